@@ -1,0 +1,78 @@
+// The replace run: one search string and one replacement applied to every
+// file of an ordered list, each file rewritten in place, line by line, in
+// text form. The run walks the list and reports to a RunSink; the window,
+// the command-line tool and the tests each implement one.
+//
+// Strings and paths are Shift-JIS (code page 932) bytes. The search and
+// replacement are the texts as typed: the run decodes their escapes once.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The list the run walks. Count is asked again before each file, so entries
+// appended while the run lets messages through are processed by it too.
+class FileList {
+ public:
+  virtual ~FileList() = default;
+  virtual int Count() const = 0;
+  virtual std::string Entry(int index) const = 0;
+};
+
+// What became of one file that the run dealt with.
+struct FileReport {
+  int index = 0;
+  std::string path;
+  std::size_t replacements = 0;
+  bool changed = false;          // its bytes differ (or would, in a dry run)
+  bool skippedNotText = false;   // it holds a NUL byte: left exactly as it was
+};
+
+enum class FailureKind {
+  CannotOpenForReading,  // missing, a directory, refused, locked
+  CannotOpenForWriting,  // read-only, refused, locked: the file is untouched
+  TooLong,               // over 2 GiB of text: untouched
+  ReadFailed,            // a read failed part way: untouched
+  WriteFailed,           // a write or the close failed; the original bytes were put back
+  WriteFailedRecovered,  // ...and putting them back failed: they are in recoveryPath
+  WriteFailedLost,       // ...and no recovery file could be written either
+};
+
+struct RunFailure {
+  FailureKind kind = FailureKind::CannotOpenForReading;
+  int index = 0;
+  std::string path;
+  std::string recoveryPath;  // with WriteFailedRecovered
+};
+
+// True for failures at opening (the window's "file open error" box); the
+// others are failures at writing (its "file write error" box).
+bool IsOpenFailure(FailureKind kind);
+
+class RunSink {
+ public:
+  virtual ~RunSink() = default;
+  // After each file that was dealt with, failed files excepted. The window
+  // lets pending messages through here and steps its progress bar.
+  virtual void FileDone(const FileReport& report) = 0;
+  // A file failed. Unless the run keeps going, it ends right after this.
+  virtual void FileFailed(const RunFailure& failure) = 0;
+};
+
+struct RunOptions {
+  bool dryRun = false;     // write nothing; report what would change
+  bool keepGoing = false;  // go on after a failed file (the window stops)
+};
+
+struct RunTotals {
+  int filesDone = 0;       // reported through FileDone
+  int filesChanged = 0;
+  int filesSkipped = 0;    // not text
+  int filesFailed = 0;
+  std::size_t replacements = 0;
+};
+
+// Runs over list from its first entry while the index is below Count().
+RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
+                     const std::string& typedReplacement, RunSink& sink,
+                     const RunOptions& options = RunOptions());

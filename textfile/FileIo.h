@@ -1,0 +1,62 @@
+// The thin platform layer under the text files: open, read, write, close with
+// the same meaning on Windows (CreateFileA and friends) and POSIX. Every
+// write and close reports failure. Paths are passed to the system unchanged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fileio {
+
+class File {
+ public:
+  File() = default;
+  explicit File(std::intptr_t handle) : handle_(handle) {}
+  File(File&& other) noexcept : handle_(other.Release()) {}
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();  // closes a file still open, ignoring the result
+
+  bool IsOpen() const { return handle_ != kInvalid; }
+  std::intptr_t Handle() const { return handle_; }
+  std::intptr_t Release() {
+    std::intptr_t h = handle_;
+    handle_ = kInvalid;
+    return h;
+  }
+
+  static constexpr std::intptr_t kInvalid = -1;
+
+ private:
+  std::intptr_t handle_ = kInvalid;
+};
+
+// Read access, others may read and write; fails on a missing path, a
+// directory or a device (only regular files are text files).
+File OpenForReading(const char* path);
+// Write access, others may read and write; creates the file with normal
+// attributes or cuts it to length 0.
+File OpenForWriting(const char* path);
+// Write access to a new file; fails when path exists (never overwrites).
+File CreateNew(const char* path);
+
+// Size in bytes of an open file, or -1.
+std::int64_t SizeOf(const File& file);
+// Reads up to size bytes: the count read, 0 at the end, -1 on failure.
+std::int64_t ReadSome(const File& file, void* buffer, std::size_t size);
+// Writes all size bytes, retrying short writes; false on failure.
+bool WriteAll(const File& file, const void* data, std::size_t size);
+// Closes the file; false when the system reports the close failed.
+bool Close(File& file);
+
+// Test seams: make writes fail after a number of bytes (over all files, from
+// the call on), or make the next close fail. A negative limit turns the
+// write fault off. Reading and the block size of reads and writes can be
+// made small to put block boundaries everywhere.
+void FailWritesAfterForTesting(std::int64_t bytes);
+void FailNextCloseForTesting(bool fail);
+void SetBlockSizeForTesting(std::size_t bytes);  // 0: the normal size
+std::size_t BlockSize();
+
+}  // namespace fileio

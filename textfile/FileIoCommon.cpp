@@ -1,0 +1,52 @@
+// The parts of the platform layer that are the same everywhere: the handle's
+// ownership and the test seams.
+#include "FileIo.h"
+
+#include "FileIoFaults.h"
+
+namespace fileio {
+
+namespace {
+constexpr std::size_t kNormalBlockSize = 1 << 16;  // large blocks: few system calls
+std::size_t g_blockSize = kNormalBlockSize;
+std::int64_t g_writeBudget = -1;  // bytes until writes fail; -1: never
+bool g_failNextClose = false;
+}  // namespace
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close(*this);
+    handle_ = other.Release();
+  }
+  return *this;
+}
+
+File::~File() { Close(*this); }
+
+void FailWritesAfterForTesting(std::int64_t bytes) { g_writeBudget = bytes; }
+void FailNextCloseForTesting(bool fail) { g_failNextClose = fail; }
+void SetBlockSizeForTesting(std::size_t bytes) {
+  g_blockSize = bytes ? bytes : kNormalBlockSize;
+}
+std::size_t BlockSize() { return g_blockSize; }
+
+std::size_t AllowedWrite(std::size_t size, bool* failAfter) {
+  *failAfter = false;
+  if (g_writeBudget < 0) return size;
+  if (static_cast<std::uint64_t>(g_writeBudget) >= size) {
+    g_writeBudget -= static_cast<std::int64_t>(size);
+    return size;
+  }
+  const std::size_t allowed = static_cast<std::size_t>(g_writeBudget);
+  g_writeBudget = 0;
+  *failAfter = true;
+  return allowed;
+}
+
+bool TakeCloseFault() {
+  const bool fail = g_failNextClose;
+  g_failNextClose = false;
+  return fail;
+}
+
+}  // namespace fileio

@@ -1,0 +1,12 @@
+// Internal to the platform layer: how the test seams reach the real calls.
+#pragma once
+
+#include <cstddef>
+
+namespace fileio {
+// How many of size bytes a write may really write; *failAfter is set when
+// the write must then fail (an injected full disk).
+std::size_t AllowedWrite(std::size_t size, bool* failAfter);
+// True once after FailNextCloseForTesting(true).
+bool TakeCloseFault();
+}  // namespace fileio

@@ -1,0 +1,82 @@
+// POSIX side of the platform layer. O_NONBLOCK on the read open keeps a FIFO
+// from blocking the run; the regular-file check then refuses it.
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FileIo.h"
+#include "FileIoFaults.h"
+
+namespace fileio {
+
+namespace {
+int Fd(const File& file) { return static_cast<int>(file.Handle()); }
+}  // namespace
+
+File OpenForReading(const char* path) {
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return File();
+  File file(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return File();
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return file;
+}
+
+File OpenForWriting(const char* path) {
+  // A directory fails with EISDIR; a FIFO without a reader fails with ENXIO.
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return File();
+  File file(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return File();
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return file;
+}
+
+File CreateNew(const char* path) {
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  return fd < 0 ? File() : File(fd);
+}
+
+std::int64_t SizeOf(const File& file) {
+  struct stat st;
+  if (::fstat(Fd(file), &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+std::int64_t ReadSome(const File& file, void* buffer, std::size_t size) {
+  for (;;) {
+    ssize_t got = ::read(Fd(file), buffer, size);
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
+  }
+}
+
+bool WriteAll(const File& file, const void* data, std::size_t size) {
+  bool failAfter = false;
+  std::size_t allowed = AllowedWrite(size, &failAfter);
+  const char* p = static_cast<const char*>(data);
+  while (allowed > 0) {
+    ssize_t put = ::write(Fd(file), p, allowed);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += put;
+    allowed -= static_cast<std::size_t>(put);
+  }
+  return !failAfter;
+}
+
+bool Close(File& file) {
+  if (!file.IsOpen()) return true;
+  const int fd = static_cast<int>(file.Release());
+  const bool injected = TakeCloseFault();
+  return ::close(fd) == 0 && !injected;
+}
+
+}  // namespace fileio

@@ -1,0 +1,61 @@
+// Files in text form. On disk lines end in CR LF; in memory in LF alone.
+//
+// Reading: every CR (0x0D) is dropped wherever it stands, the first 0x1A
+// ends the text, every other byte (LF, NUL, 0x80..0xFF) is kept as it is.
+// Writing: each LF becomes CR LF, every other byte is written unchanged, and
+// nothing is added (no 0x1A, no final line end). The bytes are the same
+// whatever the block sizes of the underlying reads and writes.
+//
+// Paths are 8-bit strings passed to the platform unchanged: on Windows the
+// ANSI functions (code page 932 on a Japanese system), on POSIX open(2).
+// Both opens let other programs read and write the file meanwhile.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+enum class TextReadStatus {
+  Ok,
+  CannotOpen,  // missing, a directory or device, access refused, locked
+  TooLong,     // over 2 GiB: its text would not fit a signed 32-bit count
+  ReadFailed,  // opened, but a read failed part way
+};
+
+struct TextFileContents {
+  TextReadStatus status = TextReadStatus::CannotOpen;
+  // length bytes of text followed by a NUL; null unless status is Ok. The
+  // text may hold NUL bytes of its own: length is the true length.
+  std::unique_ptr<char[]> text;
+  std::int32_t length = 0;
+  // The file's bytes exactly as read, when the caller asked to keep them
+  // (the replace run puts them back if a rewrite fails).
+  std::unique_ptr<char[]> original;
+  std::size_t originalSize = 0;
+
+  explicit operator bool() const { return status == TextReadStatus::Ok; }
+};
+
+// Reads the whole text of the file at path (see the rules above). The file
+// is read in one pass into a buffer of its size and is closed on return.
+TextFileContents ReadTextFile(const char* path, bool keepOriginal = false);
+
+// An open output file and its buffer of translated bytes not yet written.
+class TextWriter;
+
+// Opens path for writing, creating it (normal attributes) or cutting it to
+// length 0 at once. Null when it cannot be opened; the file is then as it
+// was: missing folder, a directory, read-only (on Windows also hidden or
+// system), access refused, held by another program without share-write.
+std::unique_ptr<TextWriter> CreateTextFile(const char* path);
+
+// Appends s up to its NUL (or its first length bytes) in text form. Returns
+// false once any write of this writer has failed; later calls then write
+// nothing more and keep returning false.
+bool WriteText(TextWriter& writer, const char* s);
+bool WriteText(TextWriter& writer, const char* s, std::size_t length);
+
+// Writes out what is buffered and closes the file. False when this or any
+// earlier write of the writer failed, or the close failed: the file may
+// then hold less than was written.
+bool CloseTextFile(std::unique_ptr<TextWriter> writer);

@@ -141,10 +141,12 @@ class TextWriter {
   bool ok_ = true;  // false from the first failed write on
 };
 
-std::unique_ptr<TextWriter> CreateTextFile(const char* path) {
+void TextWriterDeleter::operator()(TextWriter* writer) const { delete writer; }
+
+TextWriterPtr CreateTextFile(const char* path) {
   fileio::File file = fileio::OpenForWriting(path);
   if (!file.IsOpen()) return nullptr;
-  return std::make_unique<TextWriter>(std::move(file));
+  return TextWriterPtr(new TextWriter(std::move(file)));
 }
 
 bool WriteText(TextWriter& writer, const char* s) {
@@ -155,6 +157,6 @@ bool WriteText(TextWriter& writer, const char* s, std::size_t length) {
   return writer.Write(s, length);
 }
 
-bool CloseTextFile(std::unique_ptr<TextWriter> writer) {
+bool CloseTextFile(TextWriterPtr writer) {
   return writer ? writer->Close() : false;
 }

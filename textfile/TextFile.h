@@ -41,13 +41,18 @@ struct TextFileContents {
 TextFileContents ReadTextFile(const char* path, bool keepOriginal = false);
 
 // An open output file and its buffer of translated bytes not yet written.
+// Dropping a writer without CloseTextFile closes the file, unreported.
 class TextWriter;
+struct TextWriterDeleter {
+  void operator()(TextWriter* writer) const;
+};
+using TextWriterPtr = std::unique_ptr<TextWriter, TextWriterDeleter>;
 
 // Opens path for writing, creating it (normal attributes) or cutting it to
 // length 0 at once. Null when it cannot be opened; the file is then as it
 // was: missing folder, a directory, read-only (on Windows also hidden or
 // system), access refused, held by another program without share-write.
-std::unique_ptr<TextWriter> CreateTextFile(const char* path);
+TextWriterPtr CreateTextFile(const char* path);
 
 // Appends s up to its NUL (or its first length bytes) in text form. Returns
 // false once any write of this writer has failed; later calls then write
@@ -58,4 +63,4 @@ bool WriteText(TextWriter& writer, const char* s, std::size_t length);
 // Writes out what is buffered and closes the file. False when this or any
 // earlier write of the writer failed, or the close failed: the file may
 // then hold less than was written.
-bool CloseTextFile(std::unique_ptr<TextWriter> writer);
+bool CloseTextFile(TextWriterPtr writer);

@@ -166,7 +166,7 @@ TEST_F(TextFileTest, WrittenBytesDoNotDependOnBlocksOrPieces) {
 }
 
 TEST_F(TextFileTest, NullTerminatedWriteStopsAtTheNul) {
-  const std::string path = PathOf("nul.txt");
+  const std::string path = PathOf("terminated.txt");
   TextWriterPtr writer = CreateTextFile(path.c_str());
   ASSERT_NE(writer, nullptr);
   EXPECT_TRUE(WriteText(*writer, "ab\nc"));

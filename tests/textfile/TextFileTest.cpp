@@ -253,3 +253,19 @@ TEST_F(TextFileTest, ReadOnlyFileIsRefusedForWritingAndKept) {
   EXPECT_EQ(Bytes(path), "keep me\r\n");
 }
 #endif
+
+#ifdef _WIN32
+#include <windows.h>
+
+// Wine as root writes read-only files anyway; tests/suites/wine-ordinary-user.sh
+// runs this as an ordinary user, where it refuses them as Windows does.
+TEST_F(TextFileTest, ReadOnlyFileIsRefusedForWritingAsOrdinaryUser) {
+  if (!std::getenv("SOLMINA_AS_ORDINARY_USER"))
+    GTEST_SKIP() << "needs an ordinary user: run by tests/suites/wine-ordinary-user.sh";
+  const std::string path = Put("readonly.txt", "keep me\r\n");
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(CreateTextFile(path.c_str()), nullptr);
+  EXPECT_EQ(Bytes(path), "keep me\r\n");
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+#endif

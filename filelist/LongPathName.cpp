@@ -1,0 +1,153 @@
+// Long path name expansion over a DirectoryLookup. The path is first checked
+// to have a form whose prefixes the look-ups resolve to the very folders that
+// the whole path goes through; only such paths are looked up. Everything is
+// built in local strings and copied to the caller's buffer at the end.
+#include "LongPathName.h"
+
+#include <cstring>
+#include <vector>
+
+#include "TextEngine.h"
+
+namespace {
+
+constexpr std::size_t kMaxPathText = kLongPathBufferSize - 1;
+
+bool IsCodePage932LeadByte(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+bool IsCodePage932SecondByte(unsigned char c) {
+  return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
+
+// True when the double-byte rule (every byte of 0x80 and above leads a
+// two-byte character) cuts path into the same characters as code page 932
+// does, and path holds no NUL and no forward slash.
+bool ReadsAsCodePage932(const std::string& path) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(path[i]);
+    if (c == '\0' || c == '/') return false;
+    if (c < 0x80) continue;
+    if (!IsCodePage932LeadByte(c) || i + 1 == path.size() ||
+        !IsCodePage932SecondByte(static_cast<unsigned char>(path[i + 1])))
+      return false;
+    ++i;
+  }
+  return true;
+}
+
+// A drive prefix is a one-byte character followed by a colon (C:).
+bool HasDrivePrefix(const std::string& path) {
+  return path.size() >= 2 && static_cast<unsigned char>(path[0]) < 0x80 && path[1] == ':';
+}
+
+bool IsNetworkPath(const std::string& path) { return path.compare(0, 2, "\\\\") == 0; }
+
+// Offsets of the separators of path: DbcsStrStr from the start, then from the
+// byte after each hit.
+std::vector<std::size_t> FindSeparators(const std::string& path) {
+  std::vector<std::size_t> offsets;
+  const char* text = path.c_str();
+  for (const char* hit = DbcsStrStr(text, "\\"); hit; hit = DbcsStrStr(hit + 1, "\\"))
+    offsets.push_back(static_cast<std::size_t>(hit - text));
+  return offsets;
+}
+
+// Empty, or . and .. and the like: names no entry of its own.
+bool NamesNoEntry(const std::string& name) {
+  return name.find_first_not_of(". ") == std::string::npos;
+}
+
+// A folder inside the path must read the same at the end of a prefix (where
+// the system trims trailing dots and spaces and honours wildcards) as in the
+// middle of the whole path (where it does neither).
+bool IsPlainFolderName(const std::string& name) {
+  return !NamesNoEntry(name) && name.back() != '.' && name.back() != ' ' &&
+         name.find_first_of("*?") == std::string::npos;
+}
+
+// True when path has the form X:\folder\...\name (see the header for what is
+// refused and why), given its separators.
+bool IsExpandable(const std::string& path, const std::vector<std::size_t>& separators) {
+  if (path.size() > kMaxPathText || !ReadsAsCodePage932(path) || !HasDrivePrefix(path) ||
+      separators.empty() || separators.front() != 2)
+    return false;
+  for (std::size_t k = 0; k + 1 < separators.size(); ++k) {
+    const std::size_t start = separators[k] + 1;
+    if (!IsPlainFolderName(path.substr(start, separators[k + 1] - start))) return false;
+  }
+  return !NamesNoEntry(path.substr(separators.back() + 1));
+}
+
+// Rebuilds the drive path given from stored names: the drive prefix as given
+// and a backslash, the name found for each prefix that ends before the 2nd,
+// 3rd, ... separator, each followed by a backslash, and the name found for
+// the whole path. False at the first look-up that finds nothing, or when the
+// result would be longer than 259 bytes.
+bool RebuildFromStoredNames(const std::string& given, const DirectoryLookup& lookup,
+                            std::string& rebuilt) {
+  const std::vector<std::size_t> separators = FindSeparators(given);
+  if (!IsExpandable(given, separators)) return false;
+  std::string result = given.substr(0, 2) + '\\';
+  std::string name;
+  for (std::size_t k = 1; k < separators.size(); ++k) {
+    if (!lookup.FindFirstName(given.substr(0, separators[k]), name) || name.empty()) return false;
+    result += name;
+    result += '\\';
+  }
+  if (!lookup.FindFirstName(given, name) || name.empty()) return false;
+  result += name;
+  if (result.size() > kMaxPathText) return false;
+  rebuilt = std::move(result);
+  return true;
+}
+
+// Length of the text in a fixed buffer, or kLongPathBufferSize when there is
+// no terminator within it.
+std::size_t TextLengthInBuffer(const char* buffer) {
+  const void* end = std::memchr(buffer, '\0', kLongPathBufferSize);
+  return end ? static_cast<std::size_t>(static_cast<const char*>(end) - buffer)
+             : kLongPathBufferSize;
+}
+
+}  // namespace
+
+int GetLongComponentName(char* buffer, const DirectoryLookup& lookup) {
+  if (!buffer) return 0;
+  const std::size_t length = TextLengthInBuffer(buffer);
+  if (length == kLongPathBufferSize) return 0;
+  std::string name;
+  if (!lookup.FindFirstName(std::string(buffer, length), name) || name.size() > kMaxPathText)
+    return 0;
+  std::memcpy(buffer, name.c_str(), name.size() + 1);
+  return 1;
+}
+
+int ToLongPathName(char* path, const DirectoryLookup& lookup) {
+  if (!path) return 0;
+  const std::size_t length = TextLengthInBuffer(path);
+  if (length == kLongPathBufferSize) return 0;
+  std::string expanded(path, length);
+  if (!ToLongPathName(expanded, lookup)) return 0;
+  std::memcpy(path, expanded.c_str(), expanded.size() + 1);
+  return 1;
+}
+
+int ToLongPathName(std::string& path, const DirectoryLookup& lookup) {
+  // Checked before the system makes the path absolute, which would turn
+  // forward slashes into backslashes and read a network path as a drive-less
+  // one.
+  if (path.empty() || path.size() > kMaxPathText || !ReadsAsCodePage932(path) ||
+      IsNetworkPath(path))
+    return 0;
+  std::string absolute;
+  if (HasDrivePrefix(path))
+    absolute = path;
+  else if (!lookup.MakeAbsolute(path, absolute))
+    return 0;
+  std::string rebuilt;
+  if (!RebuildFromStoredNames(absolute, lookup, rebuilt)) return 0;
+  path = std::move(rebuilt);
+  return 1;
+}

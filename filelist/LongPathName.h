@@ -1,0 +1,68 @@
+// Long path name expansion: rewrites a path so that every component after the
+// drive shows the name the file system stores for it (its long name, in its
+// stored letter case), or leaves it exactly as it was.
+//
+// Paths are 8-bit code page 932 text. Separators are backslashes found with
+// DbcsStrStr, so the 0x5C second byte of a two-byte character (表, ソ)
+// separates nothing. Each component is looked up on a prefix of the path as
+// given (short aliases and all), one directory search per prefix; the found
+// names are only collected. All or nothing: the result is 1 after the rebuilt
+// path has replaced the caller's text, 0 with the caller's text untouched.
+//
+// Expanded: a path X:\... whose folders and last component all exist. The
+// drive prefix keeps the case it was given in. A relative path and one that
+// starts with a single backslash are first made absolute against the current
+// folder (so that opening the result later, from whatever folder, finds the
+// same file) and then expanded. A wildcard (* ?) in the last component gives
+// the name of the first entry the directory search returns for it.
+//
+// Left unchanged with result 0, because the look-ups would not name the same
+// file or there is nothing to look up:
+// - a path naming nothing (a missing folder or file), a drive root alone, a
+//   path ending in a backslash, two backslashes in a row;
+// - a network or device path (two backslashes first: \\server\share, \\?\);
+// - a drive prefix not followed by a backslash (C:NAME);
+// - a forward slash anywhere;
+// - a byte of 0x80 or above that code page 932 reads as a character of its
+//   own (half-width katakana 0xA1..0xDF, 0x80, 0xA0, 0xFD..0xFF), or a
+//   two-byte character cut short or with a second byte the code page does
+//   not allow: the double-byte rule would take the byte after it into the
+//   character and count the components wrongly;
+// - a component made only of dots and spaces (. and ..), which the system
+//   resolves against the folders around it;
+// - a folder (not the last component) whose name ends in a dot or a space,
+//   or holds a wildcard: the system reads such a folder differently at the
+//   end of a prefix than inside the whole path;
+// - an empty path; a given path, absolute form or result longer than 259
+//   bytes.
+//
+// On POSIX systems the system look-up finds nothing (see DirectoryLookup.h):
+// every path stays unchanged with result 0.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "DirectoryLookup.h"
+
+// Size of the fixed path buffers of the char* forms: 259 bytes of text and
+// the terminator.
+constexpr std::size_t kLongPathBufferSize = 260;
+
+// One look-up step: a directory search on the path in buffer (a writable area
+// of kLongPathBufferSize bytes holding a NUL-terminated path). On success the
+// buffer holds the bare stored name of the first matching entry (no folder
+// part) and the result is 1; when nothing matches, or buffer is null or holds
+// no terminator within its size, the result is 0 and buffer is untouched.
+int GetLongComponentName(char* buffer,
+                         const DirectoryLookup& lookup = SystemDirectoryLookup());
+
+// Expands path in place in a writable area of kLongPathBufferSize bytes.
+// Writes only on success, and then only the result and its terminator. A null
+// path, or one without a terminator within the area, gives 0.
+int ToLongPathName(char* path, const DirectoryLookup& lookup = SystemDirectoryLookup());
+
+// The same for a path of any length held in a string (paths longer than 259
+// bytes stay unchanged with 0, as above; so does one holding a NUL byte).
+int ToLongPathName(std::string& path,
+                   const DirectoryLookup& lookup = SystemDirectoryLookup());

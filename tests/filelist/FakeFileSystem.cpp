@@ -1,0 +1,177 @@
+// The file system in memory of the expansion tests: a flat table of entries,
+// each with its parent; drive roots are entries named X: without a parent.
+#include "FakeFileSystem.h"
+
+#include <cctype>
+#include <stdexcept>
+
+namespace {
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Byte count of the character at text[i], the code page 932 way.
+std::size_t CharLength(const std::string& text, std::size_t i) {
+  return IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+}
+
+char Fold(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// Compares names character by character, folding only one-byte characters.
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size();) {
+    const std::size_t n = CharLength(a, i);
+    if (n == 1 ? Fold(a[i]) != Fold(b[i]) : a.compare(i, 2, b, i, 2) != 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+// Wildcard match of name against pattern (* any run of characters, ? one
+// character), without regard to case.
+bool Matches(const std::string& pattern, std::size_t p, const std::string& name, std::size_t n) {
+  if (p == pattern.size()) return n == name.size();
+  if (pattern[p] == '*') {
+    for (std::size_t k = n;; k += CharLength(name, k)) {
+      if (Matches(pattern, p + 1, name, k)) return true;
+      if (k >= name.size()) return false;
+    }
+  }
+  if (n == name.size()) return false;
+  const std::size_t pn = CharLength(pattern, p);
+  const std::size_t nn = CharLength(name, n);
+  if (pattern[p] == '?') return Matches(pattern, p + 1, name, n + nn);
+  if (pn != nn || !SameName(pattern.substr(p, pn), name.substr(n, nn))) return false;
+  return Matches(pattern, p + pn, name, n + nn);
+}
+
+bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+// Trailing dots and spaces of the last component, which the system drops.
+void TrimLast(std::vector<std::string>& components) {
+  std::string& last = components.back();
+  if (components.size() < 2 || last == "." || last == "..") return;
+  const std::size_t keep = last.find_last_not_of(". ");
+  last.erase(keep == std::string::npos ? 0 : keep + 1);
+}
+
+// Drops . components and empty ones inside the path (runs of backslashes) and
+// lets .. take away the one before it (never the drive), as the system does
+// by text before it opens a path. A trailing empty component stays.
+std::vector<std::string> ResolveDots(const std::vector<std::string>& components) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const std::string& c = components[i];
+    const bool last = i + 1 == components.size();
+    if (i > 0 && (c == "." || (c.empty() && !last))) continue;
+    if (i > 0 && c == "..") {
+      if (out.size() > 1) out.pop_back();
+      continue;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& components) {
+  std::string path;
+  for (std::size_t i = 0; i < components.size(); ++i) path += (i ? "\\" : "") + components[i];
+  return components.size() == 1 ? path + "\\" : path;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCodePage932Path(const std::string& path) {
+  std::vector<std::string> components(1);
+  for (std::size_t i = 0; i < path.size();) {
+    const std::size_t n = CharLength(path, i);
+    if (n == 1 && (path[i] == '\\' || path[i] == '/'))
+      components.emplace_back();
+    else
+      components.back().append(path, i, n);
+    i += n;
+  }
+  return components;
+}
+
+FakeFileSystem::FakeFileSystem(std::string currentFolder) : currentFolder_(std::move(currentFolder)) {}
+
+int FakeFileSystem::Child(int folder, const std::string& name, bool exact) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (e.parent != folder) continue;
+    if (exact ? e.name == name : SameName(e.name, name) || (!e.alias.empty() && SameName(e.alias, name)))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int FakeFileSystem::Walk(const std::vector<std::string>& components, bool exact) const {
+  if (components.empty() || components[0].size() != 2 || components[0][1] != ':') return -1;
+  int at = Child(-1, components[0], exact);
+  for (std::size_t i = 1; at >= 0 && i < components.size(); ++i) {
+    if (components[i].empty() || HasWildcard(components[i])) return -1;
+    at = Child(at, components[i], exact);
+  }
+  return at;
+}
+
+void FakeFileSystem::Add(const std::string& path, const std::string& shortAlias) {
+  std::vector<std::string> components = SplitCodePage932Path(path);
+  if (Child(-1, components[0], true) < 0) entries_.push_back({-1, components[0], ""});
+  const std::string name = components.back();
+  components.pop_back();
+  const int parent = components.size() == 1 ? Child(-1, components[0], true) : Walk(components, true);
+  if (parent < 0) throw std::logic_error("fake file system: missing folder for " + path);
+  entries_.push_back({parent, name, shortAlias});
+}
+
+int FakeFileSystem::Resolve(const std::string& path) const {
+  std::vector<std::string> components = SplitCodePage932Path(path);
+  if (components.size() == 2 && components[1].empty()) components.pop_back();  // X:\ is the root
+  TrimLast(components);
+  return Walk(ResolveDots(components), false);
+}
+
+std::string FakeFileSystem::StoredPath(int entry) const {
+  std::vector<std::string> names;
+  for (int at = entry; at >= 0; at = entries_[at].parent) names.insert(names.begin(), entries_[at].name);
+  return Join(names);
+}
+
+bool FakeFileSystem::FindFirstName(const std::string& path, std::string& name) const {
+  searches.push_back(path);
+  std::vector<std::string> components = SplitCodePage932Path(path);
+  if (components.size() < 2 || components.back().empty()) return false;
+  TrimLast(components);
+  components = ResolveDots(components);
+  if (components.size() < 2) return false;  // a drive root alone
+  const std::string pattern = components.back();
+  components.pop_back();
+  const int folder = Walk(components, false);
+  if (folder < 0) return false;
+  for (const Entry& e : entries_) {
+    if (e.parent != folder) continue;
+    const bool found = HasWildcard(pattern)
+                           ? Matches(pattern, 0, e.name, 0) || (!e.alias.empty() && Matches(pattern, 0, e.alias, 0))
+                           : SameName(e.name, pattern) || (!e.alias.empty() && SameName(e.alias, pattern));
+    if (found) {
+      name = e.name;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FakeFileSystem::MakeAbsolute(const std::string& path, std::string& absolute) const {
+  if (failMakeAbsolute) return false;
+  std::string joined;
+  if (path.compare(0, 1, "\\") == 0)
+    joined = currentFolder_.substr(0, 2) + path;
+  else if (currentFolder_.back() == '\\')
+    joined = currentFolder_ + path;
+  else
+    joined = currentFolder_ + '\\' + path;
+  absolute = Join(ResolveDots(SplitCodePage932Path(joined)));
+  return true;
+}

@@ -1,0 +1,66 @@
+// A file system in memory that answers the expansion's two questions the way
+// Windows does, so that long path name expansion is tested without Windows.
+//
+// Paths are read as code page 932 (lead bytes 0x81..0x9F and 0xE0..0xFC take
+// the next byte; half-width katakana 0xA1..0xDF are characters of their own),
+// which is how the system splits them, not by the double-byte rule of the
+// text engine; a forward slash separates like a backslash. Trailing dots and
+// spaces of the last component are dropped. Names compare without regard to the case of ASCII letters at
+// character starts (never a second byte). An entry is found by its stored
+// long name or its short alias. . and .. are resolved by text before a
+// search, as the system does. A directory search (FindFirstName) finds
+// nothing for a drive root, a path ending in a backslash or a wildcard in a
+// folder; a wildcard (* ?) in the last component matches long names and
+// aliases, first in the order the entries were added.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DirectoryLookup.h"
+
+class FakeFileSystem : public DirectoryLookup {
+ public:
+  // currentFolder: the absolute folder that relative paths start from.
+  explicit FakeFileSystem(std::string currentFolder);
+
+  // Adds the entry at path (stored long names; its folders must exist, a
+  // drive is made on first use), found also by shortAlias when given.
+  void Add(const std::string& path, const std::string& shortAlias = "");
+
+  // The entry that an absolute path names when the system opens it (a drive
+  // root included), or -1 when it names nothing. Wildcards name nothing.
+  int Resolve(const std::string& path) const;
+
+  // The full path of stored names of an entry (a drive root as X:\).
+  std::string StoredPath(int entry) const;
+
+  bool FindFirstName(const std::string& path, std::string& name) const override;
+  bool MakeAbsolute(const std::string& path, std::string& absolute) const override;
+
+  // Every path handed to FindFirstName, in order.
+  mutable std::vector<std::string> searches;
+  // Makes MakeAbsolute fail, as GetFullPathNameA can.
+  bool failMakeAbsolute = false;
+
+ private:
+  struct Entry {
+    int parent;  // -1 for a drive root
+    std::string name;
+    std::string alias;
+  };
+
+  // The entry named name in folder (exact match when exact, else as the
+  // system compares), or -1.
+  int Child(int folder, const std::string& name, bool exact) const;
+  // Entry reached from the drive through the names, or -1.
+  int Walk(const std::vector<std::string>& components, bool exact) const;
+
+  std::string currentFolder_;
+  std::vector<Entry> entries_;
+};
+
+// The components of a path cut at its separators (backslash or forward slash)
+// the code page 932 way (C:\a\b gives C:, a, b; a trailing separator gives a
+// last empty one).
+std::vector<std::string> SplitCodePage932Path(const std::string& path);

@@ -1,0 +1,110 @@
+// Fuzz target: the text engine against the literal rules of Reference.h.
+//
+// Input: a needle field, a replacement field, a start-offset byte, then the
+// text (see FuzzSupport.h). The NUL-terminated functions see each string up
+// to its first NUL; DbcsFind and DbcsSearcher see every byte. Each call gets
+// its own exactly sized copy, so AddressSanitizer catches a read past the
+// terminator (or past the length) and a write past the buffer.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "DbcsSearch.h"
+#include "FuzzSupport.h"
+#include "Reference.h"
+#include "TextEngine.h"
+
+namespace {
+
+// A heap copy of s with a NUL after it and not one byte more.
+std::unique_ptr<char[]> Terminated(const std::string& s) {
+  std::unique_ptr<char[]> copy(new char[s.size() + 1]);
+  std::memcpy(copy.get(), s.data(), s.size());
+  copy[s.size()] = '\0';
+  return copy;
+}
+
+// A heap copy of exactly s's bytes, without a terminator.
+std::unique_ptr<char[]> Unterminated(const std::string& s) {
+  std::unique_ptr<char[]> copy(new char[s.size()]);
+  std::memcpy(copy.get(), s.data(), s.size());
+  return copy;
+}
+
+long OffsetOf(const char* hit, const char* base) { return hit ? static_cast<long>(hit - base) : -1; }
+
+// The search from several starts: each start is a character start of its
+// own, whatever the bytes before it.
+void CheckSearch(const std::string& text, const std::string& needle, std::uint8_t startByte) {
+  const std::string cText = fuzz::UpToNul(text);
+  const std::string cNeedle = fuzz::UpToNul(needle);
+  const DbcsSearcher searcher(needle);  // one searcher over many texts
+  const std::size_t starts[] = {0, 1, 2, startByte % (text.size() + 1)};
+  for (std::size_t start : starts) {
+    if (start <= cText.size()) {
+      const std::string from = cText.substr(start);
+      const long want = reference::FindFrom(from, 0, cNeedle);
+      auto owned = Terminated(from);
+      fuzz::Expect(OffsetOf(DbcsStrStr(static_cast<const char*>(owned.get()), cNeedle.c_str()),
+                            owned.get()) == want,
+                   "DbcsStrStr (const) differs from the reference");
+      fuzz::Expect(OffsetOf(DbcsStrStr(owned.get(), cNeedle.c_str()), owned.get()) == want,
+                   "DbcsStrStr (mutable) differs from the reference");
+    }
+    if (start <= text.size()) {
+      const std::string from = text.substr(start);
+      const long want = reference::FindFrom(from, 0, needle);
+      auto owned = Unterminated(from);
+      fuzz::Expect(OffsetOf(DbcsFind(owned.get(), from.size(), needle.data(), needle.size()),
+                            owned.get()) == want,
+                   "DbcsFind differs from the reference");
+      fuzz::Expect(OffsetOf(searcher.Find(owned.get(), from.size()), owned.get()) == want,
+                   "DbcsSearcher::Find differs from the reference");
+    }
+  }
+}
+
+void CheckReplaceAll(const std::string& text, const std::string& search,
+                     const std::string& replacement) {
+  const reference::Replaced want = reference::ReplaceAll(text, search, replacement);
+  auto copy = ReplaceAllCopy(Terminated(text).get(), Terminated(search).get(),
+                             Terminated(replacement).get());
+  fuzz::Expect(copy != nullptr, "ReplaceAllCopy returned null for a text");
+  fuzz::ExpectSame(copy.get(), want.text, "ReplaceAllCopy differs from the reference");
+
+  // In place: a result longer than the text is refused and changes nothing.
+  auto buffer = Terminated(text);
+  const bool refused = replacement.size() > search.size() && want.count > 0 && !search.empty();
+  const bool ok = ReplaceAllInPlace(buffer.get(), Terminated(search).get(),
+                                    Terminated(replacement).get());
+  fuzz::Expect(ok == !refused, "ReplaceAllInPlace accepted a growing result or refused a fitting one");
+  fuzz::ExpectSame(buffer.get(), refused ? text : want.text,
+                   "ReplaceAllInPlace differs from the reference");
+}
+
+void CheckDecode(const std::string& typed) {
+  auto buffer = Terminated(typed);
+  DecodeEscapes(buffer.get());
+  fuzz::ExpectSame(buffer.get(), reference::DecodeEscapes(typed),
+                   "DecodeEscapes differs from the reference");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::FieldReader input(data, size);
+  const std::string needle = input.Field();
+  const std::string replacement = fuzz::UpToNul(input.Field());
+  const std::uint8_t startByte = input.Byte();
+  const std::string text = input.Rest();
+
+  CheckSearch(text, needle, startByte);
+  const std::string cText = fuzz::UpToNul(text);
+  const std::string cNeedle = fuzz::UpToNul(needle);
+  CheckReplaceAll(cText, cNeedle, replacement);
+  CheckDecode(cText);
+  CheckDecode(cNeedle);
+  CheckDecode(replacement);
+  return 0;
+}

@@ -1,0 +1,123 @@
+// The rules of the text engine, the text form of files and the line-by-line
+// rewrite, transcribed literally and slowly so the fuzz targets can hold the
+// fast code against them. Written apart from the code under test: nothing
+// here is shared with it.
+//
+// Strings are std::string over explicit lengths; the end of the string plays
+// the part of the terminator. Callers that model a NUL-terminated interface
+// cut their strings at the first NUL first (fuzz::UpToNul).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace reference {
+
+// The character rule: every byte from 0x80 up leads a two-byte character.
+inline bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// The search walk, from a position taken as a character start: at the end
+// there is no match (tested before comparing, so an empty text never
+// matches); compare the needle byte by byte, failing past the end; else step
+// one character, and stop when a lead byte is the last byte. -1: no match.
+inline long FindFrom(const std::string& text, std::size_t start, const std::string& needle) {
+  std::size_t pos = start;
+  for (;;) {
+    if (pos >= text.size()) return -1;
+    std::size_t equal = 0;
+    while (equal < needle.size() && pos + equal < text.size() &&
+           text[pos + equal] == needle[equal])
+      ++equal;
+    if (equal == needle.size()) return static_cast<long>(pos);
+    if (IsLeadByte(text[pos])) {
+      if (pos + 1 >= text.size()) return -1;
+      pos += 2;
+    } else {
+      pos += 1;
+    }
+  }
+}
+
+struct Replaced {
+  std::string text;
+  std::size_t count = 0;
+};
+
+// Every match replaced, leftmost first, resuming right after each match with
+// character stepping started afresh; inserted text is never searched. An
+// empty search string replaces nothing (the engine's documented choice).
+inline Replaced ReplaceAll(const std::string& text, const std::string& search,
+                           const std::string& replacement) {
+  Replaced result;
+  if (search.empty()) {
+    result.text = text;
+    return result;
+  }
+  std::size_t pos = 0;
+  for (long hit; (hit = FindFrom(text, pos, search)) >= 0;) {
+    result.text.append(text, pos, static_cast<std::size_t>(hit) - pos);
+    result.text += replacement;
+    pos = static_cast<std::size_t>(hit) + search.size();
+    ++result.count;
+  }
+  result.text.append(text, pos, std::string::npos);
+  return result;
+}
+
+// The four whole-string steps, the doubled backslash parked as CR.
+inline std::string DecodeEscapes(const std::string& typed) {
+  std::string s = ReplaceAll(typed, "\\\\", "\r").text;
+  s = ReplaceAll(s, "\\n", "\n").text;
+  s = ReplaceAll(s, "\\t", "\t").text;
+  return ReplaceAll(s, "\r", "\\").text;
+}
+
+// File bytes to text: every CR dropped, the first 0x1A ends the text.
+inline std::string TextOfFileBytes(const std::string& bytes) {
+  std::string text;
+  for (char c : bytes) {
+    if (c == '\r') continue;
+    if (c == '\x1A') break;
+    text += c;
+  }
+  return text;
+}
+
+// Text to file bytes: each LF written as CR LF, nothing else changed.
+inline std::string FileBytesOfText(const std::string& text) {
+  std::string bytes;
+  for (char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
+}
+
+struct Rewritten {
+  std::string text;
+  std::size_t replacements = 0;
+};
+
+// The rewrite of a text, line by line: cut at each LF (a plain byte search);
+// the line with its LF is one piece, replaced when the search string is not
+// empty; the rest after the last LF is a piece without LF, written only when
+// it is not empty.
+inline Rewritten RewriteLines(const std::string& text, const std::string& search,
+                              const std::string& replacement) {
+  Rewritten out;
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t lf = text.find('\n', pos);
+    const std::string piece =
+        lf == std::string::npos ? text.substr(pos) : text.substr(pos, lf + 1 - pos);
+    if (!piece.empty()) {
+      Replaced replaced = search.empty() ? Replaced{piece, 0} : ReplaceAll(piece, search, replacement);
+      out.text += replaced.text;
+      out.replacements += replaced.count;
+    }
+    if (lf == std::string::npos) return out;
+    pos = lf + 1;
+  }
+}
+
+}  // namespace reference

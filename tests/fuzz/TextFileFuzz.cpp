@@ -1,0 +1,152 @@
+// Fuzz target: the text form of files, file bytes -> text -> bytes, against
+// the literal rules of Reference.h: first the pure byte rules of TextRules.h,
+// then the real ReadTextFile / CreateTextFile / WriteText / CloseTextFile on
+// files in a private temporary folder, with small block sizes so block
+// boundaries fall everywhere, and the text written in pieces of random size.
+//
+// Input: a read block byte, a write block byte, a piece seed byte, then the
+// file's bytes (which are also written as a text, CRs, NULs and 0x1A
+// included: the writing rules apply to any bytes).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+#include "FileIo.h"
+#include "FuzzSupport.h"
+#include "Reference.h"
+#include "TextFile.h"
+#include "TextRules.h"
+
+namespace {
+
+// A private folder with the two files every input reuses: the one read and
+// the one rewritten (which thus always holds the last input's longer bytes
+// when CreateTextFile cuts it).
+struct Scratch {
+  std::string folder, readPath, writePath;
+  Scratch() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/solmina-fuzz-XXXXXX";
+    if (!mkdtemp(pattern.data())) fuzz::Fail("cannot create a temporary folder");
+    folder = pattern;
+    readPath = folder + "/read.txt";
+    writePath = folder + "/write.txt";
+  }
+  ~Scratch() {
+    std::remove(readPath.c_str());
+    std::remove(writePath.c_str());
+    rmdir(folder.c_str());
+  }
+};
+
+Scratch& TheScratch() {
+  static Scratch scratch;
+  return scratch;
+}
+
+void PutBytes(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
+    fuzz::Fail("cannot prepare the input file");
+}
+
+std::string GetBytes(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) fuzz::Fail("cannot read the written file back");
+  std::string bytes;
+  char block[4096];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, f)) > 0;) bytes.append(block, got);
+  std::fclose(f);
+  return bytes;
+}
+
+void CheckPureRules(const std::string& bytes, const std::string& text) {
+  fuzz::Expect(TextLengthOfFileBytes(bytes.data(), bytes.size()) == text.size(),
+               "TextLengthOfFileBytes differs from the reference");
+  std::unique_ptr<char[]> out(new char[bytes.size() + 1]);
+  const std::size_t n = TextFromFileBytes(bytes.data(), bytes.size(), out.get());
+  fuzz::ExpectSame(std::string(out.get(), n), text, "TextFromFileBytes differs from the reference");
+  std::string inPlace = bytes;
+  const std::size_t m = TextFromFileBytes(inPlace.data(), inPlace.size(), inPlace.data());
+  fuzz::ExpectSame(inPlace.substr(0, m), text, "TextFromFileBytes in place differs");
+
+  std::string appended = "kept";  // appending keeps what was there
+  AppendFileBytesOfText(bytes.data(), bytes.size(), appended);
+  fuzz::ExpectSame(appended, "kept" + reference::FileBytesOfText(bytes),
+                   "AppendFileBytesOfText differs from the reference");
+}
+
+void CheckRead(const std::string& path, const std::string& bytes, const std::string& text) {
+  for (bool keepOriginal : {false, true}) {
+    TextFileContents read = ReadTextFile(path.c_str(), keepOriginal);
+    fuzz::Expect(read.status == TextReadStatus::Ok && read.text, "ReadTextFile failed");
+    fuzz::Expect(read.length >= 0 && read.text[read.length] == '\0',
+                 "ReadTextFile: no NUL after the text");
+    fuzz::ExpectSame(std::string(read.text.get(), static_cast<std::size_t>(read.length)), text,
+                     "ReadTextFile differs from the reference");
+    if (keepOriginal) {
+      fuzz::Expect(read.original != nullptr, "ReadTextFile kept no original");
+      fuzz::ExpectSame(std::string(read.original.get(), read.originalSize), bytes,
+                       "ReadTextFile: original bytes differ from the file");
+    } else {
+      fuzz::Expect(!read.original && read.originalSize == 0, "ReadTextFile kept an original unasked");
+    }
+  }
+}
+
+// Writes text in pieces of random size (empty ones included, and at least
+// one piece), alternating the two forms of WriteText where the piece allows
+// the NUL-terminated one. Pieces reach past a small block on either side.
+void WriteInPieces(const std::string& path, const std::string& text, std::uint8_t seed,
+                   std::size_t block) {
+  TextWriterPtr writer = CreateTextFile(path.c_str());
+  fuzz::Expect(writer != nullptr, "CreateTextFile failed");
+  std::minstd_rand random(seed + 1u);
+  std::uniform_int_distribution<std::size_t> pieceLength(0, std::min<std::size_t>(2 * block + 3, 300));
+  bool terminatedForm = (seed & 1) != 0;
+  std::size_t pos = 0;
+  do {
+    const std::string piece = text.substr(pos, pieceLength(random));
+    const bool ok = terminatedForm && piece.find('\0') == std::string::npos
+                        ? WriteText(*writer, piece.c_str())
+                        : WriteText(*writer, piece.data(), piece.size());
+    fuzz::Expect(ok, "WriteText failed");
+    terminatedForm = !terminatedForm;
+    pos += piece.size();
+  } while (pos < text.size());
+  fuzz::Expect(CloseTextFile(std::move(writer)), "CloseTextFile failed");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::FieldReader input(data, size);
+  const std::size_t readBlock = 1 + input.Byte() % 64;
+  const std::size_t writeBlock = 1 + input.Byte() % 64;
+  const std::uint8_t pieceSeed = input.Byte();
+  const std::string bytes = input.Rest();
+  const std::string text = reference::TextOfFileBytes(bytes);
+
+  CheckPureRules(bytes, text);
+
+  Scratch& scratch = TheScratch();
+  PutBytes(scratch.readPath, bytes);
+  for (std::size_t block : {std::size_t{0}, readBlock}) {  // 0: the normal block size
+    fileio::SetBlockSizeForTesting(block);
+    CheckRead(scratch.readPath, bytes, text);
+  }
+  for (std::size_t block : {std::size_t{0}, writeBlock}) {
+    fileio::SetBlockSizeForTesting(block);
+    WriteInPieces(scratch.writePath, bytes, pieceSeed, fileio::BlockSize());
+    fuzz::ExpectSame(GetBytes(scratch.writePath), reference::FileBytesOfText(bytes),
+                     "written bytes differ from the reference");
+  }
+  fileio::SetBlockSizeForTesting(0);
+  return 0;
+}

@@ -55,6 +55,9 @@ bool Close(File& file);
 // write fault off. Reading and the block size of reads and writes can be
 // made small to put block boundaries everywhere.
 void FailWritesAfterForTesting(std::int64_t bytes);
+// As above, but only `failures` writes fail; later writes work again (a fault
+// that passes: a rewrite fails while putting the original back works).
+void FailWritesAfterForTesting(std::int64_t bytes, int failures);
 void FailNextCloseForTesting(bool fail);
 void SetBlockSizeForTesting(std::size_t bytes);  // 0: the normal size
 std::size_t BlockSize();

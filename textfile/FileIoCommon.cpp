@@ -10,6 +10,7 @@ namespace {
 constexpr std::size_t kNormalBlockSize = 1 << 16;  // large blocks: few system calls
 std::size_t g_blockSize = kNormalBlockSize;
 std::int64_t g_writeBudget = -1;  // bytes until writes fail; -1: never
+int g_writeFailuresLeft = -1;     // failures before writes work again; -1: no end
 bool g_failNextClose = false;
 }  // namespace
 
@@ -23,7 +24,11 @@ File& File::operator=(File&& other) noexcept {
 
 File::~File() { Close(*this); }
 
-void FailWritesAfterForTesting(std::int64_t bytes) { g_writeBudget = bytes; }
+void FailWritesAfterForTesting(std::int64_t bytes) { FailWritesAfterForTesting(bytes, -1); }
+void FailWritesAfterForTesting(std::int64_t bytes, int failures) {
+  g_writeBudget = bytes;
+  g_writeFailuresLeft = failures;
+}
 void FailNextCloseForTesting(bool fail) { g_failNextClose = fail; }
 void SetBlockSizeForTesting(std::size_t bytes) {
   g_blockSize = bytes ? bytes : kNormalBlockSize;
@@ -40,6 +45,7 @@ std::size_t AllowedWrite(std::size_t size, bool* failAfter) {
   const std::size_t allowed = static_cast<std::size_t>(g_writeBudget);
   g_writeBudget = 0;
   *failAfter = true;
+  if (g_writeFailuresLeft > 0 && --g_writeFailuresLeft == 0) g_writeBudget = -1;
   return allowed;
 }
 

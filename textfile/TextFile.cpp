@@ -31,6 +31,15 @@ bool ReadAll(const fileio::File& file, std::unique_ptr<char[]>& data, std::size_
   const std::size_t block = fileio::BlockSize();
   for (;;) {
     if (size == capacity) {
+      // Full: usually the end of the file. Look for one more byte before
+      // making room, so a file read at its measured size is never copied.
+      char probe;
+      const std::int64_t more = fileio::ReadSome(file, &probe, 1);
+      if (more < 0) {
+        failure = TextReadStatus::ReadFailed;
+        return false;
+      }
+      if (more == 0) return true;
       // Grew since it was measured (or the size was unknown): make room.
       if (capacity >= static_cast<std::size_t>(kMaxText)) {
         failure = TextReadStatus::TooLong;
@@ -42,6 +51,7 @@ bool ReadAll(const fileio::File& file, std::unique_ptr<char[]>& data, std::size_
       std::memcpy(grown.get(), data.get(), size);
       data = std::move(grown);
       capacity = larger;
+      data[size++] = probe;
     }
     std::size_t want = capacity - size;
     if (want > block) want = block;

@@ -1,0 +1,61 @@
+// The floor of the benchmark: the least any in-place rewrite must do. Reads
+// each file whole into one buffer of its size and writes it back unchanged
+// over itself. POSIX only.
+//
+// Usage: Floor FILE...
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool ReadAll(int fd, char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t got = read(fd, p, n);
+    if (got <= 0) return false;
+    p += got;
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t put = write(fd, p, n);
+    if (put <= 0) return false;
+    p += put;
+    n -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool Rewrite(const char* path) {
+  const int in = open(path, O_RDONLY);
+  if (in < 0) return false;
+  struct stat st;
+  if (fstat(in, &st) != 0) return close(in), false;
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  std::unique_ptr<char[]> data(new char[size]);
+  const bool read = ReadAll(in, data.get(), size);
+  close(in);
+  if (!read) return false;
+  const int out = open(path, O_WRONLY | O_TRUNC);
+  if (out < 0) return false;
+  const bool written = WriteAll(out, data.get(), size);
+  return close(out) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int failed = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (!Rewrite(argv[i])) {
+      std::fprintf(stderr, "Floor: %s: failed\n", argv[i]);
+      failed = 1;
+    }
+  }
+  return failed;
+}

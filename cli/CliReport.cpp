@@ -1,0 +1,60 @@
+// Wording of the tool's output, apart from the run so it can be checked.
+#include "CliReport.h"
+
+namespace {
+
+std::string Count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+const char* Reason(FailureKind kind) {
+  switch (kind) {
+    case FailureKind::CannotOpenForReading: return "cannot be opened for reading";
+    case FailureKind::CannotOpenForWriting:
+      return "cannot be opened for writing (read-only, in use or refused); left as it was";
+    case FailureKind::TooLong: return "too large (over 2 GiB of text); left as it was";
+    case FailureKind::ReadFailed: return "reading failed part way; left as it was";
+    case FailureKind::WriteFailed:
+      return "writing failed (disk full or drive lost?); its original bytes were put back";
+    case FailureKind::WriteFailedRecovered:
+      return "writing failed and its original bytes could not be put back; they are saved in ";
+    case FailureKind::WriteFailedLost:
+      return "writing failed and its original bytes could neither be put back nor saved: "
+             "the file may be incomplete";
+  }
+  return "failed";
+}
+
+}  // namespace
+
+std::string FileLine(const FileReport& report, bool dryRun) {
+  if (report.skippedNotText)
+    return report.path + ": skipped, not a text file (it holds a NUL byte)\n";
+  const char* state = report.changed ? (dryRun ? "would change" : "changed") : "unchanged";
+  return report.path + ": " + Count(report.replacements, "replacement", "replacements") + ", " +
+         state + "\n";
+}
+
+std::string FailureLine(const RunFailure& failure) {
+  std::string line = "solmina-cli: " + failure.path + ": " + Reason(failure.kind);
+  if (failure.kind == FailureKind::WriteFailedRecovered) line += failure.recoveryPath;
+  return line + "\n";
+}
+
+std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun) {
+  const int unchanged = totals.filesDone - totals.filesChanged - totals.filesSkipped;
+  std::string line = Count(static_cast<std::size_t>(listed), "file", "files") + ": " +
+                     std::to_string(totals.filesChanged) +
+                     (dryRun ? " would change, " : " changed, ") + std::to_string(unchanged) +
+                     " unchanged, " + std::to_string(totals.filesSkipped) + " skipped, " +
+                     std::to_string(totals.filesFailed) + " failed; " +
+                     Count(totals.replacements, "replacement", "replacements");
+  const int reached = totals.filesDone + totals.filesFailed;
+  if (reached < listed) line += "; stopped, " + std::to_string(listed - reached) + " not processed";
+  if (dryRun) line += " (dry run: nothing written)";
+  return line + "\n";
+}
+
+std::string UnconvertibleLine(const std::string& role, const std::string& problem) {
+  return "solmina-cli: " + role + " " + problem + "; no file was touched\n";
+}

@@ -1,0 +1,23 @@
+// The lines solmina-cli prints: one per file on stdout, a summary, and the
+// errors on stderr. Paths are printed as the run got them (Shift-JIS on
+// Windows, the argument's bytes on POSIX). Each line ends with '\n'.
+#pragma once
+
+#include <string>
+
+#include "ReplaceRun.h"
+
+// "<path>: 3 replacements, changed" ("would change" in a dry run), or
+// "<path>: skipped, not a text file (it holds a NUL byte)".
+std::string FileLine(const FileReport& report, bool dryRun);
+
+// "solmina-cli: <path>: <reason>", naming the recovery file when there is one.
+std::string FailureLine(const RunFailure& failure);
+
+// "3 files: 1 changed, 1 unchanged, 1 skipped, 0 failed; 4 replacements",
+// with what a stop or a dry run left out. listed: the number of FILEs given.
+std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun);
+
+// "solmina-cli: <role> <problem>; no file was touched", where role is
+// "SEARCH", "REPLACEMENT" or "FILE <n>" and problem a Conversion's.
+std::string UnconvertibleLine(const std::string& role, const std::string& problem);

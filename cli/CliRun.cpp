@@ -1,0 +1,114 @@
+// The tool's run: everything is converted and checked before the first file
+// is opened, so a refusal touches nothing.
+#include "CliRun.h"
+
+#include "CliReport.h"
+#include "CommandLine.h"
+#include "ReplaceRun.h"
+#include "ShiftJis.h"
+
+namespace {
+
+constexpr int kManyFiles = 20;  // from here on a terminal gets a progress line
+
+class PathList : public FileList {
+ public:
+  explicit PathList(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+  int Count() const override { return static_cast<int>(paths_.size()); }
+  std::string Entry(int index) const override { return paths_[static_cast<std::size_t>(index)]; }
+
+ private:
+  std::vector<std::string> paths_;
+};
+
+// Prints what the run reports, as it reports it.
+class ConsoleSink : public RunSink {
+ public:
+  ConsoleSink(std::ostream& out, std::ostream& err, bool dryRun, bool quiet, int progressTotal)
+      : out_(out), err_(err), dryRun_(dryRun), quiet_(quiet), progressTotal_(progressTotal) {}
+
+  void FileDone(const FileReport& report) override {
+    if (!quiet_) out_ << FileLine(report, dryRun_) << std::flush;
+    Step();
+  }
+  void FileFailed(const RunFailure& failure) override {
+    ClearProgress();
+    err_ << FailureLine(failure) << std::flush;
+    Step();
+  }
+  void ClearProgress() {
+    if (progressShown_) err_ << '\r' << std::string(progressWidth_, ' ') << '\r' << std::flush;
+    progressShown_ = false;
+  }
+
+ private:
+  void Step() {
+    ++reached_;
+    if (progressTotal_ == 0) return;
+    const std::string line =
+        "solmina-cli: " + std::to_string(reached_) + "/" + std::to_string(progressTotal_) + " files";
+    err_ << '\r' << line << std::flush;
+    progressWidth_ = line.size();
+    progressShown_ = true;
+  }
+
+  std::ostream& out_;
+  std::ostream& err_;
+  const bool dryRun_;
+  const bool quiet_;
+  const int progressTotal_;  // 0: no progress line
+  int reached_ = 0;
+  bool progressShown_ = false;
+  std::size_t progressWidth_ = 0;
+};
+
+// Converts one argument for the run, or prints why not.
+bool Convert(const Conversion& conversion, const std::string& role, std::string& bytes,
+             std::ostream& err) {
+  if (!conversion.ok) {
+    err << UnconvertibleLine(role, conversion.problem);
+    return false;
+  }
+  bytes = conversion.bytes;
+  return true;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           bool errIsTerminal) {
+  const ParsedCommandLine parsed = ParseCommandLine(args);
+  if (!parsed.ok) {
+    err << "solmina-cli: " << parsed.error << "\n"
+        << "Try 'solmina-cli --help' for more information.\n";
+    return kExitUsage;
+  }
+  const CommandLine& line = parsed.line;
+  if (line.help) {
+    out << UsageText();
+    return kExitDone;
+  }
+  if (line.version) {
+    out << "solmina-cli " SOLMINA_VERSION "\n";
+    return kExitDone;
+  }
+
+  std::string search, replacement;
+  std::vector<std::string> paths(line.files.size());
+  bool converted = Convert(ArgumentToShiftJis(line.search), "SEARCH", search, err) &&
+                   Convert(ArgumentToShiftJis(line.replacement), "REPLACEMENT", replacement, err);
+  for (std::size_t i = 0; converted && i < paths.size(); ++i)
+    converted = Convert(PathArgument(line.files[i]), "FILE " + std::to_string(i + 1), paths[i], err);
+  if (!converted) return kExitUsage;
+
+  const PathList list(std::move(paths));
+  const int progressTotal = errIsTerminal && list.Count() >= kManyFiles ? list.Count() : 0;
+  ConsoleSink sink(out, err, line.dryRun, line.quiet, progressTotal);
+  RunOptions options;
+  options.dryRun = line.dryRun;
+  options.keepGoing = line.keepGoing;
+  const RunTotals totals = RunReplace(list, search, replacement, sink, options);
+  sink.ClearProgress();
+  if (!line.quiet) out << SummaryLine(totals, list.Count(), line.dryRun) << std::flush;
+  return totals.filesFailed > 0 ? kExitFileFailed : kExitDone;
+}

@@ -1,0 +1,87 @@
+// Option parsing by hand: five flags do not need a library.
+#include "CommandLine.h"
+
+namespace {
+
+// Sets the flag that a long option names; false when there is none.
+bool TakeLongOption(const std::string& name, CommandLine& line) {
+  if (name == "--dry-run") line.dryRun = true;
+  else if (name == "--keep-going") line.keepGoing = true;
+  else if (name == "--quiet") line.quiet = true;
+  else if (name == "--help") line.help = true;
+  else if (name == "--version") line.version = true;
+  else return false;
+  return true;
+}
+
+// Sets the flag of one short option letter; false when there is none.
+bool TakeShortOption(char letter, CommandLine& line) {
+  switch (letter) {
+    case 'n': line.dryRun = true; return true;
+    case 'k': line.keepGoing = true; return true;
+    case 'q': line.quiet = true; return true;
+    case 'h': line.help = true; return true;
+    default: return false;
+  }
+}
+
+ParsedCommandLine Failure(std::string error) {
+  ParsedCommandLine parsed;
+  parsed.error = std::move(error);
+  return parsed;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  ParsedCommandLine parsed;
+  CommandLine& line = parsed.line;
+  std::size_t i = 0;
+  for (; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") {
+      ++i;
+      break;
+    }
+    if (arg.size() < 2 || arg[0] != '-') break;  // the first operand
+    if (arg[1] == '-') {
+      if (!TakeLongOption(arg, line)) return Failure("unknown option '" + arg + "'");
+      continue;
+    }
+    for (std::size_t k = 1; k < arg.size(); ++k)
+      if (!TakeShortOption(arg[k], line))
+        return Failure(std::string("unknown option '-") + arg[k] + "'");
+  }
+  if (line.help || line.version) {
+    parsed.ok = true;
+    return parsed;
+  }
+  const std::size_t operands = args.size() - i;
+  if (operands == 0) return Failure("missing SEARCH, REPLACEMENT and FILE");
+  if (operands == 1) return Failure("missing REPLACEMENT and FILE");
+  if (operands == 2) return Failure("missing FILE");
+  line.search = args[i];
+  line.replacement = args[i + 1];
+  line.files.assign(args.begin() + static_cast<std::ptrdiff_t>(i + 2), args.end());
+  parsed.ok = true;
+  return parsed;
+}
+
+std::string UsageText() {
+  return "Usage: solmina-cli [OPTIONS] [--] SEARCH REPLACEMENT FILE...\n"
+         "Replaces every SEARCH by REPLACEMENT in each Shift-JIS text FILE, in order,\n"
+         "and rewrites each file in place with CR LF line ends. A match begins only\n"
+         "at a character start: the second byte of a two-byte character is never\n"
+         "taken for a character of its own. In SEARCH and REPLACEMENT, \\n stands for\n"
+         "a line break, \\t for a tab and \\\\ for a backslash. An empty SEARCH only\n"
+         "normalises line ends. A file that holds a NUL byte is left as it is.\n"
+         "\n"
+         "  -n, --dry-run     write nothing; report what would change\n"
+         "  -k, --keep-going  go on after a file that fails (and exit 1 at the end)\n"
+         "  -q, --quiet       no line per file and no summary; errors only\n"
+         "  -h, --help        show this help\n"
+         "      --version     show the version\n"
+         "\n"
+         "Exit status: 0 when every file was done, 1 when a file failed, 2 for bad\n"
+         "usage or a character that Shift-JIS cannot hold (then no file is touched).\n";
+}

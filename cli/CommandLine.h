@@ -1,0 +1,33 @@
+// The command line of solmina-cli, as byte strings: options first, then
+// SEARCH, REPLACEMENT and one or more FILEs. Options are ASCII and matched
+// whole, so the arguments may be in any ASCII-compatible encoding.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  bool dryRun = false;     // -n, --dry-run
+  bool keepGoing = false;  // -k, --keep-going
+  bool quiet = false;      // -q, --quiet
+  bool help = false;       // -h, --help
+  bool version = false;    // --version
+  std::string search;      // as typed: escapes are decoded by the run
+  std::string replacement;
+  std::vector<std::string> files;
+};
+
+struct ParsedCommandLine {
+  bool ok = false;
+  CommandLine line;
+  std::string error;  // when not ok: what is wrong, for a usage message
+};
+
+// Parses the arguments after the program's name. Options end at "--" or at
+// the first argument that is not an option ("-" alone is not one), so SEARCH
+// and the files may start with '-' after "--". Short options combine
+// ("-nq"). With -h or --version nothing else is required.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The usage text printed by --help (ends with a line break).
+std::string UsageText();

@@ -1,0 +1,48 @@
+// Entry point of solmina-cli: gathers the arguments in the platform's way
+// and hands them to RunCli. POSIX: the locale comes from the environment and
+// the arguments are its bytes. Windows: the wide command line, as UTF-8.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "CliRun.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <io.h>
+#include <shellapi.h>
+
+namespace {
+std::string Utf8(const wchar_t* wide) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return std::string();
+  std::string utf8(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, &utf8[0], n, nullptr, nullptr);
+  utf8.pop_back();  // the terminator
+  return utf8;
+}
+}  // namespace
+
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (!argv) {
+    std::cerr << "solmina-cli: cannot read the command line\n";
+    return kExitUsage;
+  }
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
+  LocalFree(argv);
+  return RunCli(args, std::cout, std::cerr, _isatty(_fileno(stderr)) != 0);
+}
+#else
+#include <clocale>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return RunCli(args, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+}
+#endif

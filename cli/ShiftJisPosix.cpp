@@ -1,0 +1,117 @@
+// POSIX: iconv from the locale's character set, one character at a time so
+// that a refused character can be named, with a round trip to refuse the
+// many-to-one mappings (the yen sign, the wave dash) that would otherwise
+// slip in as a different character.
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <iconv.h>
+#include <langinfo.h>
+
+#include "ShiftJis.h"
+
+namespace {
+
+constexpr const char kShiftJis[] = "CP932";
+
+// True when the arguments' bytes are to pass unchanged: the C/POSIX locale,
+// or a locale whose set is Shift-JIS already.
+bool PassesUnchanged(const char* localeName, const char* codeset) {
+  if (!localeName || std::strcmp(localeName, "C") == 0 || std::strcmp(localeName, "POSIX") == 0)
+    return true;
+  for (const char* sjis : {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "CP932", "WINDOWS-31J", "MS932"})
+    if (strcasecmp(codeset, sjis) == 0) return true;
+  return false;
+}
+
+// A converter between two sets, closed when it goes.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (Valid()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool Valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts in whole; false on any character it cannot convert.
+  bool Convert(const std::string& in, std::string& out) const {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // initial state
+    out.assign(in.size() * 4 + 16, '\0');
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char* dst = &out[0];
+    std::size_t dstLeft = out.size();
+    if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) return false;
+    if (iconv(cd_, nullptr, nullptr, &dst, &dstLeft) == static_cast<std::size_t>(-1)) return false;
+    out.resize(out.size() - dstLeft);
+    return true;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+std::string NotInShiftJis(wchar_t c) {
+  char text[64];
+  std::snprintf(text, sizeof text, "holds U+%04lX, which Shift-JIS cannot hold",
+                static_cast<unsigned long>(c));
+  return text;
+}
+
+std::string NotInLocale(unsigned char c, const char* codeset) {
+  char text[64];
+  std::snprintf(text, sizeof text, "holds the byte 0x%02X, which is not valid in ", c);
+  return text + std::string("the locale's character set (") + codeset + ")";
+}
+
+}  // namespace
+
+Conversion ArgumentToShiftJis(const std::string& argument) {
+  Conversion result;
+  const char* codeset = nl_langinfo(CODESET);
+  if (PassesUnchanged(std::setlocale(LC_CTYPE, nullptr), codeset)) {
+    result.ok = true;
+    result.bytes = argument;
+    return result;
+  }
+  const Converter toShiftJis(kShiftJis, codeset);
+  const Converter back(codeset, kShiftJis);
+  if (!toShiftJis.Valid() || !back.Valid()) {
+    result.problem = std::string("cannot be converted from the locale's character set (") +
+                     codeset + ")";
+    return result;
+  }
+  std::mbstate_t state{};
+  std::size_t i = 0;
+  while (i < argument.size()) {
+    wchar_t c = 0;
+    std::size_t n = std::mbrtowc(&c, argument.data() + i, argument.size() - i, &state);
+    if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) {
+      result.problem = NotInLocale(static_cast<unsigned char>(argument[i]), codeset);
+      return result;
+    }
+    if (n == 0) n = 1;  // an embedded NUL: one byte
+    const std::string character = argument.substr(i, n);
+    std::string converted, roundTrip;
+    if (!toShiftJis.Convert(character, converted) || !back.Convert(converted, roundTrip) ||
+        roundTrip != character) {
+      result.problem = NotInShiftJis(c);
+      return result;
+    }
+    result.bytes += converted;
+    i += n;
+  }
+  result.ok = true;
+  return result;
+}
+
+Conversion PathArgument(const std::string& argument) {
+  Conversion result;
+  result.ok = true;
+  result.bytes = argument;
+  return result;
+}

@@ -1,0 +1,28 @@
+// See LineReplacer.h for why the whole-text search equals the per-line one.
+#include "LineReplacer.h"
+
+#include <utility>
+
+namespace {
+// A search that can match some line piece: non-empty, LF at most at its end.
+bool FitsOneLinePiece(const std::string& search) {
+  if (search.empty()) return false;
+  const std::size_t lf = search.find('\n');
+  return lf == std::string::npos || lf == search.size() - 1;
+}
+}  // namespace
+
+LineReplacer::LineReplacer(std::string search, std::string replacement)
+    : searcher_(std::move(search)),
+      replacement_(std::move(replacement)),
+      canMatch_(FitsOneLinePiece(searcher_.Needle())) {}
+
+std::string RewriteText(const LineReplacer& replacer, const char* text, std::size_t length,
+                        std::size_t* replacements) {
+  std::string out;
+  out.reserve(length);
+  const std::size_t count =
+      replacer.Rewrite(text, length, [&out](const char* p, std::size_t n) { out.append(p, n); });
+  if (replacements) *replacements = count;
+  return out;
+}

@@ -1,0 +1,66 @@
+// The run over the list: decode the pair once, then each entry in order,
+// asking the list for its length again before every file.
+#include "ReplaceRun.h"
+
+#include <vector>
+
+#include "LineReplacer.h"
+#include "RewriteFile.h"
+#include "TextEngine.h"
+
+namespace {
+// The typed text with its escapes decoded; any length (decoding never
+// lengthens). A NUL in the typed text would end it, as in an edit control.
+std::string Decoded(const std::string& typed) {
+  std::vector<char> buffer(typed.begin(), typed.end());
+  buffer.push_back('\0');
+  DecodeEscapes(buffer.data());
+  return std::string(buffer.data());
+}
+}  // namespace
+
+bool IsOpenFailure(FailureKind kind) {
+  switch (kind) {
+    case FailureKind::CannotOpenForReading:
+    case FailureKind::CannotOpenForWriting:
+    case FailureKind::TooLong:
+    case FailureKind::ReadFailed:
+      return true;
+    default:
+      return false;
+  }
+}
+
+RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
+                     const std::string& typedReplacement, RunSink& sink,
+                     const RunOptions& options) {
+  const LineReplacer replacer(Decoded(typedSearch), Decoded(typedReplacement));
+  RunTotals totals;
+  for (int index = 0; index < list.Count(); ++index) {
+    const std::string path = list.Entry(index);
+    const RewriteOutcome outcome = RewriteFile(path.c_str(), replacer, options.dryRun);
+    if (outcome.failed) {
+      ++totals.filesFailed;
+      RunFailure failure;
+      failure.kind = outcome.failure;
+      failure.index = index;
+      failure.path = path;
+      failure.recoveryPath = outcome.recoveryPath;
+      sink.FileFailed(failure);
+      if (options.keepGoing) continue;
+      break;
+    }
+    FileReport report;
+    report.index = index;
+    report.path = path;
+    report.replacements = outcome.replacements;
+    report.changed = outcome.changed;
+    report.skippedNotText = outcome.skippedNotText;
+    ++totals.filesDone;
+    totals.filesChanged += outcome.changed ? 1 : 0;
+    totals.filesSkipped += outcome.skippedNotText ? 1 : 0;
+    totals.replacements += outcome.replacements;
+    sink.FileDone(report);
+  }
+  return totals;
+}

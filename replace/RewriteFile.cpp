@@ -1,0 +1,74 @@
+// The rewrite of one file, in place, with the original bytes kept from the
+// read until the new ones have all reached the file and it has closed.
+#include "RewriteFile.h"
+
+#include <cstring>
+
+#include "FileBytes.h"
+#include "TextFile.h"
+#include "TextForm.h"
+
+namespace {
+
+FailureKind ReadFailureKind(TextReadStatus status) {
+  switch (status) {
+    case TextReadStatus::TooLong: return FailureKind::TooLong;
+    case TextReadStatus::ReadFailed: return FailureKind::ReadFailed;
+    default: return FailureKind::CannotOpenForReading;
+  }
+}
+
+// Puts the original bytes back after a failed rewrite, or saves them to a
+// recovery file, and says which of the two happened.
+void Recover(const char* path, const TextFileContents& read, RewriteOutcome& outcome) {
+  outcome.failed = true;
+  if (WriteFileBytes(path, read.original.get(), read.originalSize)) {
+    outcome.failure = FailureKind::WriteFailed;
+    return;
+  }
+  outcome.recoveryPath = SaveRecoveryCopy(path, read.original.get(), read.originalSize);
+  outcome.failure = outcome.recoveryPath.empty() ? FailureKind::WriteFailedLost
+                                                 : FailureKind::WriteFailedRecovered;
+}
+
+}  // namespace
+
+RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer, bool dryRun) {
+  RewriteOutcome outcome;
+  const TextFileContents read = ReadTextFile(path, /*keepOriginal=*/true);
+  if (!read) {
+    outcome.failed = true;
+    outcome.failure = ReadFailureKind(read.status);
+    return outcome;
+  }
+  if (std::memchr(read.original.get(), '\0', read.originalSize)) {
+    outcome.skippedNotText = true;
+    return outcome;
+  }
+
+  const char* text = read.text.get();
+  const std::size_t length = static_cast<std::size_t>(read.length);
+  if (dryRun) {
+    outcome.replacements = replacer.Rewrite(text, length, [](const char*, std::size_t) {});
+  } else {
+    TextWriterPtr writer = CreateTextFile(path);
+    if (!writer) {
+      outcome.failed = true;
+      outcome.failure = FailureKind::CannotOpenForWriting;
+      return outcome;
+    }
+    bool written = true;
+    outcome.replacements = replacer.Rewrite(text, length, [&](const char* p, std::size_t n) {
+      written = WriteText(*writer, p, n) && written;
+    });
+    if (!CloseTextFile(std::move(writer)) || !written) {
+      Recover(path, read, outcome);
+      return outcome;
+    }
+  }
+  // The writing rules never map two texts to the same bytes, so the bytes
+  // change exactly when the text does or the file was not in text form.
+  const bool textChanged = outcome.replacements > 0 && replacer.ReplacementDiffers();
+  outcome.changed = textChanged || !IsInTextForm(read.original.get(), read.originalSize);
+  return outcome;
+}

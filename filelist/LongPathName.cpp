@@ -83,8 +83,9 @@ bool IsExpandable(const std::string& path, const std::vector<std::size_t>& separ
 // Rebuilds the drive path given from stored names: the drive prefix as given
 // and a backslash, the name found for each prefix that ends before the 2nd,
 // 3rd, ... separator, each followed by a backslash, and the name found for
-// the whole path. False at the first look-up that finds nothing, or when the
-// result would be longer than 259 bytes.
+// the whole path. False at the first look-up that finds nothing or only the
+// folder's own . or .. (a wildcard such as * matches those first), or when
+// the result would be longer than 259 bytes.
 bool RebuildFromStoredNames(const std::string& given, const DirectoryLookup& lookup,
                             std::string& rebuilt) {
   const std::vector<std::size_t> separators = FindSeparators(given);
@@ -92,11 +93,11 @@ bool RebuildFromStoredNames(const std::string& given, const DirectoryLookup& loo
   std::string result = given.substr(0, 2) + '\\';
   std::string name;
   for (std::size_t k = 1; k < separators.size(); ++k) {
-    if (!lookup.FindFirstName(given.substr(0, separators[k]), name) || name.empty()) return false;
+    if (!lookup.FindFirstName(given.substr(0, separators[k]), name) || NamesNoEntry(name)) return false;
     result += name;
     result += '\\';
   }
-  if (!lookup.FindFirstName(given, name) || name.empty()) return false;
+  if (!lookup.FindFirstName(given, name) || NamesNoEntry(name)) return false;
   result += name;
   if (result.size() > kMaxPathText) return false;
   rebuilt = std::move(result);

@@ -14,7 +14,8 @@
 // starts with a single backslash are first made absolute against the current
 // folder (so that opening the result later, from whatever folder, finds the
 // same file) and then expanded. A wildcard (* ?) in the last component gives
-// the name of the first entry the directory search returns for it.
+// the name of the first entry the directory search returns for it; when that
+// is the folder's own . or .. (as for * in most folders), the path stays.
 //
 // Left unchanged with result 0, because the look-ups would not name the same
 // file or there is nothing to look up:

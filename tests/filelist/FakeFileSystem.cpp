@@ -150,6 +150,14 @@ bool FakeFileSystem::FindFirstName(const std::string& path, std::string& name) c
   components.pop_back();
   const int folder = Walk(components, false);
   if (folder < 0) return false;
+  if (HasWildcard(pattern) && entries_[folder].parent >= 0) {
+    for (const char* own : {".", ".."}) {  // listed first in a folder other than a root
+      if (Matches(pattern, 0, own, 0)) {
+        name = own;
+        return true;
+      }
+    }
+  }
   for (const Entry& e : entries_) {
     if (e.parent != folder) continue;
     const bool found = HasWildcard(pattern)

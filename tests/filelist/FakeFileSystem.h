@@ -10,8 +10,9 @@
 // long name or its short alias. . and .. are resolved by text before a
 // search, as the system does. A directory search (FindFirstName) finds
 // nothing for a drive root, a path ending in a backslash or a wildcard in a
-// folder; a wildcard (* ?) in the last component matches long names and
-// aliases, first in the order the entries were added.
+// folder; a wildcard (* ?) in the last component matches the folder's own .
+// and .. first (not in a drive root), then long names and aliases in the
+// order the entries were added.
 #pragma once
 
 #include <string>

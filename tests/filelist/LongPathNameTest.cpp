@@ -75,6 +75,7 @@ const ExpandCase kExpandCases[] = {
      "C:\\" + kHyou + "\\Data.txt", 1},
     {"another drive", "d:\\OTHER\\F.TXT", "d:\\Other\\f.txt", 1},
     {"wildcard last component gives the first match", "C:\\PROGRA~1\\SUBDIR~1\\*.TXT", kReadMe, 1},
+    {"wildcard in the root", "C:\\ROOT*", "C:\\Root File.txt", 1},
     {"question mark wildcard", "C:\\PROGRA~1\\SUBDIR~1\\N?TES.*",
      "C:\\Program Files\\Sub Directory\\Notes.md", 1},
     {"result of exactly 259 bytes", "C:\\LONG~1\\FITTIN~1", "C:\\Long\\" + kFittingName, 1},
@@ -107,6 +108,9 @@ const ExpandCase kExpandCases[] = {
     Unchanged(". in an absolute path", "C:\\x\\.\\f.txt"),
     Unchanged("two backslashes in a row", "C:\\PROGRA~1\\\\SUBDIR~1\\README.TXT"),
     Unchanged("wildcard in a folder", "C:\\PROGRA*\\SUBDIR~1\\README.TXT"),
+    // The first match is the folder's own ., which would name the folder.
+    Unchanged("wildcard matching . first", "C:\\PROGRA~1\\SUBDIR~1\\*"),
+    Unchanged("wildcard matching .. first", "C:\\PROGRA~1\\SUBDIR~1\\.?"),
     Unchanged("given path of 260 bytes", "C:\\" + std::string(257, 'a')),
     Unchanged("result longer than 259 bytes", "C:\\LONG~1\\LONGNA~1"),
     Unchanged("relative path to nothing", "SUBDIR~1\\MISSING.TXT"),
@@ -245,7 +249,7 @@ struct ComponentCase {
 const ComponentCase kComponentCases[] = {
     {"a file gives its bare stored name", kShortReadMe, "ReadMe.txt"},
     {"a folder gives its bare stored name", "C:\\PROGRA~1", "Program Files"},
-    {"a wildcard gives the first match", "C:\\PROGRA~1\\SUBDIR~1\\*", "ReadMe.txt"},
+    {"a wildcard gives the first match", "C:\\PROGRA~1\\SUBDIR~1\\*", "."},
     {"a missing entry", "C:\\PROGRA~1\\NOPE", ""},
     {"a drive root", "C:\\", ""},
 };

@@ -1,0 +1,149 @@
+// The main window's layout (its form description, in code) and the handlers
+// of the shell's own commands: clearing the strings, Exit, the about box,
+// and the menu's way to the replace run. The file list handlers are in
+// Unit1FileList.cpp, the replace run in Unit1Replace.cpp.
+#include "Unit1.h"
+
+#include <algorithm>
+
+#include "Unit3.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+TMenuItem* MenuItem(TComponent* owner, const char* caption, TShortCut shortCut = 0) {
+  auto* item = new TMenuItem(owner);
+  item->SetCaption(caption);
+  item->SetShortCut(shortCut);
+  return item;
+}
+}  // namespace
+
+TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
+  SetCaption("ソルミナ");
+  SetBounds(106, 94, 415, 372);
+  SetPosition(poDesigned);
+  SetBorderIcons(biSystemMenu | biMinimize);
+  SetFont("ＭＳ Ｐゴシック", -12);
+  SetIcon(Application->Icon());
+
+  MainMenu1 = new TMainMenu(this);
+  File1 = MenuItem(this, "ﾌｧｲﾙ(&F)");
+  Open1 = MenuItem(this, "ﾌｧｲﾙを開く", scCtrl | 'O');
+  Close1 = MenuItem(this, "終了(&X)");
+  Edit3 = MenuItem(this, "編集(&E)");
+  Replace1 = MenuItem(this, "ソルミナ", VK_F3);
+  N2 = MenuItem(this, "文字列ｸﾘｱ", scCtrl | 'D');
+  N1 = MenuItem(this, "ﾌｧｲﾙﾘｽﾄｸﾘｱ", scCtrl | VK_DELETE);
+  About1 = MenuItem(this, "ﾍﾙﾌﾟ");
+  About2 = MenuItem(this, "ﾊﾞｰｼﾞｮﾝ情報");
+  MainMenu1->Items()->Add(File1);
+  File1->Add(Open1);
+  File1->Add(Close1);
+  MainMenu1->Items()->Add(Edit3);
+  Edit3->Add(Replace1);
+  Edit3->Add(N2);
+  Edit3->Add(N1);
+  MainMenu1->Items()->Add(About1);
+  About1->Add(About2);
+  Open1->OnClick = Handler(this, &TForm1::Open1Click);
+  Close1->OnClick = Handler(this, &TForm1::Close1Click);
+  Replace1->OnClick = Handler(this, &TForm1::Replace1Click);
+  N2->OnClick = Handler(this, &TForm1::N2Click);
+  N1->OnClick = Handler(this, &TForm1::N1Click);
+  About2->OnClick = Handler(this, &TForm1::About2Click);
+  // The menu bar first: the anchored controls keep their distances to the
+  // client area that the bar leaves.
+  SetMenu(MainMenu1);
+
+  Label1 = new TLabel(this);
+  Label1->SetParent(this);
+  Label1->SetBounds(11, 4, 0, 12);
+  Label1->SetCaption("検索");
+
+  Label2 = new TLabel(this);
+  Label2->SetParent(this);
+  Label2->SetBounds(172, 3, 0, 12);
+  Label2->SetCaption("ソルミナ");
+
+  ProgressBar1 = new TProgressBar(this);
+  ProgressBar1->SetParent(this);
+  ProgressBar1->SetBounds(13, 23, 308, 15);
+  ProgressBar1->SetMin(0);
+  ProgressBar1->SetMax(100);
+  ProgressBar1->SetTabOrder(0);
+  ProgressBar1->SetVisible(false);
+
+  Button3 = new TButton(this);
+  Button3->SetParent(this);
+  Button3->SetBounds(328, 0, 73, 25);
+  Button3->SetCaption("ソルミナ");
+  Button3->SetTabOrder(3);
+  Button3->OnClick = Handler(this, &TForm1::Button3Click);
+
+  Edit1 = new TEdit(this);
+  Edit1->SetParent(this);
+  Edit1->SetBounds(41, 0, 121, 20);
+  Edit1->SetTabOrder(1);
+
+  // The caption in front of Edit2 is wider than the 29 pixels designed for
+  // it: the field moves right by the difference and gives up as much width,
+  // so that its right edge and the button column stay where they are.
+  const int edit2Left = std::max(201, Label2->Left() + Label2->Width() + 4);
+  Edit2 = new TEdit(this);
+  Edit2->SetParent(this);
+  Edit2->SetBounds(edit2Left, 0, 121 - (edit2Left - 201), 20);
+  Edit2->SetTabOrder(2);
+
+  Button1 = new TButton(this);
+  Button1->SetParent(this);
+  Button1->SetBounds(328, 29, 73, 25);
+  Button1->SetCaption("ﾌｧｲﾙﾘｽﾄｸﾘｱ");
+  Button1->SetTabOrder(4);
+  Button1->OnClick = Handler(this, &TForm1::Button1Click);
+
+  Panel1 = new TPanel(this);
+  Panel1->SetParent(this);
+  Panel1->SetBounds(8, 64, 393, 257);
+  Panel1->SetAnchors(akLeft | akTop | akRight | akBottom);
+  Panel1->SetTabOrder(5);
+
+  ListBox1 = new TListBox(this);
+  ListBox1->SetParent(Panel1);
+  ListBox1->SetBounds(8, 8, 377, 241);
+  ListBox1->SetAnchors(akLeft | akTop | akRight | akBottom);
+  ListBox1->SetTabOrder(0);
+  ListBox1->OnDblClick = Handler(this, &TForm1::ListBox1DblClick);
+  ListBox1->OnKeyDown = Handler(this, &TForm1::ListBox1KeyDown);
+
+  OpenDialog1 = new TOpenDialog(this);
+  OpenDialog1->SetFilter(
+      "テキストファイル (*.txt)|*.txt|htmlファイル (*.html;*.htm)|*.html;*.htm|"
+      "データファイル (*.dat)|*.dat|すべて (*)|*");
+  OpenDialog1->SetFilterIndex(4);
+  OpenDialog1->SetOptions(ofHideReadOnly | ofAllowMultiSelect | ofFileMustExist);
+
+  OnCreate = Handler(this, &TForm1::FormCreate);
+}
+
+void TForm1::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_DROPFILES: WMDropFiles(Message); break;
+    default: TForm::Dispatch(Message);
+  }
+}
+
+// Ctrl+D: empties both strings; the list and the focus stay.
+void TForm1::N2Click(TObject*) {
+  Edit1->Clear();
+  Edit2->Clear();
+}
+
+// Exit: closing the main form ends the program (after a run in progress).
+void TForm1::Close1Click(TObject*) { Close(); }
+
+// Help > version information: the about box, modally; its result is unused.
+void TForm1::About2Click(TObject*) { AboutBox->ShowModal(); }
+
+// F3 and Edit > replace: the same run as the Replace button.
+void TForm1::Replace1Click(TObject* Sender) { Button3Click(Sender); }

@@ -1,0 +1,92 @@
+// The main window's file list: how paths enter it (the command line, drops,
+// the open dialog) and the commands on it (remove, open with the associated
+// program, clear). Entries are code page 932 paths; each is added whole,
+// whatever its length, and never as a different file's name.
+#include "Unit1.h"
+
+#include <shellapi.h>
+
+#include "LongPathName.h"
+
+namespace {
+
+// The i-th name of a drop, whole: the drop is asked for its length first.
+std::wstring DroppedName(HDROP drop, UINT index) {
+  UINT length = DragQueryFileW(drop, index, nullptr, 0);
+  std::wstring name(length + 1, L'\0');
+  UINT copied = DragQueryFileW(drop, index, &name[0], length + 1);
+  name.resize(copied);
+  return name;
+}
+
+// Appends every name of the drop in its order, then releases the drop, also
+// when the list refuses an entry half-way. A name that code page 932 cannot
+// hold goes in by its short name; without one it is left out and named in
+// an error box.
+void AppendDrop(HDROP drop, TListBoxStrings& items) {
+  struct Release {
+    HDROP drop;
+    ~Release() { DragFinish(drop); }
+  } release{drop};
+  std::vector<std::wstring> names;
+  UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) names.push_back(DroppedName(drop, i));
+  for (const std::string& path : Cp932PathsOrReport(names)) items.Add(path);
+}
+
+}  // namespace
+
+// At creation, before the window shows: the window becomes a drop target,
+// then every command-line argument is added in its long form (as typed when
+// it cannot be expanded).
+void TForm1::FormCreate(TObject*) {
+  DragAcceptFiles(Handle(), TRUE);
+  for (int i = 1; i <= ParamCount(); ++i) {
+    std::string path = ParamStr(i);
+    ToLongPathName(path);
+    ListBox1->Items->Add(path);
+  }
+}
+
+// Dropped names go in as delivered: no expansion, no check. Drops during a
+// run arrive while it lets messages through and are processed by it.
+void TForm1::WMDropFiles(TMessage& Message) {
+  AppendDrop(reinterpret_cast<HDROP>(Message.WParam), *ListBox1->Items);
+  TForm::Dispatch(Message);
+}
+
+// File > open: the chosen files' full paths, in the dialog's order; a
+// cancelled dialog adds nothing.
+void TForm1::Open1Click(TObject*) {
+  if (!OpenDialog1->Execute()) return;
+  for (size_t i = 0; i < OpenDialog1->Files().size(); ++i) ListBox1->Items->Add(OpenDialog1->Files()[i]);
+}
+
+// Delete removes the selected entries (the entry that moves up into a freed
+// place is looked at too); Enter opens them. The key is not consumed.
+void TForm1::ListBox1KeyDown(TObject* Sender, WORD& Key, TShiftState) {
+  if (Key == VK_DELETE) {
+    for (int i = 0; i < ListBox1->Items->Count();) {
+      if (ListBox1->Selected(i))
+        ListBox1->Items->Delete(i);
+      else
+        ++i;
+    }
+  }
+  if (Key == VK_RETURN) ListBox1DblClick(Sender);
+}
+
+// Opens every selected entry with its associated program. The outcome is
+// not looked at: the shell reports its own failures, if any.
+void TForm1::ListBox1DblClick(TObject*) {
+  for (int i = 0; i < ListBox1->Items->Count(); ++i) {
+    if (!ListBox1->Selected(i)) continue;
+    std::string path = ListBox1->Items->Strings(i);
+    Outside().shellExecute(Handle(), "Open", path.c_str(), nullptr, "C:\\Windows\\", SW_SHOW);
+  }
+}
+
+// The clear-list button and Ctrl+Del: empty the list without asking.
+void TForm1::Button1Click(TObject*) { ListBox1->Clear(); }
+
+void TForm1::N1Click(TObject*) { ListBox1->Clear(); }

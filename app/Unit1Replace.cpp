@@ -1,0 +1,112 @@
+// The replace run in the main window: Button3Click locks the inputs, shows
+// the progress bar, has the run's core rewrite every listed file (letting
+// messages through after each one), reports failures in message boxes, and
+// unlocks.
+//
+// The two strings enter the run as code page 932 bytes; a character that
+// code page cannot hold makes the run refuse before anything is touched.
+// A second press of the Replace button (or F3) while a run lets messages
+// through does nothing: a nested run would replace the same files twice.
+#include "ReplaceRun.h"
+#include "Unit1.h"
+
+namespace {
+
+// Set while a run is in progress.
+bool runInProgress = false;
+
+// The file list as the run sees it: asked afresh for each file, so entries
+// dropped during the run are processed by it.
+class ListBoxFileList : public FileList {
+ public:
+  explicit ListBoxFileList(const TListBoxStrings& items) : items_(items) {}
+  int Count() const override { return items_.Count(); }
+  std::string Entry(int index) const override { return items_.Strings(index); }
+
+ private:
+  const TListBoxStrings& items_;
+};
+
+// The window's side of the run: after each file, pending messages are
+// handled once and the bar steps; a failure shows its box.
+class WindowRunSink : public RunSink {
+ public:
+  explicit WindowRunSink(TProgressBar& bar) : bar_(bar) {}
+
+  void FileDone(const FileReport&) override {
+    Application->ProcessMessages();
+    bar_.SetPosition(bar_.Position() + 1);
+  }
+
+  void FileFailed(const RunFailure& failure) override {
+    if (IsOpenFailure(failure.kind)) {
+      MessageDlg("ファイル　オープンエラー", mtConfirmation, {mbYes}, 0);
+      return;
+    }
+    std::string text = "ファイル　書き込みエラー\n" + Utf8(WidenCp932(failure.path));
+    if (!failure.recoveryPath.empty())
+      text += "\n元の内容の保存先: " + Utf8(WidenCp932(failure.recoveryPath));
+    MessageDlg(text, mtError, {mbOK}, 0);
+  }
+
+ private:
+  TProgressBar& bar_;
+};
+
+// The text of a field as code page 932 bytes; false (after a box that names
+// the field) when a character has no code page 932 form.
+bool FieldText(const TEdit& field, const char* fieldName, std::string& out) {
+  if (NarrowToCp932(field.WideText(), out)) return true;
+  MessageDlg(std::string(fieldName) +
+                 "に、シフトJISで表せない文字があります。\n置換は行いませんでした。",
+             mtError, {mbOK}, 0);
+  return false;
+}
+
+// The inputs a run locks, in the order of locking and unlocking. The
+// Replace button is not among them.
+void SetInputsEnabled(TForm1& form, bool enabled) {
+  form.File1->SetEnabled(enabled);
+  form.Edit1->SetEnabled(enabled);
+  form.Edit2->SetEnabled(enabled);
+  form.Edit3->SetEnabled(enabled);
+  form.About1->SetEnabled(enabled);
+  form.Button1->SetEnabled(enabled);
+  form.ListBox1->SetEnabled(enabled);
+}
+
+// Unlocks when the run ends, however it ends.
+class RunLock {
+ public:
+  explicit RunLock(TForm1& form) : form_(form) {
+    runInProgress = true;
+    SetInputsEnabled(form_, false);
+  }
+  ~RunLock() {
+    form_.ProgressBar1->SetVisible(false);
+    SetInputsEnabled(form_, true);
+    runInProgress = false;
+  }
+  RunLock(const RunLock&) = delete;
+  RunLock& operator=(const RunLock&) = delete;
+
+ private:
+  TForm1& form_;
+};
+
+}  // namespace
+
+void TForm1::Button3Click(TObject*) {
+  if (runInProgress) return;
+  std::string search, replacement;
+  if (!FieldText(*Edit1, "検索文字列", search) || !FieldText(*Edit2, "置換文字列", replacement))
+    return;
+
+  RunLock lock(*this);
+  ProgressBar1->SetVisible(true);
+  ProgressBar1->SetMax(ListBox1->Items->Count());
+  ProgressBar1->SetPosition(0);
+  ListBoxFileList list(*ListBox1->Items);
+  WindowRunSink sink(*ProgressBar1);
+  RunReplace(list, search, replacement, sink);
+}

@@ -1,0 +1,53 @@
+// The about box's layout (its form description, in code). It has no
+// handlers: OK (or Enter) closes it with mrOk through the button's modal
+// result; Esc does nothing, as there is no cancel button.
+#include "Unit3.h"
+
+TAboutBox* AboutBox = nullptr;
+
+namespace {
+TLabel* PanelLabel(TAboutBox* box, int left, int top, const char* caption) {
+  auto* label = new TLabel(box);
+  label->SetParent(box->Panel1);
+  label->SetBounds(left, top, 0, 12);
+  label->SetCaption(caption);
+  return label;
+}
+}  // namespace
+
+TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner) {
+  SetCaption("ﾊﾞｰｼﾞｮﾝ情報");
+  SetBorderStyle(bsDialog);
+  SetBorderIcons(biSystemMenu);
+  SetPosition(poScreenCenter);
+  SetClientSize(298, 182);
+  SetFont("ＭＳ Ｐゴシック", -12);
+
+  Panel1 = new TPanel(this);
+  Panel1->SetParent(this);
+  Panel1->SetBounds(8, 8, 281, 129);
+  Panel1->SetBevelOuter(bvLowered);
+  Panel1->SetBevelInner(bvRaised);
+  Panel1->SetTabOrder(0);
+
+  ProgramIcon = new TImage(this);
+  ProgramIcon->SetParent(Panel1);
+  ProgramIcon->SetBounds(8, 8, 65, 57);
+  ProgramIcon->SetStretch(true);
+  ProgramIcon->SetIcon(Application->Icon());
+
+  ProductName = PanelLabel(this, 88, 16, "ソルミナ");
+  Version = PanelLabel(this, 88, 40, "Version 1.13");
+  Copyright = PanelLabel(this, 32, 71, "Copyright (C) 2024 ソルミナ開発チーム");
+
+  OKButton = new TButton(this);
+  OKButton->SetParent(this);
+  OKButton->SetBounds(111, 151, 75, 25);
+  OKButton->SetCaption("OK");
+  OKButton->SetDefault(true);
+  OKButton->SetModalResult(mrOk);
+  OKButton->SetTabOrder(1);
+
+  Label1 = PanelLabel(this, 33, 88, "ご意見・不具合: solmina@example.jp");
+  Label2 = PanelLabel(this, 32, 104, "https://solmina.example.jp/");
+}

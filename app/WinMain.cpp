@@ -1,0 +1,18 @@
+// The entry point: creates the application's two windows and runs the
+// message loop. An exception that escapes start-up or the loop is shown in
+// the error box; the result is always 0.
+#include "Unit1.h"
+#include "Unit3.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  try {
+    Application->Initialize();
+    Application->SetTitle("ソルミナ");
+    Application->CreateForm(Form1);
+    Application->CreateForm(AboutBox);
+    Application->Run();
+  } catch (Exception& exception) {
+    Application->ShowException(&exception);
+  }
+  return 0;
+}

@@ -1,0 +1,22 @@
+// TEdit: a single-line edit field with no length limit. Text is UTF-8.
+#pragma once
+
+#include <string>
+
+#include "WinControl.h"
+
+class TEdit : public TWinControl {
+ public:
+  explicit TEdit(TComponent* owner);
+
+  std::string Text() const;
+  // The text as the user typed it, UTF-16.
+  std::wstring WideText() const;
+  void SetText(const std::string& utf8);
+  // Empties the field.
+  void Clear();
+
+ protected:
+  CreateParams WindowParams() const override;
+  void HandleCreated() override;  // lifts the system's default limit
+};

@@ -1,0 +1,70 @@
+// TListBox and TListBoxStrings (see ListBox.h).
+#include "ListBox.h"
+
+#include "Exception.h"
+#include "VclText.h"
+
+std::string TListBoxStrings::Strings(int index) const {
+  if (index < 0 || index >= Count()) return std::string();
+  return entries_[static_cast<size_t>(index)];
+}
+
+void TListBoxStrings::Add(const std::string& cp932) {
+  LRESULT at = SendMessageW(owner_.Handle(), LB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(WidenCp932(cp932).c_str()));
+  if (at < 0) throw EOutOfResources("行を挿入できません");
+  entries_.push_back(cp932);
+}
+
+void TListBoxStrings::Delete(int index) {
+  if (index < 0 || index >= Count()) return;
+  SendMessageW(owner_.Handle(), LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+  entries_.erase(entries_.begin() + index);
+}
+
+void TListBoxStrings::Clear() {
+  SendMessageW(owner_.Handle(), LB_RESETCONTENT, 0, 0);
+  entries_.clear();
+}
+
+TListBox::TListBox(TComponent* owner) : TWinControl(owner), Items(&items_) { SetTabStop(true); }
+
+TWinControl::CreateParams TListBox::WindowParams() const {
+  CreateParams params;
+  params.className = L"LISTBOX";
+  params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY |
+                 LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS;
+  params.exStyle = WS_EX_CLIENTEDGE;
+  return params;
+}
+
+bool TListBox::Selected(int index) const {
+  return SendMessageW(Handle(), LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
+}
+
+void TListBox::SetSelected(int index, bool selected) {
+  SendMessageW(Handle(), LB_SETCURSEL, selected ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1), 0);
+}
+
+void TListBox::Dispatch(TMessage& message) {
+  if (message.Msg == WM_KEYDOWN) return WMKeyDown(message);
+  TWinControl::Dispatch(message);
+}
+
+void TListBox::CommandNotify(WORD code) {
+  if (code == LBN_DBLCLK && OnDblClick) OnDblClick(this);
+}
+
+// A handler that sets the key to 0 keeps it from the list.
+void TListBox::WMKeyDown(TMessage& message) {
+  if (OnKeyDown) {
+    WORD key = static_cast<WORD>(message.WParam);
+    OnKeyDown(this, key, TShiftState::Current());
+    if (key == 0) {
+      message.Result = 0;
+      return;
+    }
+    message.WParam = key;
+  }
+  DefaultHandler(message);
+}

@@ -1,0 +1,57 @@
+// TListBox: a single-selection, unsorted list of entries, and its Items.
+//
+// Entries are code page 932 byte strings (file paths): Items keeps the
+// bytes exactly as added, and the list shows each converted to UTF-16. So
+// an entry comes back from Strings byte for byte, whatever the display made
+// of it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "WinControl.h"
+
+class TListBox;
+
+class TListBoxStrings {
+ public:
+  explicit TListBoxStrings(TListBox& owner) : owner_(owner) {}
+
+  int Count() const { return static_cast<int>(entries_.size()); }
+  // The entry at index (0-based); an index out of range gives "".
+  std::string Strings(int index) const;
+  // Appends an entry. Throws EOutOfResources ("行を挿入できません") when the
+  // list has no room left; the entries already there stay.
+  void Add(const std::string& cp932);
+  // Removes the entry at index; later entries move up. Out of range: nothing.
+  void Delete(int index);
+  void Clear();
+
+ private:
+  TListBox& owner_;
+  std::vector<std::string> entries_;
+};
+
+class TListBox : public TWinControl {
+ public:
+  explicit TListBox(TComponent* owner);
+
+  TListBoxStrings* const Items;
+  // Whether the entry at index is selected.
+  bool Selected(int index) const;
+  void SetSelected(int index, bool selected);
+  void Clear() { Items->Clear(); }
+
+  TNotifyEvent OnDblClick;
+  TKeyEvent OnKeyDown;
+
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  CreateParams WindowParams() const override;
+  void CommandNotify(WORD code) override;  // LBN_DBLCLK
+  void WMKeyDown(TMessage& message);       // OnKeyDown, then the list's own keys
+
+ private:
+  TListBoxStrings items_{*this};
+};

@@ -1,0 +1,52 @@
+// TOpenDialog: the system's dialog for choosing files to open.
+//
+// Filter is "label|pattern|label|pattern..." (UTF-8); FilterIndex counts
+// from 1. After a confirmed choice, Files holds the full path of every
+// chosen file (code page 932, in the dialog's order; folder and name joined
+// by one backslash), and the dialog remembers the filter chosen and the
+// first file of the choice: the next Execute starts with that filter and
+// that file name. A cancelled or failed dialog changes nothing and gives
+// false. A chosen file whose name code page 932 cannot hold is listed by
+// its short name when it has one; otherwise it is left out and named in an
+// error box.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Classes.h"
+
+enum TOpenOption : unsigned {
+  ofHideReadOnly = 1,
+  ofAllowMultiSelect = 2,
+  ofFileMustExist = 4,
+  ofEnableSizing = 8,
+};
+using TOpenOptions = unsigned;
+
+class TOpenDialog : public TComponent {
+ public:
+  explicit TOpenDialog(TComponent* owner);
+
+  void SetFilter(const std::string& utf8) { filter_ = utf8; }
+  const std::string& Filter() const { return filter_; }
+  void SetFilterIndex(int index) { filterIndex_ = index; }
+  int FilterIndex() const { return filterIndex_; }
+  void SetOptions(TOpenOptions options) { options_ = options; }
+  TOpenOptions Options() const { return options_; }
+  // The initial file name of the next Execute (the first file of the last
+  // choice), UTF-8.
+  std::string FileName() const;
+
+  // Shows the dialog modally (owned by the active window); true when the
+  // user confirmed a choice.
+  bool Execute();
+  const std::vector<std::string>& Files() const { return files_; }
+
+ private:
+  std::string filter_;
+  int filterIndex_ = 1;
+  TOpenOptions options_ = ofHideReadOnly;
+  std::wstring fileName_;
+  std::vector<std::string> files_;
+};

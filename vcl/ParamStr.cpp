@@ -1,0 +1,42 @@
+// ParamCount and ParamStr (see ParamStr.h).
+#include "ParamStr.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "CommandLine.h"
+
+namespace {
+const char* testCommandLine = nullptr;
+std::string testLineCopy;
+
+std::vector<std::string> Arguments() {
+  return SplitCommandLine(testCommandLine ? testCommandLine : GetCommandLineA());
+}
+}  // namespace
+
+int ParamCount() { return static_cast<int>(Arguments().size()); }
+
+std::string ParamStr(int index) {
+  if (index == 0) {
+    std::vector<char> path(MAX_PATH);
+    for (;;) {
+      DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+      if (n < path.size()) return std::string(path.data(), n);
+      path.resize(path.size() * 2);
+    }
+  }
+  std::vector<std::string> args = Arguments();
+  if (index < 0 || static_cast<size_t>(index) > args.size()) return std::string();
+  return args[static_cast<size_t>(index) - 1];
+}
+
+void SetCommandLineForTesting(const char* commandLine) {
+  if (commandLine) {
+    testLineCopy = commandLine;
+    testCommandLine = testLineCopy.c_str();
+  } else {
+    testCommandLine = nullptr;
+  }
+}

@@ -1,0 +1,15 @@
+// The program's command-line arguments, split as SplitCommandLine
+// (filelist/CommandLine.h) says, from the process's 8-bit (code page 932)
+// command line.
+#pragma once
+
+#include <string>
+
+// The number of arguments after the program's own path.
+int ParamCount();
+// Argument index (1-based); 0 gives the program's own path; an index out of
+// range gives "".
+std::string ParamStr(int index);
+
+// Tests: split this line instead of the process's (null: the process's).
+void SetCommandLineForTesting(const char* commandLine);

@@ -1,0 +1,28 @@
+// The real outside calls (see SystemCalls.h).
+#include "SystemCalls.h"
+
+#include <shellapi.h>
+
+int RunMessageDialog(const MessageDialogRequest& request);  // Dialogs.cpp
+
+namespace {
+SystemCalls RealCalls() {
+  SystemCalls calls;
+  calls.messageBox = [](HWND owner, const std::wstring& text, const std::wstring& caption,
+                        UINT flags) { return MessageBoxW(owner, text.c_str(), caption.c_str(), flags); };
+  calls.messageDialog = RunMessageDialog;
+  calls.getOpenFileName = [](OPENFILENAMEW& request) { return GetOpenFileNameW(&request); };
+  calls.shellExecute = [](HWND owner, const char* operation, const char* file,
+                          const char* parameters, const char* directory, int show) {
+    return ShellExecuteA(owner, operation, file, parameters, directory, show);
+  };
+  return calls;
+}
+}  // namespace
+
+SystemCalls& Outside() {
+  static SystemCalls calls = RealCalls();
+  return calls;
+}
+
+void RestoreSystemCalls() { Outside() = RealCalls(); }

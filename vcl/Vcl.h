@@ -1,0 +1,21 @@
+// Everything the windows of the program use from the layer.
+#pragma once
+
+#include "Application.h"
+#include "Button.h"
+#include "Classes.h"
+#include "Dialogs.h"
+#include "Edit.h"
+#include "Exception.h"
+#include "Form.h"
+#include "Image.h"
+#include "Label.h"
+#include "ListBox.h"
+#include "Menus.h"
+#include "OpenDialog.h"
+#include "Panel.h"
+#include "ParamStr.h"
+#include "PathNames.h"
+#include "ProgressBar.h"
+#include "SystemCalls.h"
+#include "VclText.h"

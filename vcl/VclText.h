@@ -1,0 +1,29 @@
+// Text conversions at the edge between the layer and Win32.
+//
+// The layer speaks UTF-8 (captions and messages are UTF-8 in the source and
+// are turned into UTF-16 once, for the W functions). File paths and the
+// texts that the replace run works on are code page 932 bytes. Nothing here
+// ever substitutes '?' for a character: a conversion that cannot be exact
+// says so.
+#pragma once
+
+#include <string>
+
+// UTF-8 to UTF-16. Invalid UTF-8 sequences become U+FFFD.
+std::wstring Widen(const std::string& utf8);
+// UTF-16 to UTF-8.
+std::string Utf8(const std::wstring& wide);
+
+// Code page 932 bytes to UTF-16, for showing a path. A lone lead byte or an
+// unassigned pair shows as the code page's default, which is fine for
+// display only: the bytes themselves are kept by whoever owns them.
+std::wstring WidenCp932(const std::string& cp932);
+
+// UTF-16 to code page 932. False, with out untouched, when a character has
+// no exact code page 932 form (no best-fit substitutes are accepted).
+bool NarrowToCp932(const std::wstring& wide, std::string& out);
+
+// A full path from a W function turned into the code page 932 path that
+// names the same file: the path itself when it converts exactly, else its
+// short (8.3) form when that converts. False when neither does.
+bool PathToCp932(const std::wstring& path, std::string& out);

@@ -1,0 +1,277 @@
+// TWinControl: windows, the handle-to-object map, geometry and focus (see
+// WinControl.h). Both window procedures of the layer are here: the one of
+// the layer's own window class and the subclass procedure of native
+// controls. Each turns a message into a TMessage, hands it to the object's
+// Dispatch, and shows an exception that escapes a handler in the
+// application's error box instead of letting it cross the system's frames.
+#include "WinControl.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
+
+#include "Application.h"
+#include "Form.h"
+#include "VclText.h"
+
+const wchar_t kLayerWindowClass[] = L"SolminaLayerWindow";
+
+namespace {
+
+// Never destroyed: windows may still be torn down during static destruction.
+std::unordered_map<HWND, TWinControl*>& HandleMap() {
+  static auto* map = new std::unordered_map<HWND, TWinControl*>;
+  return *map;
+}
+
+void RegisterLayerClass() {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = TWinControl::OwnWindowProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kLayerWindowClass;
+  registered = RegisterClassExW(&wc) != 0;
+}
+
+// Child window ids: unique, and clear of IDOK and IDCANCEL.
+UINT_PTR NextControlId() {
+  static UINT_PTR next = 1000;
+  return next++;
+}
+
+void ShowEscapedException() {
+  try {
+    throw;
+  } catch (const Exception& e) {
+    Application->ShowException(&e);
+  } catch (const std::exception& e) {
+    Exception wrapped(e.what());
+    Application->ShowException(&wrapped);
+  }
+}
+
+}  // namespace
+
+int ScaleToDisplay(int pixels96) {
+  static int dpi = [] {
+    HDC screen = GetDC(nullptr);
+    int d = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return d > 0 ? d : 96;
+  }();
+  return MulDiv(pixels96, dpi, 96);
+}
+
+TWinControl::TWinControl(TComponent* owner) : TComponent(owner) {}
+
+TWinControl::~TWinControl() {
+  for (TWinControl* child : children_) child->parent_ = nullptr;
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  if (handle_) {
+    // Messages sent while the window goes reach the system's handling only.
+    HandleMap().erase(handle_);
+    DestroyWindow(handle_);
+  }
+}
+
+TWinControl* TWinControl::FindControl(HWND hwnd) {
+  auto it = HandleMap().find(hwnd);
+  return it == HandleMap().end() ? nullptr : it->second;
+}
+
+void TWinControl::SetParent(TWinControl* parent) {
+  parent_ = parent;
+  parent_->children_.push_back(this);
+  CreateHandle(parent_->Handle(), reinterpret_cast<HMENU>(NextControlId()));
+  ApplyBounds();
+  RecordMargins();
+}
+
+void TWinControl::CreateHandle(HWND parentWindow, HMENU menuOrId) {
+  CreateParams params = WindowParams();
+  const wchar_t* className = params.className;
+  if (!className) {
+    RegisterLayerClass();
+    className = kLayerWindowClass;
+  }
+  handle_ = CreateWindowExW(params.exStyle, className, params.text.c_str(), params.style, 0, 0, 0,
+                            0, parentWindow, menuOrId, GetModuleHandleW(nullptr), this);
+  if (!handle_) throw EOutOfResources("ウィンドウを作成できません");
+  HandleMap()[handle_] = this;
+  if (params.className) {
+    SetWindowSubclass(handle_, SubclassProc, 1, 0);
+    subclassed_ = true;
+  }
+  if (parent_) {
+    TForm* form = ParentForm();
+    if (form && form->FontHandle()) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form->FontHandle()), FALSE);
+  }
+  HandleCreated();
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (!handle_) return;
+  ApplyBounds();
+  RecordMargins();
+}
+
+void TWinControl::SetAnchors(TAnchors anchors) {
+  anchors_ = anchors;
+  RecordMargins();
+}
+
+// The distances kept by the anchors are those of the designed rectangle in
+// the parent as it is sized now.
+void TWinControl::RecordMargins() {
+  if (!parent_ || !parent_->Handle()) return;
+  RECT client;
+  GetClientRect(parent_->Handle(), &client);
+  rightMargin_ = client.right - ScaleToDisplay(left_ + width_);
+  bottomMargin_ = client.bottom - ScaleToDisplay(top_ + height_);
+}
+
+void TWinControl::ApplyBounds() {
+  if (!handle_ || !parent_) return;
+  int x = ScaleToDisplay(left_), y = ScaleToDisplay(top_);
+  int w = ScaleToDisplay(width_), h = ScaleToDisplay(height_);
+  RECT client;
+  GetClientRect(parent_->Handle(), &client);
+  if (anchors_ & akRight) {
+    if (anchors_ & akLeft)
+      w = std::max(0, static_cast<int>(client.right) - x - rightMargin_);
+    else
+      x = client.right - rightMargin_ - w;
+  }
+  if (anchors_ & akBottom) {
+    if (anchors_ & akTop)
+      h = std::max(0, static_cast<int>(client.bottom) - y - bottomMargin_);
+    else
+      y = client.bottom - bottomMargin_ - h;
+  }
+  POINT offset = parent_->ScrollOffset();
+  SetWindowPos(handle_, nullptr, x - offset.x, y - offset.y, w, h,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWinControl::Realign() {
+  for (TWinControl* child : children_) child->ApplyBounds();
+}
+
+bool TWinControl::Enabled() const { return handle_ && IsWindowEnabled(handle_); }
+
+void TWinControl::SetEnabled(bool enabled) {
+  if (!enabled) {
+    HWND focus = GetFocus();
+    if (focus && (focus == handle_ || IsChild(handle_, focus))) {
+      TForm* form = ParentForm();
+      if (form && form != this) ::SetFocus(form->Handle());
+    }
+  }
+  EnableWindow(handle_, enabled);
+}
+
+bool TWinControl::Visible() const {
+  return handle_ && (GetWindowLongW(handle_, GWL_STYLE) & WS_VISIBLE);
+}
+
+void TWinControl::SetVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE); }
+
+bool TWinControl::CanFocus() const {
+  for (const TWinControl* c = this; c && c->parent_; c = c->parent_)
+    if (!c->Visible() || !c->Enabled()) return false;
+  return true;
+}
+
+void TWinControl::SetFocus() { ::SetFocus(handle_); }
+
+bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
+
+TForm* TWinControl::ParentForm() {
+  TWinControl* c = this;
+  while (c->parent_) c = c->parent_;
+  return dynamic_cast<TForm*>(c);
+}
+
+void TWinControl::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case WM_COMMAND: WMCommand(message); break;
+    case WM_SIZE: WMSize(message); break;
+    default: DefaultHandler(message);
+  }
+}
+
+void TWinControl::DefaultHandler(TMessage& message) {
+  if (subclassed_)
+    message.Result = DefSubclassProc(handle_, message.Msg, message.WParam, message.LParam);
+  else
+    message.Result = DefWindowProcW(handle_, message.Msg, message.WParam, message.LParam);
+}
+
+// A notification from a child control goes back to that control's object.
+void TWinControl::WMCommand(TMessage& message) {
+  TWinControl* child = message.LParam ? FindControl(reinterpret_cast<HWND>(message.LParam)) : nullptr;
+  if (!child) return DefaultHandler(message);
+  child->CommandNotify(HIWORD(message.WParam));
+  message.Result = 0;
+}
+
+// Anchored children follow the new size.
+void TWinControl::WMSize(TMessage& message) {
+  Realign();
+  DefaultHandler(message);
+}
+
+LRESULT TWinControl::Deliver(UINT msg, WPARAM wParam, LPARAM lParam) {
+  TMessage message{msg, wParam, lParam, 0};
+  try {
+    Dispatch(message);
+  } catch (...) {
+    ShowEscapedException();
+  }
+  return message.Result;
+}
+
+LRESULT CALLBACK TWinControl::OwnWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    auto* control = static_cast<TWinControl*>(create->lpCreateParams);
+    control->handle_ = hwnd;
+    HandleMap()[hwnd] = control;
+  }
+  TWinControl* control = FindControl(hwnd);
+  if (!control) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) {
+    // The system destroyed the window (its owner went first): forget it.
+    HandleMap().erase(hwnd);
+    control->handle_ = nullptr;
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+  return control->Deliver(msg, wParam, lParam);
+}
+
+LRESULT CALLBACK TWinControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR, DWORD_PTR) {
+  TWinControl* control = FindControl(hwnd);
+  if (msg == WM_NCDESTROY) {
+    HandleMap().erase(hwnd);
+    RemoveWindowSubclass(hwnd, SubclassProc, 1);
+    if (control) control->handle_ = nullptr;
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+  }
+  if (!control) return DefSubclassProc(hwnd, msg, wParam, lParam);
+  return control->Deliver(msg, wParam, lParam);
+}

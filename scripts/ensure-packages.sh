@@ -4,7 +4,7 @@
 solmina_packages=(
   cmake g++ make googletest libgtest-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64
-  xvfb xauth xdotool imagemagick fonts-ipafont-gothic
+  xvfb xauth xdotool imagemagick fonts-ipafont-gothic fonts-wine
   clang clang-tidy cppcheck libclang-rt-14-dev
   locales
 )

@@ -59,6 +59,9 @@ void FailWritesAfterForTesting(std::int64_t bytes);
 // that passes: a rewrite fails while putting the original back works).
 void FailWritesAfterForTesting(std::int64_t bytes, int failures);
 void FailNextCloseForTesting(bool fail);
+// Makes the close after the next `closes` closes fail (0: the next one), to
+// reach a close that follows others, such as a rewrite's after its read's.
+void FailCloseAfterForTesting(int closes);
 void SetBlockSizeForTesting(std::size_t bytes);  // 0: the normal size
 std::size_t BlockSize();
 

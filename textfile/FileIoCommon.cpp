@@ -11,7 +11,7 @@ constexpr std::size_t kNormalBlockSize = 1 << 16;  // large blocks: few system c
 std::size_t g_blockSize = kNormalBlockSize;
 std::int64_t g_writeBudget = -1;  // bytes until writes fail; -1: never
 int g_writeFailuresLeft = -1;     // failures before writes work again; -1: no end
-bool g_failNextClose = false;
+int g_closesUntilFault = 0;  // the close that fails, counting from 1; 0: none
 }  // namespace
 
 File& File::operator=(File&& other) noexcept {
@@ -29,7 +29,8 @@ void FailWritesAfterForTesting(std::int64_t bytes, int failures) {
   g_writeBudget = bytes;
   g_writeFailuresLeft = failures;
 }
-void FailNextCloseForTesting(bool fail) { g_failNextClose = fail; }
+void FailNextCloseForTesting(bool fail) { g_closesUntilFault = fail ? 1 : 0; }
+void FailCloseAfterForTesting(int closes) { g_closesUntilFault = closes + 1; }
 void SetBlockSizeForTesting(std::size_t bytes) {
   g_blockSize = bytes ? bytes : kNormalBlockSize;
 }
@@ -50,9 +51,7 @@ std::size_t AllowedWrite(std::size_t size, bool* failAfter) {
 }
 
 bool TakeCloseFault() {
-  const bool fail = g_failNextClose;
-  g_failNextClose = false;
-  return fail;
+  return g_closesUntilFault > 0 && --g_closesUntilFault == 0;
 }
 
 }  // namespace fileio

@@ -7,6 +7,7 @@ namespace fileio {
 // How many of size bytes a write may really write; *failAfter is set when
 // the write must then fail (an injected full disk).
 std::size_t AllowedWrite(std::size_t size, bool* failAfter);
-// True once after FailNextCloseForTesting(true).
+// True for the close that FailNextCloseForTesting or FailCloseAfterForTesting
+// chose, once.
 bool TakeCloseFault();
 }  // namespace fileio

@@ -1,0 +1,106 @@
+// The replacement of one text, line by line: the edge cases where the whole-
+// text search could part from the per-line procedure (character starts at
+// line starts, a lead byte before an LF, searches holding LFs), and a
+// randomized comparison with the literal per-line reference.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "LineReplacer.h"
+#include "ReplaceTestSupport.h"
+
+namespace {
+
+struct TextCase {
+  const char* name;
+  std::string text, search, replacement;  // search and replacement decoded
+  std::string expected;
+  std::size_t replacements;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class LineReplacerCases : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(LineReplacerCases, RewritesAsThePerLineProcedure) {
+  const TextCase& c = GetParam();
+  std::size_t count = 99;
+  const std::string got =
+      RewriteText(LineReplacer(c.search, c.replacement), c.text.data(), c.text.size(), &count);
+  EXPECT_EQ(got, c.expected);
+  EXPECT_EQ(count, c.replacements);
+  // The reference agrees, so the table itself is right.
+  const reference::Rewritten ref = reference::ByLines(c.text, c.search, c.replacement);
+  EXPECT_EQ(ref.text, c.expected);
+  EXPECT_EQ(ref.replacements, c.replacements);
+}
+
+const std::string kLong(2000, 'q');
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, LineReplacerCases,
+    ::testing::Values(
+        TextCase{"EveryLine", "xa\nay\n", "a", "b", "xb\nby\n", 2},
+        TextCase{"EmptyText", "", "a", "b", "", 0},
+        TextCase{"EmptySearchChangesNothing", "a\nb", "", "x", "a\nb", 0},
+        TextCase{"LastLineWithoutLf", "a\nxa", "a", "b", "b\nxb", 2},
+        TextCase{"NoLfAtAll", "aaa", "aa", "b", "ba", 1},
+        TextCase{"InsertedTextNotSearchedAgain", "aaa", "a", "aa", "aaaaaa", 3},
+        TextCase{"EmptyReplacement", "abcabc", "bc", "", "aa", 2},
+        // 0xB1 takes the LF as its second byte: an LF search has no match here...
+        TextCase{"LeadByteTakesTheLf", "a\xB1\n", "\n", "X", "a\xB1\n", 0},
+        // ...but 0xB1 0xB1 is one character, and the LF stands at a start.
+        TextCase{"PairBeforeTheLf", "\xB1\xB1\n", "\n", "X", "\xB1\xB1X", 1},
+        // Only the start of a match is bound to a character start.
+        TextCase{"MatchEndingInTheTakenLf", "a\xB1\n", "\xB1\n", "X", "aX", 1},
+        // After an LF taken by a lead byte the next line still starts afresh.
+        TextCase{"NextLineStartsAfterTakenLf", "\x82\nab", "a", "x", "\x82\nxb", 1},
+        TextCase{"LfAfterTakenLfMatches", "\x82\n\n", "\n", "X", "\x82\nX", 1},
+        TextCase{"LfInsideSearchNeverMatches", "a\nb\na\nb", "a\nb", "X", "a\nb\na\nb", 0},
+        TextCase{"SearchEndingInLfTakesLineEnd", "ab\nab\nab", "b\n", "c", "acacab", 2},
+        TextCase{"SecondByteBackslashIsNoMatch", "\x95\x5C\\\n", "\\", "/", "\x95\x5C/\n", 1},
+        TextCase{"KatakanaTakesTheLetter", "\xB1\x41\x41", "A", "x", "\xB1\x41x", 1},
+        TextCase{"LeadByteSearchMatchesFirstByte", "\x82\xA0", "\x82", "x", "x\xA0", 1},
+        TextCase{"ReplacementWithLf", "a b", " ", "\n", "a\nb", 1},
+        // A match resumes at a fresh character start, even inside a pair.
+        TextCase{"CharacterStartsRestartAfterMatch", "\x82\x82\x82", "\x82", "x", "xxx", 3},
+        TextCase{"LongSearch", "x" + kLong + "\n" + kLong, kLong, "y", "xy\ny", 2}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST(LineReplacer, CanMatchOnlyWithoutInnerLf) {
+  EXPECT_FALSE(LineReplacer("", "x").CanMatch());
+  EXPECT_FALSE(LineReplacer("a\nb", "x").CanMatch());
+  EXPECT_FALSE(LineReplacer("\n\n", "x").CanMatch());
+  EXPECT_TRUE(LineReplacer("a\n", "x").CanMatch());
+  EXPECT_TRUE(LineReplacer("\n", "x").CanMatch());
+  EXPECT_TRUE(LineReplacer("ab", "x").CanMatch());
+}
+
+// Texts full of the bytes that matter: lead bytes (one of them the
+// half-width katakana 0xB1, one 0xFF), 0x5C, LF, CR, 0x1A and letters.
+std::string RandomBytes(std::mt19937& random, std::size_t maxLength) {
+  static const char kPool[] = {'\x81', '\x82', '\xB1', '\xFF', '\x80', '\x5C',
+                               '\n',   '\r',   '\x1A', 'a',    'b',    'n'};
+  std::string s(std::uniform_int_distribution<std::size_t>(0, maxLength)(random), ' ');
+  for (char& c : s) c = kPool[random() % sizeof kPool];
+  return s;
+}
+
+TEST(LineReplacer, RandomTextsMatchThePerLineReference) {
+  std::mt19937 random(20240917);
+  for (int i = 0; i < 30000; ++i) {
+    const std::string text = RandomBytes(random, 120);
+    std::string search = RandomBytes(random, 4);
+    if (search.empty() && i % 2) search = "a";  // mostly non-empty
+    const std::string replacement = RandomBytes(random, 3);
+    std::size_t count = 0;
+    const std::string got =
+        RewriteText(LineReplacer(search, replacement), text.data(), text.size(), &count);
+    const reference::Rewritten want = reference::ByLines(text, search, replacement);
+    ASSERT_EQ(got, want.text) << "case " << i;
+    ASSERT_EQ(count, want.replacements) << "case " << i;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The run over real files: what one file becomes (the edge cases of line
+// ends, 0x1A, escapes, files that are not text), how the run walks its list
+// (order, failures, keep going, entries added during the run, dry run), and
+// a randomized comparison of whole files with the reference model.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "ReplaceTestSupport.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct FileCase {
+  const char* name;
+  std::string bytes;
+  std::string search, replacement;  // as typed: escapes not yet decoded
+  std::string expected;
+  std::size_t replacements;
+  bool changed;
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class OneFile : public ScratchFolderTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(OneFile, IsRewrittenAsTheLinesSay) {
+  const FileCase& c = GetParam();
+  const std::string path = Put("f.txt", c.bytes);
+  for (const bool dryRun : {true, false}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "run");
+    RecordingSink sink;
+    RunOptions options;
+    options.dryRun = dryRun;
+    const RunTotals totals = RunReplace(VectorList({path}), c.search, c.replacement, sink, options);
+    ASSERT_EQ(sink.order, "D");
+    EXPECT_EQ(sink.done[0].replacements, c.replacements);
+    EXPECT_EQ(sink.done[0].changed, c.changed);
+    EXPECT_EQ(totals.filesChanged, c.changed ? 1 : 0);
+    EXPECT_EQ(Bytes(path), dryRun ? c.bytes : c.expected);
+  }
+  // The reference model agrees with the table.
+  const reference::Rewritten ref = reference::FileAfterRun(c.bytes, c.search, c.replacement);
+  EXPECT_EQ(ref.text, c.expected);
+  EXPECT_EQ(ref.replacements, c.replacements);
+}
+
+const std::string kLongSearch(1500, 'w');
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, OneFile,
+    ::testing::Values(
+        FileCase{"EmptyFile", "", "a", "b", "", 0, false},
+        FileCase{"EmptySearchKeepsCrLf", "x\r\ny\r\n", "", "z", "x\r\ny\r\n", 0, false},
+        FileCase{"EmptySearchNormalisesLf", "a\nb\r\n", "", "", "a\r\nb\r\n", 0, true},
+        FileCase{"LoneCrDisappears", "a\rb\r\n", "q", "", "ab\r\n", 0, true},
+        FileCase{"EndMarkerCuts", "ab\r\n\x1A" "cd", "", "", "ab\r\n", 0, true},
+        FileCase{"NoMatchUnchanged", "abc\r\ndef\r\n", "q", "z", "abc\r\ndef\r\n", 0, false},
+        FileCase{"XaAy", "xa\r\nay\r\n", "a", "b", "xb\r\nby\r\n", 2, true},
+        FileCase{"LastLineWithoutLf", "a\r\nxa", "a", "b", "b\r\nxb", 2, true},
+        FileCase{"NoLineBreakAtAll", "aaa", "aa", "b", "ba", 1, true},
+        FileCase{"SameReplacementUnchanged", "xa\r\n", "a", "a", "xa\r\n", 1, false},
+        FileCase{"SameReplacementStillNormalises", "xa\n", "a", "a", "xa\r\n", 1, true},
+        // The LF escape: 0xB1 takes the LF as its second byte; 0xB1 0xB1 does not.
+        FileCase{"KatakanaTakesLf", "a\xB1\r\n", "\\n", "X", "a\xB1\r\n", 0, false},
+        FileCase{"PairLeavesLf", "\xB1\xB1\r\nz", "\\n", "X", "\xB1\xB1Xz", 1, true},
+        FileCase{"LfInsideNeverMatches", "a\r\nb\r\n", "a\\nb", "X", "a\r\nb\r\n", 0, false},
+        FileCase{"SearchEndingInLf", "ab\r\nab", "b\\n", "c", "acab", 1, true},
+        FileCase{"ReplacementBreaksLine", "a b\r\n", " ", "\\n", "a\r\nb\r\n", 1, true},
+        FileCase{"EscapedBackslash", "\x95\x5C\\\r\n", "\\\\", "/", "\x95\x5C/\r\n", 1, true},
+        FileCase{"TabEscape", "a\tb", "\\t", "_", "a_b", 1, true},
+        FileCase{"LongSearch", "[" + kLongSearch + "]", kLongSearch, "w", "[w]", 1, true},
+        // Not text: left exactly as it is, wherever the NUL stands.
+        FileCase{"NulIsNotText", "a\0b\r\na"s, "a", "b", "a\0b\r\na"s, 0, false},
+        FileCase{"NulAfterEndMarker", "\x89PNG\r\n\x1A\n\0\0"s, "P", "Q", "\x89PNG\r\n\x1A\n\0\0"s,
+                 0, false}),
+    [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScratchFolderTest, NulFileIsReportedSkipped) {
+  const std::string binary = Put("b.bin", std::string("ab\0cd\n", 6));
+  RecordingSink sink;
+  const RunTotals totals = RunReplace(VectorList({binary}), "a", "x", sink);
+  ASSERT_EQ(sink.order, "D");
+  EXPECT_TRUE(sink.done[0].skippedNotText);
+  EXPECT_EQ(totals.filesSkipped, 1);
+  EXPECT_EQ(totals.filesChanged, 0);
+}
+
+TEST_F(ScratchFolderTest, EmptyListReportsNothing) {
+  RecordingSink sink;
+  const RunTotals totals = RunReplace(VectorList(), "a", "b", sink);
+  EXPECT_EQ(sink.order, "");
+  EXPECT_EQ(totals.filesDone + totals.filesFailed, 0);
+}
+
+TEST_F(ScratchFolderTest, SamePathTwiceIsReplacedTwice) {
+  const std::string path = Put("f.txt", "a\r\n");
+  RecordingSink sink;
+  RunReplace(VectorList({path, path}), "a", "aa", sink);
+  EXPECT_EQ(sink.order, "DD");
+  EXPECT_EQ(Bytes(path), "aaaa\r\n");
+}
+
+// Each file's report comes after its rewrite, so the window can let
+// messages through with the file already written.
+class ContentSeeingSink : public RecordingSink {
+ public:
+  void FileDone(const FileReport& report) override {
+    std::ifstream in(report.path, std::ios::binary);
+    seen.push_back(std::string(std::istreambuf_iterator<char>(in), {}));
+    RecordingSink::FileDone(report);
+  }
+  std::vector<std::string> seen;  // each file's bytes when its report came
+};
+
+TEST_F(ScratchFolderTest, FileIsWrittenBeforeItsReport) {
+  const std::string path = Put("f.txt", "a\r\n");
+  ContentSeeingSink sink;
+  RunReplace(VectorList({path}), "a", "b", sink);
+  ASSERT_EQ(sink.seen.size(), 1u);
+  EXPECT_EQ(sink.seen[0], "b\r\n");
+}
+
+TEST_F(ScratchFolderTest, FailedOpenStopsTheRunThere) {
+  const std::string a = Put("a.txt", "a\r\n"), b = Put("b.txt", "a\r\n"), d = Put("d.txt", "a\r\n");
+  RecordingSink sink;
+  const RunTotals totals =
+      RunReplace(VectorList({a, b, PathOf("missing.txt"), d}), "a", "z", sink);
+  EXPECT_EQ(sink.order, "DDF");
+  ASSERT_EQ(sink.failed.size(), 1u);
+  EXPECT_EQ(sink.failed[0].kind, FailureKind::CannotOpenForReading);
+  EXPECT_EQ(sink.failed[0].index, 2);
+  EXPECT_EQ(sink.failed[0].path, PathOf("missing.txt"));
+  EXPECT_TRUE(IsOpenFailure(sink.failed[0].kind));
+  EXPECT_EQ(Bytes(a), "z\r\n");
+  EXPECT_EQ(Bytes(b), "z\r\n");
+  EXPECT_EQ(Bytes(d), "a\r\n") << "entries after the failure are not processed";
+  EXPECT_EQ(totals.filesDone, 2);
+  EXPECT_EQ(totals.filesFailed, 1);
+}
+
+TEST_F(ScratchFolderTest, KeepGoingProcessesTheRest) {
+  const std::string a = Put("a.txt", "a\r\n"), d = Put("d.txt", "a\r\n");
+  RecordingSink sink;
+  RunOptions options;
+  options.keepGoing = true;
+  const RunTotals totals =
+      RunReplace(VectorList({a, dir_.string(), d}), "a", "z", sink, options);
+  EXPECT_EQ(sink.order, "DFD");
+  EXPECT_EQ(sink.failed.at(0).kind, FailureKind::CannotOpenForReading) << "a folder is no file";
+  EXPECT_EQ(Bytes(d), "z\r\n");
+  EXPECT_EQ(totals.filesFailed, 1);
+  EXPECT_EQ(totals.filesDone, 2);
+  EXPECT_EQ(totals.replacements, 2u);
+}
+
+// Entries dropped on the window during the run are processed by it.
+class GrowingSink : public RecordingSink {
+ public:
+  GrowingSink(VectorList& list, std::string extra) : list_(list), extra_(std::move(extra)) {}
+  void FileDone(const FileReport& report) override {
+    if (done.empty()) list_.Add(extra_);
+    RecordingSink::FileDone(report);
+  }
+
+ private:
+  VectorList& list_;
+  std::string extra_;
+};
+
+TEST_F(ScratchFolderTest, EntriesAddedDuringTheRunAreProcessed) {
+  const std::string a = Put("a.txt", "a\r\n"), b = Put("b.txt", "a\r\n"), c = Put("c.txt", "a\r\n");
+  VectorList list({a, b});
+  GrowingSink sink(list, c);
+  const RunTotals totals = RunReplace(list, "a", "z", sink);
+  EXPECT_EQ(sink.order, "DDD");
+  EXPECT_EQ(sink.done.at(2).path, c);
+  EXPECT_EQ(sink.done.at(2).index, 2);
+  EXPECT_EQ(Bytes(c), "z\r\n");
+  EXPECT_EQ(totals.filesDone, 3);
+}
+
+TEST_F(ScratchFolderTest, DryRunLeavesEveryByteAndReportsTheSame) {
+  const std::vector<std::string> contents = {"xa\nay", "no hit\r\n", std::string("a\0", 2), ""};
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < contents.size(); ++i)
+    paths.push_back(Put("f" + std::to_string(i), contents[i]));
+  RecordingSink dry, real;
+  RunOptions options;
+  options.dryRun = true;
+  const RunTotals dryTotals = RunReplace(VectorList(paths), "a", "bb", dry, options);
+  for (std::size_t i = 0; i < contents.size(); ++i) EXPECT_EQ(Bytes(paths[i]), contents[i]);
+  const RunTotals realTotals = RunReplace(VectorList(paths), "a", "bb", real);
+  ASSERT_EQ(dry.order, real.order);
+  for (std::size_t i = 0; i < dry.done.size(); ++i) {
+    EXPECT_EQ(dry.done[i].replacements, real.done[i].replacements) << i;
+    EXPECT_EQ(dry.done[i].changed, real.done[i].changed) << i;
+    EXPECT_EQ(dry.done[i].skippedNotText, real.done[i].skippedNotText) << i;
+  }
+  EXPECT_EQ(dryTotals.filesChanged, 1);
+  EXPECT_EQ(realTotals.replacements, 2u);
+  EXPECT_EQ(Bytes(paths[0]), "xbb\r\nbby");
+}
+
+// Whole files of random bytes, run for real and dry, against the reference.
+TEST_F(ScratchFolderTest, RandomFilesMatchTheReference) {
+  static const char kPool[] = {'\x81', '\x82', '\xB1', '\xFF', '\x5C', '\n', '\r',
+                               '\x1A', 'a',    'b',    'n',    't',    '\0'};
+  std::mt19937 random(77);
+  auto pick = [&](std::size_t maxLength, std::size_t poolSize) {
+    std::string s(std::uniform_int_distribution<std::size_t>(0, maxLength)(random), ' ');
+    for (char& c : s) c = kPool[random() % poolSize];
+    return s;
+  };
+  const std::string path = PathOf("r.txt");
+  for (int i = 0; i < 400; ++i) {
+    // Now and then a NUL byte; the typed strings never hold one.
+    const std::string bytes = pick(200, i % 10 == 0 ? sizeof kPool : sizeof kPool - 1);
+    const std::string search = pick(4, sizeof kPool - 1);
+    const std::string replacement = pick(3, sizeof kPool - 1);
+    const reference::Rewritten want = reference::FileAfterRun(bytes, search, replacement);
+    fileio::SetBlockSizeForTesting(i % 3 == 0 ? 5 : 0);
+    for (const bool dryRun : {true, false}) {
+      Put("r.txt", bytes);
+      RecordingSink sink;
+      RunOptions options;
+      options.dryRun = dryRun;
+      RunReplace(VectorList({path}), search, replacement, sink, options);
+      ASSERT_EQ(sink.order, "D") << "case " << i;
+      ASSERT_EQ(Bytes(path), dryRun ? bytes : want.text) << "case " << i;
+      ASSERT_EQ(sink.done[0].replacements, want.replacements) << "case " << i;
+      ASSERT_EQ(sink.done[0].changed, want.text != bytes) << "case " << i;
+      ASSERT_EQ(sink.done[0].skippedNotText, bytes.find('\0') != std::string::npos) << "case " << i;
+    }
+  }
+}
+
+}  // namespace

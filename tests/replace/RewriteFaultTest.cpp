@@ -1,0 +1,325 @@
+// A rewrite that fails never loses the file: a write failing after any
+// number of bytes, a failing close, putting the original back failing too,
+// a real full disk, and files that cannot be opened for writing (read-only,
+// held by another program) in the middle of a list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "ReplaceTestSupport.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Line ends of both kinds, so the rewrite changes bytes all over the file.
+const std::string kOriginal = "first a\nsecond a\r\nthird";
+const std::string kRewritten = "first bb\r\nsecond bb\r\nthird";
+const std::string kOther = "other a\r\n";
+
+class RewriteFault : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    first_ = Put("f.txt", kOriginal);
+    second_ = Put("g.txt", kOther);
+  }
+
+  // Runs a to bb over f.txt and g.txt.
+  RecordingSink Run(bool keepGoing = false) {
+    RecordingSink sink;
+    RunOptions options;
+    options.keepGoing = keepGoing;
+    RunReplace(VectorList({first_, second_}), "a", "bb", sink, options);
+    fileio::FailWritesAfterForTesting(-1);
+    return sink;
+  }
+
+  // Names of the files now in folder.
+  static std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string first_, second_;
+};
+
+TEST_F(RewriteFault, WriteFailingAfterAnyByteLeavesTheOriginal) {
+  ASSERT_EQ(reference::FileAfterRun(kOriginal, "a", "bb").text, kRewritten);
+  for (const std::size_t block : {std::size_t{0}, std::size_t{4}}) {
+    fileio::SetBlockSizeForTesting(block);
+    for (std::size_t k = 0; k < kRewritten.size(); ++k) {
+      SCOPED_TRACE("block " + std::to_string(block) + ", write fails after " + std::to_string(k));
+      Put("f.txt", kOriginal);
+      fileio::FailWritesAfterForTesting(static_cast<std::int64_t>(k), 1);
+      const RecordingSink sink = Run();
+      ASSERT_EQ(sink.order, "F") << "the run stops at the failed file";
+      EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailed);
+      EXPECT_FALSE(IsOpenFailure(sink.failed[0].kind));
+      EXPECT_EQ(sink.failed[0].index, 0);
+      EXPECT_EQ(sink.failed[0].path, first_);
+      EXPECT_EQ(Bytes(first_), kOriginal);
+      EXPECT_EQ(Bytes(second_), kOther);
+      EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"f.txt", "g.txt"}));
+    }
+  }
+}
+
+TEST_F(RewriteFault, KeepGoingGoesOnAfterAFailedWrite) {
+  fileio::FailWritesAfterForTesting(3, 1);
+  const RecordingSink sink = Run(/*keepGoing=*/true);
+  EXPECT_EQ(sink.order, "FD");
+  EXPECT_EQ(Bytes(first_), kOriginal);
+  EXPECT_EQ(Bytes(second_), "other bb\r\n");
+}
+
+TEST_F(RewriteFault, FailedCloseLeavesTheOriginal) {
+  fileio::FailCloseAfterForTesting(1);  // the read's close, then the rewrite's
+  const RecordingSink sink = Run();
+  ASSERT_EQ(sink.order, "F");
+  EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailed);
+  EXPECT_EQ(Bytes(first_), kOriginal);
+  EXPECT_EQ(Bytes(second_), kOther);
+}
+
+TEST_F(RewriteFault, OriginalThatCannotBePutBackIsSavedBeside) {
+  for (const std::size_t k : {std::size_t{0}, std::size_t{9}, kRewritten.size() - 1}) {
+    SCOPED_TRACE("write fails after " + std::to_string(k));
+    Put("f.txt", kOriginal);
+    fileio::FailWritesAfterForTesting(static_cast<std::int64_t>(k), 2);  // the rewrite and the restore
+    const RecordingSink sink = Run();
+    ASSERT_EQ(sink.order, "F");
+    EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedRecovered);
+    EXPECT_EQ(sink.failed[0].recoveryPath, first_ + ".solmina-recovery");
+    EXPECT_EQ(Bytes(sink.failed[0].recoveryPath), kOriginal);
+    EXPECT_EQ(Bytes(second_), kOther);
+    fs::remove(sink.failed[0].recoveryPath);
+  }
+}
+
+TEST_F(RewriteFault, FailedCloseAndFailedRestoreSaveTheOriginal) {
+  // The rewrite's bytes all go through, its close fails, then the restore's write.
+  fileio::FailWritesAfterForTesting(static_cast<std::int64_t>(kRewritten.size()), 1);
+  fileio::FailCloseAfterForTesting(1);
+  const RecordingSink sink = Run();
+  ASSERT_EQ(sink.order, "F");
+  EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedRecovered);
+  EXPECT_EQ(Bytes(sink.failed[0].recoveryPath), kOriginal);
+}
+
+TEST_F(RewriteFault, RecoveryNeverOverwritesAFile) {
+  const std::string taken = Put("f.txt.solmina-recovery", "keep me");
+  fileio::FailWritesAfterForTesting(0, 2);
+  const RecordingSink sink = Run();
+  ASSERT_EQ(sink.order, "F");
+  EXPECT_EQ(sink.failed[0].recoveryPath, first_ + ".solmina-recovery-2");
+  EXPECT_EQ(Bytes(sink.failed[0].recoveryPath), kOriginal);
+  EXPECT_EQ(Bytes(taken), "keep me");
+}
+
+// Points the temporary folder of this process elsewhere for one test.
+class TempFolderOverride {
+ public:
+  explicit TempFolderOverride(const std::string& folder) {
+#ifdef _WIN32
+    char old[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableA("TMP", old, sizeof old);
+    had_ = n > 0 && n < sizeof old;
+    if (had_) old_ = old;
+    SetEnvironmentVariableA("TMP", folder.c_str());
+#else
+    const char* old = std::getenv("TMPDIR");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv("TMPDIR", folder.c_str(), 1);
+#endif
+  }
+  ~TempFolderOverride() {
+#ifdef _WIN32
+    SetEnvironmentVariableA("TMP", had_ ? old_.c_str() : nullptr);
+#else
+    if (had_) setenv("TMPDIR", old_.c_str(), 1);
+    else unsetenv("TMPDIR");
+#endif
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+TEST_F(RewriteFault, FolderRefusingTheRecoveryFileLeavesItInTheTempFolder) {
+  const fs::path temp = dir_ / "temp";
+  fs::create_directories(temp);
+  const TempFolderOverride override(temp.string());
+  fileio::FailWritesAfterForTesting(5, 3);  // the rewrite, the restore, the copy beside
+  const RecordingSink sink = Run();
+  ASSERT_EQ(sink.order, "F");
+  EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedRecovered);
+  EXPECT_EQ(fs::path(sink.failed[0].recoveryPath), temp / "f.txt.solmina-recovery");
+  EXPECT_EQ(Bytes(sink.failed[0].recoveryPath), kOriginal);
+  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"f.txt", "g.txt", "temp"}))
+      << "the copy that failed beside the file is removed";
+}
+
+TEST_F(RewriteFault, NoPlaceForTheOriginalIsReportedLost) {
+  const fs::path temp = dir_ / "temp";
+  fs::create_directories(temp);
+  const TempFolderOverride override(temp.string());
+  fileio::FailWritesAfterForTesting(5);  // every write from here on fails
+  const RecordingSink sink = Run();
+  ASSERT_EQ(sink.order, "F");
+  EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedLost);
+  EXPECT_EQ(sink.failed[0].recoveryPath, "");
+  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"f.txt", "g.txt", "temp"}));
+  EXPECT_TRUE(Listing(temp).empty()) << "no partial copy is left behind";
+  EXPECT_EQ(Bytes(second_), kOther);
+}
+
+#ifdef _WIN32
+
+// The second of three files cannot be opened for writing: the first is
+// rewritten, the second and third are untouched.
+void ExpectStoppedAtSecond(const std::string& order, FailureKind kind, int index) {
+  EXPECT_EQ(order, "DF");
+  EXPECT_EQ(kind, FailureKind::CannotOpenForWriting);
+  EXPECT_EQ(index, 1);
+}
+
+TEST_F(RewriteFault, FileHeldByAnotherProgramStopsTheRun) {
+  const std::string third = Put("h.txt", "a\r\n");
+  HANDLE holder = CreateFileA(second_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  RecordingSink sink;
+  RunReplace(VectorList({first_, second_, third}), "a", "bb", sink);
+  CloseHandle(holder);
+  ASSERT_EQ(sink.failed.size(), 1u);
+  ExpectStoppedAtSecond(sink.order, sink.failed[0].kind, sink.failed[0].index);
+  EXPECT_EQ(Bytes(first_), kRewritten);
+  EXPECT_EQ(Bytes(second_), kOther);
+  EXPECT_EQ(Bytes(third), "a\r\n");
+}
+
+TEST_F(RewriteFault, ReadOnlyFileStopsTheRun) {
+  const std::string third = Put("h.txt", "a\r\n");
+  ASSERT_TRUE(SetFileAttributesA(second_.c_str(), FILE_ATTRIBUTE_READONLY));
+  HANDLE probe = CreateFileA(second_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    SetFileAttributesA(second_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    GTEST_SKIP() << "a read-only file opens for writing here (Wine run as root); "
+                    "the file held by another program covers the failed open";
+  }
+  RecordingSink sink;
+  RunReplace(VectorList({first_, second_, third}), "a", "bb", sink);
+  SetFileAttributesA(second_.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_EQ(sink.failed.size(), 1u);
+  ExpectStoppedAtSecond(sink.order, sink.failed[0].kind, sink.failed[0].index);
+  EXPECT_EQ(Bytes(first_), kRewritten);
+  EXPECT_EQ(Bytes(second_), kOther);
+  EXPECT_EQ(Bytes(third), "a\r\n");
+}
+
+#else
+
+// Root may write any file, so as root the run goes to a child process that
+// has become the unprivileged user "nobody"; it sends back what it saw.
+TEST_F(RewriteFault, ReadOnlyFileStopsTheRun) {
+  const std::string third = Put("h.txt", "a\r\n");
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  for (const std::string& path : {first_, third}) ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(second_.c_str(), 0444), 0);
+  const VectorList list({first_, second_, third});
+  auto run = [&list] {
+    RecordingSink sink;
+    RunReplace(list, "a", "bb", sink);
+    std::string result = sink.order;
+    for (const RunFailure& f : sink.failed)
+      result += " " + std::to_string(static_cast<int>(f.kind)) + " " + std::to_string(f.index);
+    return result;
+  };
+
+  std::string result;
+  if (geteuid() != 0) {
+    result = run();
+  } else {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+      const std::string seen = run();
+      const bool sent = write(pipeFds[1], seen.data(), seen.size()) ==
+                        static_cast<ssize_t>(seen.size());
+      _exit(sent ? 0 : 4);
+    }
+    close(pipeFds[1]);
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child could not become an ordinary user";
+  }
+  const std::string expected =
+      "DF " + std::to_string(static_cast<int>(FailureKind::CannotOpenForWriting)) + " 1";
+  EXPECT_EQ(result, expected);
+  EXPECT_EQ(Bytes(first_), kRewritten);
+  EXPECT_EQ(Bytes(second_), kOther);
+  EXPECT_EQ(Bytes(third), "a\r\n");
+}
+
+// A size-limited tmpfs: the rewrite grows the file beyond the free space,
+// the system refuses the write, and the original fits back where it was.
+TEST_F(RewriteFault, FullDiskLeavesTheOriginal) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a size-limited tmpfs needs root";
+  const fs::path disk = dir_ / "disk";
+  fs::create_directories(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  struct Unmount {
+    const fs::path& at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk};
+
+  std::string original;
+  for (int i = 0; i < 800; ++i) original += "line    a\r\n";  // 8800 bytes: 3 pages
+  const std::string path = (disk / "full.txt").string();
+  std::ofstream(path, std::ios::binary) << original;
+  std::ofstream((disk / "filler").string(), std::ios::binary) << std::string(40 * 1024, 'x');
+  ASSERT_EQ(Bytes(path), original) << "the disk holds the original";
+
+  RecordingSink sink;
+  RunReplace(VectorList({path, second_}), "a", std::string(60, 'b'), sink);  // ~56 KB
+  ASSERT_EQ(sink.order, "F");
+  EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailed);
+  EXPECT_EQ(Bytes(path), original);
+  EXPECT_EQ(Bytes(second_), kOther);
+}
+
+#endif
+
+}  // namespace

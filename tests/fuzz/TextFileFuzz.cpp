@@ -9,62 +9,19 @@
 // included: the writing rules apply to any bytes).
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "FileIo.h"
 #include "FuzzSupport.h"
 #include "Reference.h"
+#include "ScratchFiles.h"
 #include "TextFile.h"
 #include "TextRules.h"
 
 namespace {
-
-// A private folder with the two files every input reuses: the one read and
-// the one rewritten (which thus always holds the last input's longer bytes
-// when CreateTextFile cuts it).
-struct Scratch {
-  std::string folder, readPath, writePath;
-  Scratch() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/solmina-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) fuzz::Fail("cannot create a temporary folder");
-    folder = pattern;
-    readPath = folder + "/read.txt";
-    writePath = folder + "/write.txt";
-  }
-  ~Scratch() {
-    std::remove(readPath.c_str());
-    std::remove(writePath.c_str());
-    rmdir(folder.c_str());
-  }
-};
-
-Scratch& TheScratch() {
-  static Scratch scratch;
-  return scratch;
-}
-
-void PutBytes(const std::string& path, const std::string& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
-    fuzz::Fail("cannot prepare the input file");
-}
-
-std::string GetBytes(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) fuzz::Fail("cannot read the written file back");
-  std::string bytes;
-  char block[4096];
-  for (std::size_t got; (got = std::fread(block, 1, sizeof block, f)) > 0;) bytes.append(block, got);
-  std::fclose(f);
-  return bytes;
-}
 
 void CheckPureRules(const std::string& bytes, const std::string& text) {
   fuzz::Expect(TextLengthOfFileBytes(bytes.data(), bytes.size()) == text.size(),
@@ -135,16 +92,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CheckPureRules(bytes, text);
 
-  Scratch& scratch = TheScratch();
-  PutBytes(scratch.readPath, bytes);
+  // The rewritten file is reused, so it holds the previous input's bytes
+  // when CreateTextFile has to cut it.
+  static const std::string readPath = fuzz::ScratchFolder::Get().Path("read.txt");
+  static const std::string writePath = fuzz::ScratchFolder::Get().Path("write.txt");
+  fuzz::PutBytes(readPath, bytes);
   for (std::size_t block : {std::size_t{0}, readBlock}) {  // 0: the normal block size
     fileio::SetBlockSizeForTesting(block);
-    CheckRead(scratch.readPath, bytes, text);
+    CheckRead(readPath, bytes, text);
   }
   for (std::size_t block : {std::size_t{0}, writeBlock}) {
     fileio::SetBlockSizeForTesting(block);
-    WriteInPieces(scratch.writePath, bytes, pieceSeed, fileio::BlockSize());
-    fuzz::ExpectSame(GetBytes(scratch.writePath), reference::FileBytesOfText(bytes),
+    WriteInPieces(writePath, bytes, pieceSeed, fileio::BlockSize());
+    fuzz::ExpectSame(fuzz::GetBytes(writePath), reference::FileBytesOfText(bytes),
                      "written bytes differ from the reference");
   }
   fileio::SetBlockSizeForTesting(0);

@@ -1,0 +1,104 @@
+// Fuzz target: the whole rewrite of one file, typed search and replacement
+// and file bytes in, file bytes out, through the replace run itself
+// (RunReplace over a list of one file), against the literal per-line
+// procedure of Reference.h: decode both strings, read the text, cut it at
+// each LF, replace in each line piece on its own, write with CR LF. A file
+// holding a NUL byte is not text and must come out untouched. A dry run
+// first must report the same and leave the bytes alone. The in-memory
+// rewrite (LineReplacer, RewriteText) is held against the same reference.
+//
+// Input: a typed search field, a typed replacement field, a block size byte
+// (0: the normal size), then the file's bytes. Typed strings may hold a NUL,
+// which ends them as it would in an edit control.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FileIo.h"
+#include "FuzzSupport.h"
+#include "LineReplacer.h"
+#include "Reference.h"
+#include "ReplaceRun.h"
+#include "ScratchFiles.h"
+
+namespace {
+
+class OneFileList : public FileList {
+ public:
+  explicit OneFileList(std::string path) : path_(std::move(path)) {}
+  int Count() const override { return 1; }
+  std::string Entry(int) const override { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class RecordingSink : public RunSink {
+ public:
+  void FileDone(const FileReport& report) override { done.push_back(report); }
+  void FileFailed(const RunFailure&) override { ++failures; }
+  std::vector<FileReport> done;
+  int failures = 0;
+};
+
+struct Expected {
+  std::string bytes;
+  std::size_t replacements = 0;
+  bool skippedNotText = false;
+};
+
+Expected ExpectedRewrite(const std::string& bytes, const std::string& search,
+                         const std::string& replacement) {
+  if (bytes.find('\0') != std::string::npos) return {bytes, 0, true};
+  const reference::Rewritten text =
+      reference::RewriteLines(reference::TextOfFileBytes(bytes), search, replacement);
+  return {reference::FileBytesOfText(text.text), text.replacements, false};
+}
+
+void CheckRun(const std::string& path, const std::string& typedSearch,
+              const std::string& typedReplacement, const std::string& original,
+              const Expected& want, bool dryRun) {
+  RecordingSink sink;
+  RunOptions options;
+  options.dryRun = dryRun;
+  RunReplace(OneFileList(path), typedSearch, typedReplacement, sink, options);
+  fuzz::Expect(sink.failures == 0 && sink.done.size() == 1, "the run did not report one file done");
+  const FileReport& report = sink.done[0];
+  fuzz::ExpectSame(fuzz::GetBytes(path), dryRun ? original : want.bytes,
+                   dryRun ? "a dry run changed the file" : "the rewritten file differs from the reference");
+  fuzz::Expect(report.replacements == want.replacements, "wrong number of replacements reported");
+  fuzz::Expect(report.skippedNotText == want.skippedNotText, "wrong not-text report");
+  fuzz::Expect(report.changed == (want.bytes != original), "wrong changed report");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::FieldReader input(data, size);
+  const std::string typedSearch = input.Field();
+  const std::string typedReplacement = input.Field();
+  const std::uint8_t block = input.Byte();
+  const std::string bytes = input.Rest();
+
+  const std::string search = reference::DecodeEscapes(fuzz::UpToNul(typedSearch));
+  const std::string replacement = reference::DecodeEscapes(fuzz::UpToNul(typedReplacement));
+
+  const std::string text = reference::TextOfFileBytes(bytes);
+  if (text.find('\0') == std::string::npos) {
+    const LineReplacer replacer(search, replacement);
+    const reference::Rewritten want = reference::RewriteLines(text, search, replacement);
+    std::size_t count = 0;
+    fuzz::ExpectSame(RewriteText(replacer, text.data(), text.size(), &count), want.text,
+                     "RewriteText differs from the per-line reference");
+    fuzz::Expect(count == want.replacements, "RewriteText counted wrong");
+  }
+
+  static const std::string path = fuzz::ScratchFolder::Get().Path("rewrite.txt");
+  const Expected want = ExpectedRewrite(bytes, search, replacement);
+  fileio::SetBlockSizeForTesting(block % 4 == 0 ? 0 : 1 + block % 61);
+  fuzz::PutBytes(path, bytes);
+  CheckRun(path, typedSearch, typedReplacement, bytes, want, /*dryRun=*/true);
+  CheckRun(path, typedSearch, typedReplacement, bytes, want, /*dryRun=*/false);
+  fileio::SetBlockSizeForTesting(0);
+  return 0;
+}

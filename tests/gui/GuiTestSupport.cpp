@@ -1,0 +1,251 @@
+// Support for the window tests (see GuiTestSupport.h).
+#include "GuiTestSupport.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "Application.h"
+
+namespace guitest {
+
+namespace {
+DWORD guiThread = GetCurrentThreadId();
+
+BOOL CALLBACK CollectDialog(HWND hwnd, LPARAM data) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[32];
+  if (pid == GetCurrentProcessId() && IsWindowVisible(hwnd) && GetClassNameW(hwnd, cls, 32) &&
+      wcscmp(cls, L"#32770") == 0)
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(hwnd);
+  return TRUE;
+}
+
+struct ChildSearch {
+  const wchar_t* className;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM data) {
+  auto* search = reinterpret_cast<ChildSearch*>(data);
+  wchar_t cls[64];
+  if (GetClassNameW(hwnd, cls, 64) && _wcsicmp(cls, search->className) == 0)
+    search->found.push_back(hwnd);
+  return TRUE;
+}
+}  // namespace
+
+Watchdog::Watchdog(int seconds) {
+  thread_ = std::thread([this, seconds] {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (done_.wait_for(lock, std::chrono::seconds(seconds), [this] { return disarmed_; })) return;
+    fired_ = true;
+    std::fprintf(stderr, "watchdog: the test hung for %d s; closing its dialogs\n", seconds);
+    for (HWND dialog : ProcessDialogs()) PostMessageW(dialog, WM_CLOSE, 0, 0);
+    PostThreadMessageW(guiThread, WM_QUIT, 0, 0);
+    if (done_.wait_for(lock, std::chrono::seconds(10), [this] { return disarmed_; })) return;
+    std::fprintf(stderr, "watchdog: still hung; ending the test process\n");
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+  });
+}
+
+Watchdog::~Watchdog() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    disarmed_ = true;
+  }
+  done_.notify_all();
+  thread_.join();
+}
+
+void Recorder::Install() {
+  RestoreSystemCalls();
+  SystemCalls& calls = Outside();
+  calls.messageBox = [this](HWND, const std::wstring& text, const std::wstring& caption, UINT flags) {
+    messageBoxes.push_back({text, caption, flags});
+    return IDOK;
+  };
+  calls.messageDialog = [this](const MessageDialogRequest& request) {
+    messageDialogs.push_back(request);
+    return 6;  // mrYes
+  };
+  calls.shellExecute = [this](HWND owner, const char* operation, const char* file,
+                              const char* parameters, const char* directory, int show) {
+    shellCalls.push_back({owner, operation ? operation : "", file ? file : "",
+                          directory ? directory : "", parameters == nullptr, show});
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+  };
+  calls.getOpenFileName = [this](OPENFILENAMEW& request) {
+    openRequests.push_back(request);
+    openInitialNames.emplace_back(request.lpstrFile);
+    return openFileName(request);
+  };
+}
+
+void Pump(int ms) {
+  DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+  do {
+    Application->ProcessMessages();
+    Sleep(1);
+  } while (static_cast<LONG>(end - GetTickCount()) > 0);
+}
+
+bool PumpUntil(const std::function<bool()>& done, int ms) {
+  DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+  while (!done()) {
+    if (static_cast<LONG>(end - GetTickCount()) <= 0) return done();
+    Application->ProcessMessages();
+    Sleep(1);
+  }
+  return true;
+}
+
+void PressKeys(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> inputs;
+  for (WORD key : keys) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = key;
+    inputs.push_back(in);
+  }
+  for (auto it = keys.end(); it != keys.begin();) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = *--it;
+    in.ki.dwFlags = KEYEVENTF_KEYUP;
+    inputs.push_back(in);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  // The keys travel through the X server: give them time to arrive, then
+  // handle what they caused.
+  Pump(150);
+}
+
+std::string WindowText(HWND hwnd) {
+  int n = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, &text[0], n + 1)));
+  int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                  0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &utf8[0], bytes,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+RECT RectInParent(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  if (HWND parent = (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr)
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+std::vector<HWND> ProcessDialogs() {
+  std::vector<HWND> dialogs;
+  EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&dialogs));
+  return dialogs;
+}
+
+HWND WaitForDialog(int ms) {
+  for (int waited = 0; waited < ms; waited += 10) {
+    std::vector<HWND> dialogs = ProcessDialogs();
+    if (!dialogs.empty()) return dialogs.front();
+    Sleep(10);
+  }
+  return nullptr;
+}
+
+std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
+  ChildSearch search{className, {}};
+  EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+TempFolder::TempFolder() {
+  char base[MAX_PATH];
+  GetTempPathA(MAX_PATH, base);
+  static int counter = 0;
+  char name[MAX_PATH];
+  std::snprintf(name, sizeof name, "%ssolmina-gui-%lu-%d", base, GetCurrentProcessId(), ++counter);
+  path_ = name;
+  CreateDirectoryA(path_.c_str(), nullptr);
+}
+
+TempFolder::~TempFolder() {
+  // SHFileOperation wants a double-NUL-terminated list.
+  std::string from = path_ + '\0';
+  SHFILEOPSTRUCTA op{};
+  op.wFunc = FO_DELETE;
+  op.pFrom = from.c_str();
+  op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+  SHFileOperationA(&op);
+}
+
+std::string TempFolder::Write(const std::string& name, const std::string& bytes) const {
+  std::string path = path_ + "\\" + name;
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  if (h != INVALID_HANDLE_VALUE) {
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(h);
+  }
+  return path;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string bytes;
+  char buffer[4096];
+  DWORD n = 0;
+  while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n > 0) bytes.append(buffer, n);
+  CloseHandle(h);
+  return bytes;
+}
+
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+  auto info = [](const std::wstring& path, BY_HANDLE_FILE_INFORMATION& out) {
+    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool ok = GetFileInformationByHandle(h, &out) != 0;
+    CloseHandle(h);
+    return ok;
+  };
+  BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+  return info(a, ia) && info(b, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+namespace {
+template <class Char>
+HGLOBAL MakeDropOf(const std::vector<std::basic_string<Char>>& names, BOOL wide) {
+  size_t chars = 1;
+  for (const auto& name : names) chars += name.size() + 1;
+  HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(Char));
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = wide;
+  auto* out = reinterpret_cast<Char*>(drop + 1);
+  for (const auto& name : names) {
+    std::memcpy(out, name.data(), name.size() * sizeof(Char));
+    out += name.size() + 1;  // the block is zeroed: the NULs are there
+  }
+  GlobalUnlock(block);
+  return block;
+}
+}  // namespace
+
+HGLOBAL MakeDrop(const std::vector<std::string>& names) { return MakeDropOf(names, FALSE); }
+
+HGLOBAL MakeWideDrop(const std::vector<std::wstring>& names) { return MakeDropOf(names, TRUE); }
+
+}  // namespace guitest

@@ -1,0 +1,111 @@
+// Support for the window tests, which run in the test process under Wine
+// with an X display: a watchdog that fails a hung test instead of letting
+// it hang, recorders in place of the outside calls, message pumping, key
+// presses, real files in a temporary folder, and a finder for the system's
+// dialogs (#32770) of this process.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SystemCalls.h"
+
+namespace guitest {
+
+// Fails the running test when it is not disarmed (destroyed) within the
+// given time: first it closes every dialog of the process and posts the
+// quit message to the GUI thread, then, if the test still hangs, ends the
+// process with exit code 3.
+class Watchdog {
+ public:
+  explicit Watchdog(int seconds);
+  ~Watchdog();
+  bool Fired() const { return fired_; }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool disarmed_ = false;
+  std::atomic<bool> fired_{false};
+  std::thread thread_;
+};
+
+// Every outside call that the windows made, answered without a person.
+struct Recorder {
+  struct Box {
+    std::wstring text, caption;
+    UINT flags;
+  };
+  struct Shell {
+    HWND owner;
+    std::string operation, file, directory;
+    bool parametersNull;
+    int show;
+  };
+  std::vector<Box> messageBoxes;
+  std::vector<MessageDialogRequest> messageDialogs;
+  std::vector<Shell> shellCalls;
+  // Answers GetOpenFileNameW: null result (cancel) or the text to put in
+  // lpstrFile (with its NULs) and the filter index chosen.
+  std::function<BOOL(OPENFILENAMEW&)> openFileName = [](OPENFILENAMEW&) { return FALSE; };
+  std::vector<OPENFILENAMEW> openRequests;  // as the dialog was asked
+  std::vector<std::wstring> openInitialNames;
+
+  // Puts this recorder in place of the outside calls.
+  void Install();
+};
+
+// Handles messages for ms milliseconds.
+void Pump(int ms);
+// Handles messages until done() or ms milliseconds; returns done().
+bool PumpUntil(const std::function<bool()>& done, int ms = 5000);
+
+// Presses the keys in order and releases them in reverse (SendInput), then
+// handles messages until the input has been taken from the queue.
+void PressKeys(std::initializer_list<WORD> keys);
+
+// UTF-8 of a window's text.
+std::string WindowText(HWND hwnd);
+// A window's rectangle in its parent's client coordinates (or on the screen
+// for a top-level window).
+RECT RectInParent(HWND hwnd);
+
+// The visible system dialogs (#32770) of this process.
+std::vector<HWND> ProcessDialogs();
+// Waits up to ms for a visible dialog of this process; null if none came.
+HWND WaitForDialog(int ms = 5000);
+// The child controls of a window with a given window class.
+std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className);
+
+// A fresh folder under the system's temporary folder, removed with its
+// files at the end. Paths are code page 932.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  const std::string& Path() const { return path_; }
+  // Writes bytes to name in the folder; returns the full path.
+  std::string Write(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFileBytes(const std::string& path);
+
+// Whether two paths name the same file (same volume and file index).
+bool SameFile(const std::wstring& a, const std::wstring& b);
+
+// A DROPFILES block holding names (code page 932 or UTF-16 ones), as the
+// shell hands it to a window; the receiver releases it with DragFinish.
+HGLOBAL MakeDrop(const std::vector<std::string>& names);
+HGLOBAL MakeWideDrop(const std::vector<std::wstring>& names);
+
+}  // namespace guitest

@@ -1,0 +1,53 @@
+// A fresh main window and about box for each test, created as start-up
+// creates them (with a command line of the test's choosing), shown and
+// active, with the outside calls recorded instead of made. Each test runs
+// under a watchdog.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "GuiTestSupport.h"
+#include "Unit1.h"
+#include "Unit3.h"
+
+// Code page 932 bytes of a UTF-8 text.
+inline std::string Sjis(const std::string& utf8) {
+  std::string out;
+  NarrowToCp932(Widen(utf8), out);
+  return out;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  // The command line the window's start-up reads (program path first).
+  virtual const char* CommandLine() const { return "solmina.exe"; }
+
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr)
+        << "the window tests need an X display (run them under Xvfb, as ./test.sh does)";
+    recorder.Install();
+    SetCommandLineForTesting(CommandLine());
+    Application->Initialize();
+    Application->SetTitle("ソルミナ");
+    Application->CreateForm(Form1);
+    Application->CreateForm(AboutBox);
+    Form1->Show(SW_SHOWNORMAL);
+    ASSERT_TRUE(guitest::PumpUntil([] { return GetForegroundWindow() == Form1->Handle(); }))
+        << "the main window did not become active";
+  }
+
+  void TearDown() override {
+    Application->DestroyFormsForTesting();
+    Form1 = nullptr;
+    AboutBox = nullptr;
+    RestoreSystemCalls();
+    SetCommandLineForTesting(nullptr);
+    EXPECT_FALSE(watchdog.Fired()) << "the test hung";
+  }
+
+  guitest::Watchdog watchdog{60};
+  guitest::Recorder recorder;
+};

@@ -1,0 +1,129 @@
+// The about box: its content, and its modal showing driven by a second
+// thread the way a person would use it (Esc, Enter, moving it, the close
+// box) while the GUI thread is inside ShowModal.
+#include <thread>
+
+#include "MainWindowFixture.h"
+
+using guitest::PressKeys;
+using guitest::WindowText;
+
+namespace {
+
+bool WaitVisible(HWND hwnd, bool visible, int ms = 5000) {
+  for (int waited = 0; waited < ms; waited += 10) {
+    if ((IsWindowVisible(hwnd) != FALSE) == visible) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
+// Keys from a thread other than the GUI thread (SendInput is thread-safe).
+void SendKey(WORD key) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = key;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+HWND GuiFocus(DWORD thread) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(thread, &info);
+  return info.hwndFocus;
+}
+
+// What the driver thread saw while the box was shown.
+struct Showing {
+  bool appeared = false;
+  bool mainEnabled = true;
+  HWND focus = nullptr;
+  RECT rect{};
+  bool openAfterEscape = false;
+};
+
+}  // namespace
+
+using AboutBoxTest = MainWindowTest;
+
+TEST_F(AboutBoxTest, HoldsTheNameVersionIconAndADefaultOkButton) {
+  EXPECT_FALSE(IsWindowVisible(AboutBox->Handle())) << "created hidden";
+  EXPECT_EQ(AboutBox->Caption(), "ﾊﾞｰｼﾞｮﾝ情報");
+  RECT client;
+  GetClientRect(AboutBox->Handle(), &client);
+  EXPECT_EQ(client.right, ScaleToDisplay(298));
+  EXPECT_EQ(client.bottom, ScaleToDisplay(182));
+  LONG style = GetWindowLongW(AboutBox->Handle(), GWL_STYLE);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+  EXPECT_TRUE(GetWindowLongW(AboutBox->Handle(), GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+
+  EXPECT_EQ(WindowText(AboutBox->ProductName->Handle()), "ソルミナ");
+  EXPECT_EQ(WindowText(AboutBox->Version->Handle()), "Version 1.13");
+  for (TLabel* line : {AboutBox->Copyright, AboutBox->Label1, AboutBox->Label2}) {
+    EXPECT_FALSE(line->Caption().empty());
+    RECT r = guitest::RectInParent(line->Handle());
+    RECT panel;
+    GetClientRect(AboutBox->Panel1->Handle(), &panel);
+    EXPECT_LE(r.right, panel.right) << line->Caption() << " fits in the panel";
+  }
+  EXPECT_NE(AboutBox->ProgramIcon->Icon(), nullptr);
+  EXPECT_EQ(AboutBox->ProgramIcon->Icon(), Application->Icon());
+  EXPECT_EQ(GetWindowLongW(AboutBox->OKButton->Handle(), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(WindowText(AboutBox->OKButton->Handle()), "OK");
+  EXPECT_EQ(GetParent(AboutBox->ProgramIcon->Handle()), AboutBox->Panel1->Handle());
+}
+
+TEST_F(AboutBoxTest, IsModalClosesOnEnterNotOnEscAndReturnsWhereItWasLeft) {
+  const DWORD gui = GetCurrentThreadId();
+  HWND box = AboutBox->Handle();
+  Showing first, second;
+  auto drive = [&](Showing& seen, bool move) {
+    seen.appeared = WaitVisible(box, true);
+    if (!seen.appeared) return;
+    Sleep(100);
+    seen.mainEnabled = IsWindowEnabled(Form1->Handle()) != FALSE;
+    seen.focus = GuiFocus(gui);
+    GetWindowRect(box, &seen.rect);
+    SendKey(VK_ESCAPE);
+    Sleep(300);
+    seen.openAfterEscape = IsWindowVisible(box) != FALSE;
+    if (move) SetWindowPos(box, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendKey(VK_RETURN);
+    WaitVisible(box, false);
+  };
+
+  std::thread driver([&] { drive(first, true); });
+  Form1->About2Click(Form1->About2);  // through the Help menu's handler
+  driver.join();
+  EXPECT_EQ(AboutBox->ModalResult(), mrOk);
+  std::thread again([&] { drive(second, false); });
+  EXPECT_EQ(AboutBox->ShowModal(), mrOk);
+  again.join();
+
+  ASSERT_TRUE(first.appeared && second.appeared);
+  int w = first.rect.right - first.rect.left, h = first.rect.bottom - first.rect.top;
+  EXPECT_EQ(first.rect.left, (GetSystemMetrics(SM_CXSCREEN) - w) / 2) << "centred at first";
+  EXPECT_EQ(first.rect.top, (GetSystemMetrics(SM_CYSCREEN) - h) / 2);
+  EXPECT_EQ(second.rect.left, 50) << "shown again where it was left";
+  EXPECT_EQ(second.rect.top, 60);
+  for (const Showing* s : {&first, &second}) {
+    EXPECT_FALSE(s->mainEnabled) << "the main window takes no input meanwhile";
+    EXPECT_EQ(s->focus, AboutBox->OKButton->Handle());
+    EXPECT_TRUE(s->openAfterEscape) << "Esc does nothing";
+  }
+  EXPECT_TRUE(IsWindowEnabled(Form1->Handle()));
+  EXPECT_TRUE(guitest::PumpUntil([] { return GetForegroundWindow() == Form1->Handle(); }))
+      << "the main window is active again";
+}
+
+TEST_F(AboutBoxTest, CloseBoxGivesCancel) {
+  HWND box = AboutBox->Handle();
+  std::thread driver([&] {
+    if (WaitVisible(box, true)) PostMessageW(box, WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(AboutBox->ShowModal(), mrCancel);
+  driver.join();
+  EXPECT_FALSE(IsWindowVisible(box));
+}

@@ -1,0 +1,227 @@
+// The window layer on its own: the real message boxes (read from a second
+// thread), the routing of key presses to menu shortcuts before the focused
+// control, the list's exact bytes, and the command-line access.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "GuiTestSupport.h"
+#include "Vcl.h"
+
+using guitest::ChildrenOfClass;
+using guitest::WindowText;
+
+namespace {
+
+class LayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the window tests need an X display";
+    RestoreSystemCalls();
+    Application->Initialize();
+    Application->SetTitle("ソルミナ");
+  }
+  void TearDown() override {
+    Application->DestroyFormsForTesting();
+    RestoreSystemCalls();
+    EXPECT_FALSE(watchdog.Fired()) << "the test hung";
+  }
+  guitest::Watchdog watchdog{60};
+};
+
+// What a second thread read from a system dialog before pressing a button.
+struct BoxSeen {
+  bool found = false;
+  std::string caption, text;
+  HICON icon = nullptr;
+  std::vector<std::string> buttons;
+  bool firstButtonDefault = false;
+  RECT rect{};
+  bool openAfterEscape = false;
+};
+
+// Waits for the dialog, reads it, tries Esc, then presses its first button.
+std::thread ReadAndPress(BoxSeen& seen) {
+  return std::thread([&seen] {
+    HWND dialog = guitest::WaitForDialog();
+    if (!dialog) return;
+    seen.found = true;
+    Sleep(100);
+    seen.caption = WindowText(dialog);
+    seen.text = WindowText(GetDlgItem(dialog, 0xFFFF));
+    for (HWND s : ChildrenOfClass(dialog, L"Static"))
+      if ((GetWindowLongW(s, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+        seen.icon = reinterpret_cast<HICON>(SendMessageW(s, STM_GETICON, 0, 0));
+    std::vector<HWND> buttons = ChildrenOfClass(dialog, L"Button");
+    for (HWND b : buttons) seen.buttons.push_back(WindowText(b));
+    if (!buttons.empty())
+      seen.firstButtonDefault = (GetWindowLongW(buttons[0], GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+    GetWindowRect(dialog, &seen.rect);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);  // what Esc sends
+    Sleep(300);
+    seen.openAfterEscape = IsWindow(dialog) && IsWindowVisible(dialog);
+    if (seen.openAfterEscape && !buttons.empty()) PostMessageW(buttons[0], BM_CLICK, 0, 0);
+  });
+}
+
+bool CentredOnScreen(const RECT& r) {
+  int w = r.right - r.left, h = r.bottom - r.top;
+  return r.left == (GetSystemMetrics(SM_CXSCREEN) - w) / 2 &&
+         r.top == (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+}
+
+}  // namespace
+
+TEST_F(LayerTest, TheRealErrorBoxShowsTitleMessageWithFullStopStopIconAndOk) {
+  BoxSeen seen;
+  std::thread reader = ReadAndPress(seen);
+  Exception e("ファイルが見つかりません");
+  Application->ShowException(&e);
+  reader.join();
+  ASSERT_TRUE(seen.found);
+  EXPECT_EQ(seen.caption, "ソルミナ");
+  EXPECT_EQ(seen.text, "ファイルが見つかりません.");
+  EXPECT_EQ(seen.icon, LoadIconW(nullptr, MAKEINTRESOURCEW(32513)));  // IDI_HAND
+  EXPECT_EQ(seen.buttons, std::vector<std::string>{"OK"});
+}
+
+TEST(ErrorBoxText, AddsAFullStopAfterACharacterAboveIt) {
+  const struct {
+    const char* message;
+    const wchar_t* shown;
+  } cases[] = {
+      {"", L""},           {"abc", L"abc."},  {"abc.", L"abc."}, {"エラー", L"エラー."},
+      {"(1)", L"(1)"},     {"a-", L"a-"},     {"a/", L"a/."},    {"終わり。", L"終わり。."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorBoxText(c.message), c.shown) << c.message;
+}
+
+// The real message dialogs: the open-failure box and the write-failure box.
+TEST_F(LayerTest, TheRealMessageDialogsHaveTheirCaptionIconAndButtons) {
+  const struct {
+    TMsgDlgType type;
+    TMsgDlgButtons buttons;
+    const char* caption;
+    LPCWSTR icon;
+    const char* button;
+    bool escapeCloses;
+    int result;
+  } cases[] = {
+      {mtConfirmation, {mbYes}, "確認", MAKEINTRESOURCEW(32514), "はい(&Y)", false, mrYes},
+      {mtError, {mbOK}, "エラー", MAKEINTRESOURCEW(32513), "OK", true, mrOk},
+  };
+  for (const auto& c : cases) {
+    BoxSeen seen;
+    std::thread reader = ReadAndPress(seen);
+    int result = MessageDlg("ファイル　オープンエラー", c.type, c.buttons, 0);
+    reader.join();
+    ASSERT_TRUE(seen.found) << c.caption;
+    EXPECT_EQ(seen.caption, c.caption);
+    EXPECT_EQ(seen.text, "ファイル　オープンエラー");
+    EXPECT_EQ(seen.icon, LoadIconW(nullptr, c.icon));
+    EXPECT_EQ(seen.buttons, std::vector<std::string>{c.button});
+    EXPECT_TRUE(seen.firstButtonDefault);
+    EXPECT_TRUE(CentredOnScreen(seen.rect));
+    EXPECT_EQ(seen.openAfterEscape, !c.escapeCloses) << c.caption;
+    EXPECT_EQ(result, c.result) << c.caption;
+  }
+}
+
+// A form with a menu item on F3 and a list that records the keys it gets.
+class ShortCutTest : public LayerTest {
+ protected:
+  void SetUp() override {
+    LayerTest::SetUp();
+    Application->CreateForm(form);
+    form->SetBounds(100, 100, 300, 200);
+    menu = new TMainMenu(form);
+    top = new TMenuItem(form);
+    top->SetCaption("編集(&E)");
+    item = new TMenuItem(form);
+    item->SetCaption("ソルミナ");
+    item->SetShortCut(VK_F3);
+    item->OnClick = [this](TObject*) { ++clicks; };
+    menu->Items()->Add(top);
+    top->Add(item);
+    form->SetMenu(menu);
+    list = new TListBox(form);
+    list->SetParent(form);
+    list->SetBounds(8, 8, 200, 100);
+    list->SetTabStop(true);
+    list->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { keys.push_back(key); };
+    form->Show();
+    ASSERT_TRUE(guitest::PumpUntil([this] { return GetForegroundWindow() == form->Handle(); }));
+    list->SetFocus();
+  }
+  TForm* form = nullptr;
+  TMainMenu* menu = nullptr;
+  TMenuItem *top = nullptr, *item = nullptr;
+  TListBox* list = nullptr;
+  int clicks = 0;
+  std::vector<WORD> keys;
+};
+
+TEST_F(ShortCutTest, AShortCutIsTakenBeforeTheFocusedControlAndRunsOnlyWhenAllItsMenusAreEnabled) {
+  const struct {
+    bool topEnabled, itemEnabled;
+    int clicks;
+  } cases[] = {{true, true, 1}, {false, true, 0}, {true, false, 0}};
+  for (const auto& c : cases) {
+    clicks = 0;
+    keys.clear();
+    top->SetEnabled(c.topEnabled);
+    item->SetEnabled(c.itemEnabled);
+    guitest::PressKeys({VK_F3});
+    EXPECT_EQ(clicks, c.clicks) << "menu " << c.topEnabled << ", item " << c.itemEnabled;
+    EXPECT_TRUE(keys.empty()) << "the list never sees a shortcut key";
+  }
+  guitest::PressKeys({VK_F4});
+  EXPECT_EQ(keys, std::vector<WORD>{VK_F4}) << "other keys reach the focused control";
+  guitest::PressKeys({VK_SHIFT, VK_F3});
+  EXPECT_EQ(clicks, 0) << "Shift+F3 is not F3";
+}
+
+TEST_F(LayerTest, ListEntriesComeBackByteForByte) {
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  auto* list = new TListBox(form);
+  list->SetParent(form);
+  const std::vector<std::string> entries = {
+      "C:\\\x95\x5C\\a.txt",  // 表: its second byte is a backslash
+      "C:\\x\x81",            // a lead byte cut short
+      std::string("C:\\\xB1\xDF", 5),
+      std::string(600, 'a'),
+  };
+  for (const std::string& e : entries) list->Items->Add(e);
+  ASSERT_EQ(list->Items->Count(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(list->Items->Strings(i), entries[static_cast<size_t>(i)]);
+  wchar_t shown[64] = {};
+  SendMessageW(list->Handle(), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(shown));
+  EXPECT_EQ(std::wstring(shown), L"C:\\表\\a.txt");
+  list->Items->Delete(1);
+  list->Items->Delete(7);
+  EXPECT_EQ(list->Items->Strings(1), entries[2]);
+  EXPECT_EQ(list->Items->Strings(-1), "");
+  EXPECT_EQ(SendMessageW(list->Handle(), LB_GETCOUNT, 0, 0), 3);
+}
+
+TEST(ParamStr, SplitsTheCommandLineAfterTheProgramPath) {
+  SetCommandLineForTesting("\"C:\\Program Files\\solmina.exe\" a.txt \"b c.txt\"");
+  EXPECT_EQ(ParamCount(), 2);
+  EXPECT_EQ(ParamStr(1), "a.txt");
+  EXPECT_EQ(ParamStr(2), "b c.txt");
+  EXPECT_EQ(ParamStr(3), "");
+  std::string self = ParamStr(0);
+  EXPECT_EQ(self.substr(self.size() - 4), ".exe");
+  SetCommandLineForTesting(nullptr);
+}
+
+TEST(ShortCutText, NamesTheKeysAsTheMenuShowsThem) {
+  const struct {
+    TShortCut shortCut;
+    const char* text;
+  } cases[] = {{0x404F, "Ctrl+O"}, {0x72, "F3"}, {0x4044, "Ctrl+D"}, {0x402E, "Ctrl+Del"},
+               {scShift | scAlt | 'X', "Shift+Alt+X"}, {0, ""}};
+  for (const auto& c : cases) EXPECT_EQ(ShortCutToText(c.shortCut), c.text);
+}

@@ -1,0 +1,142 @@
+// The built solmina-cli run as its own process on scratch files: exit
+// codes, a dry run that leaves every byte, characters Shift-JIS cannot hold
+// refused with nothing touched, files that are not text skipped, Japanese
+// in the arguments and in a path.
+#include <gtest/gtest.h>
+
+#include "ReplaceTestSupport.h"
+#include "ToolProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CliEndToEnd : public ScratchFolderTest {
+ protected:
+  ToolResult Tool(const std::vector<std::string>& args, const char* locale = "C.UTF-8") {
+    return RunTool(args, dir_.string(), locale);
+  }
+  // A file whose name is given in UTF-8, holding bytes.
+  std::string PutUtf8Name(const std::string& utf8Name, const std::string& bytes) const {
+    const fs::path path = dir_ / fs::u8path(utf8Name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return (dir_.u8string() + "/" + utf8Name);
+  }
+  std::string BytesOfUtf8Name(const std::string& utf8Name) const {
+    std::ifstream in(dir_ / fs::u8path(utf8Name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(CliEndToEnd, RewritesFilesAndExits0) {
+  const std::string a = Put("a.txt", "xa\r\nay\n"), b = Put("b.txt", "none");
+  const ToolResult r = Tool({"a", "b", a, b});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("a.txt: 2 replacements, changed"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("b.txt: 0 replacements, unchanged"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2 files: 1 changed, 1 unchanged"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Bytes(a), "xb\r\nby\r\n");
+  EXPECT_EQ(Bytes(b), "none");
+}
+
+TEST_F(CliEndToEnd, BadUsageExits2) {
+  const std::string a = Put("a.txt", "a\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"a", "b"}, {"-x", "a", "b", a}}) {
+    const ToolResult r = Tool(args);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Bytes(a), "a\n");
+}
+
+TEST_F(CliEndToEnd, FailedFileExits1) {
+  const std::string a = Put("a.txt", "a\r\n"), c = Put("c.txt", "a\r\n");
+  const std::string missing = PathOf("missing.txt");
+  const ToolResult stopped = Tool({"a", "z", a, missing, c});
+  EXPECT_EQ(stopped.exitCode, 1);
+  EXPECT_NE(stopped.err.find("missing.txt: cannot be opened for reading"), std::string::npos)
+      << stopped.err;
+  EXPECT_EQ(Bytes(a), "z\r\n");
+  EXPECT_EQ(Bytes(c), "a\r\n") << "the run stopped at the failed file";
+  const ToolResult kept = Tool({"--keep-going", "a", "z", missing, c});
+  EXPECT_EQ(kept.exitCode, 1);
+  EXPECT_EQ(Bytes(c), "z\r\n");
+}
+
+TEST_F(CliEndToEnd, DryRunLeavesEveryByte) {
+  const std::vector<std::string> contents = {"xa\nay", "a\r\x1A" "a", "lone\rcr\r\n", ""};
+  std::vector<std::string> args = {"-n", "a", "bb"};
+  for (std::size_t i = 0; i < contents.size(); ++i) args.push_back(Put("f" + std::to_string(i), contents[i]));
+  const ToolResult r = Tool(args);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  for (std::size_t i = 0; i < contents.size(); ++i) EXPECT_EQ(Bytes(args[3 + i]), contents[i]);
+  EXPECT_NE(r.out.find("f0: 2 replacements, would change"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("f2: 0 replacements, would change"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("f3: 0 replacements, unchanged"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("dry run: nothing written"), std::string::npos) << r.out;
+}
+
+TEST_F(CliEndToEnd, CharacterOutsideShiftJisTouchesNothing) {
+  const std::string a = Put("a.txt", "caf\n"), b = Put("b.txt", "x\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{"caf", "caf\xC3\xA9", a, b}, "REPLACEMENT holds U+00E9"},
+      {{"\xF0\x9F\x98\x80", "x", a, b}, "SEARCH holds U+1F600"},
+      {{"\xC2\xA5", "\\\\", a, b}, "SEARCH holds U+00A5"},
+  };
+  for (const Case& c : cases) {
+    const ToolResult r = Tool(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.named;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no file was touched"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(Bytes(a), "caf\n");
+  EXPECT_EQ(Bytes(b), "x\n");
+}
+
+TEST_F(CliEndToEnd, FileHoldingNulIsSkipped) {
+  const std::string binary(std::string("a\0b\r\na", 6));
+  const std::string bin = Put("bin.dat", binary), text = Put("t.txt", "a\r\n");
+  const ToolResult r = Tool({"a", "b", bin, text});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("bin.dat: skipped, not a text file"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1 skipped"), std::string::npos) << r.out;
+  EXPECT_EQ(Bytes(bin), binary);
+  EXPECT_EQ(Bytes(text), "b\r\n");
+}
+
+// 表 is 0x95 0x5C in Shift-JIS: its second byte is a backslash.
+TEST_F(CliEndToEnd, JapaneseSearchAndPath) {
+  const std::string path = PutUtf8Name("\xE8\xA1\xA8.txt", "\x95\x5C\x8E\xA6 \\\r\n");
+  const ToolResult r = Tool({"\xE8\xA1\xA8", "\xEF\xBD\xB1", path});  // 表 -> ｱ
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(BytesOfUtf8Name("\xE8\xA1\xA8.txt"), "\xB1\x8E\xA6 \\\r\n");
+  const ToolResult backslash = Tool({"\\\\", "/", path});
+  EXPECT_EQ(backslash.exitCode, 0) << backslash.err;
+  EXPECT_EQ(BytesOfUtf8Name("\xE8\xA1\xA8.txt"), "\xB1\x8E\xA6 /\r\n") << "only the real backslash";
+}
+
+#ifdef _WIN32
+TEST_F(CliEndToEnd, PathOutsideShiftJisIsRefused) {
+  const std::string path = PutUtf8Name("caf\xC3\xA9.txt", "a\n");
+  const ToolResult r = Tool({"a", "b", path});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("FILE 1 holds U+00E9"), std::string::npos) << r.err;
+  EXPECT_EQ(BytesOfUtf8Name("caf\xC3\xA9.txt"), "a\n");
+}
+#else
+TEST_F(CliEndToEnd, CLocalePassesBytes) {
+  const std::string a = Put("a.txt", "\x95\x5C\r\n");
+  const ToolResult r = Tool({"\x95\x5C", "\xB1", a}, "C");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Bytes(a), "\xB1\r\n");
+}
+#endif
+
+}  // namespace

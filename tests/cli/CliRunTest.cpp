@@ -1,0 +1,106 @@
+// solmina-cli's run in the process: exit codes, what goes to stdout and to
+// stderr, refusals before any file is touched, and the progress line.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <sstream>
+
+#include "CliRun.h"
+#include "CommandLine.h"
+#include "ReplaceTestSupport.h"
+
+namespace {
+
+class CliRun : public ScratchFolderTest {
+ protected:
+  int Run(const std::vector<std::string>& args, bool terminal = false) {
+    out_.str("");
+    err_.str("");
+    return RunCli(args, out_, err_, terminal);
+  }
+  std::ostringstream out_, err_;
+};
+
+TEST_F(CliRun, RewritesEachFileAndSumsUp) {
+  const std::string a = Put("a.txt", "xa\r\nay\r\n"), b = Put("b.txt", "none\r\n");
+  EXPECT_EQ(Run({"a", "b", a, b}), kExitDone);
+  EXPECT_EQ(out_.str(), a + ": 2 replacements, changed\n" + b + ": 0 replacements, unchanged\n" +
+                            "2 files: 1 changed, 1 unchanged, 0 skipped, 0 failed; 2 replacements\n");
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_EQ(Bytes(a), "xb\r\nby\r\n");
+}
+
+TEST_F(CliRun, EscapesAreDecoded) {
+  const std::string a = Put("a.txt", "a b\r\n");
+  EXPECT_EQ(Run({"-q", " ", "\\n", a}), kExitDone);
+  EXPECT_EQ(out_.str(), "") << "quiet";
+  EXPECT_EQ(Bytes(a), "a\r\nb\r\n");
+}
+
+TEST_F(CliRun, BadUsageExits2) {
+  EXPECT_EQ(Run({"a", "b"}), kExitUsage);
+  EXPECT_NE(err_.str().find("missing FILE"), std::string::npos);
+  EXPECT_NE(err_.str().find("--help"), std::string::npos);
+  EXPECT_EQ(Run({"--bogus", "a", "b", "f"}), kExitUsage);
+  EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(CliRun, HelpAndVersionExit0) {
+  EXPECT_EQ(Run({"--help"}), kExitDone);
+  EXPECT_EQ(out_.str(), UsageText());
+  EXPECT_EQ(Run({"--version"}), kExitDone);
+  EXPECT_EQ(out_.str().rfind("solmina-cli ", 0), 0u);
+}
+
+TEST_F(CliRun, FailedFileStopsTheRunAndExits1) {
+  const std::string a = Put("a.txt", "a\r\n"), c = Put("c.txt", "a\r\n");
+  const std::string missing = PathOf("missing.txt");
+  EXPECT_EQ(Run({"a", "z", a, missing, c}), kExitFileFailed);
+  EXPECT_EQ(err_.str(), "solmina-cli: " + missing + ": cannot be opened for reading\n");
+  EXPECT_NE(out_.str().find("1 failed; 1 replacement; stopped, 1 not processed"), std::string::npos)
+      << out_.str();
+  EXPECT_EQ(Bytes(a), "z\r\n");
+  EXPECT_EQ(Bytes(c), "a\r\n");
+  // Keep going: the rest is done, the exit status still tells of the failure.
+  EXPECT_EQ(Run({"-k", "a", "z", missing, c}), kExitFileFailed);
+  EXPECT_EQ(Bytes(c), "z\r\n");
+}
+
+TEST_F(CliRun, UnconvertibleTextTouchesNothing) {
+#ifndef _WIN32
+  const std::string old = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale here";
+#endif
+  const std::string a = Put("a.txt", "a\n");
+  const int replacementRefused = Run({"a", "\xF0\x9F\x98\x80", a});
+  const std::string replacementErr = err_.str();
+  const int searchRefused = Run({"caf\xC3\xA9", "b", a});
+#ifndef _WIN32
+  std::setlocale(LC_ALL, old.c_str());
+#endif
+  EXPECT_EQ(replacementRefused, kExitUsage);
+  EXPECT_EQ(replacementErr,
+            "solmina-cli: REPLACEMENT holds U+1F600, which Shift-JIS cannot hold; "
+            "no file was touched\n");
+  EXPECT_EQ(searchRefused, kExitUsage);
+  EXPECT_NE(err_.str().find("SEARCH holds U+00E9"), std::string::npos) << err_.str();
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(Bytes(a), "a\n") << "not even the line ends were touched";
+}
+
+TEST_F(CliRun, ProgressOnlyOnATerminalWithManyFiles) {
+  std::vector<std::string> args = {"a", "b"};
+  for (int i = 0; i < 20; ++i) args.push_back(Put("f" + std::to_string(i), "a\r\n"));
+  EXPECT_EQ(Run(args, /*terminal=*/false), kExitDone);
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_EQ(Run(args, /*terminal=*/true), kExitDone);
+  const std::string err = err_.str();
+  EXPECT_NE(err.find("\rsolmina-cli: 1/20 files"), std::string::npos);
+  EXPECT_NE(err.find("\rsolmina-cli: 20/20 files"), std::string::npos);
+  EXPECT_EQ(err.back(), '\r') << "the progress line is wiped at the end";
+  args.pop_back();  // 19 files are not many
+  EXPECT_EQ(Run(args, /*terminal=*/true), kExitDone);
+  EXPECT_EQ(err_.str(), "");
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Parsing of solmina-cli's arguments: options, the end of options, operands
+// that look like options, and every way the usage can be wrong.
+#include <gtest/gtest.h>
+
+#include "CommandLine.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct ParseCase {
+  const char* name;
+  Args args;
+  bool ok;
+  std::string flags;  // n k q h v for the flags that must be set
+  Args operands;      // search, replacement, files
+  std::string error;  // part of the message when not ok
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
+class Parse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(Parse, Arguments) {
+  const ParseCase& c = GetParam();
+  const ParsedCommandLine parsed = ParseCommandLine(c.args);
+  ASSERT_EQ(parsed.ok, c.ok) << parsed.error;
+  if (!c.ok) {
+    EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+    return;
+  }
+  const CommandLine& line = parsed.line;
+  std::string flags;
+  if (line.dryRun) flags += 'n';
+  if (line.keepGoing) flags += 'k';
+  if (line.quiet) flags += 'q';
+  if (line.help) flags += 'h';
+  if (line.version) flags += 'v';
+  EXPECT_EQ(flags, c.flags);
+  if (line.help || line.version) return;
+  Args operands = {line.search, line.replacement};
+  operands.insert(operands.end(), line.files.begin(), line.files.end());
+  EXPECT_EQ(operands, c.operands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Parse,
+    ::testing::Values(
+        ParseCase{"Plain", {"a", "b", "f"}, true, "", {"a", "b", "f"}, ""},
+        ParseCase{"ManyFiles", {"a", "b", "f", "g", "h"}, true, "", {"a", "b", "f", "g", "h"}, ""},
+        ParseCase{"LongOptions", {"--dry-run", "--keep-going", "--quiet", "a", "", "f"}, true, "nkq",
+                  {"a", "", "f"}, ""},
+        ParseCase{"ShortOptions", {"-n", "-k", "-q", "a", "b", "f"}, true, "nkq", {"a", "b", "f"}, ""},
+        ParseCase{"CombinedShortOptions", {"-qn", "a", "b", "f"}, true, "nq", {"a", "b", "f"}, ""},
+        ParseCase{"EmptySearch", {"", "b", "f"}, true, "", {"", "b", "f"}, ""},
+        ParseCase{"DoubleDashEndsOptions", {"-n", "--", "-k", "-q", "-f"}, true, "n", {"-k", "-q", "-f"}, ""},
+        ParseCase{"OptionsEndAtFirstOperand", {"a", "-n", "-f"}, true, "", {"a", "-n", "-f"}, ""},
+        ParseCase{"DashAloneIsAnOperand", {"-", "b", "f"}, true, "", {"-", "b", "f"}, ""},
+        ParseCase{"Help", {"-h"}, true, "h", {}, ""},
+        ParseCase{"HelpWithOthers", {"-n", "--help", "x"}, true, "nh", {}, ""},
+        ParseCase{"Version", {"--version"}, true, "v", {}, ""},
+        ParseCase{"Nothing", {}, false, "", {}, "missing SEARCH"},
+        ParseCase{"OnlySearch", {"a"}, false, "", {}, "missing REPLACEMENT"},
+        ParseCase{"NoFile", {"a", "b"}, false, "", {}, "missing FILE"},
+        ParseCase{"NoFileAfterOptions", {"-n", "--", "a", "b"}, false, "", {}, "missing FILE"},
+        ParseCase{"UnknownShort", {"-x", "a", "b", "f"}, false, "", {}, "unknown option '-x'"},
+        ParseCase{"UnknownInGroup", {"-nz", "a", "b", "f"}, false, "", {}, "unknown option '-z'"},
+        ParseCase{"UnknownLong", {"--force", "a", "b", "f"}, false, "", {}, "unknown option '--force'"},
+        ParseCase{"NoShortVersion", {"-v", "a", "b", "f"}, false, "", {}, "unknown option '-v'"}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+TEST(Usage, NamesEveryOption) {
+  const std::string usage = UsageText();
+  for (const char* option : {"--dry-run", "--keep-going", "--quiet", "--help", "--version", "-n",
+                             "-k", "-q", "-h", "SEARCH REPLACEMENT FILE..."})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Conversion of SEARCH, REPLACEMENT (and on Windows FILE) arguments to
+// Shift-JIS: exact characters pass, anything without an exact code is
+// refused and named, never replaced by '?' or a look-alike. The input is
+// UTF-8: on POSIX in a UTF-8 locale, on Windows always.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "ShiftJis.h"
+
+namespace {
+
+// Runs the test in the C.UTF-8 locale on POSIX; Windows needs none.
+class ShiftJisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef _WIN32
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    old_ = old ? old : "C";
+    if (!std::setlocale(LC_ALL, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale here";
+#endif
+  }
+  void TearDown() override {
+#ifndef _WIN32
+    std::setlocale(LC_ALL, old_.c_str());
+#endif
+  }
+  std::string old_;
+};
+
+struct Exact {
+  const char* utf8;
+  const char* shiftJis;
+};
+
+TEST_F(ShiftJisTest, ExactCharactersConvert) {
+  const Exact cases[] = {
+      {"abc \\n\\t\\\\", "abc \\n\\t\\\\"},  // escapes are the run's to decode
+      {"", ""},
+      {"\xE8\xA1\xA8", "\x95\x5C"},          // 表, second byte 0x5C
+      {"\xEF\xBD\xB1", "\xB1"},              // half-width katakana ｱ
+      {"\xE2\x91\xA0", "\x87\x40"},          // ① (an extension of code page 932)
+      {"\xEF\xBD\x9E", "\x81\x60"},          // fullwidth tilde ～
+      {"\xE3\x82\xBD\xE3\x83\xAB", "\x83\x5C\x83\x8B"},  // ソル
+  };
+  for (const Exact& c : cases) {
+    const Conversion converted = ArgumentToShiftJis(c.utf8);
+    ASSERT_TRUE(converted.ok) << c.utf8 << ": " << converted.problem;
+    EXPECT_EQ(converted.bytes, c.shiftJis) << c.utf8;
+  }
+}
+
+struct Refused {
+  const char* utf8;
+  const char* named;
+};
+
+TEST_F(ShiftJisTest, CharactersWithoutExactCodeAreRefusedAndNamed) {
+  const Refused cases[] = {
+      {"caf\xC3\xA9", "U+00E9"},          // é
+      {"\xF0\x9F\x98\x80", "U+1F600"},    // an emoji, outside the BMP
+      {"\xC2\xA5", "U+00A5"},             // ¥ must not become a backslash
+      {"\xE3\x80\x9C", "U+301C"},         // wave dash: only a look-alike exists
+      {"ok\xE8\xA1\xA8\xC3\xA9", "U+00E9"},  // named even after good characters
+  };
+  for (const Refused& c : cases) {
+    const Conversion converted = ArgumentToShiftJis(c.utf8);
+    EXPECT_FALSE(converted.ok) << c.utf8;
+    EXPECT_NE(converted.problem.find(c.named), std::string::npos) << converted.problem;
+    EXPECT_NE(converted.problem.find("Shift-JIS cannot hold"), std::string::npos) << converted.problem;
+  }
+}
+
+TEST_F(ShiftJisTest, InvalidInputIsRefused) {
+  const Conversion converted = ArgumentToShiftJis("a\xFF");
+  EXPECT_FALSE(converted.ok);
+#ifdef _WIN32
+  EXPECT_NE(converted.problem.find("not valid Unicode"), std::string::npos) << converted.problem;
+#else
+  EXPECT_NE(converted.problem.find("0xFF"), std::string::npos) << converted.problem;
+#endif
+}
+
+#ifdef _WIN32
+TEST_F(ShiftJisTest, PathsAreConvertedToo) {
+  EXPECT_EQ(PathArgument("C:\\d\\\xE8\xA1\xA8.txt").bytes, "C:\\d\\\x95\x5C.txt");
+  EXPECT_FALSE(PathArgument("C:\\caf\xC3\xA9.txt").ok);
+}
+#else
+TEST_F(ShiftJisTest, PathsPassAsBytes) {
+  const Conversion path = PathArgument("d/caf\xC3\xA9\xFF.txt");
+  ASSERT_TRUE(path.ok);
+  EXPECT_EQ(path.bytes, "d/caf\xC3\xA9\xFF.txt");
+}
+
+TEST_F(ShiftJisTest, CLocalePassesBytesUnchanged) {
+  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+  const Conversion converted = ArgumentToShiftJis("\x95\x5C\xFF\xC3\xA9");
+  ASSERT_TRUE(converted.ok);
+  EXPECT_EQ(converted.bytes, "\x95\x5C\xFF\xC3\xA9");
+}
+#endif
+
+}  // namespace

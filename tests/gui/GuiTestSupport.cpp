@@ -83,6 +83,9 @@ void Recorder::Install() {
   calls.getOpenFileName = [this](OPENFILENAMEW& request) {
     openRequests.push_back(request);
     openInitialNames.emplace_back(request.lpstrFile);
+    const wchar_t* end = request.lpstrFilter;
+    while (end && (end[0] || end[1])) ++end;
+    openFilters.emplace_back(request.lpstrFilter, end ? end - request.lpstrFilter + 2 : 0);
     return openFileName(request);
   };
 }

@@ -55,8 +55,9 @@ struct Recorder {
   // Answers GetOpenFileNameW: null result (cancel) or the text to put in
   // lpstrFile (with its NULs) and the filter index chosen.
   std::function<BOOL(OPENFILENAMEW&)> openFileName = [](OPENFILENAMEW&) { return FALSE; };
-  std::vector<OPENFILENAMEW> openRequests;  // as the dialog was asked
+  std::vector<OPENFILENAMEW> openRequests;  // as the dialog was asked (pointers dangle)
   std::vector<std::wstring> openInitialNames;
+  std::vector<std::wstring> openFilters;  // with their NULs, up to the double NUL
 
   // Puts this recorder in place of the outside calls.
   void Install();

@@ -30,6 +30,11 @@ if [ ! -f "$WINEPREFIX/.solmina-configured" ]; then
   wineserver -w
   touch "$WINEPREFIX/.solmina-configured"
 fi
+# Wine draws the caption buttons with its Marlett font, which it does not
+# find in its data folder here: put it in the prefix's font folder.
+if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf" ]; then
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+fi
 # Persistent server plus a warm-up, before ctest starts any exe.
 wineserver -p </dev/null >/dev/null 2>&1 || true
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true

@@ -11,9 +11,31 @@
 #include "FileIo.h"
 #include "TextRules.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 constexpr std::int64_t kMaxText = std::numeric_limits<std::int32_t>::max();
+
+// A buffer for a whole file or text. Touching fresh memory costs a page fault
+// per page (51200 for a 200 MB text); large buffers are therefore advised to
+// use huge pages where the system offers them (Linux), which makes reading a
+// large file several times faster. Elsewhere a plain allocation.
+std::unique_ptr<char[]> NewFileBuffer(std::size_t size) {
+  std::unique_ptr<char[]> buffer(new char[size]);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  if (size >= 2 * kHugePage) {
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer.get());
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
+#endif
+  return buffer;
+}
 
 // Reads the whole file into a new buffer with one spare byte at the end.
 // The size is a hint: a file that grows or shrinks meanwhile is read to its
@@ -26,7 +48,7 @@ bool ReadAll(const fileio::File& file, std::unique_ptr<char[]>& data, std::size_
     return false;
   }
   std::size_t capacity = hint > 0 ? static_cast<std::size_t>(hint) : 0;
-  data.reset(new char[capacity + 1]);
+  data = NewFileBuffer(capacity + 1);
   size = 0;
   const std::size_t block = fileio::BlockSize();
   for (;;) {
@@ -47,7 +69,7 @@ bool ReadAll(const fileio::File& file, std::unique_ptr<char[]>& data, std::size_
       }
       std::size_t larger = capacity + (capacity / 2) + block;
       if (larger > static_cast<std::size_t>(kMaxText)) larger = static_cast<std::size_t>(kMaxText);
-      std::unique_ptr<char[]> grown(new char[larger + 1]);
+      std::unique_ptr<char[]> grown = NewFileBuffer(larger + 1);
       std::memcpy(grown.get(), data.get(), size);
       data = std::move(grown);
       capacity = larger;
@@ -84,7 +106,7 @@ TextFileContents ReadTextFile(const char* path, bool keepOriginal) {
 
   if (keepOriginal) {
     const std::size_t n = TextLengthOfFileBytes(bytes.get(), size);
-    result.text.reset(new char[n + 1]);
+    result.text = NewFileBuffer(n + 1);
     TextFromFileBytes(bytes.get(), size, result.text.get());
     result.text[n] = '\0';
     result.length = static_cast<std::int32_t>(n);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace fileio {
 
@@ -64,5 +65,9 @@ void FailNextCloseForTesting(bool fail);
 void FailCloseAfterForTesting(int closes);
 void SetBlockSizeForTesting(std::size_t bytes);  // 0: the normal size
 std::size_t BlockSize();
+// Calls hook with the path first thing in every OpenForWriting (an empty
+// function: none), so that a test can change the file system between a
+// file's read and its rewrite, as another program could.
+void BeforeOpenForWritingForTesting(std::function<void(const char* path)> hook);
 
 }  // namespace fileio

@@ -4,6 +4,8 @@
 
 #include "FileIoFaults.h"
 
+#include <utility>
+
 namespace fileio {
 
 namespace {
@@ -12,6 +14,7 @@ std::size_t g_blockSize = kNormalBlockSize;
 std::int64_t g_writeBudget = -1;  // bytes until writes fail; -1: never
 int g_writeFailuresLeft = -1;     // failures before writes work again; -1: no end
 int g_closesUntilFault = 0;  // the close that fails, counting from 1; 0: none
+std::function<void(const char*)> g_beforeOpenForWriting;
 }  // namespace
 
 File& File::operator=(File&& other) noexcept {
@@ -52,6 +55,14 @@ std::size_t AllowedWrite(std::size_t size, bool* failAfter) {
 
 bool TakeCloseFault() {
   return g_closesUntilFault > 0 && --g_closesUntilFault == 0;
+}
+
+void BeforeOpenForWritingForTesting(std::function<void(const char* path)> hook) {
+  g_beforeOpenForWriting = std::move(hook);
+}
+
+void RunBeforeOpenForWriting(const char* path) {
+  if (g_beforeOpenForWriting) g_beforeOpenForWriting(path);
 }
 
 }  // namespace fileio

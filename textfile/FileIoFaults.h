@@ -10,4 +10,6 @@ std::size_t AllowedWrite(std::size_t size, bool* failAfter);
 // True for the close that FailNextCloseForTesting or FailCloseAfterForTesting
 // chose, once.
 bool TakeCloseFault();
+// Runs the hook of BeforeOpenForWritingForTesting, if one is set.
+void RunBeforeOpenForWriting(const char* path);
 }  // namespace fileio

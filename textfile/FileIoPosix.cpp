@@ -26,6 +26,7 @@ File OpenForReading(const char* path) {
 }
 
 File OpenForWriting(const char* path) {
+  RunBeforeOpenForWriting(path);
   // A directory fails with EISDIR; a FIFO without a reader fails with ENXIO.
   int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return File();

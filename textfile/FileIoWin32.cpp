@@ -28,6 +28,7 @@ File OpenForReading(const char* path) {
 }
 
 File OpenForWriting(const char* path) {
+  RunBeforeOpenForWriting(path);
   return Wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }

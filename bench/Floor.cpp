@@ -1,15 +1,32 @@
 // The floor of the benchmark: the least any in-place rewrite must do. Reads
 // each file whole into one buffer of its size and writes it back unchanged
-// over itself. POSIX only.
+// over itself. The buffer is allocated as solmina's reader allocates its
+// buffers (huge pages advised for large ones), so the floor stays a floor.
+// Linux only.
 //
 // Usage: Floor FILE...
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 namespace {
+
+std::unique_ptr<char[]> NewFileBuffer(std::size_t size) {
+  std::unique_ptr<char[]> buffer(new char[size]);
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  if (size >= 2 * kHugePage) {
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer.get());
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
+  return buffer;
+}
 
 bool ReadAll(int fd, char* p, std::size_t n) {
   while (n > 0) {
@@ -37,7 +54,7 @@ bool Rewrite(const char* path) {
   struct stat st;
   if (fstat(in, &st) != 0) return close(in), false;
   const std::size_t size = static_cast<std::size_t>(st.st_size);
-  std::unique_ptr<char[]> data(new char[size]);
+  std::unique_ptr<char[]> data = NewFileBuffer(size);
   const bool read = ReadAll(in, data.get(), size);
   close(in);
   if (!read) return false;

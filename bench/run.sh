@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The benchmark: solmina-cli against the floor (read each file whole, write
+# it back unchanged), cp, GNU sed -i (C locale, not double-byte safe) and
+# perl -pi, on deterministic Shift-JIS-like data (bench/GenerateData.cpp):
+# one 200 MB file, 2000 files of 50 KB, and one 100 MB line with a match
+# every 10 bytes. Every timed run works on fresh copies made (and synced to
+# disk) outside the timing; the tools take turns, run after run. Prints
+# medians, MB/s, peak memory, the ratios to the floor and to sed, and the
+# replacements each tool made: the traps (a two-byte character whose second
+# byte starts the word) show which tools corrupt characters.
+#
+# Usage: bench/run.sh [RUNS]        (default 5)
+# Environment:
+#   BENCH_BUILD  build folder (default build/bench)
+#   BENCH_WORK   folder for the timed copies (default bench/out; a tmpfs such
+#                as /dev/shm/solmina-bench leaves the disk out of the figures)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+RUNS=${1:-5}
+BUILD=${BENCH_BUILD:-build/bench}
+WORK=${BENCH_WORK:-bench/out}
+DATA=bench/data
+SEARCH=tanuki
+REPLACEMENT=kitsune
+TOOLS=(floor cp solmina sed perl)
+SETS=(big files line)
+
+# --- what the benchmark needs ------------------------------------------------
+if [ ! -x /usr/bin/time ]; then
+  echo "Installing GNU time (for peak memory)..."
+  sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq time >/dev/null
+fi
+for tool in cmake sed perl cp; do
+  command -v "$tool" >/dev/null || { echo "bench: $tool is missing" >&2; exit 1; }
+done
+
+echo "Building solmina-cli and the helpers in $BUILD (Release)..."
+mkdir -p "$(dirname "$BUILD")"
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DSOLMINA_TESTS=OFF >"$BUILD.configure.log" 2>&1 \
+  || { cat "$BUILD.configure.log"; exit 1; }
+cmake --build "$BUILD" -j 2 --target solmina-cli bench-floor bench-generate bench-count \
+  >"$BUILD.build.log" 2>&1 || { tail -n 40 "$BUILD.build.log"; exit 1; }
+CLI=$BUILD/cli/solmina-cli
+
+# --- data, made again only when the generator changed -------------------------
+stamp=$(sha1sum bench/GenerateData.cpp | cut -d' ' -f1)
+if [ ! -f "$DATA/stamp" ] || [ "$(head -n 1 "$DATA/stamp")" != "$stamp" ]; then
+  echo "Generating the data in $DATA (about 400 MB)..."
+  rm -rf "$DATA"
+  mkdir -p "$DATA/files"
+  counts=$("$BUILD/bench/bench-generate" "$DATA")
+  printf '%s\n%s\n' "$stamp" "$counts" >"$DATA/stamp"
+fi
+expected() {  # expected <set> words|traps
+  local name=$1; [ "$1" = big ] && name=big.txt; [ "$1" = line ] && name=line.txt
+  grep "^$name " "$DATA/stamp" | sed -E "s/.*$2=([0-9]+).*/\1/"
+}
+
+# --- one timed run ------------------------------------------------------------
+fresh() {  # fresh <set>: new copies of the set in $WORK/<set>, an empty $WORK/<set>-cp
+  rm -rf "${WORK:?}/$1" "${WORK:?}/$1-cp"
+  mkdir -p "$WORK/$1" "$WORK/$1-cp"
+  case $1 in
+    big) cp "$DATA/big.txt" "$WORK/big/" ;;
+    files) cp -r "$DATA/files/." "$WORK/files/" ;;
+    line) cp "$DATA/line.txt" "$WORK/line/" ;;
+  esac
+  sync
+}
+
+command_of() {  # command_of <tool>: the timed command for the files of $set, in CMD
+  case $1 in
+    floor) CMD=("$BUILD/bench/bench-floor" "${files[@]}") ;;
+    cp) CMD=(cp -- "${files[@]}" "$WORK/$set-cp/") ;;
+    solmina) CMD=("$CLI" -q -- "$SEARCH" "$REPLACEMENT" "${files[@]}") ;;
+    sed) CMD=(env LC_ALL=C sed -i "s/$SEARCH/$REPLACEMENT/g" "${files[@]}") ;;
+    perl) CMD=(perl -pi -e "s/$SEARCH/$REPLACEMENT/g" "${files[@]}") ;;
+  esac
+}
+
+measure() {  # measure <tool>: runs it once, prints "seconds cpu-seconds peak-KB"
+  local start end
+  command_of "$1"
+  start=$EPOCHREALTIME
+  /usr/bin/time -f '%U %S %M' -o "$WORK/.usage" "${CMD[@]}" >/dev/null 2>"$WORK/.err" \
+    || { cat "$WORK/.err" >&2; return 1; }
+  end=$EPOCHREALTIME
+  tail -n 1 "$WORK/.usage" | awk -v s="$start" -v e="$end" '{ printf "%.3f %.2f %d\n", e - s, $1 + $2, $3 }'
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# --- the sets -----------------------------------------------------------------
+mkdir -p "$WORK"
+report=$WORK/results.txt
+: >"$report"
+say() { printf '%s\n' "$*" | tee -a "$report"; }
+
+say "solmina benchmark: $RUNS runs per tool, medians; copies timed in $WORK"
+say "machine: $(nproc) cores, $(uname -r), $(date -u +%Y-%m-%d)"
+declare -A SECONDS_OF CPU_OF PEAK_OF COUNT_OF
+for set in "${SETS[@]}"; do
+  fresh "$set"
+  files=("$WORK/$set"/*.txt)
+  bytes=$(cat "${files[@]}" | wc -c)
+  largest=$(wc -c "${files[@]}" | sort -n | tail -n 2 | head -n 1 | awk '{ print $1 }')
+  [ "${#files[@]}" -eq 1 ] && largest=$bytes
+  declare -A times=() cpus=() peaks=()
+  for run in $(seq "$RUNS"); do
+    for tool in "${TOOLS[@]}"; do
+      fresh "$set"
+      result=$(measure "$tool")
+      read -r seconds cpu peak <<<"$result"
+      times[$tool]+="$seconds "
+      cpus[$tool]+="$cpu "
+      [ "${peaks[$tool]:-0}" -lt "$peak" ] && peaks[$tool]=$peak
+      if [ "$run" -eq 1 ] && [ "$tool" != floor ] && [ "$tool" != cp ]; then
+        COUNT_OF[$set.$tool]=$("$BUILD/bench/bench-count" "$REPLACEMENT" "${files[@]}")
+      fi
+    done
+    printf '.' >&2
+  done
+  printf '\n' >&2
+  for tool in "${TOOLS[@]}"; do
+    SECONDS_OF[$set.$tool]=$(tr ' ' '\n' <<<"${times[$tool]}" | grep . | median)
+    CPU_OF[$set.$tool]=$(tr ' ' '\n' <<<"${cpus[$tool]}" | grep . | median)
+    PEAK_OF[$set.$tool]=${peaks[$tool]}
+  done
+
+  say ""
+  say "== $set: ${#files[@]} file(s), $(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1048576 }') MB;" \
+      "the word $(expected "$set" words) times, traps $(expected "$set" traps)"
+  say "$(printf '%-8s %8s %7s %7s %8s %7s %7s %7s %13s' tool 'median s' 'MB/s' 'cpu s' 'peak MB' \
+      /floor 'cpu/fl' 'sed/x' replacements)"
+  floor=${SECONDS_OF[$set.floor]}
+  floorCpu=${CPU_OF[$set.floor]}
+  sed=${SECONDS_OF[$set.sed]}
+  for tool in "${TOOLS[@]}"; do
+    say "$(awk -v t="$tool" -v s="${SECONDS_OF[$set.$tool]}" -v u="${CPU_OF[$set.$tool]}" -v b="$bytes" \
+        -v p="${PEAK_OF[$set.$tool]}" -v f="$floor" -v fu="$floorCpu" -v d="$sed" \
+        -v c="${COUNT_OF[$set.$tool]:--}" 'BEGIN {
+        printf "%-8s %8.3f %7.0f %7.2f %8.1f %7.2f %7.2f %7.2f %13s", t, s, b / 1048576 / s, u, p / 1024,
+               s / f, (fu > 0 ? u / fu : 0), d / s, c }')"
+  done
+  say "(cpu s: user + system; peak MB: largest resident size; the largest file is" \
+      "$(awk -v b="$largest" 'BEGIN { printf "%.2f", b / 1048576 }') MB)"
+  SECONDS_OF[$set.largest]=$largest
+  rm -rf "${WORK:?}/$set" "${WORK:?}/$set-cp"
+done
+
+# --- against the target -------------------------------------------------------
+verdict() { awk -v v="$1" -v l="$2" -v op="$3" 'BEGIN { ok = (op == "<=") ? v <= l : v >= l; print ok ? "met" : "NOT met" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+big_floor=$(ratio "${SECONDS_OF[big.solmina]}" "${SECONDS_OF[big.floor]}")
+big_sed=$(ratio "${SECONDS_OF[big.sed]}" "${SECONDS_OF[big.solmina]}")
+files_floor=$(ratio "${SECONDS_OF[files.solmina]}" "${SECONDS_OF[files.floor]}")
+# Peak memory counts what the files need: the resident size of the tool on an
+# empty file (its code and libraries) is taken off.
+: >"$WORK/empty.txt"
+baseline=$(/usr/bin/time -f '%M' "$CLI" -q a b "$WORK/empty.txt" 2>&1 >/dev/null | tail -n 1)
+rm -f "$WORK/empty.txt"
+memory=$(ratio "$(((PEAK_OF[big.solmina] - baseline) * 1024))" "${SECONDS_OF[big.largest]}")
+say ""
+say "Target                                   measured   verdict"
+say "$(printf '%-40s %8s   %s' '200 MB file: time / floor <= 2' "$big_floor" "$(verdict "$big_floor" 2 '<=')")"
+say "$(printf '%-40s %8s   %s' '200 MB file: sed time / time >= 3' "$big_sed" "$(verdict "$big_sed" 3 '>=')")"
+say "$(printf '%-40s %8s   %s' '2000 files: time / floor <= 1.5' "$files_floor" "$(verdict "$files_floor" 1.5 '<=')")"
+say "$(printf '%-40s %8s' '  the same in cpu time: 200 MB / floor' "$(ratio "${CPU_OF[big.solmina]}" "${CPU_OF[big.floor]}")")"
+say "$(printf '%-40s %8s' '                        sed / 200 MB' "$(ratio "${CPU_OF[big.sed]}" "${CPU_OF[big.solmina]}")")"
+say "$(printf '%-40s %8s' '                        2000 files / floor' "$(ratio "${CPU_OF[files.solmina]}" "${CPU_OF[files.floor]}")")"
+say "$(printf '%-40s %8s   %s' 'peak memory / largest file <= 2' "$memory" "$(verdict "$memory" 2 '<=')")"
+say "  (peak $((PEAK_OF[big.solmina] / 1024)) MB less $((baseline / 1024)) MB for the tool itself)"
+say "solmina's replacements must equal the word counts; sed and perl also replace inside the traps."
+echo "Results also in $report"

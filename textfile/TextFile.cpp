@@ -8,34 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "FileBuffer.h"
 #include "FileIo.h"
 #include "TextRules.h"
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
 
 constexpr std::int64_t kMaxText = std::numeric_limits<std::int32_t>::max();
-
-// A buffer for a whole file or text. Touching fresh memory costs a page fault
-// per page (51200 for a 200 MB text); large buffers are therefore advised to
-// use huge pages where the system offers them (Linux), which makes reading a
-// large file several times faster. Elsewhere a plain allocation.
-std::unique_ptr<char[]> NewFileBuffer(std::size_t size) {
-  std::unique_ptr<char[]> buffer(new char[size]);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  if (size >= 2 * kHugePage) {
-    const auto start = reinterpret_cast<std::uintptr_t>(buffer.get());
-    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  }
-#endif
-  return buffer;
-}
 
 // Reads the whole file into a new buffer with one spare byte at the end.
 // The size is a hint: a file that grows or shrinks meanwhile is read to its

@@ -1,32 +1,19 @@
 // The floor of the benchmark: the least any in-place rewrite must do. Reads
 // each file whole into one buffer of its size and writes it back unchanged
-// over itself. The buffer is allocated as solmina's reader allocates its
-// buffers (huge pages advised for large ones), so the floor stays a floor.
+// over itself. The buffer comes from NewFileBuffer, as solmina's reader's
+// do (huge pages advised for large ones), so the floor stays a floor.
 // Linux only.
 //
 // Usage: Floor FILE...
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
+#include "FileBuffer.h"
 
 namespace {
-
-std::unique_ptr<char[]> NewFileBuffer(std::size_t size) {
-  std::unique_ptr<char[]> buffer(new char[size]);
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  if (size >= 2 * kHugePage) {
-    const auto start = reinterpret_cast<std::uintptr_t>(buffer.get());
-    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  }
-  return buffer;
-}
 
 bool ReadAll(int fd, char* p, std::size_t n) {
   while (n > 0) {

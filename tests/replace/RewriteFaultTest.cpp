@@ -218,7 +218,9 @@ TEST_F(RewriteFault, FileHeldByAnotherProgramStopsTheRun) {
   EXPECT_EQ(Bytes(third), "a\r\n");
 }
 
-TEST_F(RewriteFault, ReadOnlyFileStopsTheRun) {
+// Wine run as root writes read-only files anyway: there the test skips, and
+// tests/suites/wine-ordinary-user.sh runs it again as an ordinary user.
+TEST_F(RewriteFault, ReadOnlyFileStopsTheRunAsOrdinaryUser) {
   const std::string third = Put("h.txt", "a\r\n");
   ASSERT_TRUE(SetFileAttributesA(second_.c_str(), FILE_ATTRIBUTE_READONLY));
   HANDLE probe = CreateFileA(second_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
@@ -226,8 +228,10 @@ TEST_F(RewriteFault, ReadOnlyFileStopsTheRun) {
   if (probe != INVALID_HANDLE_VALUE) {
     CloseHandle(probe);
     SetFileAttributesA(second_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    GTEST_SKIP() << "a read-only file opens for writing here (Wine run as root); "
-                    "the file held by another program covers the failed open";
+    ASSERT_EQ(std::getenv("SOLMINA_AS_ORDINARY_USER"), nullptr)
+        << "an ordinary user could open a read-only file for writing";
+    GTEST_SKIP() << "a read-only file opens for writing here (Wine as root): "
+                    "run by tests/suites/wine-ordinary-user.sh";
   }
   RecordingSink sink;
   RunReplace(VectorList({first_, second_, third}), "a", "bb", sink);
@@ -243,7 +247,7 @@ TEST_F(RewriteFault, ReadOnlyFileStopsTheRun) {
 
 // Root may write any file, so as root the run goes to a child process that
 // has become the unprivileged user "nobody"; it sends back what it saw.
-TEST_F(RewriteFault, ReadOnlyFileStopsTheRun) {
+TEST_F(RewriteFault, ReadOnlyFileStopsTheRunAsOrdinaryUser) {
   const std::string third = Put("h.txt", "a\r\n");
   ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
   for (const std::string& path : {first_, third}) ASSERT_EQ(chmod(path.c_str(), 0666), 0);

@@ -21,6 +21,11 @@ fi
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets in $dir (run tests/fuzz/build.sh)" >&2; exit 1; }
 
 mkdir -p "$dir/artifacts" "$dir/logs"
+# The file targets write a few files per input: on a memory file system
+# that costs a fifth of what it costs on a disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 failed=0
 for target in "${targets[@]}"; do
   exe=$dir/tests/fuzz/fuzz_$target

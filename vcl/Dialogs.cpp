@@ -9,8 +9,6 @@
 #include "Form.h"
 #include "VclText.h"
 
-int RunMessageDialog(const MessageDialogRequest& request);
-
 namespace {
 
 // Ids of the controls, as a system message box has them.

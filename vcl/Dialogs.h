@@ -23,3 +23,7 @@
 // result of the button pressed. helpContext is not used.
 int MessageDlg(const std::string& messageUtf8, TMsgDlgType type, TMsgDlgButtons buttons,
                int helpContext);
+
+// The real dialog behind Outside().messageDialog: modal, owned by
+// request.owner; returns the modal result.
+int RunMessageDialog(const MessageDialogRequest& request);

@@ -3,7 +3,7 @@
 
 #include <shellapi.h>
 
-int RunMessageDialog(const MessageDialogRequest& request);  // Dialogs.cpp
+#include "Dialogs.h"
 
 namespace {
 SystemCalls RealCalls() {

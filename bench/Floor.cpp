@@ -25,9 +25,12 @@ bool ReadAll(int fd, char* p, std::size_t n) {
   return true;
 }
 
+// In blocks of 64 KB, as solmina's writer hands them on: one call for a
+// whole large file makes the system throttle it at once.
 bool WriteAll(int fd, const char* p, std::size_t n) {
+  constexpr std::size_t kBlock = 1 << 16;
   while (n > 0) {
-    const ssize_t put = write(fd, p, n);
+    const ssize_t put = write(fd, p, n < kBlock ? n : kBlock);
     if (put <= 0) return false;
     p += put;
     n -= static_cast<std::size_t>(put);

@@ -47,8 +47,8 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
       failure.path = path;
       failure.recoveryPath = outcome.recoveryPath;
       sink.FileFailed(failure);
-      if (options.keepGoing) continue;
-      break;
+      if (!options.keepGoing) break;
+      continue;
     }
     FileReport report;
     report.index = index;

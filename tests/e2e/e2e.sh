@@ -86,10 +86,25 @@ start() {
   WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^ソルミナ$' 2>/dev/null | head -n 1)
   if [ -z "$WINDOW" ]; then
     fail "the main window did not show within 30 s"
+    stop_app
     return 1
   fi
-  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
-  sleep 0.5  # the window takes its first input once it is shown and active
+  xdotool windowfocus "$WINDOW" 2>/dev/null
+  if ! wait_until 10 focused; then
+    fail "the main window did not take the keyboard focus within 10 s"
+    stop_app
+    return 1
+  fi
+  sleep 0.3  # let Wine take the focus change before the first key
+}
+
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WINDOW" ]; }
+
+# stop_app: ends the program by force (after a failure).
+stop_app() {
+  kill "$APP_PID" 2>/dev/null
+  wait "$APP_PID" 2>/dev/null
+  APP_PID=""
 }
 
 # type_pair <search> <replacement>: types into the two fields (the focus
@@ -104,12 +119,12 @@ type_pair() {
 # close_and_wait: Alt+F4 on the main window, then the process must end by
 # itself with exit code 0 (killed after 20 s).
 close_and_wait() {
-  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+  xdotool windowfocus "$WINDOW" 2>/dev/null
+  wait_until 10 focused || fail "the main window did not take the keyboard focus back"
   xdotool key alt+F4
   if ! wait_until 20 eval '! kill -0 "$APP_PID" 2>/dev/null'; then
     fail "the program did not end within 20 s of Alt+F4"
-    kill "$APP_PID" 2>/dev/null
-    APP_PID=""
+    stop_app
     return 1
   fi
   wait "$APP_PID"

@@ -14,28 +14,27 @@ namespace {
 int Fd(const File& file) { return static_cast<int>(file.Handle()); }
 }  // namespace
 
-File OpenForReading(const char* path) {
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+namespace {
+// Opens path without blocking (a FIFO would wait for its other end), keeps
+// it only when it is a regular file, then makes its I/O blocking again.
+File OpenRegularFile(const char* path, int flags) {
+  int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return File();
   File file(fd);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return File();
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  int status = ::fcntl(fd, F_GETFL);
+  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   return file;
 }
+}  // namespace
+
+File OpenForReading(const char* path) { return OpenRegularFile(path, O_RDONLY); }
 
 File OpenForWriting(const char* path) {
   RunBeforeOpenForWriting(path);
   // A directory fails with EISDIR; a FIFO without a reader fails with ENXIO.
-  int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) return File();
-  File file(fd);
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return File();
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  return file;
+  return OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
 File CreateNew(const char* path) {

@@ -25,6 +25,7 @@ bool IsOpenFailure(FailureKind kind) {
     case FailureKind::CannotOpenForWriting:
     case FailureKind::TooLong:
     case FailureKind::ReadFailed:
+    case FailureKind::OutOfMemory:
       return true;
     default:
       return false;

@@ -36,6 +36,7 @@ enum class FailureKind {
   WriteFailed,           // a write or the close failed; the original bytes were put back
   WriteFailedRecovered,  // ...and putting them back failed: they are in recoveryPath
   WriteFailedLost,       // ...and no recovery file could be written either
+  OutOfMemory,           // no memory to hold its text: untouched
 };
 
 struct RunFailure {

@@ -3,6 +3,7 @@
 #include "RewriteFile.h"
 
 #include <cstring>
+#include <new>
 
 #include "FileBytes.h"
 #include "TextFile.h"
@@ -35,7 +36,14 @@ void Recover(const char* path, const TextFileContents& read, RewriteOutcome& out
 
 RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer, bool dryRun) {
   RewriteOutcome outcome;
-  const TextFileContents read = ReadTextFile(path, /*keepOriginal=*/true);
+  TextFileContents read;
+  try {
+    read = ReadTextFile(path, /*keepOriginal=*/true);
+  } catch (const std::bad_alloc&) {
+    outcome.failed = true;
+    outcome.failure = FailureKind::OutOfMemory;
+    return outcome;
+  }
   if (!read) {
     outcome.failed = true;
     outcome.failure = ReadFailureKind(read.status);
@@ -51,7 +59,13 @@ RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer, bool 
   if (dryRun) {
     outcome.replacements = replacer.Rewrite(text, length, [](const char*, std::size_t) {});
   } else {
-    TextWriterPtr writer = CreateTextFile(path);
+    TextWriterPtr writer;
+    try {
+      writer = CreateTextFile(path);
+    } catch (const std::bad_alloc&) {
+      Recover(path, read, outcome);  // the open may have cut the file already
+      return outcome;
+    }
     if (!writer) {
       outcome.failed = true;
       outcome.failure = FailureKind::CannotOpenForWriting;

@@ -4,8 +4,9 @@
 // A file that holds a NUL byte is not text: it is left exactly as it was.
 // When a write or the close fails, the file's original bytes are written
 // back; when that fails too, they are saved to a recovery file (see
-// SaveRecoveryCopy) whose path is reported. Nothing else runs between the
-// read and the rewrite. The path is an 8-bit string passed on unchanged.
+// SaveRecoveryCopy) whose path is reported. A file too large for the memory
+// at hand is reported and left as it was. Nothing else runs between the read
+// and the rewrite. The path is an 8-bit string passed on unchanged.
 #pragma once
 
 #include <cstddef>

@@ -37,6 +37,7 @@ TEST(FailureLine, NamesFileAndReason) {
       {FailureKind::WriteFailed, "original bytes were put back"},
       {FailureKind::WriteFailedRecovered, "they are saved in dir/f.txt.solmina-recovery"},
       {FailureKind::WriteFailedLost, "may be incomplete"},
+      {FailureKind::OutOfMemory, "not enough memory"},
   };
   for (const Case& c : cases) {
     RunFailure failure;

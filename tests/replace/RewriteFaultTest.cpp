@@ -15,8 +15,10 @@
 #else
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <grp.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -245,55 +247,91 @@ TEST_F(RewriteFault, ReadOnlyFileStopsTheRunAsOrdinaryUser) {
 
 #else
 
+// Runs body in a forked child after prepare (a change of user, a limit) and
+// returns what body returned; "child failed: ..." when the child could not
+// prepare or report.
+std::string InChild(const std::function<bool()>& prepare, const std::function<std::string()>& body) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return "child failed: no pipe";
+  const pid_t child = fork();
+  if (child < 0) return "child failed: no fork";
+  if (child == 0) {
+    close(pipeFds[0]);
+    if (!prepare()) _exit(3);
+    const std::string seen = body();
+    const bool sent = write(pipeFds[1], seen.data(), seen.size()) == static_cast<ssize_t>(seen.size());
+    _exit(sent ? 0 : 4);
+  }
+  close(pipeFds[1]);
+  std::string result;
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "child failed: status " + std::to_string(status);
+  return result;
+}
+
+// The run over list, told as text: the order of reports, then each failure's
+// kind and index.
+std::string RunAndTell(const VectorList& list, const RunOptions& options = RunOptions()) {
+  RecordingSink sink;
+  RunReplace(list, "a", "bb", sink, options);
+  std::string told = sink.order;
+  for (const RunFailure& f : sink.failed)
+    told += " " + std::to_string(static_cast<int>(f.kind)) + " " + std::to_string(f.index);
+  return told;
+}
+
+std::string Told(const std::string& order, FailureKind kind, int index) {
+  return order + " " + std::to_string(static_cast<int>(kind)) + " " + std::to_string(index);
+}
+
 // Root may write any file, so as root the run goes to a child process that
-// has become the unprivileged user "nobody"; it sends back what it saw.
+// has become the unprivileged user "nobody".
 TEST_F(RewriteFault, ReadOnlyFileStopsTheRunAsOrdinaryUser) {
   const std::string third = Put("h.txt", "a\r\n");
   ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
   for (const std::string& path : {first_, third}) ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   ASSERT_EQ(chmod(second_.c_str(), 0444), 0);
   const VectorList list({first_, second_, third});
-  auto run = [&list] {
-    RecordingSink sink;
-    RunReplace(list, "a", "bb", sink);
-    std::string result = sink.order;
-    for (const RunFailure& f : sink.failed)
-      result += " " + std::to_string(static_cast<int>(f.kind)) + " " + std::to_string(f.index);
-    return result;
-  };
-
-  std::string result;
-  if (geteuid() != 0) {
-    result = run();
-  } else {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFds[0]);
-      if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-      const std::string seen = run();
-      const bool sent = write(pipeFds[1], seen.data(), seen.size()) ==
-                        static_cast<ssize_t>(seen.size());
-      _exit(sent ? 0 : 4);
-    }
-    close(pipeFds[1]);
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the child could not become an ordinary user";
-  }
-  const std::string expected =
-      "DF " + std::to_string(static_cast<int>(FailureKind::CannotOpenForWriting)) + " 1";
-  EXPECT_EQ(result, expected);
+  const std::string told =
+      geteuid() != 0 ? RunAndTell(list)
+                     : InChild([] { return setgroups(0, nullptr) == 0 && setgid(65534) == 0 &&
+                                           setuid(65534) == 0; },
+                               [&list] { return RunAndTell(list); });
+  EXPECT_EQ(told, Told("DF", FailureKind::CannotOpenForWriting, 1));
   EXPECT_EQ(Bytes(first_), kRewritten);
   EXPECT_EQ(Bytes(second_), kOther);
   EXPECT_EQ(Bytes(third), "a\r\n");
+}
+
+// A file larger than the memory the process may take: reported, untouched,
+// and the run can go on. The limit is set in a child process.
+TEST_F(RewriteFault, FileTooLargeForMemoryIsLeftAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
+  const std::string huge = PathOf("huge.txt");
+  std::ofstream(huge, std::ios::binary) << "a\r\n";
+  fs::resize_file(huge, std::uintmax_t{1} << 30);  // sparse: takes no disk
+  const VectorList list({huge, second_});
+  RunOptions keepGoing;
+  keepGoing.keepGoing = true;
+  const std::string told = InChild(
+      [] {
+        constexpr rlim_t kLimit = rlim_t{512} << 20;
+        const rlimit limit = {kLimit, kLimit};
+        return setrlimit(RLIMIT_AS, &limit) == 0;
+      },
+      [&] { return RunAndTell(list, keepGoing); });
+  EXPECT_EQ(told, Told("FD", FailureKind::OutOfMemory, 0));
+  EXPECT_TRUE(IsOpenFailure(FailureKind::OutOfMemory)) << "the window's box for a file not read";
+  EXPECT_EQ(fs::file_size(huge), std::uintmax_t{1} << 30);
+  EXPECT_EQ(Bytes(second_), "other bb\r\n");
 }
 
 // A size-limited tmpfs: the rewrite grows the file beyond the free space,

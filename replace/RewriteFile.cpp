@@ -32,6 +32,33 @@ void Recover(const char* path, const TextFileContents& read, RewriteOutcome& out
                                                  : FailureKind::WriteFailedRecovered;
 }
 
+// Writes the rewritten text over the file; on any failure the original
+// bytes go back (see Recover). Returns false when the file failed.
+bool WriteBack(const char* path, const TextFileContents& read, const LineReplacer& replacer,
+               RewriteOutcome& outcome) {
+  TextWriterPtr writer;
+  try {
+    writer = CreateTextFile(path);
+  } catch (const std::bad_alloc&) {
+    Recover(path, read, outcome);  // the open may have cut the file already
+    return false;
+  }
+  if (!writer) {
+    outcome.failed = true;
+    outcome.failure = FailureKind::CannotOpenForWriting;
+    return false;
+  }
+  bool written = true;
+  outcome.replacements = replacer.Rewrite(
+      read.text.get(), static_cast<std::size_t>(read.length),
+      [&](const char* p, std::size_t n) { written = WriteText(*writer, p, n) && written; });
+  if (!CloseTextFile(std::move(writer)) || !written) {
+    Recover(path, read, outcome);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer, bool dryRun) {
@@ -49,36 +76,17 @@ RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer, bool 
     outcome.failure = ReadFailureKind(read.status);
     return outcome;
   }
+  // A NUL anywhere, even after a 0x1A (a PNG file has both), means not text.
   if (std::memchr(read.original.get(), '\0', read.originalSize)) {
     outcome.skippedNotText = true;
     return outcome;
   }
 
-  const char* text = read.text.get();
-  const std::size_t length = static_cast<std::size_t>(read.length);
   if (dryRun) {
-    outcome.replacements = replacer.Rewrite(text, length, [](const char*, std::size_t) {});
-  } else {
-    TextWriterPtr writer;
-    try {
-      writer = CreateTextFile(path);
-    } catch (const std::bad_alloc&) {
-      Recover(path, read, outcome);  // the open may have cut the file already
-      return outcome;
-    }
-    if (!writer) {
-      outcome.failed = true;
-      outcome.failure = FailureKind::CannotOpenForWriting;
-      return outcome;
-    }
-    bool written = true;
-    outcome.replacements = replacer.Rewrite(text, length, [&](const char* p, std::size_t n) {
-      written = WriteText(*writer, p, n) && written;
-    });
-    if (!CloseTextFile(std::move(writer)) || !written) {
-      Recover(path, read, outcome);
-      return outcome;
-    }
+    outcome.replacements = replacer.Rewrite(read.text.get(), static_cast<std::size_t>(read.length),
+                                            [](const char*, std::size_t) {});
+  } else if (!WriteBack(path, read, replacer, outcome)) {
+    return outcome;
   }
   // The writing rules never map two texts to the same bytes, so the bytes
   // change exactly when the text does or the file was not in text form.

@@ -103,20 +103,20 @@ TextFileContents ReadTextFile(const char* path, bool keepOriginal) {
 
 class TextWriter {
  public:
-  explicit TextWriter(fileio::File file) : file_(std::move(file)) {
+  explicit TextWriter(fileio::File file) : file_(std::move(file)), block_(fileio::BlockSize()) {
     // Room for a full block plus one translated LF, so a block is always
-    // handed on whole.
-    buffer_.resize(fileio::BlockSize() + 2);
+    // handed on whole. The block size is fixed for the writer's life: the
+    // buffer is sized by it.
+    buffer_.resize(block_ + 2);
   }
 
   bool Write(const char* s, std::size_t length) {
     const char* p = s;
     const char* end = s + length;
-    const std::size_t block = fileio::BlockSize();
     while (ok_ && p < end) {
-      if (used_ >= block && !Flush()) break;
+      if (used_ >= block_ && !Flush()) break;
       // Copy up to the next LF, within the room left in the block.
-      std::size_t room = block - used_;
+      std::size_t room = block_ - used_;
       std::size_t run = static_cast<std::size_t>(end - p);
       if (run > room) run = room;
       const void* lf = std::memchr(p, '\n', run);
@@ -147,6 +147,7 @@ class TextWriter {
   }
 
   fileio::File file_;
+  const std::size_t block_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   bool ok_ = true;  // false from the first failed write on

@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "FileIo.h"
 #include "FuzzSupport.h"
@@ -60,10 +61,15 @@ void CheckRead(const std::string& path, const std::string& bytes, const std::str
 // Writes text in pieces of random size (empty ones included, and at least
 // one piece), alternating the two forms of WriteText where the piece allows
 // the NUL-terminated one. Pieces reach past a small block on either side.
+// The writer is created at one block size and written at another: an open
+// writer keeps the size it was made with.
 void WriteInPieces(const std::string& path, const std::string& text, std::uint8_t seed,
-                   std::size_t block) {
+                   std::size_t createBlock, std::size_t writeBlock) {
+  fileio::SetBlockSizeForTesting(createBlock);
   TextWriterPtr writer = CreateTextFile(path.c_str());
   fuzz::Expect(writer != nullptr, "CreateTextFile failed");
+  fileio::SetBlockSizeForTesting(writeBlock);
+  const std::size_t block = fileio::BlockSize();
   std::minstd_rand random(seed + 1u);
   std::uniform_int_distribution<std::size_t> pieceLength(0, std::min<std::size_t>(2 * block + 3, 300));
   bool terminatedForm = (seed & 1) != 0;
@@ -101,9 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fileio::SetBlockSizeForTesting(block);
     CheckRead(readPath, bytes, text);
   }
-  for (std::size_t block : {std::size_t{0}, writeBlock}) {
-    fileio::SetBlockSizeForTesting(block);
-    WriteInPieces(writePath, bytes, pieceSeed, fileio::BlockSize());
+  const std::pair<std::size_t, std::size_t> createThenWrite[] = {
+      {0, 0}, {writeBlock, writeBlock}, {writeBlock, 0}, {0, writeBlock}};
+  for (auto [createBlock, block] : createThenWrite) {
+    WriteInPieces(writePath, bytes, pieceSeed, createBlock, block);
     fuzz::ExpectSame(fuzz::GetBytes(writePath), reference::FileBytesOfText(bytes),
                      "written bytes differ from the reference");
   }

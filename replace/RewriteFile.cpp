@@ -7,7 +7,6 @@
 
 #include "FileBytes.h"
 #include "TextFile.h"
-#include "TextForm.h"
 
 namespace {
 
@@ -23,11 +22,12 @@ FailureKind ReadFailureKind(TextReadStatus status) {
 // recovery file, and says which of the two happened.
 void Recover(const char* path, const TextFileContents& read, RewriteOutcome& outcome) {
   outcome.failed = true;
-  if (WriteFileBytes(path, read.original.get(), read.originalSize)) {
+  const std::string original = OriginalBytes(read);
+  if (WriteFileBytes(path, original.data(), original.size())) {
     outcome.failure = FailureKind::WriteFailed;
     return;
   }
-  outcome.recoveryPath = SaveRecoveryCopy(path, read.original.get(), read.originalSize);
+  outcome.recoveryPath = SaveRecoveryCopy(path, original.data(), original.size());
   outcome.failure = outcome.recoveryPath.empty() ? FailureKind::WriteFailedLost
                                                  : FailureKind::WriteFailedRecovered;
 }
@@ -77,7 +77,11 @@ RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer, bool 
     return outcome;
   }
   // A NUL anywhere, even after a 0x1A (a PNG file has both), means not text.
-  if (std::memchr(read.original.get(), '\0', read.originalSize)) {
+  // A file in text form keeps no copy: its text holds all its bytes but CRs.
+  const bool holdsNul =
+      read.original ? std::memchr(read.original.get(), '\0', read.originalSize) != nullptr
+                    : std::memchr(read.text.get(), '\0', static_cast<std::size_t>(read.length)) != nullptr;
+  if (holdsNul) {
     outcome.skippedNotText = true;
     return outcome;
   }
@@ -91,6 +95,6 @@ RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer, bool 
   // The writing rules never map two texts to the same bytes, so the bytes
   // change exactly when the text does or the file was not in text form.
   const bool textChanged = outcome.replacements > 0 && replacer.ReplacementDiffers();
-  outcome.changed = textChanged || !IsInTextForm(read.original.get(), read.originalSize);
+  outcome.changed = textChanged || !read.inTextForm;
   return outcome;
 }

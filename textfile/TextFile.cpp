@@ -83,7 +83,8 @@ TextFileContents ReadTextFile(const char* path, bool keepOriginal) {
     return result;
   }
 
-  if (keepOriginal) {
+  result.inTextForm = IsInTextForm(bytes.get(), size);
+  if (keepOriginal && !result.inTextForm) {
     const std::size_t n = TextLengthOfFileBytes(bytes.get(), size);
     result.text = NewFileBuffer(n + 1);
     TextFromFileBytes(bytes.get(), size, result.text.get());
@@ -99,6 +100,13 @@ TextFileContents ReadTextFile(const char* path, bool keepOriginal) {
   }
   result.status = TextReadStatus::Ok;
   return result;
+}
+
+std::string OriginalBytes(const TextFileContents& contents) {
+  if (contents.original) return std::string(contents.original.get(), contents.originalSize);
+  std::string bytes;
+  AppendFileBytesOfText(contents.text.get(), static_cast<std::size_t>(contents.length), bytes);
+  return bytes;
 }
 
 class TextWriter {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 enum class TextReadStatus {
   Ok,
@@ -28,8 +29,15 @@ struct TextFileContents {
   // text may hold NUL bytes of its own: length is the true length.
   std::unique_ptr<char[]> text;
   std::int32_t length = 0;
-  // The file's bytes exactly as read, when the caller asked to keep them
-  // (the replace run puts them back if a rewrite fails).
+  // True when the file's bytes are exactly the written form of its text
+  // (every line end CR LF, no other CR, no 0x1A): a rewrite of the text as
+  // it is gives the file back byte for byte.
+  bool inTextForm = false;
+  // The file's bytes as read, when the caller asked to keep them (the
+  // replace run puts them back if a rewrite fails) and the file is not in
+  // text form. A file in text form is its text written back, so no copy is
+  // kept: it would double the memory of the usual file. OriginalBytes gives
+  // them either way.
   std::unique_ptr<char[]> original;
   std::size_t originalSize = 0;
 
@@ -39,6 +47,10 @@ struct TextFileContents {
 // Reads the whole text of the file at path (see the rules above). The file
 // is read in one pass into a buffer of its size and is closed on return.
 TextFileContents ReadTextFile(const char* path, bool keepOriginal = false);
+
+// The file's bytes as they were read: the kept copy, or the written form of
+// the text for a file in text form. Needs a read made with keepOriginal.
+std::string OriginalBytes(const TextFileContents& contents);
 
 // An open output file and its buffer of translated bytes not yet written.
 // Dropping a writer without CloseTextFile closes the file, unreported.

@@ -48,9 +48,14 @@ void CheckRead(const std::string& path, const std::string& bytes, const std::str
                  "ReadTextFile: no NUL after the text");
     fuzz::ExpectSame(std::string(read.text.get(), static_cast<std::size_t>(read.length)), text,
                      "ReadTextFile differs from the reference");
+    std::string writtenBack;
+    AppendFileBytesOfText(text.data(), text.size(), writtenBack);
+    fuzz::Expect(read.inTextForm == (writtenBack == bytes),
+                 "ReadTextFile: text form judged wrongly");
     if (keepOriginal) {
-      fuzz::Expect(read.original != nullptr, "ReadTextFile kept no original");
-      fuzz::ExpectSame(std::string(read.original.get(), read.originalSize), bytes,
+      fuzz::Expect((read.original != nullptr) == !read.inTextForm,
+                   "ReadTextFile: a copy is kept exactly when the file is not in text form");
+      fuzz::ExpectSame(OriginalBytes(read), bytes,
                        "ReadTextFile: original bytes differ from the file");
     } else {
       fuzz::Expect(!read.original && read.originalSize == 0, "ReadTextFile kept an original unasked");

@@ -32,6 +32,9 @@ namespace fs = std::filesystem;
 const std::string kOriginal = "first a\nsecond a\r\nthird";
 const std::string kRewritten = "first bb\r\nsecond bb\r\nthird";
 const std::string kOther = "other a\r\n";
+// The same text in text form: the reader keeps no copy of such a file's
+// bytes, so putting it back rebuilds them from the text.
+const std::string kOriginalInTextForm = "first a\r\nsecond a\r\nthird";
 
 class RewriteFault : public ScratchFolderTest {
  protected:
@@ -64,12 +67,14 @@ class RewriteFault : public ScratchFolderTest {
 };
 
 TEST_F(RewriteFault, WriteFailingAfterAnyByteLeavesTheOriginal) {
-  ASSERT_EQ(reference::FileAfterRun(kOriginal, "a", "bb").text, kRewritten);
+  for (const std::string& original : {kOriginal, kOriginalInTextForm})
   for (const std::size_t block : {std::size_t{0}, std::size_t{4}}) {
+    ASSERT_EQ(reference::FileAfterRun(original, "a", "bb").text, kRewritten);
     fileio::SetBlockSizeForTesting(block);
     for (std::size_t k = 0; k < kRewritten.size(); ++k) {
-      SCOPED_TRACE("block " + std::to_string(block) + ", write fails after " + std::to_string(k));
-      Put("f.txt", kOriginal);
+      SCOPED_TRACE(original + ", block " + std::to_string(block) + ", write fails after " +
+                   std::to_string(k));
+      Put("f.txt", original);
       fileio::FailWritesAfterForTesting(static_cast<std::int64_t>(k), 1);
       const RecordingSink sink = Run();
       ASSERT_EQ(sink.order, "F") << "the run stops at the failed file";
@@ -77,7 +82,7 @@ TEST_F(RewriteFault, WriteFailingAfterAnyByteLeavesTheOriginal) {
       EXPECT_FALSE(IsOpenFailure(sink.failed[0].kind));
       EXPECT_EQ(sink.failed[0].index, 0);
       EXPECT_EQ(sink.failed[0].path, first_);
-      EXPECT_EQ(Bytes(first_), kOriginal);
+      EXPECT_EQ(Bytes(first_), original);
       EXPECT_EQ(Bytes(second_), kOther);
       EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"f.txt", "g.txt"}));
     }
@@ -102,15 +107,16 @@ TEST_F(RewriteFault, FailedCloseLeavesTheOriginal) {
 }
 
 TEST_F(RewriteFault, OriginalThatCannotBePutBackIsSavedBeside) {
+  for (const std::string& original : {kOriginal, kOriginalInTextForm})
   for (const std::size_t k : {std::size_t{0}, std::size_t{9}, kRewritten.size() - 1}) {
-    SCOPED_TRACE("write fails after " + std::to_string(k));
-    Put("f.txt", kOriginal);
+    SCOPED_TRACE(original + ", write fails after " + std::to_string(k));
+    Put("f.txt", original);
     fileio::FailWritesAfterForTesting(static_cast<std::int64_t>(k), 2);  // the rewrite and the restore
     const RecordingSink sink = Run();
     ASSERT_EQ(sink.order, "F");
     EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedRecovered);
     EXPECT_EQ(sink.failed[0].recoveryPath, first_ + ".solmina-recovery");
-    EXPECT_EQ(Bytes(sink.failed[0].recoveryPath), kOriginal);
+    EXPECT_EQ(Bytes(sink.failed[0].recoveryPath), original);
     EXPECT_EQ(Bytes(second_), kOther);
     fs::remove(sink.failed[0].recoveryPath);
   }

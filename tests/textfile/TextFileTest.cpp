@@ -118,8 +118,9 @@ TEST_F(TextFileTest, ThousandLinesReadAsElevenThousandBytes) {
   ASSERT_TRUE(read);
   EXPECT_EQ(read.length, 11000);
   EXPECT_EQ(read.text[11000], '\0');
-  EXPECT_EQ(std::string(read.original.get(), read.originalSize), file)
-      << "the original bytes are kept as they were on disk";
+  EXPECT_TRUE(read.inTextForm);
+  EXPECT_EQ(read.original, nullptr) << "a file in text form needs no copy of its bytes";
+  EXPECT_EQ(OriginalBytes(read), file);
 }
 
 TEST_F(TextFileTest, WritingRules) {

@@ -1,6 +1,6 @@
 // A branch-free test in fixed chunks, which the compiler vectorises: it runs
 // over every file that a run leaves without an effective replacement.
-#include "TextForm.h"
+#include "TextRules.h"
 
 namespace {
 // A byte breaks the text form when it is 0x1A, or when "it is an LF" and

@@ -15,16 +15,15 @@ int Fd(const File& file) { return static_cast<int>(file.Handle()); }
 }  // namespace
 
 namespace {
-// Opens path without blocking (a FIFO would wait for its other end), keeps
-// it only when it is a regular file, then makes its I/O blocking again.
+// Opens path without blocking (a FIFO would wait for its other end) and
+// keeps it only when it is a regular file, for which O_NONBLOCK changes
+// nothing: reads and writes of a regular file never return EAGAIN.
 File OpenRegularFile(const char* path, int flags) {
   int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return File();
   File file(fd);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return File();
-  int status = ::fcntl(fd, F_GETFL);
-  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   return file;
 }
 }  // namespace

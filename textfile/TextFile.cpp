@@ -6,7 +6,6 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <vector>
 
 #include "FileBuffer.h"
 #include "FileIo.h"
@@ -115,7 +114,7 @@ class TextWriter {
     // Room for a full block plus one translated LF, so a block is always
     // handed on whole. The block size is fixed for the writer's life: the
     // buffer is sized by it.
-    buffer_.resize(block_ + 2);
+    buffer_.reset(new char[block_ + 2]);  // not zeroed: only written bytes are read
   }
 
   bool Write(const char* s, std::size_t length) {
@@ -129,7 +128,7 @@ class TextWriter {
       if (run > room) run = room;
       const void* lf = std::memchr(p, '\n', run);
       if (lf) run = static_cast<std::size_t>(static_cast<const char*>(lf) - p);
-      std::memcpy(buffer_.data() + used_, p, run);
+      std::memcpy(buffer_.get() + used_, p, run);
       used_ += run;
       p += run;
       if (lf) {
@@ -149,14 +148,14 @@ class TextWriter {
 
  private:
   bool Flush() {
-    if (ok_ && used_ > 0) ok_ = fileio::WriteAll(file_, buffer_.data(), used_);
+    if (ok_ && used_ > 0) ok_ = fileio::WriteAll(file_, buffer_.get(), used_);
     used_ = 0;
     return ok_;
   }
 
   fileio::File file_;
   const std::size_t block_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   bool ok_ = true;  // false from the first failed write on
 };

@@ -31,7 +31,9 @@ void AppendDrop(HDROP drop, TListBoxStrings& items) {
   std::vector<std::wstring> names;
   UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) names.push_back(DroppedName(drop, i));
-  for (const std::string& path : Cp932PathsOrReport(names)) items.Add(path);
+  const std::vector<std::string> paths = Cp932PathsOrReport(names);  // may show a box
+  TListUpdate update(items);
+  for (const std::string& path : paths) items.Add(path);
 }
 
 }  // namespace
@@ -41,6 +43,7 @@ void AppendDrop(HDROP drop, TListBoxStrings& items) {
 // it cannot be expanded).
 void TForm1::FormCreate(TObject*) {
   DragAcceptFiles(Handle(), TRUE);
+  TListUpdate update(*ListBox1->Items);
   for (int i = 1; i <= ParamCount(); ++i) {
     std::string path = ParamStr(i);
     ToLongPathName(path);
@@ -59,6 +62,7 @@ void TForm1::WMDropFiles(TMessage& Message) {
 // cancelled dialog adds nothing.
 void TForm1::Open1Click(TObject*) {
   if (!OpenDialog1->Execute()) return;
+  TListUpdate update(*ListBox1->Items);
   for (size_t i = 0; i < OpenDialog1->Files().size(); ++i) ListBox1->Items->Add(OpenDialog1->Files()[i]);
 }
 

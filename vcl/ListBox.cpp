@@ -27,6 +27,18 @@ void TListBoxStrings::Clear() {
   entries_.clear();
 }
 
+// WM_SETREDRAW FALSE stops the list from painting each added entry.
+void TListBoxStrings::BeginUpdate() {
+  if (updates_++ == 0) SendMessageW(owner_.Handle(), WM_SETREDRAW, FALSE, 0);
+}
+
+// WM_SETREDRAW TRUE, then one repaint of the whole list.
+void TListBoxStrings::EndUpdate() {
+  if (updates_ == 0 || --updates_ > 0) return;
+  SendMessageW(owner_.Handle(), WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(owner_.Handle(), nullptr, TRUE);
+}
+
 TListBox::TListBox(TComponent* owner) : TWinControl(owner), Items(&items_) { SetTabStop(true); }
 
 TWinControl::CreateParams TListBox::WindowParams() const {

@@ -26,10 +26,29 @@ class TListBoxStrings {
   // Removes the entry at index; later entries move up. Out of range: nothing.
   void Delete(int index);
   void Clear();
+  // Between BeginUpdate and EndUpdate the list is not redrawn, so adding
+  // many entries costs one redraw instead of one each. Calls nest.
+  void BeginUpdate();
+  void EndUpdate();
+  // True between BeginUpdate and its EndUpdate: the list is not redrawn.
+  bool Updating() const { return updates_ > 0; }
 
  private:
   TListBox& owner_;
   std::vector<std::string> entries_;
+  int updates_ = 0;
+};
+
+// Holds a list's redrawing off for a scope (BeginUpdate ... EndUpdate).
+class TListUpdate {
+ public:
+  explicit TListUpdate(TListBoxStrings& items) : items_(items) { items_.BeginUpdate(); }
+  ~TListUpdate() { items_.EndUpdate(); }
+  TListUpdate(const TListUpdate&) = delete;
+  TListUpdate& operator=(const TListUpdate&) = delete;
+
+ private:
+  TListBoxStrings& items_;
 };
 
 class TListBox : public TWinControl {

@@ -54,6 +54,7 @@ class CommandLineTest : public MainWindowTest {
 TEST_F(CommandLineTest, ArgumentsEnterTheListInLongFormBeforeTheWindowShows) {
   ASSERT_NE(ShortPath(longPath), longPath) << "no short name to test with";
   EXPECT_EQ(Entries(), (std::vector<std::string>{longPath, longPath, missing}));
+  EXPECT_FALSE(Form1->ListBox1->Items->Updating()) << "the list is redrawn again after start-up";
 }
 
 using FileListTest = MainWindowTest;
@@ -68,6 +69,9 @@ TEST_F(FileListTest, ADropAppendsItsNamesInOrderAfterTheExistingOnesWhateverThei
   Drop(guitest::MakeDrop({a}));
   EXPECT_EQ(Form1->ListBox1->Items->Count(), 6) << "a file already listed comes again";
   EXPECT_TRUE(recorder.messageDialogs.empty());
+  // The list is not redrawn while a drop adds its names, and is again after.
+  EXPECT_FALSE(Form1->ListBox1->Items->Updating());
+  EXPECT_EQ(SendMessageW(Form1->ListBox1->Handle(), LB_GETCOUNT, 0, 0), 6);
 }
 
 TEST_F(FileListTest, ADroppedNameThatShiftJisCannotHoldComesByItsShortNameOrIsReported) {
@@ -110,6 +114,7 @@ TEST_F(FileListTest, TheOpenDialogAddsFullPathsAndRemembersFilterAndFirstFile) {
 
   EXPECT_EQ(Entries(), (std::vector<std::string>{"C:\\dir\\a.txt", "C:\\dir\\" + Sjis("表.txt"),
                                                  "C:\\root.txt", "C:\\dir\\one.dat"}));
+  EXPECT_FALSE(Form1->ListBox1->Items->Updating()) << "the list is redrawn again after the dialog";
   ASSERT_EQ(recorder.openRequests.size(), 4u);
   const OPENFILENAMEW& first = recorder.openRequests[0];
   static const wchar_t kFilters[] =

@@ -138,7 +138,7 @@ TEST_F(FileListTest, TheOpenDialogAddsFullPathsAndRemembersFilterAndFirstFile) {
 TEST_F(FileListTest, TheRealOpenDialogAddsTwoFilesAndCancelAddsNothing) {
   RestoreSystemCalls();
   guitest::TempFolder folder;
-  std::string a = folder.Write("a.txt", ""), b = folder.Write("b.txt", "");
+  std::string a = folder.Write("a.txt", "old\n"), b = folder.Write("b.txt", "old old");
   char previous[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, previous);
   SetCurrentDirectoryA(folder.Path().c_str());
@@ -188,6 +188,13 @@ TEST_F(FileListTest, TheRealOpenDialogAddsTwoFilesAndCancelAddsNothing) {
   EXPECT_EQ(second.filter, 0);
   EXPECT_EQ(second.filterText, "テキストファイル (*.txt)");
   EXPECT_NE(second.fileName.find("a.txt"), std::string::npos) << second.fileName;
+
+  // The chosen files are the ones a run then rewrites.
+  Form1->Edit1->SetText("old");
+  Form1->Edit2->SetText("new");
+  Form1->Button3Click(Form1->Button3);
+  EXPECT_EQ(guitest::ReadFileBytes(a), "new\r\n");
+  EXPECT_EQ(guitest::ReadFileBytes(b), "new new");
 }
 
 TEST_F(FileListTest, DeleteRemovesOnlyTheSelectedEntry) {

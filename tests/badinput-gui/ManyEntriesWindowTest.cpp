@@ -77,30 +77,9 @@ class BarSteps {
 // The main window as start-up makes it (see MainWindowTest), under a
 // watchdog long enough for 10,000 rewrites under Wine, each a few
 // milliseconds of emulated file access.
-class LongRunWindowTest : public ::testing::Test {
+class LongRunWindowTest : public MainWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the window tests need an X display";
-    recorder.Install();
-    SetCommandLineForTesting("solmina.exe");
-    Application->Initialize();
-    Application->SetTitle("ソルミナ");
-    Application->CreateForm(Form1);
-    Application->CreateForm(AboutBox);
-    Form1->Show(SW_SHOWNORMAL);
-    ASSERT_TRUE(guitest::PumpUntil([] { return GetForegroundWindow() == Form1->Handle(); }));
-  }
-  void TearDown() override {
-    Application->DestroyFormsForTesting();
-    Form1 = nullptr;
-    AboutBox = nullptr;
-    RestoreSystemCalls();
-    SetCommandLineForTesting(nullptr);
-    EXPECT_FALSE(watchdog.Fired()) << "the test hung";
-  }
-
-  guitest::Watchdog watchdog{300};
-  guitest::Recorder recorder;
+  LongRunWindowTest() : MainWindowTest(300) {}
 };
 
 // 100 files, each listed 100 times, spread over the list. Each holds 表, a

@@ -22,6 +22,9 @@ inline std::string Sjis(const std::string& utf8) {
 
 class MainWindowTest : public ::testing::Test {
  protected:
+  // A test that runs long on purpose gives its watchdog more time.
+  explicit MainWindowTest(int watchdogSeconds = 60) : watchdog(watchdogSeconds) {}
+
   // The command line the window's start-up reads (program path first).
   virtual const char* CommandLine() const { return "solmina.exe"; }
 
@@ -48,6 +51,6 @@ class MainWindowTest : public ::testing::Test {
     EXPECT_FALSE(watchdog.Fired()) << "the test hung";
   }
 
-  guitest::Watchdog watchdog{60};
+  guitest::Watchdog watchdog;
   guitest::Recorder recorder;
 };

@@ -16,6 +16,7 @@
 
 #include "FileIo.h"
 #include "ReplaceRun.h"
+#include "ScratchFolderTest.h"
 #include "TextEngine.h"
 
 namespace reference {
@@ -125,35 +126,3 @@ class RecordingSink : public RunSink {
   std::string order;  // 'D' and 'F' in the order they came
 };
 
-// A fresh folder per test, removed afterwards; the file layer's faults are
-// switched off again whatever the test did.
-class ScratchFolderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("solmina-replace-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    fileio::FailWritesAfterForTesting(-1);
-    fileio::FailNextCloseForTesting(false);
-    fileio::SetBlockSizeForTesting(0);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
-  std::string Put(const std::string& name, const std::string& bytes) const {
-    const std::string path = PathOf(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-
-  static std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  std::filesystem::path dir_;
-};

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FileIo.h"
+#include "ScratchFolderTest.h"
 #include "TextFile.h"
 #include "TextRules.h"
 
@@ -21,35 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TextFileTest : public ::testing::Test {
+class TextFileTest : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("solmina-textfile-" + std::to_string(std::random_device()()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fileio::SetBlockSizeForTesting(0);
-    fileio::FailWritesAfterForTesting(-1);
-    fileio::FailNextCloseForTesting(false);
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::all, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
-  std::string Put(const std::string& name, const std::string& bytes) const {
-    const std::string path = PathOf(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-
-  static std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
   static std::string TextOf(const std::string& path) {
     TextFileContents read = ReadTextFile(path.c_str());
     EXPECT_EQ(read.status, TextReadStatus::Ok) << path;
@@ -69,8 +43,6 @@ class TextFileTest : public ::testing::Test {
     EXPECT_TRUE(CloseTextFile(std::move(writer)));
     return Bytes(path);
   }
-
-  fs::path dir_;
 };
 
 struct RuleCase {

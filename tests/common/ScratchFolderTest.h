@@ -1,0 +1,49 @@
+// A scratch folder for tests that work on real files: fresh per test,
+// removed afterwards, with the file layer's test faults switched off again
+// whatever the test did. Paths are 8-bit strings as the file layer takes them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "FileIo.h"
+
+// A fresh folder per test, removed afterwards; the file layer's faults are
+// switched off again whatever the test did.
+class ScratchFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("solmina-test-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    fileio::FailWritesAfterForTesting(-1);
+    fileio::FailNextCloseForTesting(false);
+    fileio::SetBlockSizeForTesting(0);
+    std::error_code ignored;
+    std::filesystem::permissions(dir_, std::filesystem::perms::all, ignored);  // after read-only cases
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::string Put(const std::string& name, const std::string& bytes) const {
+    const std::string path = PathOf(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::filesystem::path dir_;
+};

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "CharacterRule.h"
+
 class DbcsSearcher {
  public:
   explicit DbcsSearcher(std::string needle);
@@ -23,13 +25,3 @@ class DbcsSearcher {
 
   std::string needle_;
 };
-
-// True when position p of a text is a character start, counting from base,
-// which must itself be a character start. Any byte below 0x80 is followed by
-// a character start, so only the run of high bytes right before p matters:
-// p is a start when that run (cut at base) has even length.
-inline bool IsCharStart(const char* base, const char* p) {
-  const char* q = p;
-  while (q > base && static_cast<unsigned char>(q[-1]) >= 0x80) --q;
-  return ((p - q) & 1) == 0;
-}

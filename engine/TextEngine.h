@@ -1,11 +1,11 @@
 // The text engine: double-byte-aware search, replace-all and escape decoding.
 //
-// Text is 8-bit Shift-JIS (code page 932) bytes. The character rule is the
-// high-bit test alone: every byte 0x80..0xFF is a lead byte that forms one
-// character with the byte after it, whatever that byte is; every other byte
-// is a character of its own. No code-page service is consulted. A match may
-// begin only at a character start, counted from the position the caller
-// hands in, so the 0x5C in 0x95 0x5C (表) is never a backslash.
+// Text is 8-bit Shift-JIS (code page 932) bytes, read by the character rule
+// of CharacterRule.h: a lead byte (0x81..0x9F, 0xE0..0xFC) forms one
+// character with the byte after it, whatever that byte is; every other byte,
+// half-width katakana included, is a character of its own. A match may begin
+// only at a character start, counted from the position the caller hands in,
+// so the 0x5C in 0x95 0x5C (表) is never a backslash.
 //
 // The NUL-terminated functions accept null pointers (they then do nothing,
 // or return null or a copy) and report no errors. The length-taking forms

@@ -7,37 +7,35 @@
 #include <cstring>
 #include <vector>
 
+#include "CharacterRule.h"
 #include "TextEngine.h"
 
 namespace {
 
 constexpr std::size_t kMaxPathText = kLongPathBufferSize - 1;
 
-bool IsCodePage932LeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 bool IsCodePage932SecondByte(unsigned char c) {
   return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
 }
 
-// True when the double-byte rule (every byte of 0x80 and above leads a
-// two-byte character) cuts path into the same characters as code page 932
-// does, and path holds no NUL and no forward slash.
+// True when path is well-formed code page 932 that the system reads as the
+// engine does: every lead byte has a second byte the code page allows, no
+// byte is one the code page leaves unassigned (0x80, 0xA0, 0xFD..0xFF, whose
+// mapping differs between systems), and there is no NUL and no forward slash.
+// Half-width katakana (0xA1..0xDF) are one-byte characters to both.
 bool ReadsAsCodePage932(const std::string& path) {
   for (std::size_t i = 0; i < path.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(path[i]);
-    if (c == '\0' || c == '/') return false;
-    if (c < 0x80) continue;
-    if (!IsCodePage932LeadByte(c) || i + 1 == path.size() ||
-        !IsCodePage932SecondByte(static_cast<unsigned char>(path[i + 1])))
+    if (c == '\0' || c == '/' || c == 0x80 || c == 0xA0 || c >= 0xFD) return false;
+    if (!IsLeadByte(c)) continue;
+    if (i + 1 == path.size() || !IsCodePage932SecondByte(static_cast<unsigned char>(path[i + 1])))
       return false;
     ++i;
   }
   return true;
 }
 
-// A drive prefix is a one-byte character followed by a colon (C:).
+// A drive prefix is an ASCII character followed by a colon (C:).
 bool HasDrivePrefix(const std::string& path) {
   return path.size() >= 2 && static_cast<unsigned char>(path[0]) < 0x80 && path[1] == ':';
 }

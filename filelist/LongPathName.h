@@ -24,11 +24,12 @@
 // - a network or device path (two backslashes first: \\server\share, \\?\);
 // - a drive prefix not followed by a backslash (C:NAME);
 // - a forward slash anywhere;
-// - a byte of 0x80 or above that code page 932 reads as a character of its
-//   own (half-width katakana 0xA1..0xDF, 0x80, 0xA0, 0xFD..0xFF), or a
+// - a byte the code page leaves unassigned (0x80, 0xA0, 0xFD..0xFF), or a
 //   two-byte character cut short or with a second byte the code page does
-//   not allow: the double-byte rule would take the byte after it into the
-//   character and count the components wrongly;
+//   not allow: systems differ on how they read such bytes, so the look-ups
+//   could count the components differently from the separator search.
+//   Half-width katakana (0xA1..0xDF) are one-byte characters and expand like
+//   any other;
 // - a component made only of dots and spaces (. and ..), which the system
 //   resolves against the folders around it;
 // - a folder (not the last component) whose name ends in a dot or a space,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "CharacterRule.h"
 #include "FileIo.h"
 
 #ifdef _WIN32
@@ -63,7 +64,7 @@ std::string FileNameOf(const std::string& path) {
   for (std::size_t i = 0; i < path.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(path[i]);
     if (c == '\\' || c == '/' || c == ':') nameStart = i + 1;
-    else if (c >= 0x80) ++i;  // skip the second byte
+    else if (IsLeadByte(c)) ++i;  // skip the second byte
   }
   return path.substr(nameStart);
 }

@@ -122,6 +122,18 @@ TEST_F(CliEndToEnd, JapaneseSearchAndPath) {
   EXPECT_EQ(BytesOfUtf8Name("\xE8\xA1\xA8.txt"), "\xB1\x8E\xA6 /\r\n") << "only the real backslash";
 }
 
+// Half-width katakana is one byte: after ｱ the 0x5C of 表 is still its second
+// byte, and a letter after ｱ is a character of its own.
+TEST_F(CliEndToEnd, HalfWidthKatakanaIsOneCharacter) {
+  const std::string path = Put("kana.txt", "\xB1\x95\x5C\\\r\n\xB1" "a\r\n");
+  const ToolResult backslash = Tool({"\\\\", "/", path});
+  EXPECT_EQ(backslash.exitCode, 0) << backslash.err;
+  EXPECT_EQ(Bytes(path), "\xB1\x95\x5C/\r\n\xB1" "a\r\n");
+  const ToolResult letter = Tool({"a", "b", path});
+  EXPECT_EQ(letter.exitCode, 0) << letter.err;
+  EXPECT_EQ(Bytes(path), "\xB1\x95\x5C/\r\n\xB1" "b\r\n");
+}
+
 #ifdef _WIN32
 TEST_F(CliEndToEnd, PathOutsideShiftJisIsRefused) {
   const std::string path = PutUtf8Name("caf\xC3\xA9.txt", "a\n");

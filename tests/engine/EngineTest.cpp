@@ -49,16 +49,20 @@ TEST(DbcsStrStr, SeedCases) {
       {"", "a", -1, "empty text"},
       {"abc", "", 0, "an empty needle matches at the first byte"},
       {"\x95\x5C\x8E\xA6", "\\", -1, "0x5C as a second byte is no backslash"},
-      {"\xB1" "A", "A", -1, "half-width katakana byte counts as a lead byte"},
-      {"\xB1" "AA", "A", 2, "the second A is at a character start"},
+      {"\xB1" "A", "A", 1, "half-width katakana is a one-byte character"},
+      {"\xB1\x95\x5C", "\\", -1, "after ｱ the 0x5C of 表 is still a second byte"},
+      {"\xB1\xB1\x95\x5C" "a", "a", 4, "a run of half-width katakana keeps the pairs in step"},
+      {"\xDF\x81\x41" "A", "A", 3, "0xDF is single, 0x81 leads: the first A is a second byte"},
+      {"\x9F\x41" "\xE0\x41" "\xFC\x41" "A", "A", 6, "0x9F, 0xE0 and 0xFC are lead bytes"},
       {"\x82\xA0", "\x82", 0, "a needle may end in a lead byte"},
       {"ab\x82", "\x82", 2, "a lead byte as the last byte is compared"},
       {"ab\x82", "\x82x", -1, "nothing after the terminator is read"},
       {"\x83\x5C" "n\\n", "\\n", 3, "escape only at a character start"},
       {"aaa", "aa", 0, "leftmost"},
-      {"\x80\x80" "a", "\x80" "a", -1, "the second 0x80 is a second byte"},
-      {"\x80\x80\x80" "a", "\x80" "a", 2, "the third 0x80 starts a character again"},
-      {"\x80\x80" "a", "a", 2, "after a full pair"},
+      {"\x80" "a", "a", 1, "0x80 is a character of its own"},
+      {"\xA0" "a\xFD" "b\xFF" "c", "c", 5, "0xA0, 0xFD and 0xFF are characters of their own"},
+      {"\x81\x81\x81" "a", "\x81" "a", 2, "the third 0x81 starts a character again"},
+      {"\x81\x81" "a", "a", 2, "after a full pair"},
       {"xyz", "xyzw", -1, "needle longer than the text"},
   };
   for (const Case& c : cases) {
@@ -82,6 +86,10 @@ TEST(ReplaceAll, SeedCases) {
       {"aaa", "a", "aa", "aaaaaa"},  // inserted text is not searched again
       {"\x95\x5C\x8E\xA6", "\\", "/", "\x95\x5C\x8E\xA6"},
       {"\x82\xA0", "\x82", "x", "x\xA0"},
+      // ｱ表 with a backslash search: 表's 0x5C must survive a run of half-width katakana.
+      {"\xB1\x95\x5C", "\\", "/", "\xB1\x95\x5C"},
+      // ﾃﾞｰﾀ\表: a real-looking half-width line keeps its one true backslash.
+      {"\xC3\xDE\xB0\xC0\\\x95\x5C", "\\", "/", "\xC3\xDE\xB0\xC0/\x95\x5C"},
       {"a\\b\\", "\\", "\\\\", "a\\\\b\\\\"},
       {"no match", "zz", "y", "no match"},
   };
@@ -141,7 +149,8 @@ TEST(DecodeEscapes, SeedCases) {
       {"\\x\\0", "\\x\\0"},
       {"\x83\x5C" "n", "\x83\x5C" "n"},                 // 0x5C of ソ starts no escape
       {"\x83\x5C\x5C" "n", "\x83\x5C\n"},
-      {"\xB1\x5C" "n", "\xB1\x5C" "n"},                 // 0xB1 takes the backslash
+      {"\xB1\x5C" "n", "\xB1\n"},                        // ｱ is one byte: the escape is decoded
+      {"\xB1\x95\x5C" "n", "\xB1\x95\x5C" "n"},         // ...but after ｱ表 the 0x5C is 表's
       {"a\rb", "a\\b"},                                   // a stray CR leaves as a backslash
       {"\x82\r", "\x82\r"},                               // ...unless a lead byte takes it
       {"\t\n", "\t\n"},
@@ -156,7 +165,8 @@ class RandomText {
   explicit RandomText(unsigned seed) : rng_(seed) {}
   std::string Next(std::size_t maxLength) {
     static const unsigned char pool[] = {'a', 'b', 'n', 't', '\\', '\n', '\r', '\t',
-                                         0x80, 0x82, 0x83, 0x95, 0xA0, 0xB1, 0xFF, 0x5C};
+                                         0x80, 0x82, 0x83, 0x95, 0xA0, 0xB1, 0xDF, 0xE0,
+                                         0xFC, 0xFF, 0x5C};
     std::uniform_int_distribution<std::size_t> length(0, maxLength);
     std::uniform_int_distribution<std::size_t> pick(0, sizeof pool - 1);
     std::string s(length(rng_), '\0');

@@ -14,7 +14,10 @@ inline long Find(const std::string& text, const std::string& needle) {
     if (pos >= text.size()) return -1;  // the terminator: no match
     if (text.compare(pos, needle.size(), needle) == 0 && pos + needle.size() <= text.size())
       return static_cast<long>(pos);
-    const bool lead = static_cast<unsigned char>(text[pos]) >= 0x80;
+    // Shift-JIS lead bytes: 0x81..0x9F and 0xE0..0xFC; every other byte,
+    // half-width katakana included, is a character of its own.
+    const unsigned char c = static_cast<unsigned char>(text[pos]);
+    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
     if (lead && pos + 1 >= text.size()) return -1;  // a lead byte was the last byte
     pos += lead ? 2 : 1;
   }

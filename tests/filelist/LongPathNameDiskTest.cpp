@@ -21,6 +21,10 @@ namespace {
 // Names whose two-byte characters have the second byte 0x5C.
 const std::string kHyouFolder = "\x95\x5C Folder";         // 表 Folder
 const std::string kSofutoFolder = "\x83\x5C\x83\x74\x83\x67 Folder";  // ソフト Folder
+// Half-width katakana, one byte each: ｶﾅ Folder, and in it ﾃﾞｰﾀ.txt (whose
+// last katakana byte stands right before the separator in the folder's path).
+const std::string kKanaFolder = "\xB6\xC5 Folder";
+const std::string kKanaFile = "\xC3\xDE\xB0\xC0.txt";
 const char kDriveMarker[] = "solmina-filelist-drive.marker";
 
 using Buffer = std::array<char, kLongPathBufferSize>;
@@ -49,7 +53,7 @@ std::string ShortPath(const std::string& path) {
 std::string OtherCase(std::string path) {
   for (std::size_t i = 0; i < path.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(path[i]);
-    if (c >= 0x80) ++i;
+    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ++i;
     else if (c >= 'a' && c <= 'z') path[i] = static_cast<char>(c - 'a' + 'A');
     else if (c >= 'A' && c <= 'Z') path[i] = static_cast<char>(c - 'A' + 'a');
   }
@@ -122,9 +126,9 @@ class LongPathNameOnDisk : public ::testing::Test {
     RemoveTree(Extended(base_));
     MakeFolder(base_);
     for (const std::string& folder : {std::string("Long Folder Name"), std::string("Long Folder Name\\Another Sub Folder"),
-                                      kHyouFolder, kSofutoFolder, std::string("Wild")})
+                                      kHyouFolder, kSofutoFolder, kKanaFolder, std::string("Wild")})
       MakeFolder(base_ + "\\" + folder);
-    for (const std::string& file : {MixedCaseFile(), Inner(kHyouFolder), Inner(kSofutoFolder),
+    for (const std::string& file : {MixedCaseFile(), Inner(kHyouFolder), Inner(kSofutoFolder), KanaFile(),
                                     base_ + "\\Wild\\data.dat", base_ + "\\Wild\\Only Text File.txt",
                                     base_ + "\\Wild\\notes.md"})
       MakeFile(file);
@@ -138,6 +142,7 @@ class LongPathNameOnDisk : public ::testing::Test {
     return base_ + "\\Long Folder Name\\Another Sub Folder\\Mixed Case File.txt";
   }
   static std::string Inner(const std::string& folder) { return base_ + "\\" + folder + "\\Inner File.txt"; }
+  static std::string KanaFile() { return base_ + "\\" + kKanaFolder + "\\" + kKanaFile; }
 
   // The drive mapped by the fixture, as "X:", or empty.
   static std::string MappedDrive() {
@@ -154,7 +159,7 @@ class LongPathNameOnDisk : public ::testing::Test {
 std::string LongPathNameOnDisk::base_;
 
 TEST_F(LongPathNameOnDisk, ShortNamesComeBackLongInStoredCase) {
-  for (const std::string& path : {MixedCaseFile(), Inner(kHyouFolder), Inner(kSofutoFolder)}) {
+  for (const std::string& path : {MixedCaseFile(), Inner(kHyouFolder), Inner(kSofutoFolder), KanaFile()}) {
     SCOPED_TRACE(path);
     const std::string shortPath = ShortPath(path);
     ASSERT_FALSE(shortPath.empty());
@@ -166,7 +171,7 @@ TEST_F(LongPathNameOnDisk, ShortNamesComeBackLongInStoredCase) {
 TEST_F(LongPathNameOnDisk, LongNamesInAnotherCaseComeBackInStoredCase) {
   // The folders named with a 0x5C second byte are looked up whole: cut at
   // that byte, no prefix would exist.
-  for (const std::string& path : {MixedCaseFile(), Inner(kHyouFolder), Inner(kSofutoFolder)}) {
+  for (const std::string& path : {MixedCaseFile(), Inner(kHyouFolder), Inner(kSofutoFolder), KanaFile()}) {
     SCOPED_TRACE(path);
     const std::string other = OtherCase(path);
     const std::string expected = other.substr(0, 2) + path.substr(2);  // the drive as given

@@ -74,6 +74,9 @@ const ExpandCase kExpandCases[] = {
     {"folder reached by its alias keeps the two-byte name", "C:\\A7B2~1\\data.txt",
      "C:\\" + kHyou + "\\Data.txt", 1},
     {"another drive", "d:\\OTHER\\F.TXT", "d:\\Other\\f.txt", 1},
+    // ｱ is one character: the backslash after it separates, as for the system.
+    {"half-width katakana folder", "C:\\" + kHalfWidthA + "\\F.TXT",
+     "C:\\" + kHalfWidthA + "\\f.txt", 1},
     {"wildcard last component gives the first match", "C:\\PROGRA~1\\SUBDIR~1\\*.TXT", kReadMe, 1},
     {"wildcard in the root", "C:\\ROOT*", "C:\\Root File.txt", 1},
     {"question mark wildcard", "C:\\PROGRA~1\\SUBDIR~1\\N?TES.*",
@@ -97,10 +100,10 @@ const ExpandCase kExpandCases[] = {
     Unchanged("drive prefix without a backslash, one name", "C:ROOTFI~1.TXT"),
     Unchanged("forward slashes", "C:/PROGRA~1/SUBDIR~1/README.TXT"),
     Unchanged("one forward slash", "C:\\PROGRA~1\\SUBDIR~1/README.TXT"),
-    // Read by the double-byte rule, ｱ would take the backslash after it and
-    // the path would become C:\f.txt, another file.
-    Unchanged("half-width katakana", "C:\\" + kHalfWidthA + "\\f.txt"),
+    // Bytes the code page leaves unassigned: systems read them differently.
     Unchanged("byte 0xA0 at a character start", "C:\\x\\\xA0"),
+    Unchanged("byte 0x80", "C:\\x\\\x80" "a"),
+    Unchanged("byte 0xFD", "C:\\x\\\xFD"),
     Unchanged("two-byte character cut short", "C:\\x\\f.txt\x81"),
     Unchanged("second byte not allowed by the code page", "C:\\x\\\x81\x20y"),
     // The look-up of C:\x\y\.. finds x: the result would be C:\x\y\x\f.txt.

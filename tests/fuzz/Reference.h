@@ -13,8 +13,13 @@
 
 namespace reference {
 
-// The character rule: every byte from 0x80 up leads a two-byte character.
-inline bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+// The character rule of Shift-JIS: 0x81..0x9F and 0xE0..0xFC lead a two-byte
+// character; every other byte (half-width katakana 0xA1..0xDF, 0x80, 0xA0,
+// 0xFD..0xFF included) is a character of its own.
+inline bool IsLeadByte(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // The search walk, from a position taken as a character start: at the end
 // there is no match (tested before comparing, so an empty text never

@@ -219,6 +219,22 @@ TEST_P(RunStartTest, RewritesEveryListedFileWithTheInputsLockedMeanwhile) {
 
 INSTANTIATE_TEST_SUITE_P(ByF3AndByButton, RunStartTest, ::testing::Bool());
 
+// Half-width katakana is one byte: F3 keeps the 0x5C of 表 after ｱ and
+// replaces the letter after ｱ.
+TEST_F(MainWindowTest, F3ReadsHalfWidthKatakanaAsOneByte) {
+  guitest::TempFolder folder;
+  const std::string path = folder.Write("kana.txt", Sjis("ｱ表\\ﾃﾞｰﾀ\nｱa\n"));
+  Form1->ListBox1->Items->Add(path);
+  Form1->Edit1->SetFocus();
+  for (const auto& run : {std::make_pair("\\\\", "/"), std::make_pair("a", "b")}) {
+    Form1->Edit1->SetText(run.first);
+    Form1->Edit2->SetText(run.second);
+    PressKeys({VK_F3});
+  }
+  EXPECT_EQ(guitest::ReadFileBytes(path), Sjis("ｱ表/ﾃﾞｰﾀ\r\nｱb\r\n"));
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+}
+
 TEST_F(MainWindowTest, AnEmptyListLocksShowsAndHidesTheBarAndNothingElse) {
   RunObserver observer;
   SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);

@@ -48,19 +48,25 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NoLfAtAll", "aaa", "aa", "b", "ba", 1},
         TextCase{"InsertedTextNotSearchedAgain", "aaa", "a", "aa", "aaaaaa", 3},
         TextCase{"EmptyReplacement", "abcabc", "bc", "", "aa", 2},
-        // 0xB1 takes the LF as its second byte: an LF search has no match here...
-        TextCase{"LeadByteTakesTheLf", "a\xB1\n", "\n", "X", "a\xB1\n", 0},
-        // ...but 0xB1 0xB1 is one character, and the LF stands at a start.
-        TextCase{"PairBeforeTheLf", "\xB1\xB1\n", "\n", "X", "\xB1\xB1X", 1},
+        // 0x82 takes the LF as its second byte: an LF search has no match here...
+        TextCase{"LeadByteTakesTheLf", "a\x82\n", "\n", "X", "a\x82\n", 0},
+        // ...but 0x82 0x82 is one character, and the LF stands at a start.
+        TextCase{"PairBeforeTheLf", "\x82\x82\n", "\n", "X", "\x82\x82X", 1},
+        // Half-width katakana is one byte: the LF after ｱ ends the line.
+        TextCase{"KatakanaBeforeTheLf", "a\xB1\n", "\n", "X", "a\xB1X", 1},
         // Only the start of a match is bound to a character start.
-        TextCase{"MatchEndingInTheTakenLf", "a\xB1\n", "\xB1\n", "X", "aX", 1},
+        TextCase{"MatchEndingInTheTakenLf", "a\x82\n", "\x82\n", "X", "aX", 1},
         // After an LF taken by a lead byte the next line still starts afresh.
         TextCase{"NextLineStartsAfterTakenLf", "\x82\nab", "a", "x", "\x82\nxb", 1},
         TextCase{"LfAfterTakenLfMatches", "\x82\n\n", "\n", "X", "\x82\nX", 1},
         TextCase{"LfInsideSearchNeverMatches", "a\nb\na\nb", "a\nb", "X", "a\nb\na\nb", 0},
         TextCase{"SearchEndingInLfTakesLineEnd", "ab\nab\nab", "b\n", "c", "acacab", 2},
         TextCase{"SecondByteBackslashIsNoMatch", "\x95\x5C\\\n", "\\", "/", "\x95\x5C/\n", 1},
-        TextCase{"KatakanaTakesTheLetter", "\xB1\x41\x41", "A", "x", "\xB1\x41x", 1},
+        TextCase{"LeadByteTakesTheLetter", "\x82\x41\x41", "A", "x", "\x82\x41x", 1},
+        TextCase{"KatakanaLeavesTheLetter", "\xB1\x41\x41", "A", "x", "\xB1xx", 2},
+        // ｱ表 then a backslash: only the real backslash is replaced.
+        TextCase{"KatakanaThenSecondByteBackslash", "\xB1\x95\x5C\\\n", "\\", "/",
+                 "\xB1\x95\x5C/\n", 1},
         TextCase{"LeadByteSearchMatchesFirstByte", "\x82\xA0", "\x82", "x", "x\xA0", 1},
         TextCase{"ReplacementWithLf", "a b", " ", "\n", "a\nb", 1},
         // A match resumes at a fresh character start, even inside a pair.
@@ -77,8 +83,9 @@ TEST(LineReplacer, CanMatchOnlyWithoutInnerLf) {
   EXPECT_TRUE(LineReplacer("ab", "x").CanMatch());
 }
 
-// Texts full of the bytes that matter: lead bytes (one of them the
-// half-width katakana 0xB1, one 0xFF), 0x5C, LF, CR, 0x1A and letters.
+// Texts full of the bytes that matter: lead bytes, bytes above 0x7F that are
+// characters of their own (half-width katakana 0xB1, 0x80, 0xFF), 0x5C, LF,
+// CR, 0x1A and letters.
 std::string RandomBytes(std::mt19937& random, std::size_t maxLength) {
   static const char kPool[] = {'\x81', '\x82', '\xB1', '\xFF', '\x80', '\x5C',
                                '\n',   '\r',   '\x1A', 'a',    'b',    'n'};

@@ -63,9 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NoLineBreakAtAll", "aaa", "aa", "b", "ba", 1, true},
         FileCase{"SameReplacementUnchanged", "xa\r\n", "a", "a", "xa\r\n", 1, false},
         FileCase{"SameReplacementStillNormalises", "xa\n", "a", "a", "xa\r\n", 1, true},
-        // The LF escape: 0xB1 takes the LF as its second byte; 0xB1 0xB1 does not.
-        FileCase{"KatakanaTakesLf", "a\xB1\r\n", "\\n", "X", "a\xB1\r\n", 0, false},
-        FileCase{"PairLeavesLf", "\xB1\xB1\r\nz", "\\n", "X", "\xB1\xB1Xz", 1, true},
+        // The LF escape: the lead byte 0x82 takes the LF as its second byte;
+        // 0x82 0x82 does not, and half-width ｱ (0xB1) is one byte of its own.
+        FileCase{"LeadByteTakesLf", "a\x82\r\n", "\\n", "X", "a\x82\r\n", 0, false},
+        FileCase{"PairLeavesLf", "\x82\x82\r\nz", "\\n", "X", "\x82\x82Xz", 1, true},
+        FileCase{"KatakanaLeavesLf", "a\xB1\r\nz", "\\n", "X", "a\xB1Xz", 1, true},
+        // ｱ表 with a backslash search: 表's 0x5C stays, byte for byte.
+        FileCase{"KatakanaThenKanjiBackslash", "\xB1\x95\x5C\\\r\n", "\\\\", "/",
+                 "\xB1\x95\x5C/\r\n", 1, true},
         FileCase{"LfInsideNeverMatches", "a\r\nb\r\n", "a\\nb", "X", "a\r\nb\r\n", 0, false},
         FileCase{"SearchEndingInLf", "ab\r\nab", "b\\n", "c", "acab", 1, true},
         FileCase{"ReplacementBreaksLine", "a b\r\n", " ", "\\n", "a\r\nb\r\n", 1, true},

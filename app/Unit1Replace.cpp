@@ -28,10 +28,11 @@ class ListBoxFileList : public FileList {
 };
 
 // The window's side of the run: after each file, pending messages are
-// handled once and the bar steps; a failure shows its box.
+// handled once and the bar steps; a failure shows its box, which for a
+// failed write also tells how many listed files after it the run leaves.
 class WindowRunSink : public RunSink {
  public:
-  explicit WindowRunSink(TProgressBar& bar) : bar_(bar) {}
+  WindowRunSink(TProgressBar& bar, const FileList& list) : bar_(bar), list_(list) {}
 
   void FileDone(const FileReport&) override {
     Application->ProcessMessages();
@@ -46,11 +47,15 @@ class WindowRunSink : public RunSink {
     std::string text = "ファイル　書き込みエラー\n" + Utf8(WidenCp932(failure.path));
     if (!failure.recoveryPath.empty())
       text += "\n元の内容の保存先: " + Utf8(WidenCp932(failure.recoveryPath));
+    const int notProcessed = list_.Count() - failure.index - 1;
+    if (notProcessed > 0)
+      text += "\n以降の " + std::to_string(notProcessed) + " 個のファイルは処理していません。";
     MessageDlg(text, mtError, {mbOK}, 0);
   }
 
  private:
   TProgressBar& bar_;
+  const FileList& list_;
 };
 
 // The text of a field as code page 932 bytes; false (after a box that names
@@ -75,16 +80,21 @@ void SetInputsEnabled(TForm1& form, bool enabled) {
   form.ListBox1->SetEnabled(enabled);
 }
 
-// Unlocks when the run ends, however it ends.
+// Unlocks when the run ends, however it ends, and gives the focus back to
+// the control that had it (locking took it away) if it can still take it.
+// A window that is no longer active is left so: taking the focus would
+// activate it over the program the user went to.
 class RunLock {
  public:
-  explicit RunLock(TForm1& form) : form_(form) {
+  explicit RunLock(TForm1& form) : form_(form), focused_(GetFocus()) {
     runInProgress = true;
     SetInputsEnabled(form_, false);
   }
   ~RunLock() {
     form_.ProgressBar1->SetVisible(false);
     SetInputsEnabled(form_, true);
+    TWinControl* control = TWinControl::FindControl(focused_);
+    if (control && control->CanFocus() && GetActiveWindow() == form_.Handle()) control->SetFocus();
     runInProgress = false;
   }
   RunLock(const RunLock&) = delete;
@@ -92,6 +102,7 @@ class RunLock {
 
  private:
   TForm1& form_;
+  HWND focused_;  // forgotten by the map if the window goes meanwhile
 };
 
 }  // namespace
@@ -107,6 +118,6 @@ void TForm1::Button3Click(TObject*) {
   ProgressBar1->SetMax(ListBox1->Items->Count());
   ProgressBar1->SetPosition(0);
   ListBoxFileList list(*ListBox1->Items);
-  WindowRunSink sink(*ProgressBar1);
+  WindowRunSink sink(*ProgressBar1, list);
   RunReplace(list, search, replacement, sink);
 }

@@ -219,6 +219,33 @@ TEST_P(RunStartTest, RewritesEveryListedFileWithTheInputsLockedMeanwhile) {
 
 INSTANTIATE_TEST_SUITE_P(ByF3AndByButton, RunStartTest, ::testing::Bool());
 
+// F3 from any control that holds the focus gives it back after the run,
+// whether the run ended well or at a failure's box: the run locks the
+// inputs, which takes the focus from them meanwhile.
+TEST_F(MainWindowTest, AfterARunTheFocusIsBackWhereF3WasPressed) {
+  guitest::TempFolder folder;
+  const std::string good = folder.Write("good.txt", "a\n");
+  const std::string missing = folder.Path() + "\\missing.txt";
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("a");
+  const std::pair<TWinControl*, const char*> controls[] = {
+      {Form1->Edit1, "Edit1"},     {Form1->Edit2, "Edit2"},       {Form1->Button3, "Button3"},
+      {Form1->Button1, "Button1"}, {Form1->ListBox1, "ListBox1"},
+  };
+  for (const std::string& listed : {good, missing}) {
+    Form1->ListBox1->Items->Clear();
+    Form1->ListBox1->Items->Add(listed);
+    for (const auto& [control, name] : controls) {
+      control->SetFocus();
+      ASSERT_EQ(GetFocus(), control->Handle()) << name;
+      const std::size_t boxes = recorder.messageDialogs.size();
+      PressKeys({VK_F3});
+      EXPECT_EQ(recorder.messageDialogs.size(), boxes + (listed == missing ? 1 : 0)) << name;
+      EXPECT_EQ(GetFocus(), control->Handle()) << name << " lost the focus (run over " << listed << ")";
+    }
+  }
+}
+
 // Half-width katakana is one byte: F3 keeps the 0x5C of 表 after ｱ and
 // replaces the letter after ｱ.
 TEST_F(MainWindowTest, F3ReadsHalfWidthKatakanaAsOneByte) {
@@ -355,6 +382,42 @@ TEST_P(WriteFailureTest, ShowsTheWriteErrorBoxWithThePath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PutBackOrSaved, WriteFailureTest, ::testing::Values(1, 2));
+
+// The run ends at a failed write: the box tells how many of the listed
+// files after it were left unprocessed (nothing when it was the last).
+TEST_F(MainWindowTest, AWriteFailureTellsHowManyFilesAfterItWereNotProcessed) {
+  guitest::TempFolder folder;
+  struct Case {
+    int failingFile;  // 0-based; each file before it writes 3 bytes ("b\r\n")
+    const wchar_t* notProcessed;
+  };
+  const Case cases[] = {
+      {0, L"\n以降の 3 個のファイルは処理していません。"},
+      {2, L"\n以降の 1 個のファイルは処理していません。"},
+      {3, L""},
+  };
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  for (const Case& c : cases) {
+    std::vector<std::string> paths;
+    Form1->ListBox1->Items->Clear();
+    for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt"}) {
+      paths.push_back(folder.Write(name, "a\n"));
+      Form1->ListBox1->Items->Add(paths.back());
+    }
+    recorder.messageDialogs.clear();
+    fileio::FailWritesAfterForTesting(3 * c.failingFile, 1);
+    SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
+    fileio::FailWritesAfterForTesting(-1);
+
+    ASSERT_EQ(recorder.messageDialogs.size(), 1u) << "failing file " << c.failingFile;
+    EXPECT_EQ(recorder.messageDialogs[0].text, L"ファイル　書き込みエラー\n" +
+                                                   WidenCp932(paths[c.failingFile]) + c.notProcessed);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(guitest::ReadFileBytes(paths[i]), i < c.failingFile ? "b\r\n" : "a\n")
+          << "file " << i << " of a run failing at " << c.failingFile;
+  }
+}
 
 TEST_F(MainWindowTest, AStringThatShiftJisCannotHoldIsRefusedBeforeAnythingIsTouched) {
   guitest::TempFolder folder;

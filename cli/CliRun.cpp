@@ -102,7 +102,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (!converted) return kExitUsage;
 
   const PathList list(std::move(paths));
-  const int progressTotal = errIsTerminal && list.Count() >= kManyFiles ? list.Count() : 0;
+  const bool showProgress = errIsTerminal && !line.quiet && list.Count() >= kManyFiles;
+  const int progressTotal = showProgress ? list.Count() : 0;
   ConsoleSink sink(out, err, line.dryRun, line.quiet, progressTotal);
   RunOptions options;
   options.dryRun = line.dryRun;

@@ -12,7 +12,8 @@ constexpr int kExitFileFailed = 1;
 constexpr int kExitUsage = 2;     // bad usage or unconvertible text: no file touched
 
 // Runs the tool on args (without the program's name). Per-file lines and the
-// summary go to out, errors to err; with errIsTerminal and many files a
-// progress line on err is rewritten in place. Returns the exit status.
+// summary go to out, errors to err; with errIsTerminal and many files (and
+// not quiet) a progress line on err is rewritten in place. Returns the exit
+// status.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            bool errIsTerminal);

@@ -1,6 +1,8 @@
 // Entry point of solmina-cli: gathers the arguments in the platform's way
 // and hands them to RunCli. POSIX: the locale comes from the environment and
-// the arguments are its bytes. Windows: the wide command line, as UTF-8.
+// the arguments are its bytes; a character set that cannot be loaded is
+// refused (exit 2) rather than taken as C's. Windows: the wide command line,
+// as UTF-8.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -37,11 +39,20 @@ int main() {
   return RunCli(args, std::cout, std::cerr, _isatty(_fileno(stderr)) != 0);
 }
 #else
-#include <clocale>
 #include <unistd.h>
 
+#include "ShiftJis.h"
+
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
+  std::string locale;
+  if (!UseEnvironmentLocale(locale)) {
+    std::cerr << "solmina-cli: the locale " << locale
+              << " cannot be loaded, so the character set of the arguments is unknown;"
+                 " no file was touched\n"
+                 "Install that locale, or set LC_ALL to an installed one ('locale -a'),"
+                 " or to C to take the arguments' bytes as they are.\n";
+    return kExitUsage;
+  }
   const std::vector<std::string> args(argv + 1, argv + argc);
   return RunCli(args, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
 }

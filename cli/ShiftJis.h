@@ -29,3 +29,13 @@ Conversion ArgumentToShiftJis(const std::string& argument);
 // A FILE argument as the path to hand to the file functions: on POSIX the
 // bytes unchanged (file names are bytes there); on Windows in code page 932.
 Conversion PathArgument(const std::string& argument);
+
+#ifndef _WIN32
+// POSIX: takes the locale from the environment (setlocale(LC_ALL, "")).
+// Only its character set (LC_CTYPE) matters to the conversion, so other
+// categories that cannot be loaded are let go. False when the character set
+// named cannot be loaded: then the arguments' encoding is unknown, and
+// `named` tells which locale, from which variable ("de_DE.UTF-8 (LANG)").
+// C and POSIX always load.
+bool UseEnvironmentLocale(std::string& named);
+#endif

@@ -4,6 +4,7 @@
 // slip in as a different character.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <iconv.h>
@@ -107,6 +108,21 @@ Conversion ArgumentToShiftJis(const std::string& argument) {
   }
   result.ok = true;
   return result;
+}
+
+bool UseEnvironmentLocale(std::string& named) {
+  if (std::setlocale(LC_ALL, "")) return true;
+  if (std::setlocale(LC_CTYPE, "")) return true;  // the rest stays C
+  // The variable that chose LC_CTYPE, in the order the C library reads them.
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) {
+      named = std::string(value) + " (" + variable + ")";
+      return false;
+    }
+  }
+  named = "named by the environment";
+  return false;
 }
 
 Conversion PathArgument(const std::string& argument) {

@@ -1,8 +1,12 @@
 // The built solmina-cli run as its own process on scratch files: exit
 // codes, a dry run that leaves every byte, characters Shift-JIS cannot hold
 // refused with nothing touched, files that are not text skipped, Japanese
-// in the arguments and in a path.
+// in the arguments and in a path, a locale that cannot be loaded.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <locale.h>
+#endif
 
 #include "ReplaceTestSupport.h"
 #include "ToolProcess.h"
@@ -148,6 +152,45 @@ TEST_F(CliEndToEnd, CLocalePassesBytes) {
   const ToolResult r = Tool({"\x95\x5C", "\xB1", a}, "C");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Bytes(a), "\xB1\r\n");
+}
+
+// A locale the environment names but the machine cannot load leaves the
+// arguments' character set unknown: the tool refuses before any file is
+// touched, unless the character set asked for is C's (LC_CTYPE=C, or no
+// variable at all), whose bytes pass unchanged.
+TEST_F(CliEndToEnd, UnloadableLocaleIsRefusedUnlessCIsAskedFor) {
+  const char* const missing = "xx_XX.UTF-8";
+  if (newlocale(LC_ALL_MASK, missing, nullptr)) GTEST_SKIP() << missing << " exists here";
+  struct Case {
+    LocaleVariables locale;
+    bool refused;
+  };
+  const Case cases[] = {
+      {{nullptr, nullptr, missing}, true},     // LANG alone
+      {{missing, nullptr, nullptr}, true},     // LC_ALL
+      {{nullptr, missing, "C.UTF-8"}, true},   // LC_CTYPE before LANG
+      {{nullptr, "C", missing}, false},        // C's character set, other parts unloadable
+      {{nullptr, "POSIX", missing}, false},
+      {{nullptr, nullptr, nullptr}, false},    // nothing set: C
+  };
+  for (const Case& c : cases) {
+    const std::string a = Put("a.txt", "a\n");
+    // 表 in UTF-8: in C's character set its bytes pass unchanged.
+    const ToolResult r = RunTool({"a", "\xE8\xA1\xA8", a}, dir_.string(), c.locale);
+    const std::string which = std::string("LC_ALL=") + (c.locale.lcAll ? c.locale.lcAll : "-") +
+                              " LC_CTYPE=" + (c.locale.lcCtype ? c.locale.lcCtype : "-") +
+                              " LANG=" + (c.locale.lang ? c.locale.lang : "-");
+    if (c.refused) {
+      EXPECT_EQ(r.exitCode, 2) << which;
+      EXPECT_NE(r.err.find(std::string("locale ") + missing), std::string::npos) << which << ": " << r.err;
+      EXPECT_NE(r.err.find("no file was touched"), std::string::npos) << which << ": " << r.err;
+      EXPECT_EQ(r.out, "") << which;
+      EXPECT_EQ(Bytes(a), "a\n") << which;
+    } else {
+      EXPECT_EQ(r.exitCode, 0) << which << ": " << r.err;
+      EXPECT_EQ(Bytes(a), "\xE8\xA1\xA8\r\n") << which;
+    }
+  }
 }
 #endif
 

@@ -103,4 +103,20 @@ TEST_F(CliRun, ProgressOnlyOnATerminalWithManyFiles) {
   EXPECT_EQ(err_.str(), "");
 }
 
+// Quiet means errors only, on a terminal too: no progress line, and a
+// failure's line comes alone.
+TEST_F(CliRun, QuietPrintsOnlyErrorsOnATerminal) {
+  std::vector<std::string> args = {"-q", "a", "b"};
+  for (int i = 0; i < 20; ++i) args.push_back(Put("f" + std::to_string(i), "a\r\n"));
+  EXPECT_EQ(Run(args, /*terminal=*/true), kExitDone);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_EQ(Bytes(args.back()), "b\r\n");
+  const std::string missing = PathOf("missing.txt");
+  args.insert(args.begin() + 13, missing);
+  EXPECT_EQ(Run(args, /*terminal=*/true), kExitFileFailed);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(err_.str(), "solmina-cli: " + missing + ": cannot be opened for reading\n");
+}
+
 }  // namespace

@@ -66,10 +66,27 @@ HANDLE Inheritable(const std::string& path) {
 }
 #endif
 
+#ifndef _WIN32
+// Sets name to value, or removes it when value is null.
+void SetOrUnset(const char* name, const char* value) {
+  if (value)
+    setenv(name, value, 1);
+  else
+    unsetenv(name);
+}
+#endif
+
 }  // namespace
 
 ToolResult RunTool(const std::vector<std::string>& args, const std::string& scratch,
                    const char* locale) {
+  LocaleVariables variables;
+  variables.lcAll = locale;
+  return RunTool(args, scratch, variables);
+}
+
+ToolResult RunTool(const std::vector<std::string>& args, const std::string& scratch,
+                   const LocaleVariables& locale) {
   ToolResult result;
   const std::string outPath = scratch + "/tool.out", errPath = scratch + "/tool.err";
 #ifdef _WIN32
@@ -102,7 +119,9 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& scra
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
-    setenv("LC_ALL", locale, 1);
+    SetOrUnset("LC_ALL", locale.lcAll);
+    SetOrUnset("LC_CTYPE", locale.lcCtype);
+    SetOrUnset("LANG", locale.lang);
     std::vector<char*> argv = {const_cast<char*>(SOLMINA_CLI_PATH)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

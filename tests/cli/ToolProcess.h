@@ -16,3 +16,13 @@ struct ToolResult {
 // (POSIX only; Windows takes the code page of the test's own process).
 ToolResult RunTool(const std::vector<std::string>& args, const std::string& scratch,
                    const char* locale = "C.UTF-8");
+
+// The variables that choose the tool's character set (POSIX only), each set
+// to its value or, when null, removed from the tool's environment.
+struct LocaleVariables {
+  const char* lcAll = nullptr;
+  const char* lcCtype = nullptr;
+  const char* lang = nullptr;
+};
+ToolResult RunTool(const std::vector<std::string>& args, const std::string& scratch,
+                   const LocaleVariables& locale);

@@ -31,7 +31,10 @@ void RegisterLayerClass() {
   if (registered) return;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.style = CS_DBLCLKS;
+  // A window of this class draws along its edges (a panel's bevel): when
+  // its size changes it is painted whole, or the edges drawn at the old
+  // size stay behind as stray lines.
+  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = TWinControl::OwnWindowProc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW

@@ -7,7 +7,10 @@
 # that is the second byte of 表 or ソ never taken for a backslash).
 # A second start has a folder in the middle of its list: the open-error box
 # (caption 確認) must show, close with Enter, and leave the file before the
-# folder rewritten and the file after it untouched.
+# folder rewritten and the file after it untouched. A third is sized from
+# another process as a drag of its corner would (out, in, narrower, back to
+# the designed size): it must then look pixel for pixel as a fresh window of
+# that size, with no stray line left where an edge passed.
 #
 # The typed strings are ASCII (typing Japanese into a Wine window through
 # xdotool is not dependable); the files' contents and one file's name are
@@ -16,17 +19,20 @@
 #
 # Environment: DISPLAY (an X server, required), WINEPREFIX (a prefix made by
 # tests/wine-setup.sh; default build/wineprefix), SOLMINA_WIN64_BUILD (the
-# build folder holding app/solmina.exe; default build/win64).
+# build folder holding app/solmina.exe and tests/e2e/size_window.exe;
+# default build/win64).
 # Exit status: 0 when everything matched.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$PWD
 EXE=$ROOT/${SOLMINA_WIN64_BUILD:-build/win64}/app/solmina.exe
+SIZER=$ROOT/${SOLMINA_WIN64_BUILD:-build/win64}/tests/e2e/size_window.exe
 SHOTS=$ROOT/build/e2e
 source tests/wine-env.sh
 
 [ -n "${DISPLAY:-}" ] || { echo "e2e: no X display (DISPLAY is not set)" >&2; exit 1; }
 [ -f "$EXE" ] || { echo "e2e: $EXE is missing; build the win64 program first" >&2; exit 1; }
+[ -f "$SIZER" ] || { echo "e2e: $SIZER is missing; build the win64 tests first" >&2; exit 1; }
 
 WORK=$(mktemp -d /tmp/solmina-e2e.XXXXXX)
 APP_PID=""
@@ -178,6 +184,46 @@ fi
 check "$WORK/two/before.txt" 'ソb\r\n'
 check "$WORK/two/after.txt" 'ソa\r\n'
 [ -d "$WORK/two/folder.txt" ] || fail "the folder is gone"
+
+# --- Run 3: a resize leaves nothing unpainted ------------------------------
+echo "e2e: run 3, resizing"
+mkdir -p "$WORK/three"
+for name in a b c; do put "$WORK/three/$name.txt" 'x\r\n'; done
+files=("$WORK/three/a.txt" "$WORK/three/b.txt" "$WORK/three/c.txt")
+
+# picture <file>: the main window as it shows, with the focus in the list
+# (four Tabs from the search field) so that no caret blinks in the picture.
+picture() {
+  xdotool key --delay 40 Tab Tab Tab Tab
+  sleep 0.5
+  import -window "$WINDOW" "$1" 2>/dev/null
+}
+
+# Outer sizes of a drag: out to 565x492 and back in small steps, then in
+# to 319x292 (scroll bars come) and back out to the designed 415x372.
+sizes=()
+for i in 0 1 2 3 4 5 6 7 8 9 10 9 8 7 6 5 4 3 2 1 0; do sizes+=($((415 + i * 15)) $((372 + i * 12))); done
+for i in 1 2 3 4 5 6 7 8 7 6 5 4 3 2 1 0; do sizes+=($((415 - i * 12)) $((372 - i * 10))); done
+if start "${files[@]}"; then
+  wine "$SIZER" "${sizes[@]}" </dev/null >/dev/null 2>&1 || fail "size_window.exe failed (exit $?)"
+  picture "$WORK/resized.png"
+  close_and_wait
+fi
+if start "${files[@]}"; then
+  picture "$WORK/fresh.png"
+  close_and_wait
+fi
+if [ -f "$WORK/resized.png" ] && [ -f "$WORK/fresh.png" ]; then
+  differing=$(compare -metric AE "$WORK/resized.png" "$WORK/fresh.png" "$WORK/difference.png" 2>&1)
+  if [ "$differing" != "0" ]; then
+    mkdir -p "$SHOTS"
+    cp "$WORK/resized.png" "$WORK/fresh.png" "$WORK/difference.png" "$SHOTS/"
+    fail "after resizing, $differing pixels differ from a fresh window of the same size"
+    echo "      pictures: $SHOTS/resized.png, fresh.png, difference.png" >&2
+  fi
+else
+  fail "no picture of the resized or of the fresh window"
+fi
 
 if [ "$failures" -eq 0 ]; then
   echo "e2e: passed"

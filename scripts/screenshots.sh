@@ -19,14 +19,11 @@ cmake -S . -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" >
 cmake --build "$BUILD" --target solmina -j "$(nproc)" >/dev/null
 EXE=$BUILD/app/solmina.exe
 
-display=${SOLMINA_SHOTS_DISPLAY:-}
-if [ -z "$display" ]; then
-  for n in $(seq 70 99); do
-    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=:$n; break; fi
-  done
-fi
-Xvfb "$display" -screen 0 640x500x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
+source scripts/xvfb.sh
+first=70 last=99
+if [ -n "${SOLMINA_SHOTS_DISPLAY:-}" ]; then first=${SOLMINA_SHOTS_DISPLAY#:} last=$first; fi
+mkdir -p build
+start_private_display "$first" "$last" 640x500x24 build/shots-xvfb.log || exit 1
 WORK=$(mktemp -d)
 APP_PID=""
 cleanup() {
@@ -36,8 +33,6 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
 export WINEPREFIX=${WINEPREFIX:-$ROOT/build/shots-prefix}
 tests/wine-setup.sh

@@ -49,16 +49,12 @@ done
 (cd "$WORK/one" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS beside the zips does not verify"
 
 # --- What each zip holds -------------------------------------------------------
-# pe_u32 <file> <offset from the PE signature>: a 32-bit field of the PE header.
-pe_u32() {
+# pe_field <file> <offset from the PE signature> <bytes: 2 or 4>: an
+# unsigned little-endian field of the PE headers.
+pe_field() {
   local pe
   pe=$(od -An -tu4 -j 60 -N 4 "$1" | tr -d ' ')
-  od -An -tu4 -j $((pe + $2)) -N 4 "$1" | tr -d ' '
-}
-pe_u16() {
-  local pe
-  pe=$(od -An -tu4 -j 60 -N 4 "$1" | tr -d ' ')
-  od -An -tu2 -j $((pe + $2)) -N 2 "$1" | tr -d ' '
+  od -An -tu"$3" -j $((pe + $2)) -N "$3" "$1" | tr -d ' '
 }
 
 # check_text <file> <line it must hold>: UTF-8 with a BOM, CR LF only.
@@ -72,20 +68,24 @@ check_text() {
   crlf=$(grep -c $'\r$' "$1")
   { [ "$lf" -gt 10 ] && [ "$lf" -eq "$crlf" ] && [ "$(tr -cd '\r' <"$1" | wc -c)" -eq "$lf" ]; } \
     || fail "$name: $lf line ends, $crlf of them CR LF"
-  sed '1s/^\xef\xbb\xbf//' "$1" | grep -q $'^'"$2"$'\r$' || fail "$name has no line '$2'"
+  LC_ALL=C grep -qE $'^(\xef\xbb\xbf)?'"$2"$'\r$' "$1" || fail "$name has no line '$2'"
   ! grep -qE '^!\[|^```' "$1" || fail "$name still holds Markdown image or code fence lines"
 }
 
 # check_program <file> <machine> <subsystem>: a stripped PE without a time
 # stamp or a build path.
 check_program() {
-  local name
+  local name machine stamp subsystem sections
   name=$(basename "$1")
-  [ "$(pe_u16 "$1" 4)" = "$2" ] || fail "$name: machine $(pe_u16 "$1" 4), expected $2"
-  [ "$(pe_u32 "$1" 8)" = 0 ] || fail "$name: link time stamp $(pe_u32 "$1" 8), expected 0"
-  # Subsystem: offset 68 of the optional header, which follows the 24-byte file header.
-  [ "$(pe_u16 "$1" $((24 + 68)))" = "$3" ] || fail "$name: subsystem $(pe_u16 "$1" $((24 + 68))), expected $3"
-  ! objdump -h "$1" 2>/dev/null | grep -q '\.debug' || fail "$name holds debug sections (not stripped)"
+  machine=$(pe_field "$1" 4 2)
+  stamp=$(pe_field "$1" 8 4)
+  subsystem=$(pe_field "$1" $((24 + 68)) 2)  # the optional header follows the 24-byte file header
+  [ "$machine" = "$2" ] || fail "$name: machine $machine, expected $2"
+  [ "$stamp" = 0 ] || fail "$name: link time stamp $stamp, expected 0"
+  [ "$subsystem" = "$3" ] || fail "$name: subsystem $subsystem, expected $3"
+  sections=$(objdump -h "$1" 2>&1)
+  [[ $sections == *" .text "* ]] || fail "$name: objdump cannot read its sections: $sections"
+  [[ $sections != *".debug"* ]] || fail "$name holds debug sections (not stripped)"
   ! grep -aqF "$ROOT" "$1" || fail "$name holds the build path $ROOT"
 }
 

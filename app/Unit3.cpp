@@ -3,6 +3,8 @@
 // result; Esc does nothing, as there is no cancel button.
 #include "Unit3.h"
 
+#include "SolminaVersion.h"
+
 TAboutBox* AboutBox = nullptr;
 
 namespace {
@@ -37,7 +39,7 @@ TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner) {
   ProgramIcon->SetIcon(Application->Icon());
 
   ProductName = PanelLabel(this, 88, 16, "ソルミナ");
-  Version = PanelLabel(this, 88, 40, "Version 1.13");
+  Version = PanelLabel(this, 88, 40, "Version " SOLMINA_VERSION);
   Copyright = PanelLabel(this, 32, 71, "Copyright (C) 2024 ソルミナ開発チーム");
 
   OKButton = new TButton(this);

@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "ReplaceRun.h"
 #include "ShiftJis.h"
+#include "SolminaVersion.h"
 
 namespace {
 

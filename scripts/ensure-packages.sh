@@ -6,7 +6,7 @@ solmina_packages=(
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64
   xvfb xauth xdotool imagemagick fonts-ipafont-gothic fonts-wine
   clang clang-tidy cppcheck libclang-rt-14-dev
-  locales
+  locales zip unzip
 )
 ensure_packages() {
   local missing=() p

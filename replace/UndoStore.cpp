@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 std::size_t g_budgetForTesting = 0;
 
 enum class ReadResult { Ok, Missing, CannotOpen };

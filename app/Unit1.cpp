@@ -35,6 +35,9 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   Replace1 = MenuItem(this, "ソルミナ", VK_F3);
   N2 = MenuItem(this, "文字列ｸﾘｱ", scCtrl | 'D');
   N1 = MenuItem(this, "ﾌｧｲﾙﾘｽﾄｸﾘｱ", scCtrl | VK_DELETE);
+  N4 = MenuItem(this, "-");
+  Undo1 = MenuItem(this, "置換を元に戻す(&U)");  // no shortcut: Ctrl+Z stays the fields' own
+  Undo1->SetEnabled(false);                       // until a run has changed files
   About1 = MenuItem(this, "ﾍﾙﾌﾟ");
   About2 = MenuItem(this, "ﾊﾞｰｼﾞｮﾝ情報");
   MainMenu1->Items()->Add(File1);
@@ -44,6 +47,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   Edit3->Add(Replace1);
   Edit3->Add(N2);
   Edit3->Add(N1);
+  Edit3->Add(N4);
+  Edit3->Add(Undo1);
   MainMenu1->Items()->Add(About1);
   About1->Add(About2);
   Open1->OnClick = Handler(this, &TForm1::Open1Click);
@@ -52,6 +57,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   N2->OnClick = Handler(this, &TForm1::N2Click);
   N1->OnClick = Handler(this, &TForm1::N1Click);
   About2->OnClick = Handler(this, &TForm1::About2Click);
+  Undo1->OnClick = Handler(this, &TForm1::Undo1Click);
   // The menu bar first: the anchored controls keep their distances to the
   // client area that the bar leaves.
   SetMenu(MainMenu1);
@@ -124,6 +130,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   OpenDialog1->SetOptions(ofHideReadOnly | ofAllowMultiSelect | ofFileMustExist);
 
   OnCreate = Handler(this, &TForm1::FormCreate);
+  SetKeyPreview(true);  // Esc stops a run whichever control has the focus
+  OnKeyDown = Handler(this, &TForm1::FormKeyDown);
 }
 
 void TForm1::Dispatch(TMessage& Message) {

@@ -3,11 +3,19 @@
 //
 // The file list is ListBox1's Items: code page 932 paths in order of
 // arrival. The search and replacement strings are the texts of Edit1 and
-// Edit2, as typed (escapes are decoded by the run). The form keeps no other
-// state: its members are its components, in the designer's order.
+// Edit2, as typed (escapes are decoded by the run). Besides its components,
+// in the designer's order, the form keeps only the undo of its last run
+// (the originals of the files it changed, in memory).
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "Vcl.h"
+
+class RewriteObserver;
+class UndoStore;
+struct RunTotals;
 
 class TForm1 : public TForm {
  public:  // components, owned by the form
@@ -31,6 +39,8 @@ class TForm1 : public TForm {
   TMenuItem* About2;
   TPanel* Panel1;
   TListBox* ListBox1;
+  TMenuItem* N4;
+  TMenuItem* Undo1;
 
   // Event handlers
   void FormCreate(TObject* Sender);
@@ -44,6 +54,8 @@ class TForm1 : public TForm {
   void Button1Click(TObject* Sender);
   void ListBox1DblClick(TObject* Sender);
   void ListBox1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void Undo1Click(TObject* Sender);
+  void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 
  protected:
   // WM_DROPFILES: appends the dropped names to the file list.
@@ -53,6 +65,18 @@ class TForm1 : public TForm {
   explicit TForm1(TComponent* Owner);
   // Sends WM_DROPFILES to WMDropFiles, every other message to TForm.
   void Dispatch(TMessage& Message) override;
+
+ private:
+  // A run begins: the last run's undo is dropped; returns the observer that
+  // keeps this run's originals (Unit1Undo.cpp).
+  RewriteObserver* StartUndoRecord();
+  // The run has ended: the undo item is enabled when files were kept.
+  // Returns the note for a run that kept nothing, being over the budget.
+  std::string FinishUndoRecord();
+  // The box at the end of a stopped run, or with the note (Unit1Cancel.cpp).
+  void ShowRunEnd(const RunTotals& totals, int listed, const std::string& undoNote);
+
+  std::shared_ptr<UndoStore> lastRunUndo_;
 };
 
 extern TForm1* Form1;

@@ -1,19 +1,20 @@
 // The replace run in the main window: Button3Click locks the inputs, shows
 // the progress bar, has the run's core rewrite every listed file (letting
-// messages through after each one), reports failures in message boxes, and
-// unlocks.
+// messages through after each one, when Esc can stop it), reports failures
+// in message boxes, and unlocks; the run keeps the originals of the files it
+// changes for an undo (Unit1Undo.cpp).
 //
 // The two strings enter the run as code page 932 bytes; a character that
 // code page cannot hold makes the run refuse before anything is touched.
 // A second press of the Replace button (or F3) while a run lets messages
 // through does nothing: a nested run would replace the same files twice.
+#include <memory>
+
 #include "ReplaceRun.h"
 #include "Unit1.h"
+#include "WindowRun.h"
 
 namespace {
-
-// Set while a run is in progress.
-bool runInProgress = false;
 
 // The file list as the run sees it: asked afresh for each file, so entries
 // dropped during the run are processed by it.
@@ -38,6 +39,9 @@ class WindowRunSink : public RunSink {
     Application->ProcessMessages();
     bar_.SetPosition(bar_.Position() + 1);
   }
+
+  // Esc, taken while pending messages were handled after a file.
+  bool StopRequested() override { return WindowRun::StopRequested(); }
 
   void FileFailed(const RunFailure& failure) override {
     if (IsOpenFailure(failure.kind)) {
@@ -80,22 +84,23 @@ void SetInputsEnabled(TForm1& form, bool enabled) {
   form.ListBox1->SetEnabled(enabled);
 }
 
-// Unlocks when the run ends, however it ends, and gives the focus back to
-// the control that had it (locking took it away) if it can still take it.
-// A window that is no longer active is left so: taking the focus would
-// activate it over the program the user went to.
+// Unlocks when the run ends (or at Unlock), however it ends, and gives the
+// focus back to the control that had it (locking took it away) if it can
+// still take it. A window that is no longer active is left so: taking the
+// focus would activate it over the program the user went to.
 class RunLock {
  public:
-  explicit RunLock(TForm1& form) : form_(form), focused_(GetFocus()) {
-    runInProgress = true;
+  explicit RunLock(TForm1& form) : form_(form), focused_(GetFocus()), run_(new WindowRun) {
     SetInputsEnabled(form_, false);
   }
-  ~RunLock() {
+  ~RunLock() { Unlock(); }
+  void Unlock() {
+    if (!run_) return;
     form_.ProgressBar1->SetVisible(false);
     SetInputsEnabled(form_, true);
     TWinControl* control = TWinControl::FindControl(focused_);
     if (control && control->CanFocus() && GetActiveWindow() == form_.Handle()) control->SetFocus();
-    runInProgress = false;
+    run_.reset();
   }
   RunLock(const RunLock&) = delete;
   RunLock& operator=(const RunLock&) = delete;
@@ -103,12 +108,13 @@ class RunLock {
  private:
   TForm1& form_;
   HWND focused_;  // forgotten by the map if the window goes meanwhile
+  std::unique_ptr<WindowRun> run_;  // while locked
 };
 
 }  // namespace
 
 void TForm1::Button3Click(TObject*) {
-  if (runInProgress) return;
+  if (WindowRun::Active()) return;
   std::string search, replacement;
   if (!FieldText(*Edit1, "検索文字列", search) || !FieldText(*Edit2, "置換文字列", replacement))
     return;
@@ -119,5 +125,9 @@ void TForm1::Button3Click(TObject*) {
   ProgressBar1->SetPosition(0);
   ListBoxFileList list(*ListBox1->Items);
   WindowRunSink sink(*ProgressBar1, list);
-  RunReplace(list, search, replacement, sink);
+  RunOptions options;
+  options.observer = StartUndoRecord();
+  const RunTotals totals = RunReplace(list, search, replacement, sink, options);
+  lock.Unlock();
+  ShowRunEnd(totals, list.Count(), FinishUndoRecord());
 }

@@ -19,6 +19,7 @@ const char* Reason(FailureKind kind) {
     case FailureKind::WriteFailedRecovered:
       return "writing failed and its original bytes could not be put back; they are saved in ";
     case FailureKind::OutOfMemory: return "not enough memory to hold its text; left as it was";
+    case FailureKind::BackupFailed: return "its backup cannot be written; left as it was";
     case FailureKind::WriteFailedLost:
       return "writing failed and its original bytes could neither be put back nor saved: "
              "the file may be incomplete";
@@ -39,6 +40,7 @@ std::string FileLine(const FileReport& report, bool dryRun) {
 std::string FailureLine(const RunFailure& failure) {
   std::string line = "solmina-cli: " + failure.path + ": " + Reason(failure.kind);
   if (failure.kind == FailureKind::WriteFailedRecovered) line += failure.recoveryPath;
+  if (failure.kind == FailureKind::BackupFailed) line += " (" + failure.backupPath + ")";
   return line + "\n";
 }
 

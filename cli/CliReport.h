@@ -11,7 +11,8 @@
 // "<path>: skipped, not a text file (it holds a NUL byte)".
 std::string FileLine(const FileReport& report, bool dryRun);
 
-// "solmina-cli: <path>: <reason>", naming the recovery file when there is one.
+// "solmina-cli: <path>: <reason>", naming the recovery file or the backup
+// that could not be written when there is one.
 std::string FailureLine(const RunFailure& failure);
 
 // "3 files: 1 changed, 1 unchanged, 1 skipped, 0 failed; 4 replacements",

@@ -98,6 +98,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   std::vector<std::string> paths(line.files.size());
   bool converted = Convert(ArgumentToShiftJis(line.search), "SEARCH", search, err) &&
                    Convert(ArgumentToShiftJis(line.replacement), "REPLACEMENT", replacement, err);
+  std::string backupSuffix;
+  if (converted && !line.backupSuffix.empty())
+    converted = Convert(PathArgument(line.backupSuffix), "SUFFIX", backupSuffix, err);
   for (std::size_t i = 0; converted && i < paths.size(); ++i)
     converted = Convert(PathArgument(line.files[i]), "FILE " + std::to_string(i + 1), paths[i], err);
   if (!converted) return kExitUsage;
@@ -109,6 +112,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   RunOptions options;
   options.dryRun = line.dryRun;
   options.keepGoing = line.keepGoing;
+  options.backupSuffix = backupSuffix;
   const RunTotals totals = RunReplace(list, search, replacement, sink, options);
   sink.ClearProgress();
   if (!line.quiet) out << SummaryLine(totals, list.Count(), line.dryRun) << std::flush;

@@ -1,4 +1,5 @@
-// Option parsing by hand: five flags do not need a library.
+// Option parsing by hand: five flags and one option with a value do not
+// need a library.
 #include "CommandLine.h"
 
 namespace {
@@ -31,6 +32,22 @@ ParsedCommandLine Failure(std::string error) {
   return parsed;
 }
 
+// The SUFFIX of a backup option: inline when the option's argument holds
+// it, else the next argument (i then moves past it). False when it is
+// missing or empty.
+bool TakeSuffix(const std::string& inline_, bool hasInline, const std::vector<std::string>& args,
+                std::size_t& i, std::string& suffix) {
+  if (hasInline) {
+    suffix = inline_;
+  } else {
+    if (i + 1 >= args.size()) return false;
+    suffix = args[++i];
+  }
+  return !suffix.empty();
+}
+
+constexpr const char kNeedsSuffix[] = "needs a SUFFIX that is not empty";
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -45,12 +62,25 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (arg.size() < 2 || arg[0] != '-') break;  // the first operand
     if (arg[1] == '-') {
+      if (arg == "--backup" || arg.rfind("--backup=", 0) == 0) {
+        const bool hasInline = arg.size() > 8;
+        if (!TakeSuffix(arg.substr(hasInline ? 9 : 8), hasInline, args, i, line.backupSuffix))
+          return Failure(std::string("option '--backup' ") + kNeedsSuffix);
+        continue;
+      }
       if (!TakeLongOption(arg, line)) return Failure("unknown option '" + arg + "'");
       continue;
     }
-    for (std::size_t k = 1; k < arg.size(); ++k)
+    for (std::size_t k = 1; k < arg.size(); ++k) {
+      if (arg[k] == 'b') {
+        const bool hasInline = k + 1 < arg.size();
+        if (!TakeSuffix(arg.substr(k + 1), hasInline, args, i, line.backupSuffix))
+          return Failure(std::string("option '-b' ") + kNeedsSuffix);
+        break;
+      }
       if (!TakeShortOption(arg[k], line))
         return Failure(std::string("unknown option '-") + arg[k] + "'");
+    }
   }
   if (line.help || line.version) {
     parsed.ok = true;
@@ -76,6 +106,10 @@ std::string UsageText() {
          "a line break, \\t for a tab and \\\\ for a backslash. An empty SEARCH only\n"
          "normalises line ends. A file that holds a NUL byte is left as it is.\n"
          "\n"
+         "  -b, --backup=SUFFIX\n"
+         "                    before a file is rewritten, save its bytes as they were\n"
+         "                    to FILE plus SUFFIX (replacing an older one); a file\n"
+         "                    that would not change gets none\n"
          "  -n, --dry-run     write nothing; report what would change\n"
          "  -k, --keep-going  go on after a file that fails (and exit 1 at the end)\n"
          "  -q, --quiet       no line per file and no summary; errors only\n"

@@ -12,6 +12,7 @@ struct CommandLine {
   bool quiet = false;      // -q, --quiet
   bool help = false;       // -h, --help
   bool version = false;    // --version
+  std::string backupSuffix;  // -b SUFFIX, --backup=SUFFIX: never empty when given
   std::string search;      // as typed: escapes are decoded by the run
   std::string replacement;
   std::vector<std::string> files;
@@ -26,7 +27,10 @@ struct ParsedCommandLine {
 // Parses the arguments after the program's name. Options end at "--" or at
 // the first argument that is not an option ("-" alone is not one), so SEARCH
 // and the files may start with '-' after "--". Short options combine
-// ("-nq"). With -h or --version nothing else is required.
+// ("-nq"). The backup's SUFFIX follows -b in the same argument ("-b.bak",
+// "-nb.bak") or is the next one ("-b .bak"), and follows --backup after '='
+// or as the next argument, as getopt takes them; it must not be empty. With
+// -h or --version nothing else is required.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The usage text printed by --help (ends with a line break).

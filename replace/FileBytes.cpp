@@ -19,15 +19,6 @@ namespace {
 constexpr const char kRecoverySuffix[] = ".solmina-recovery";
 constexpr int kNamesPerFolder = 100;
 
-bool PathExists(const std::string& path) {
-#ifdef _WIN32
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-#else
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-#endif
-}
-
 enum class NewFile { Written, Taken, Refused };
 
 // Writes data to a new file at path. A copy that could not be written whole
@@ -92,6 +83,15 @@ std::string TempFolder() {
 #endif
 
 }  // namespace
+
+bool PathExists(const std::string& path) {
+#ifdef _WIN32
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+#else
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+#endif
+}
 
 bool WriteFileBytes(const char* path, const char* data, std::size_t size) {
   fileio::File file = fileio::OpenForWriting(path);

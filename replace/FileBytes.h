@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <string>
 
+// True when something (a file, a folder, a link) exists at path.
+bool PathExists(const std::string& path);
+
 // Opens path for writing (cutting it to length 0) and writes data[0, size).
 // False when the open, a write or the close failed.
 bool WriteFileBytes(const char* path, const char* data, std::size_t size);

@@ -26,6 +26,7 @@ bool IsOpenFailure(FailureKind kind) {
     case FailureKind::TooLong:
     case FailureKind::ReadFailed:
     case FailureKind::OutOfMemory:
+    case FailureKind::BackupFailed:
       return true;
     default:
       return false;
@@ -37,9 +38,15 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
                      const RunOptions& options) {
   const LineReplacer replacer(Decoded(typedSearch), Decoded(typedReplacement));
   RunTotals totals;
+  // Asked after each file dealt with; a stop counts when entries are left.
+  auto stopHere = [&](int index) {
+    if (!sink.StopRequested()) return false;
+    totals.stopped = index + 1 < list.Count();
+    return true;
+  };
   for (int index = 0; index < list.Count(); ++index) {
     const std::string path = list.Entry(index);
-    const RewriteOutcome outcome = RewriteFile(path.c_str(), replacer, options.dryRun);
+    const RewriteOutcome outcome = RewriteFile(path.c_str(), replacer, options);
     if (outcome.failed) {
       ++totals.filesFailed;
       RunFailure failure;
@@ -47,8 +54,9 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
       failure.index = index;
       failure.path = path;
       failure.recoveryPath = outcome.recoveryPath;
+      failure.backupPath = outcome.backupPath;
       sink.FileFailed(failure);
-      if (!options.keepGoing) break;
+      if (!options.keepGoing || stopHere(index)) break;
       continue;
     }
     FileReport report;
@@ -62,6 +70,7 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
     totals.filesSkipped += outcome.skippedNotText ? 1 : 0;
     totals.replacements += outcome.replacements;
     sink.FileDone(report);
+    if (stopHere(index)) break;
   }
   return totals;
 }

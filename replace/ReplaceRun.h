@@ -8,7 +8,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+
+#include "Fingerprint.h"
 
 // The list the run walks. Count is asked again before each file, so entries
 // appended while the run lets messages through are processed by it too.
@@ -37,6 +40,7 @@ enum class FailureKind {
   WriteFailedRecovered,  // ...and putting them back failed: they are in recoveryPath
   WriteFailedLost,       // ...and no recovery file could be written either
   OutOfMemory,           // no memory to hold its text: untouched
+  BackupFailed,          // its backup could not be written: untouched
 };
 
 struct RunFailure {
@@ -44,6 +48,7 @@ struct RunFailure {
   int index = 0;
   std::string path;
   std::string recoveryPath;  // with WriteFailedRecovered
+  std::string backupPath;    // with BackupFailed
 };
 
 // True for failures at opening (the window's "file open error" box); the
@@ -58,11 +63,35 @@ class RunSink {
   virtual void FileDone(const FileReport& report) = 0;
   // A file failed. Unless the run keeps going, it ends right after this.
   virtual void FileFailed(const RunFailure& failure) = 0;
+  // Asked after each file the run dealt with (done or failed): true ends
+  // the run there, before the next file is opened.
+  virtual bool StopRequested() { return false; }
+};
+
+// Sees every file that a run rewrote with new bytes, for an undo of the
+// run: the file's bytes before and a fingerprint of the bytes written.
+class RewriteObserver {
+ public:
+  virtual ~RewriteObserver() = default;
+  // False when it has no use for more files (saves copying their bytes).
+  virtual bool WantsFiles() const { return true; }
+  // path was rewritten whole and its bytes changed. original() copies its
+  // bytes as they were read (originalSize of them; it may throw
+  // std::bad_alloc); written is the fingerprint of what the file holds now.
+  // Not called in a dry run, nor for a file whose rewrite failed.
+  virtual void Rewritten(const std::string& path, std::size_t originalSize,
+                         const std::function<std::string()>& original,
+                         const Fingerprint& written) = 0;
 };
 
 struct RunOptions {
   bool dryRun = false;     // write nothing; report what would change
   bool keepGoing = false;  // go on after a failed file (the window stops)
+  // Not empty: before a file whose bytes change is rewritten, its original
+  // bytes are written to its path plus this suffix (created or replaced);
+  // when that fails the file is left as it is (FailureKind::BackupFailed).
+  std::string backupSuffix;
+  RewriteObserver* observer = nullptr;  // not owned; null: none
 };
 
 struct RunTotals {
@@ -71,6 +100,7 @@ struct RunTotals {
   int filesSkipped = 0;    // not text
   int filesFailed = 0;
   std::size_t replacements = 0;
+  bool stopped = false;    // the sink asked to stop with entries left
 };
 
 // Runs over list from its first entry while the index is below Count().

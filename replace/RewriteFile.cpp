@@ -2,9 +2,11 @@
 // read until the new ones have all reached the file and it has closed.
 #include "RewriteFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
+#include "Backup.h"
 #include "FileBytes.h"
 #include "TextFile.h"
 
@@ -34,8 +36,9 @@ void Recover(const char* path, const TextFileContents& read, RewriteOutcome& out
 
 // Writes the rewritten text over the file; on any failure the original
 // bytes go back (see Recover). Returns false when the file failed.
+// With fingerprint, the bytes that reach the file are fingerprinted on the way.
 bool WriteBack(const char* path, const TextFileContents& read, const LineReplacer& replacer,
-               RewriteOutcome& outcome) {
+               RewriteOutcome& outcome, FingerprintBuilder* fingerprint) {
   TextWriterPtr writer;
   try {
     writer = CreateTextFile(path);
@@ -50,8 +53,10 @@ bool WriteBack(const char* path, const TextFileContents& read, const LineReplace
   }
   bool written = true;
   outcome.replacements = replacer.Rewrite(
-      read.text.get(), static_cast<std::size_t>(read.length),
-      [&](const char* p, std::size_t n) { written = WriteText(*writer, p, n) && written; });
+      read.text.get(), static_cast<std::size_t>(read.length), [&](const char* p, std::size_t n) {
+        written = WriteText(*writer, p, n) && written;
+        if (fingerprint) fingerprint->AddTextForm(p, n);
+      });
   if (!CloseTextFile(std::move(writer)) || !written) {
     Recover(path, read, outcome);
     return false;
@@ -59,9 +64,18 @@ bool WriteBack(const char* path, const TextFileContents& read, const LineReplace
   return true;
 }
 
+// The number of bytes the file held when read.
+std::size_t OriginalSize(const TextFileContents& read) {
+  if (read.original) return read.originalSize;
+  const char* text = read.text.get();
+  const std::size_t length = static_cast<std::size_t>(read.length);
+  return length + static_cast<std::size_t>(std::count(text, text + length, '\n'));  // CR LF
+}
+
 }  // namespace
 
-RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer, bool dryRun) {
+RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer,
+                           const RunOptions& options) {
   RewriteOutcome outcome;
   TextFileContents read;
   try {
@@ -86,15 +100,28 @@ RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer, bool 
     return outcome;
   }
 
-  if (dryRun) {
+  RewriteObserver* const observer =
+      options.observer && !options.dryRun && options.observer->WantsFiles() ? options.observer
+                                                                             : nullptr;
+  FingerprintBuilder fingerprint;
+  if (options.dryRun) {
     outcome.replacements = replacer.Rewrite(read.text.get(), static_cast<std::size_t>(read.length),
                                             [](const char*, std::size_t) {});
-  } else if (!WriteBack(path, read, replacer, outcome)) {
+  } else if (!options.backupSuffix.empty() && RewriteChangesBytes(read, replacer) &&
+             !WriteBackup(path + options.backupSuffix, read)) {
+    outcome.failed = true;
+    outcome.failure = FailureKind::BackupFailed;
+    outcome.backupPath = path + options.backupSuffix;
+    return outcome;
+  } else if (!WriteBack(path, read, replacer, outcome, observer ? &fingerprint : nullptr)) {
     return outcome;
   }
   // The writing rules never map two texts to the same bytes, so the bytes
   // change exactly when the text does or the file was not in text form.
   const bool textChanged = outcome.replacements > 0 && replacer.ReplacementDiffers();
   outcome.changed = textChanged || !read.inTextForm;
+  if (observer && outcome.changed)
+    observer->Rewritten(path, OriginalSize(read), [&read] { return OriginalBytes(read); },
+                        fingerprint.Result());
   return outcome;
 }

@@ -19,11 +19,14 @@ struct RewriteOutcome {
   bool failed = false;
   FailureKind failure = FailureKind::CannotOpenForReading;  // when failed
   std::string recoveryPath;                                 // with WriteFailedRecovered
+  std::string backupPath;                                   // with BackupFailed
   std::size_t replacements = 0;
   bool changed = false;         // the file's bytes differ (or would, in a dry run)
   bool skippedNotText = false;  // it holds a NUL byte: not touched
 };
 
-// With dryRun the file is only read: the outcome tells what a rewrite would
-// do, and the file is not opened for writing.
-RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer, bool dryRun);
+// With options.dryRun the file is only read: the outcome tells what a
+// rewrite would do, and the file is not opened for writing. The backup and
+// the observer of options are served here (see RunOptions).
+RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer,
+                           const RunOptions& options);

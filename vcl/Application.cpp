@@ -70,7 +70,7 @@ bool TApplication::ProcessMessage() {
     terminated_ = true;
     return true;
   }
-  if (IsShortCut(msg) || IsDialogKey(msg)) return true;
+  if (IsShortCut(msg) || IsPreviewKey(msg) || IsDialogKey(msg)) return true;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
   return true;
@@ -86,17 +86,30 @@ bool TApplication::IsShortCut(const MSG& msg) {
   TShortCut shortCut = ShortCut(static_cast<WORD>(msg.wParam), TShiftState::Current());
   TMenuItem* item = form->Menu()->FindShortCut(shortCut);
   if (!item) return false;
-  if (item->EnabledWithParents()) {
-    try {
-      item->Click();
-    } catch (const Exception& e) {
-      ShowException(&e);
-    } catch (const std::exception& e) {
-      Exception wrapped(e.what());
-      ShowException(&wrapped);
-    }
-  }
+  if (item->EnabledWithParents()) Guarded([item] { item->Click(); });
   return true;
+}
+
+bool TApplication::IsPreviewKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  TForm* form = FormOf(msg.hwnd);
+  if (!form || !form->KeyPreview()) return false;
+  bool consumed = false;
+  Guarded([&] {
+    consumed = form->PreviewKey(static_cast<WORD>(msg.wParam), TShiftState::Current());
+  });
+  return consumed;
+}
+
+void TApplication::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const Exception& e) {
+    ShowException(&e);
+  } catch (const std::exception& e) {
+    Exception wrapped(e.what());
+    ShowException(&wrapped);
+  }
 }
 
 bool TApplication::IsDialogKey(const MSG& msg) {

@@ -4,10 +4,13 @@
 // The first form created is the main form; Run shows it and handles
 // messages until Terminate (closing the main form calls it). Every key press
 // taken from the queue is first offered to the menu of the form it is meant
-// for, then to the form's own keys (Tab, Enter), and only then reaches the
-// focused control.
+// for, then to the form's key preview (OnKeyDown with KeyPreview), then to
+// the form's own keys (Tab, Enter), and only then reaches the focused
+// control. An exception from a shortcut's or the preview's handler is shown
+// in the error box.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,7 +71,10 @@ class TApplication : public TComponent {
   bool ProcessMessage();
   // A key press that the menu of its form or the form itself takes.
   bool IsShortCut(const MSG& msg);
+  bool IsPreviewKey(const MSG& msg);
   bool IsDialogKey(const MSG& msg);
+  // Runs a handler; an exception from it is shown in the error box.
+  void Guarded(const std::function<void()>& handler);
 
   std::string title_;
   TForm* mainForm_ = nullptr;

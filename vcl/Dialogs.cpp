@@ -179,10 +179,16 @@ int RunMessageDialog(const MessageDialogRequest& request) {
 }
 
 int MessageDlg(const std::string& messageUtf8, TMsgDlgType type, TMsgDlgButtons buttons, int) {
+  const char* caption = CaptionFor(type);
+  return CaptionedMessageDlg(caption ? caption : Application->Title(), messageUtf8, type,
+                             std::move(buttons));
+}
+
+int CaptionedMessageDlg(const std::string& captionUtf8, const std::string& messageUtf8,
+                        TMsgDlgType type, TMsgDlgButtons buttons) {
   MessageDialogRequest request;
   request.owner = GetActiveWindow();
-  const char* caption = CaptionFor(type);
-  request.caption = Widen(caption ? caption : Application->Title());
+  request.caption = Widen(captionUtf8);
   request.text = Widen(messageUtf8);
   request.type = type;
   request.buttons = std::move(buttons);

@@ -24,6 +24,11 @@
 int MessageDlg(const std::string& messageUtf8, TMsgDlgType type, TMsgDlgButtons buttons,
                int helpContext);
 
+// As MessageDlg, with the given caption in place of the type's (the type
+// still chooses the icon): a "確認" box with the information icon.
+int CaptionedMessageDlg(const std::string& captionUtf8, const std::string& messageUtf8,
+                        TMsgDlgType type, TMsgDlgButtons buttons);
+
 // The real dialog behind Outside().messageDialog: modal, owned by
 // request.owner; returns the modal result.
 int RunMessageDialog(const MessageDialogRequest& request);

@@ -210,6 +210,13 @@ void TForm::SelectNext(bool forward) {
 
 TButton* TForm::DefaultButton() { return FindDefaultButton(this); }
 
+bool TForm::PreviewKey(WORD key, TShiftState shift) {
+  if (!keyPreview_ || !OnKeyDown) return false;
+  WORD k = key;
+  OnKeyDown(this, k, shift);
+  return k == 0;
+}
+
 bool TForm::DialogKey(WORD key, TShiftState shift) {
   if (shift.Contains(TShiftState::ssCtrl) || shift.Contains(TShiftState::ssAlt)) return false;
   if (key == VK_TAB) {

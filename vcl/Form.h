@@ -15,6 +15,10 @@
 //   order (containers are entered in their own tab order); Enter clicks the
 //   focused button, or else the default button if there is one, or else
 //   goes to the focused control like any key.
+// - Key preview: with KeyPreview set, OnKeyDown sees every key press meant
+//   for the form or one of its controls after the menu's shortcuts and
+//   before the form's own keys and the focused control; a handler that sets
+//   Key to 0 consumes the press.
 // - Focus: when the form is activated again, the control that last had the
 //   focus gets it back (at the first activation, the first tab stop).
 #pragma once
@@ -74,6 +78,13 @@ class TForm : public TWinControl {
   void SetModalResult(TModalResult result) { modalResult_ = result; }
   bool Modal() const { return modal_; }
 
+  void SetKeyPreview(bool preview) { keyPreview_ = preview; }
+  bool KeyPreview() const { return keyPreview_; }
+  TKeyEvent OnKeyDown;
+  // Offers a key press to OnKeyDown when KeyPreview is set; true when the
+  // handler consumed it.
+  bool PreviewKey(WORD key, TShiftState shift);
+
   // Tab, Shift+Tab and Enter as the form handles them; true when handled.
   bool DialogKey(WORD key, TShiftState shift);
   // Moves the focus to the next (or previous) tab stop after the focused one.
@@ -107,6 +118,7 @@ class TForm : public TWinControl {
   TMainMenu* menu_ = nullptr;
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;
+  bool keyPreview_ = false;
   HWND savedFocus_ = nullptr;
   POINT scroll_{0, 0};
   bool updatingScrollBars_ = false;

@@ -1,7 +1,8 @@
 // TMainMenu and TMenuItem: the menu bar of a form, its items, their
 // shortcut keys and enabled states.
 //
-// A caption may mark its access letter with '&'. A shortcut is stored as
+// A caption may mark its access letter with '&'; the caption "-" makes the
+// item a separator line. A shortcut is stored as
 // the key's virtual-key code plus scShift, scCtrl or scAlt, and shown to
 // the right of the caption in its key names ("Ctrl+O", "F3", "Ctrl+Del").
 // The application offers every key press to the menu of its form before
@@ -57,6 +58,7 @@ class TMenuItem : public TComponent {
   // Puts the item (and its submenu) into menu at position.
   void Build(HMENU menu, UINT position);
   void UpdateState();
+  bool IsSeparator() const { return caption_ == "-"; }
 
   std::string caption_;
   TShortCut shortCut_ = 0;

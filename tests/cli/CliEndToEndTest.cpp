@@ -1,7 +1,7 @@
 // The built solmina-cli run as its own process on scratch files: exit
 // codes, a dry run that leaves every byte, characters Shift-JIS cannot hold
 // refused with nothing touched, files that are not text skipped, Japanese
-// in the arguments and in a path, a locale that cannot be loaded.
+// in the arguments and in a path, a locale that cannot be loaded, backups.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -136,6 +136,47 @@ TEST_F(CliEndToEnd, HalfWidthKatakanaIsOneCharacter) {
   const ToolResult letter = Tool({"a", "b", path});
   EXPECT_EQ(letter.exitCode, 0) << letter.err;
   EXPECT_EQ(Bytes(path), "\xB1\x95\x5C/\r\n\xB1" "b\r\n");
+}
+
+// --backup: the changed files' bytes as they were, beside them; none for a
+// file that keeps its bytes, none in a dry run.
+TEST_F(CliEndToEnd, BackupHoldsTheOriginalBytesOfEachChangedFile) {
+  const std::string changed = Put("changed.txt", "xa\nay\r\n\x1A" "cut"),
+                    normalised = Put("lone.txt", "lone\rcr\r\n"), same = Put("same.txt", "zz\r\n");
+  const ToolResult dry = Tool({"-n", "--backup=.orig", "a", "b", changed, normalised, same});
+  EXPECT_EQ(dry.exitCode, 0) << dry.err;
+  EXPECT_FALSE(fs::exists(changed + ".orig")) << "a dry run writes no backup";
+
+  const ToolResult r = Tool({"-b", ".orig", "a", "b", changed, normalised, same});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Bytes(changed), "xb\r\nby\r\n");
+  EXPECT_EQ(Bytes(changed + ".orig"), "xa\nay\r\n\x1A" "cut");
+  EXPECT_EQ(Bytes(normalised + ".orig"), "lone\rcr\r\n");
+  EXPECT_FALSE(fs::exists(same + ".orig"));
+}
+
+// A backup that cannot be written (a folder in its place) leaves its file
+// as it was; with -k the run goes on, and the tool exits 1.
+TEST_F(CliEndToEnd, AFailedBackupLeavesTheFileAndKeepGoingGoesOn) {
+  const std::string blocked = Put("blocked.txt", "a\r\n"), next = Put("next.txt", "a\r\n");
+  fs::create_directory(blocked + "~");
+  const ToolResult r = Tool({"-kb~", "a", "b", blocked, next});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("blocked.txt: its backup cannot be written; left as it was"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(Bytes(blocked), "a\r\n");
+  EXPECT_EQ(Bytes(next), "b\r\n");
+  EXPECT_EQ(Bytes(next + "~"), "a\r\n");
+}
+
+// A Japanese suffix (.元) names the backup in Shift-JIS on Windows, as
+// paths are, and as the locale's bytes on POSIX.
+TEST_F(CliEndToEnd, JapaneseBackupSuffix) {
+  const std::string path = PutUtf8Name("j.txt", "a\r\n");
+  const ToolResult r = Tool({"--backup=.\xE5\x85\x83", "a", "b", path});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(BytesOfUtf8Name("j.txt.\xE5\x85\x83"), "a\r\n");
 }
 
 #ifdef _WIN32

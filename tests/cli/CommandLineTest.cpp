@@ -15,6 +15,7 @@ struct ParseCase {
   std::string flags;  // n k q h v for the flags that must be set
   Args operands;      // search, replacement, files
   std::string error;  // part of the message when not ok
+  std::string backup = "";  // the backup suffix taken
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
@@ -37,6 +38,7 @@ TEST_P(Parse, Arguments) {
   if (line.help) flags += 'h';
   if (line.version) flags += 'v';
   EXPECT_EQ(flags, c.flags);
+  EXPECT_EQ(line.backupSuffix, c.backup);
   if (line.help || line.version) return;
   Args operands = {line.search, line.replacement};
   operands.insert(operands.end(), line.files.begin(), line.files.end());
@@ -66,13 +68,26 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"UnknownShort", {"-x", "a", "b", "f"}, false, "", {}, "unknown option '-x'"},
         ParseCase{"UnknownInGroup", {"-nz", "a", "b", "f"}, false, "", {}, "unknown option '-z'"},
         ParseCase{"UnknownLong", {"--force", "a", "b", "f"}, false, "", {}, "unknown option '--force'"},
-        ParseCase{"NoShortVersion", {"-v", "a", "b", "f"}, false, "", {}, "unknown option '-v'"}),
+        ParseCase{"NoShortVersion", {"-v", "a", "b", "f"}, false, "", {}, "unknown option '-v'"},
+        // The backup's suffix: attached or the next argument, as getopt takes it.
+        ParseCase{"BackupNextArgument", {"-b", ".bak", "a", "b", "f"}, true, "", {"a", "b", "f"}, "", ".bak"},
+        ParseCase{"BackupAttached", {"-b.bak", "a", "b", "f"}, true, "", {"a", "b", "f"}, "", ".bak"},
+        ParseCase{"BackupEndsAGroup", {"-nb~", "a", "b", "f"}, true, "n", {"a", "b", "f"}, "", "~"},
+        ParseCase{"BackupTakesLettersAfterIt", {"-bn", "a", "b", "f"}, true, "", {"a", "b", "f"}, "", "n"},
+        ParseCase{"BackupSuffixLikeAnOption", {"-b", "-n", "a", "b", "f"}, true, "", {"a", "b", "f"}, "", "-n"},
+        ParseCase{"LongBackupWithEquals", {"--backup=.orig", "a", "b", "f"}, true, "", {"a", "b", "f"}, "", ".orig"},
+        ParseCase{"LongBackupNextArgument", {"--backup", ".orig", "-q", "a", "b", "f"}, true, "q", {"a", "b", "f"}, "", ".orig"},
+        ParseCase{"BackupAtTheEnd", {"-b"}, false, "", {}, "'-b' needs a SUFFIX"},
+        ParseCase{"EmptyBackup", {"-b", "", "a", "b", "f"}, false, "", {}, "'-b' needs a SUFFIX"},
+        ParseCase{"EmptyLongBackup", {"--backup=", "a", "b", "f"}, false, "", {}, "'--backup' needs a SUFFIX"},
+        ParseCase{"LongBackupAtTheEnd", {"--backup"}, false, "", {}, "'--backup' needs a SUFFIX"},
+        ParseCase{"NotBackupPrefix", {"--backups=x", "a", "b", "f"}, false, "", {}, "unknown option '--backups=x'"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(Usage, NamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--dry-run", "--keep-going", "--quiet", "--help", "--version", "-n",
-                             "-k", "-q", "-h", "SEARCH REPLACEMENT FILE..."})
+                             "-k", "-q", "-h", "-b, --backup=SUFFIX", "SEARCH REPLACEMENT FILE..."})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -3,6 +3,7 @@
 // presses during the run, failures), the shortcuts, resizing, exceptions in
 // handlers, and the ways to close it. Real files, real keys, a real window.
 #include "MainWindowFixture.h"
+#include "RunObserver.h"
 
 #include <commctrl.h>
 
@@ -35,67 +36,6 @@ std::string MenuText(HMENU menu, int position) {
          << "rect (" << actual.left << "," << actual.top << ")-(" << actual.right << ","
          << actual.bottom << ") instead of (" << expected.left << "," << expected.top << ")-("
          << expected.right << "," << expected.bottom << ")";
-}
-
-// What the window looked like at one step of the progress bar, seen from
-// inside the run (the bar's own message handling).
-struct RunSnapshot {
-  int position, max;
-  bool barVisible, file1, edit1, edit2, edit3, about1, button1, listBox1, button3;
-};
-
-// Watches PBM_SETPOS on the progress bar and calls onStep with each
-// snapshot taken while the bar is visible.
-class RunObserver {
- public:
-  explicit RunObserver(std::function<void(const RunSnapshot&)> onStep = nullptr)
-      : onStep_(std::move(onStep)) {
-    SetWindowSubclass(Form1->ProgressBar1->Handle(), Proc, 7, reinterpret_cast<DWORD_PTR>(this));
-  }
-  ~RunObserver() {
-    if (Form1) RemoveWindowSubclass(Form1->ProgressBar1->Handle(), Proc, 7);
-  }
-  std::vector<RunSnapshot> steps;
-
- private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                               DWORD_PTR data) {
-    auto* self = reinterpret_cast<RunObserver*>(data);
-    if (msg == PBM_SETPOS && Form1->ProgressBar1->Visible()) {
-      RunSnapshot s{static_cast<int>(wParam),       Form1->ProgressBar1->Max(),
-                    true,                           Form1->File1->Enabled(),
-                    Form1->Edit1->Enabled(),        Form1->Edit2->Enabled(),
-                    Form1->Edit3->Enabled(),        Form1->About1->Enabled(),
-                    Form1->Button1->Enabled(),      Form1->ListBox1->Enabled(),
-                    Form1->Button3->Enabled()};
-      self->steps.push_back(s);
-      if (self->onStep_) self->onStep_(s);
-    }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
-  }
-  std::function<void(const RunSnapshot&)> onStep_;
-};
-
-bool AllInputsEnabled() {
-  return Form1->File1->Enabled() && Form1->Edit1->Enabled() && Form1->Edit2->Enabled() &&
-         Form1->Edit3->Enabled() && Form1->About1->Enabled() && Form1->Button1->Enabled() &&
-         Form1->ListBox1->Enabled() && Form1->Button3->Enabled();
-}
-
-// Posts a key press with Ctrl held or not, as the message loop will see it.
-void PostKey(HWND target, WORD key, bool ctrl) {
-  BYTE state[256];
-  GetKeyboardState(state);
-  state[VK_CONTROL] = ctrl ? 0x80 : 0;
-  SetKeyboardState(state);
-  PostMessageW(target, WM_KEYDOWN, key, 1);
-}
-
-void ReleaseCtrl() {
-  BYTE state[256];
-  GetKeyboardState(state);
-  state[VK_CONTROL] = 0;
-  SetKeyboardState(state);
 }
 
 }  // namespace
@@ -156,10 +96,15 @@ TEST_F(MainWindowTest, StartsWithTheDesignedLayoutEmptyAndFocusInTheSearchField)
       {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del"},
       {"ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報"},
   };
+  // The items of each menu come first; the Edit menu has additions below
+  // them (checked by their own tests).
   for (int m = 0; m < 3; ++m) {
     EXPECT_EQ(MenuText(bar, m), menus[m][0]);
     HMENU sub = GetSubMenu(bar, m);
-    ASSERT_EQ(GetMenuItemCount(sub), static_cast<int>(menus[m].size()) - 1);
+    if (m == 1)
+      ASSERT_GT(GetMenuItemCount(sub), static_cast<int>(menus[m].size()) - 1);
+    else
+      ASSERT_EQ(GetMenuItemCount(sub), static_cast<int>(menus[m].size()) - 1);
     for (size_t i = 1; i < menus[m].size(); ++i) EXPECT_EQ(MenuText(sub, static_cast<int>(i) - 1), menus[m][i]);
   }
 }

@@ -1,0 +1,74 @@
+// Edit > undo of the last replace: the files the last run changed get back
+// the bytes they had before it, from the originals that run kept in memory
+// (UndoStore, within DefaultUndoBudget). A run starts a new store (the old
+// one is dropped) and its end enables the menu item when the store holds
+// files. Nothing is written but the listed files themselves (and, only when
+// a restore and putting the file back both fail, a recovery copy beside it,
+// as a run does).
+#include "UndoStore.h"
+#include "Unit1.h"
+
+namespace {
+
+constexpr std::size_t kNamesShown = 20;  // a longer list of names is cut in the box
+
+// "1024 MiB", "64 KiB" or "100 バイト", rounded down.
+std::string SizeText(std::size_t bytes) {
+  if (bytes >= 1024 * 1024) return std::to_string(bytes / (1024 * 1024)) + " MiB";
+  if (bytes >= 1024) return std::to_string(bytes / 1024) + " KiB";
+  return std::to_string(bytes) + " バイト";
+}
+
+std::string ReasonText(const LeftAlone& left) {
+  switch (left.reason) {
+    case LeftAloneReason::Changed: return "置換の後に変更されています";
+    case LeftAloneReason::Missing: return "見つかりません";
+    case LeftAloneReason::CannotOpen: return "開けません";
+    case LeftAloneReason::WriteFailed: return "書き込みエラー、置換後の内容のままです";
+    case LeftAloneReason::WriteFailedSaved:
+      return "書き込みエラー、置換前の内容の保存先: " + Utf8(WidenCp932(left.recoveryPath));
+    case LeftAloneReason::WriteFailedLost:
+      return "書き込みエラー、置換前の内容を保存できませんでした";
+  }
+  return "";
+}
+
+}  // namespace
+
+RewriteObserver* TForm1::StartUndoRecord() {
+  lastRunUndo_ = std::make_shared<UndoStore>(DefaultUndoBudget());
+  Undo1->SetEnabled(false);
+  return lastRunUndo_.get();
+}
+
+std::string TForm1::FinishUndoRecord() {
+  Undo1->SetEnabled(lastRunUndo_ && !lastRunUndo_->Empty());
+  if (!lastRunUndo_ || !lastRunUndo_->OverBudget()) return "";
+  return "変更したファイルの合計が、元に戻すために覚えておける量（" +
+         SizeText(lastRunUndo_->Budget()) + "）を超えたため、この置換は元に戻せません。";
+}
+
+// Asks first, naming how many files; then puts back every file still as the
+// run left it and names the others in the closing box.
+void TForm1::Undo1Click(TObject*) {
+  if (!lastRunUndo_ || lastRunUndo_->Empty()) return;
+  const std::string question = std::to_string(lastRunUndo_->FileCount()) +
+                               " 個のファイルを、前回の置換の前の内容に戻します。\nよろしいですか？";
+  if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}, 0) != mrYes) return;
+
+  const UndoReport report = lastRunUndo_->Undo();
+  Undo1->SetEnabled(!lastRunUndo_->Empty());
+  std::string text = std::to_string(report.restored) + " 個のファイルを元に戻しました。";
+  if (report.leftAlone.empty()) {
+    CaptionedMessageDlg("確認", text, mtInformation, {mbOK});
+    return;
+  }
+  text += "\n次の " + std::to_string(report.leftAlone.size()) + " 個のファイルはそのままです:";
+  for (std::size_t i = 0; i < report.leftAlone.size() && i < kNamesShown; ++i) {
+    const LeftAlone& left = report.leftAlone[i];
+    text += "\n" + Utf8(WidenCp932(left.path)) + "（" + ReasonText(left) + "）";
+  }
+  if (report.leftAlone.size() > kNamesShown)
+    text += "\nほか " + std::to_string(report.leftAlone.size() - kNamesShown) + " 個";
+  MessageDlg(text, mtWarning, {mbOK}, 0);
+}

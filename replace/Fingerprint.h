@@ -1,0 +1,44 @@
+// A fingerprint of a file's bytes: their number and a 64-bit hash, to tell
+// whether a file still holds what was written to it. It is no protection
+// against someone who wants a collision; it tells an accidental change (an
+// editor's save, another program's run) from the bytes written, with a
+// chance of about 2^-64 of missing one.
+//
+// Bytes are fed in pieces of any size, any number of them, empty ones too:
+// the fingerprint depends on the bytes and their order only. AddTextForm
+// feeds a text as the file bytes it is written as (each LF as CR LF), so
+// the fingerprint of a rewrite is made from the pieces as they are written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct Fingerprint {
+  std::uint64_t size = 0;
+  std::uint64_t hash = 0;
+  bool operator==(const Fingerprint& other) const {
+    return size == other.size && hash == other.hash;
+  }
+  bool operator!=(const Fingerprint& other) const { return !(*this == other); }
+};
+
+class FingerprintBuilder {
+ public:
+  // Appends data[0, n).
+  void Add(const char* data, std::size_t n);
+  // Appends the file bytes of the text data[0, n): each LF as CR LF.
+  void AddTextForm(const char* data, std::size_t n);
+  // The fingerprint of everything appended so far; appending may go on.
+  Fingerprint Result() const;
+
+ private:
+  void Word(std::uint64_t word);
+
+  std::uint64_t state_ = 0x27D4EB2F165667C5ull;
+  std::uint64_t size_ = 0;
+  unsigned char pending_[8] = {};  // bytes of an unfinished 8-byte word
+  std::size_t pendingCount_ = 0;
+};
+
+// The fingerprint of data[0, n) in one piece.
+Fingerprint FingerprintOf(const char* data, std::size_t n);

@@ -1,0 +1,135 @@
+// The store of one run's originals and the undo over them. Each file is read
+// whole before it is judged, so that its bytes of before the undo are at
+// hand to put back should the restore's write fail.
+#include "UndoStore.h"
+
+#include <algorithm>
+#include <new>
+
+#include "FileBytes.h"
+#include "FileIo.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+std::size_t g_budgetForTesting = 0;
+
+enum class ReadResult { Ok, Missing, CannotOpen };
+
+// The file's bytes, as they are on disk now.
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
+  fileio::File file = fileio::OpenForReading(path.c_str());
+  if (!file.IsOpen()) return PathExists(path) ? ReadResult::CannotOpen : ReadResult::Missing;
+  bytes.clear();
+  const std::int64_t size = fileio::SizeOf(file);
+  if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+  char block[1 << 16];
+  for (;;) {
+    const std::int64_t got = fileio::ReadSome(file, block, sizeof block);
+    if (got < 0) return ReadResult::CannotOpen;
+    if (got == 0) return ReadResult::Ok;
+    bytes.append(block, static_cast<std::size_t>(got));
+  }
+}
+
+std::uint64_t PhysicalMemory() {
+#ifdef _WIN32
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  return GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0;
+#else
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  return pages > 0 && pageSize > 0
+             ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize)
+             : 0;
+#endif
+}
+
+}  // namespace
+
+void UndoStore::Rewritten(const std::string& path, std::size_t originalSize,
+                          const std::function<std::string()>& original,
+                          const Fingerprint& written) {
+  if (overBudget_) return;
+  const auto found = index_.find(path);
+  if (found != index_.end()) {  // changed again: the bytes from before the run stay
+    entries_[found->second].written = written;
+    return;
+  }
+  const std::size_t cost = originalSize + path.size();
+  if (cost > budget_ - used_) return GiveUp();
+  try {
+    entries_.push_back(Entry{path, original(), written});
+    index_.emplace(path, entries_.size() - 1);
+  } catch (const std::bad_alloc&) {
+    return GiveUp();
+  }
+  used_ += cost;
+}
+
+void UndoStore::GiveUp() {
+  overBudget_ = true;
+  std::vector<Entry>().swap(entries_);
+  index_.clear();
+  used_ = 0;
+}
+
+UndoReport UndoStore::Undo() {
+  UndoReport report;
+  std::vector<Entry> keep;  // to be tried again
+  std::vector<LeftAlone> leftAlone;
+  for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+    LeftAlone left;
+    left.path = entry->path;
+    std::string current;
+    const ReadResult read = ReadWholeFile(entry->path, current);
+    if (read != ReadResult::Ok) {
+      left.reason = read == ReadResult::Missing ? LeftAloneReason::Missing
+                                                : LeftAloneReason::CannotOpen;
+      if (read == ReadResult::CannotOpen) keep.push_back(std::move(*entry));
+    } else if (FingerprintOf(current.data(), current.size()) != entry->written) {
+      left.reason = LeftAloneReason::Changed;
+    } else if (WriteFileBytes(entry->path.c_str(), entry->original.data(),
+                              entry->original.size())) {
+      ++report.restored;
+      continue;
+    } else if (WriteFileBytes(entry->path.c_str(), current.data(), current.size())) {
+      left.reason = LeftAloneReason::WriteFailed;
+      keep.push_back(std::move(*entry));
+    } else {
+      // Neither version is on disk whole: keep the one nobody can make again.
+      left.recoveryPath = SaveRecoveryCopy(entry->path, entry->original.data(),
+                                           entry->original.size());
+      left.reason = left.recoveryPath.empty() ? LeftAloneReason::WriteFailedLost
+                                              : LeftAloneReason::WriteFailedSaved;
+    }
+    leftAlone.push_back(std::move(left));
+  }
+  report.leftAlone.assign(leftAlone.rbegin(), leftAlone.rend());
+
+  entries_.assign(std::make_move_iterator(keep.rbegin()), std::make_move_iterator(keep.rend()));
+  index_.clear();
+  used_ = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    index_.emplace(entries_[i].path, i);
+    used_ += entries_[i].original.size() + entries_[i].path.size();
+  }
+  return report;
+}
+
+std::size_t DefaultUndoBudget() {
+  if (g_budgetForTesting) return g_budgetForTesting;
+  std::uint64_t budget = 1024 * kMiB;
+  if (sizeof(void*) < 8) budget = 512 * kMiB;
+  const std::uint64_t physical = PhysicalMemory();
+  if (physical > 0) budget = std::min(budget, physical / 4);
+  return static_cast<std::size_t>(budget);
+}
+
+void SetUndoBudgetForTesting(std::size_t bytes) { g_budgetForTesting = bytes; }

@@ -1,0 +1,290 @@
+// Stopping a run with Esc and taking the last run back with Edit > undo, in
+// the real window: Esc posted while a run over many files goes on, Esc with
+// no run, a close and Esc together; the undo item's place and state, the
+// question and the closing box, every byte back, files changed or deleted in
+// between named, and a run over the undo budget.
+#include "MainWindowFixture.h"
+#include "RunObserver.h"
+
+#include <filesystem>
+
+#include "UndoStore.h"
+
+using guitest::PressKeys;
+
+namespace {
+
+// One item of the Edit menu as the menu bar holds it.
+struct MenuEntry {
+  std::string text;
+  bool separator, enabled;
+};
+
+MenuEntry EditMenuEntry(int position) {
+  HMENU edit = GetSubMenu(GetMenu(Form1->Handle()), 1);
+  wchar_t text[128] = {};
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+  info.dwTypeData = text;
+  info.cch = 128;
+  EXPECT_TRUE(GetMenuItemInfoW(edit, static_cast<UINT>(position), TRUE, &info));
+  return MenuEntry{Utf8(text), (info.fType & MFT_SEPARATOR) != 0, !(info.fState & MFS_DISABLED)};
+}
+
+// Edit > undo, as the menu bar sends it.
+void ChooseUndo() {
+  SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(Form1->Undo1->Command(), 0), 0);
+}
+
+void StartRun(const std::string& search, const std::string& replacement) {
+  Form1->Edit1->SetText(search);
+  Form1->Edit2->SetText(replacement);
+  SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
+}
+
+// Counts the Esc presses that reach a control (data: an int).
+LRESULT CALLBACK CountEscapes(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR data) {
+  if (msg == WM_KEYDOWN && wParam == VK_ESCAPE) ++*reinterpret_cast<int*>(data);
+  return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+// Restores the normal undo budget at the end of a test that set its own.
+struct BudgetForTest {
+  explicit BudgetForTest(std::size_t bytes) { SetUndoBudgetForTesting(bytes); }
+  ~BudgetForTest() { SetUndoBudgetForTesting(0); }
+};
+
+}  // namespace
+
+// Esc reaches the run while it lets messages through after a file: the run
+// stops after the next file. Every file is whole: the first ones replaced,
+// the rest untouched.
+TEST_F(MainWindowTest, EscDuringARunStopsItAfterTheFileInHand) {
+  guitest::TempFolder folder;
+  const int kFiles = 150, kEscAt = 37;
+  std::string before, after;
+  for (int line = 0; line < 200; ++line) {
+    before += "line " + std::to_string(line) + " a\r\n";
+    after += "line " + std::to_string(line) + " bb\r\n";
+  }
+  std::vector<std::string> paths;
+  for (int i = 0; i < kFiles; ++i) {
+    paths.push_back(folder.Write("f" + std::to_string(i) + ".txt", before));
+    Form1->ListBox1->Items->Add(paths.back());
+  }
+  RunObserver observer([](const RunSnapshot& s) {
+    if (s.position != kEscAt) return;
+    HWND focus = GetFocus();
+    PostMessageW(focus ? focus : Form1->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+  });
+  bool unlockedAtTheBox = false;
+  Outside().messageDialog = [&](const MessageDialogRequest& request) {
+    recorder.messageDialogs.push_back(request);
+    unlockedAtTheBox = AllInputsEnabled() && !Form1->ProgressBar1->Visible();
+    return static_cast<int>(mrOk);
+  };
+  Form1->Edit1->SetFocus();
+  StartRun("a", "bb");
+
+  int replaced = 0;
+  while (replaced < kFiles && guitest::ReadFileBytes(paths[static_cast<std::size_t>(replaced)]) == after)
+    ++replaced;
+  EXPECT_EQ(replaced, kEscAt + 1) << "the file after the Esc is finished, then the run stops";
+  for (int i = replaced; i < kFiles; ++i)
+    ASSERT_EQ(guitest::ReadFileBytes(paths[static_cast<std::size_t>(i)]), before)
+        << "file " << i << " was touched";
+  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
+  const MessageDialogRequest& box = recorder.messageDialogs[0];
+  EXPECT_EQ(box.caption, L"確認");
+  EXPECT_EQ(box.type, mtInformation);
+  EXPECT_EQ(box.buttons, TMsgDlgButtons{mbOK});
+  EXPECT_EQ(Utf8(box.text), "中止しました\n処理したファイル: " + std::to_string(replaced) + " / " +
+                                std::to_string(kFiles));
+  EXPECT_TRUE(unlockedAtTheBox) << "the box comes after the inputs are unlocked";
+  EXPECT_TRUE(AllInputsEnabled());
+  EXPECT_FALSE(Form1->ProgressBar1->Visible());
+  EXPECT_TRUE(Form1->Undo1->Enabled()) << "what the stopped run changed can be undone";
+}
+
+// Outside a run Esc is not taken: it reaches the focused field, which does
+// nothing with it, and nothing else happens.
+TEST_F(MainWindowTest, EscWithoutARunGoesToTheFocusedFieldAsBefore) {
+  guitest::TempFolder folder;
+  const std::string path = folder.Write("f.txt", "a\n");
+  Form1->ListBox1->Items->Add(path);
+  Form1->Edit1->SetText("abc");
+  Form1->Edit1->SetFocus();
+  int escapesSeen = 0;
+  SetWindowSubclass(Form1->Edit1->Handle(), CountEscapes, 9,
+                    reinterpret_cast<DWORD_PTR>(&escapesSeen));
+  PressKeys({VK_ESCAPE});
+  RemoveWindowSubclass(Form1->Edit1->Handle(), CountEscapes, 9);
+
+  EXPECT_EQ(escapesSeen, 1);
+  EXPECT_EQ(Form1->Edit1->Text(), "abc");
+  EXPECT_EQ(GetFocus(), Form1->Edit1->Handle());
+  EXPECT_EQ(Form1->ListBox1->Items->Count(), 1);
+  EXPECT_EQ(guitest::ReadFileBytes(path), "a\n");
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+  EXPECT_FALSE(Application->Terminated());
+}
+
+// A close asked during the run still ends the program after it; with Esc
+// too, the run stops first, and no box is shown to a closing program.
+TEST_F(MainWindowTest, ACloseWithEscDuringARunEndsTheProgramAfterTheStop) {
+  guitest::TempFolder folder;
+  std::vector<std::string> paths;
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+    paths.push_back(folder.Write(name, "a"));
+    Form1->ListBox1->Items->Add(paths.back());
+  }
+  RunObserver observer([](const RunSnapshot& s) {
+    if (s.position != 1) return;
+    PostMessageW(Form1->Handle(), WM_CLOSE, 0, 0);
+    PostMessageW(Form1->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+  });
+  StartRun("a", "b");
+  EXPECT_EQ(guitest::ReadFileBytes(paths[1]), "b");
+  EXPECT_EQ(guitest::ReadFileBytes(paths[2]), "a");
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+}
+
+// Below the Edit menu's own items, after a separator; no shortcut (Ctrl+Z
+// stays the fields' own); enabled only while there is something to undo.
+TEST_F(MainWindowTest, TheUndoItemIsEnabledOnlyWhenARunChangedFiles) {
+  const MenuEntry separator = EditMenuEntry(3), undo = EditMenuEntry(4);
+  EXPECT_TRUE(separator.separator);
+  EXPECT_EQ(undo.text, "置換を元に戻す(&U)");
+  EXPECT_FALSE(undo.separator);
+  EXPECT_FALSE(undo.enabled);
+
+  guitest::TempFolder folder;
+  const std::string path = folder.Write("f.txt", "a\r\n");
+  Form1->ListBox1->Items->Add(path);
+  StartRun("q", "z");
+  EXPECT_FALSE(EditMenuEntry(4).enabled) << "a run that changed nothing";
+  StartRun("a", "b");
+  EXPECT_TRUE(EditMenuEntry(4).enabled);
+
+  Form1->Edit1->SetFocus();
+  PressKeys({VK_CONTROL, 'Z'});
+  EXPECT_EQ(guitest::ReadFileBytes(path), "b\r\n") << "Ctrl+Z is not the undo of a run";
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+
+  StartRun("q", "z");
+  EXPECT_FALSE(EditMenuEntry(4).enabled) << "a new run replaces what was kept";
+  ChooseUndo();
+  EXPECT_TRUE(recorder.messageDialogs.empty()) << "a disabled undo does nothing";
+  EXPECT_EQ(guitest::ReadFileBytes(path), "b\r\n");
+}
+
+// CR LF, LF alone, lone CRs, a 0x1A cut, a file listed twice: after the
+// undo every file holds its bytes of before the run.
+TEST_F(MainWindowTest, UndoPutsBackEveryByteOfTheLastRun) {
+  guitest::TempFolder folder;
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"crlf.txt", "xa\r\nay\r\n"},       {"lf.txt", "a\nb"},
+      {"lonecr.txt", "a\rb\r\n\r"},       {"cut.txt", "a\r\n\x1A" "tail\r\n"},
+      {Sjis("表.txt"), Sjis("表a\r\n")}, {"unchanged.txt", "zzz\r\n"},
+  };
+  std::vector<std::string> paths;
+  for (const auto& f : files) {
+    paths.push_back(folder.Write(f.first, f.second));
+    Form1->ListBox1->Items->Add(paths.back());
+  }
+  Form1->ListBox1->Items->Add(paths[0]);  // listed twice
+  StartRun("a", "ab");
+  ASSERT_EQ(guitest::ReadFileBytes(paths[0]), "xabb\r\nabby\r\n") << "replaced twice";
+  ASSERT_TRUE(recorder.messageDialogs.empty());
+
+  ChooseUndo();
+  ASSERT_EQ(recorder.messageDialogs.size(), 2u);
+  const MessageDialogRequest& question = recorder.messageDialogs[0];
+  EXPECT_EQ(question.caption, L"確認");
+  EXPECT_EQ(question.type, mtConfirmation);
+  EXPECT_EQ((question.buttons), (TMsgDlgButtons{mbYes, mbNo}));
+  EXPECT_EQ(Utf8(question.text).rfind("5 個のファイルを", 0), 0u) << Utf8(question.text);
+  const MessageDialogRequest& done = recorder.messageDialogs[1];
+  EXPECT_EQ(done.caption, L"確認");
+  EXPECT_EQ(done.type, mtInformation);
+  EXPECT_EQ(done.buttons, TMsgDlgButtons{mbOK});
+  EXPECT_EQ(Utf8(done.text), "5 個のファイルを元に戻しました。");
+  for (std::size_t i = 0; i < files.size(); ++i)
+    EXPECT_EQ(guitest::ReadFileBytes(paths[i]), files[i].second) << files[i].first;
+  EXPECT_FALSE(Form1->Undo1->Enabled()) << "an undo empties what was kept";
+}
+
+TEST_F(MainWindowTest, AnsweringNoToTheUndoChangesNothing) {
+  guitest::TempFolder folder;
+  const std::string path = folder.Write("f.txt", "a\n");
+  Form1->ListBox1->Items->Add(path);
+  StartRun("a", "b");
+  Outside().messageDialog = [&](const MessageDialogRequest& request) {
+    recorder.messageDialogs.push_back(request);
+    return static_cast<int>(mrNo);
+  };
+  ChooseUndo();
+  EXPECT_EQ(recorder.messageDialogs.size(), 1u) << "no closing box after No";
+  EXPECT_EQ(guitest::ReadFileBytes(path), "b\r\n");
+  EXPECT_TRUE(Form1->Undo1->Enabled());
+}
+
+// One file edited and one deleted after the run: both named with why, the
+// edit kept, nothing made again; the third file comes back.
+TEST_F(MainWindowTest, UndoNamesFilesChangedOrDeletedSinceAndPutsBackTheOthers) {
+  guitest::TempFolder folder;
+  const std::string kept = folder.Write("kept.txt", "a\r\n");
+  const std::string edited = folder.Write(Sjis("編集.txt"), "a\r\n");
+  const std::string deleted = folder.Write("deleted.txt", "a\r\n");
+  for (const std::string& p : {kept, edited, deleted}) Form1->ListBox1->Items->Add(p);
+  StartRun("a", "b");
+  folder.Write(Sjis("編集.txt"), "b\r\nedited\r\n");
+  std::filesystem::remove(WidenCp932(deleted));
+
+  ChooseUndo();
+  ASSERT_EQ(recorder.messageDialogs.size(), 2u);
+  const MessageDialogRequest& done = recorder.messageDialogs[1];
+  EXPECT_EQ(done.type, mtWarning);
+  EXPECT_EQ(done.buttons, TMsgDlgButtons{mbOK});
+  const std::string text = Utf8(done.text);
+  EXPECT_EQ(text, "1 個のファイルを元に戻しました。\n次の 2 個のファイルはそのままです:\n" +
+                      Utf8(WidenCp932(edited)) + "（置換の後に変更されています）\n" +
+                      Utf8(WidenCp932(deleted)) + "（見つかりません）");
+  EXPECT_EQ(guitest::ReadFileBytes(kept), "a\r\n");
+  EXPECT_EQ(guitest::ReadFileBytes(edited), "b\r\nedited\r\n");
+  EXPECT_FALSE(std::filesystem::exists(WidenCp932(deleted)));
+  EXPECT_FALSE(Form1->Undo1->Enabled());
+}
+
+// Over the budget the run keeps nothing and says so at its end, in the
+// only box of a run without failures; the next run within it keeps again.
+TEST_F(MainWindowTest, ARunOverTheUndoBudgetKeepsNothingAndSaysSo) {
+  guitest::TempFolder folder;
+  std::vector<std::string> paths;
+  for (const char* name : {"a.txt", "b.txt"}) {
+    paths.push_back(folder.Write(name, std::string(10, 'a')));
+    Form1->ListBox1->Items->Add(paths.back());
+  }
+  // One file fits (its bytes and its path), both do not.
+  const std::size_t bytes = 10 + paths[0].size() + 10 + paths[1].size() - 1;
+  BudgetForTest budget(bytes);
+  StartRun("a", "b");
+  EXPECT_EQ(guitest::ReadFileBytes(paths[1]), std::string(10, 'b')) << "the run is not held back";
+  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
+  const MessageDialogRequest& box = recorder.messageDialogs[0];
+  EXPECT_EQ(box.caption, L"確認");
+  EXPECT_EQ(box.type, mtInformation);
+  EXPECT_EQ(box.buttons, TMsgDlgButtons{mbOK});
+  EXPECT_EQ(Utf8(box.text), "変更したファイルの合計が、元に戻すために覚えておける量（" +
+                                std::to_string(bytes) +
+                                " バイト）を超えたため、この置換は元に戻せません。");
+  EXPECT_FALSE(Form1->Undo1->Enabled());
+
+  Form1->ListBox1->Items->Delete(1);
+  StartRun("b", "c");
+  EXPECT_EQ(recorder.messageDialogs.size(), 1u) << "within the budget: no box";
+  EXPECT_TRUE(Form1->Undo1->Enabled());
+}

@@ -1,0 +1,247 @@
+// The undo of a run: a run with an UndoStore as its observer, then Undo.
+// Every byte comes back (line ends of every kind, a 0x1A cut, Shift-JIS, a
+// file listed twice); files changed since, deleted or unreadable are left
+// as they are and named; a run over the budget keeps nothing; a write that
+// fails during the undo loses neither version of the file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ReplaceTestSupport.h"
+#include "UndoStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class Undo : public ScratchFolderTest {
+ protected:
+  RecordingSink Run(UndoStore& store, const std::vector<std::string>& paths,
+                    const std::string& search, const std::string& replacement) {
+    RecordingSink sink;
+    RunOptions options;
+    options.observer = &store;
+    RunReplace(VectorList(paths), search, replacement, sink, options);
+    return sink;
+  }
+  static std::vector<std::string> Paths(const UndoReport& report) {
+    std::vector<std::string> paths;
+    for (const LeftAlone& left : report.leftAlone) paths.push_back(left.path);
+    return paths;
+  }
+};
+
+struct UndoCase {
+  const char* name;
+  std::string bytes;
+  std::string search, replacement;
+};
+
+void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.name; }
+
+class UndoOneFile : public Undo, public ::testing::WithParamInterface<UndoCase> {};
+
+TEST_P(UndoOneFile, GivesBackEveryByte) {
+  const UndoCase& c = GetParam();
+  const std::string path = Put("f.txt", c.bytes);
+  UndoStore store(1 << 20);
+  const RecordingSink sink = Run(store, {path}, c.search, c.replacement);
+  ASSERT_EQ(sink.order, "D");
+  ASSERT_TRUE(sink.done[0].changed) << "a case that changes nothing tests nothing";
+  ASSERT_EQ(Bytes(path), reference::FileAfterRun(c.bytes, c.search, c.replacement).text);
+  ASSERT_EQ(store.FileCount(), 1);
+
+  const UndoReport report = store.Undo();
+  EXPECT_EQ(report.restored, 1);
+  EXPECT_TRUE(report.leftAlone.empty());
+  EXPECT_EQ(Bytes(path), c.bytes);
+  EXPECT_TRUE(store.Empty()) << "an undo empties the store";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, UndoOneFile,
+    ::testing::Values(
+        UndoCase{"CrLf", "xa\r\nay\r\n", "a", "b"},
+        UndoCase{"LfOnly", "xa\nay\n", "a", "b"},
+        UndoCase{"LoneCrs", "a\rb\r\r\nc\r", "b", "B"},
+        UndoCase{"EndMarkerCut", "a\r\n\x1A" "tail\r\nbytes", "a", "b"},
+        UndoCase{"OnlyNormalised", "one\ntwo\r\nthree\r", "", ""},
+        UndoCase{"ShiftJis", "\x95\x5C\\\r\n\xB1\x95\x5C", "\\\\", "/"},
+        UndoCase{"EmptiedWhole", "aaaa", "a", ""},
+        UndoCase{"GrownMuch", "a\r\n", "a", std::string(5000, 'w')}),
+    [](const ::testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
+
+// Listed twice, the file is replaced twice; the undo gives back the bytes
+// of before the run, once.
+TEST_F(Undo, AFileListedTwiceGetsTheBytesOfBeforeTheRun) {
+  const std::string twice = Put("twice.txt", "a\n"), other = Put("other.txt", "xa\r\n");
+  UndoStore store(1 << 20);
+  Run(store, {twice, other, twice}, "a", "ab");
+  ASSERT_EQ(Bytes(twice), "abb\r\n");
+  EXPECT_EQ(store.FileCount(), 2);
+  const UndoReport report = store.Undo();
+  EXPECT_EQ(report.restored, 2);
+  EXPECT_EQ(Bytes(twice), "a\n");
+  EXPECT_EQ(Bytes(other), "xa\r\n");
+}
+
+// Two spellings of one file: the later change is undone first.
+TEST_F(Undo, TwoSpellingsOfOneFileUnwindInOrder) {
+  const std::string path = Put("f.txt", "a\n");
+  const std::string alias = (dir_ / "." / "f.txt").string();
+  UndoStore store(1 << 20);
+  Run(store, {path, alias}, "a", "ab");
+  ASSERT_EQ(Bytes(path), "abb\r\n");
+  ASSERT_EQ(store.FileCount(), 2);
+  const UndoReport report = store.Undo();
+  EXPECT_EQ(report.restored, 2);
+  EXPECT_EQ(Bytes(path), "a\n");
+}
+
+TEST_F(Undo, KeepsOnlyTheFilesWhoseBytesChanged) {
+  const std::string same = Put("same.txt", "nothing\r\n");
+  const std::string binary = Put("bin.dat", "a\0a"s);
+  const std::string changed = Put("changed.txt", "a\r\n");
+  UndoStore store(1 << 20);
+  Run(store, {same, binary, changed}, "a", "b");
+  EXPECT_EQ(store.FileCount(), 1);
+  UndoStore nothing(1 << 20);
+  Run(nothing, {same, binary}, "a", "b");
+  EXPECT_TRUE(nothing.Empty());
+  EXPECT_FALSE(nothing.OverBudget());
+}
+
+TEST_F(Undo, ADryRunKeepsNothing) {
+  const std::string path = Put("f.txt", "a\n");
+  UndoStore store(1 << 20);
+  RecordingSink sink;
+  RunOptions options;
+  options.observer = &store;
+  options.dryRun = true;
+  RunReplace(VectorList({path}), "a", "b", sink, options);
+  EXPECT_TRUE(store.Empty());
+}
+
+// Between the run and the undo one file is edited, one deleted, one
+// replaced by a folder: those are named, in the run's order, and left as
+// they are; the others come back.
+TEST_F(Undo, FilesChangedMissingOrUnreadableAreNamedAndLeftAlone) {
+  const std::string first = Put("1.txt", "a1\r\n"), edited = Put("2.txt", "a2\n"),
+                    deleted = Put("3.txt", "a3\n"), folder = Put("4.txt", "a4\n"),
+                    last = Put("5.txt", "a5\n");
+  UndoStore store(1 << 20);
+  Run(store, {first, edited, deleted, folder, last}, "a", "b");
+  ASSERT_EQ(store.FileCount(), 5);
+  Put("2.txt", "b2\r\nedited\r\n");
+  fs::remove(deleted);
+  fs::remove(folder);
+  fs::create_directory(folder);
+
+  const UndoReport report = store.Undo();
+  EXPECT_EQ(report.restored, 2);
+  ASSERT_EQ(Paths(report), (std::vector<std::string>{edited, deleted, folder}));
+  EXPECT_EQ(report.leftAlone[0].reason, LeftAloneReason::Changed);
+  EXPECT_EQ(report.leftAlone[1].reason, LeftAloneReason::Missing);
+  EXPECT_EQ(report.leftAlone[2].reason, LeftAloneReason::CannotOpen);
+  EXPECT_EQ(Bytes(first), "a1\r\n");
+  EXPECT_EQ(Bytes(last), "a5\n");
+  EXPECT_EQ(Bytes(edited), "b2\r\nedited\r\n");
+  EXPECT_FALSE(fs::exists(deleted)) << "a missing file is not made again";
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(store.FileCount(), 1) << "only the file that could not be opened is kept for a retry";
+
+  fs::remove(folder);
+  Put("4.txt", "b4\r\n");  // as the run left it
+  const UndoReport retry = store.Undo();
+  EXPECT_EQ(retry.restored, 1);
+  EXPECT_EQ(Bytes(folder), "a4\n");
+  EXPECT_TRUE(store.Empty());
+}
+
+// A change that keeps the size is still seen.
+TEST_F(Undo, AnEditOfTheSameSizeIsSeen) {
+  const std::string path = Put("f.txt", "aaaa\r\n");
+  UndoStore store(1 << 20);
+  Run(store, {path}, "a", "b");
+  Put("f.txt", "bbbc\r\n");
+  const UndoReport report = store.Undo();
+  EXPECT_EQ(report.restored, 0);
+  ASSERT_EQ(report.leftAlone.size(), 1u);
+  EXPECT_EQ(report.leftAlone[0].reason, LeftAloneReason::Changed);
+  EXPECT_EQ(Bytes(path), "bbbc\r\n");
+}
+
+// The budget counts each kept file's bytes and its path. A run that goes
+// over it keeps nothing, also of the files before; the run itself goes on.
+TEST_F(Undo, ARunOverTheBudgetKeepsNothing) {
+  const std::string a = Put("a.txt", std::string(100, 'a')), b = Put("b.txt", std::string(100, 'a'));
+  const std::size_t oneFile = 100 + a.size();
+  struct Case {
+    std::size_t budget;
+    bool over;
+  };
+  for (const Case& c : {Case{oneFile + 100 + b.size(), false}, Case{oneFile + 100 + b.size() - 1, true},
+                        Case{oneFile - 1, true}}) {
+    SCOPED_TRACE(c.budget);
+    Put("a.txt", std::string(100, 'a'));
+    Put("b.txt", std::string(100, 'a'));
+    UndoStore store(c.budget);
+    const RecordingSink sink = Run(store, {a, b}, "a", "b");
+    EXPECT_EQ(sink.order, "DD");
+    EXPECT_EQ(Bytes(b), std::string(100, 'b')) << "the run is not held back";
+    EXPECT_EQ(store.OverBudget(), c.over);
+    EXPECT_EQ(store.WantsFiles(), !c.over);
+    EXPECT_EQ(store.FileCount(), c.over ? 0 : 2);
+    EXPECT_EQ(store.Undo().restored, c.over ? 0 : 2);
+    EXPECT_EQ(Bytes(a), std::string(100, c.over ? 'b' : 'a'));
+  }
+}
+
+TEST_F(Undo, TheDefaultBudgetIsAtMostOneGibAndCanBeSetForTests) {
+  const std::size_t budget = DefaultUndoBudget();
+  EXPECT_LE(budget, std::size_t{1} << 30);
+  EXPECT_GT(budget, 0u);
+  SetUndoBudgetForTesting(1000);
+  EXPECT_EQ(DefaultUndoBudget(), 1000u);
+  SetUndoBudgetForTesting(0);
+  EXPECT_EQ(DefaultUndoBudget(), budget);
+}
+
+// The restore's write fails once: the file gets the bytes of before the
+// undo back and stays kept; the next undo puts it back.
+TEST_F(Undo, AFailedWriteLeavesTheFileAsTheRunLeftItForAnotherTry) {
+  const std::string path = Put("f.txt", "first a\nsecond a\r\n");
+  UndoStore store(1 << 20);
+  Run(store, {path}, "a", "bbbbbb");
+  const std::string rewritten = Bytes(path);
+  fileio::FailWritesAfterForTesting(3, 1);
+  const UndoReport failed = store.Undo();
+  fileio::FailWritesAfterForTesting(-1);
+  EXPECT_EQ(failed.restored, 0);
+  ASSERT_EQ(failed.leftAlone.size(), 1u);
+  EXPECT_EQ(failed.leftAlone[0].reason, LeftAloneReason::WriteFailed);
+  EXPECT_EQ(Bytes(path), rewritten);
+  EXPECT_EQ(store.FileCount(), 1);
+
+  EXPECT_EQ(store.Undo().restored, 1);
+  EXPECT_EQ(Bytes(path), "first a\nsecond a\r\n");
+}
+
+// Putting the bytes of before the undo back fails too: the original bytes
+// are saved beside the file and named.
+TEST_F(Undo, WhenBothWritesFailTheOriginalIsSaved) {
+  const std::string path = Put("f.txt", "a\r\n");
+  UndoStore store(1 << 20);
+  Run(store, {path}, "a", "b");
+  fileio::FailWritesAfterForTesting(0, 2);
+  const UndoReport report = store.Undo();
+  fileio::FailWritesAfterForTesting(-1);
+  ASSERT_EQ(report.leftAlone.size(), 1u);
+  EXPECT_EQ(report.leftAlone[0].reason, LeftAloneReason::WriteFailedSaved);
+  EXPECT_EQ(report.leftAlone[0].recoveryPath, path + ".solmina-recovery");
+  EXPECT_EQ(Bytes(path + ".solmina-recovery"), "a\r\n");
+  EXPECT_TRUE(store.Empty());
+}
+
+}  // namespace

@@ -2,10 +2,10 @@
 // read until the new ones have all reached the file and it has closed.
 #include "RewriteFile.h"
 
-#include <cstring>
 #include <new>
 
 #include "FileBytes.h"
+#include "FileNotes.h"
 #include "TextFile.h"
 
 namespace {
@@ -77,11 +77,7 @@ RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer, bool 
     return outcome;
   }
   // A NUL anywhere, even after a 0x1A (a PNG file has both), means not text.
-  // A file in text form keeps no copy: its text holds all its bytes but CRs.
-  const bool holdsNul =
-      read.original ? std::memchr(read.original.get(), '\0', read.originalSize) != nullptr
-                    : std::memchr(read.text.get(), '\0', static_cast<std::size_t>(read.length)) != nullptr;
-  if (holdsNul) {
+  if (HoldsNul(read)) {
     outcome.skippedNotText = true;
     return outcome;
   }
@@ -96,5 +92,6 @@ RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer, bool 
   // change exactly when the text does or the file was not in text form.
   const bool textChanged = outcome.replacements > 0 && replacer.ReplacementDiffers();
   outcome.changed = textChanged || !read.inTextForm;
+  outcome.notes = NotesOf(read, textChanged);
   return outcome;
 }

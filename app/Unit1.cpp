@@ -1,7 +1,8 @@
 // The main window's layout (its form description, in code) and the handlers
 // of the shell's own commands: clearing the strings, Exit, the about box,
 // and the menu's way to the replace run. The file list handlers are in
-// Unit1FileList.cpp, the replace run in Unit1Replace.cpp.
+// Unit1FileList.cpp, the replace run in Unit1Replace.cpp, the preview in
+// Unit1Preview.cpp.
 #include "Unit1.h"
 
 #include <algorithm>
@@ -44,6 +45,11 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   Edit3->Add(Replace1);
   Edit3->Add(N2);
   Edit3->Add(N1);
+  // Below the three commands of the Edit menu: a line, then the preview.
+  N3 = MenuItem(this, "-");
+  Preview1 = MenuItem(this, "ﾌﾟﾚﾋﾞｭｰ", scShift | VK_F3);
+  Edit3->Add(N3);
+  Edit3->Add(Preview1);
   MainMenu1->Items()->Add(About1);
   About1->Add(About2);
   Open1->OnClick = Handler(this, &TForm1::Open1Click);
@@ -52,6 +58,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   N2->OnClick = Handler(this, &TForm1::N2Click);
   N1->OnClick = Handler(this, &TForm1::N1Click);
   About2->OnClick = Handler(this, &TForm1::About2Click);
+  Preview1->OnClick = Handler(this, &TForm1::Preview1Click);
   // The menu bar first: the anchored controls keep their distances to the
   // client area that the bar leaves.
   SetMenu(MainMenu1);

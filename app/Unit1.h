@@ -4,7 +4,8 @@
 // The file list is ListBox1's Items: code page 932 paths in order of
 // arrival. The search and replacement strings are the texts of Edit1 and
 // Edit2, as typed (escapes are decoded by the run). The form keeps no other
-// state: its members are its components, in the designer's order.
+// state: its members are its components, in the designer's order (the
+// preview's menu items last).
 #pragma once
 
 #include "Vcl.h"
@@ -31,6 +32,8 @@ class TForm1 : public TForm {
   TMenuItem* About2;
   TPanel* Panel1;
   TListBox* ListBox1;
+  TMenuItem* N3;        // Edit > the line below the three commands
+  TMenuItem* Preview1;  // Edit > preview (Unit1Preview.cpp)
 
   // Event handlers
   void FormCreate(TObject* Sender);
@@ -44,6 +47,7 @@ class TForm1 : public TForm {
   void Button1Click(TObject* Sender);
   void ListBox1DblClick(TObject* Sender);
   void ListBox1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void Preview1Click(TObject* Sender);
 
  protected:
   // WM_DROPFILES: appends the dropped names to the file list.

@@ -1,7 +1,8 @@
 // The replace run in the main window: Button3Click locks the inputs, shows
 // the progress bar, has the run's core rewrite every listed file (letting
 // messages through after each one), reports failures in message boxes, and
-// unlocks.
+// unlocks. The frame around the run (strings, lock, bar) is shared with the
+// preview (Unit1RunFrame.h).
 //
 // The two strings enter the run as code page 932 bytes; a character that
 // code page cannot hold makes the run refuse before anything is touched.
@@ -9,6 +10,7 @@
 // through does nothing: a nested run would replace the same files twice.
 #include "ReplaceRun.h"
 #include "Unit1.h"
+#include "Unit1RunFrame.h"
 
 namespace {
 
@@ -33,10 +35,7 @@ class WindowRunSink : public RunSink {
  public:
   explicit WindowRunSink(TProgressBar& bar) : bar_(bar) {}
 
-  void FileDone(const FileReport&) override {
-    Application->ProcessMessages();
-    bar_.SetPosition(bar_.Position() + 1);
-  }
+  void FileDone(const FileReport&) override { StepAfterFile(bar_); }
 
   void FileFailed(const RunFailure& failure) override {
     if (IsOpenFailure(failure.kind)) {
@@ -96,17 +95,29 @@ class RunLock {
 
 }  // namespace
 
-void TForm1::Button3Click(TObject*) {
-  if (runInProgress) return;
+bool RunListPass(TForm1& form, const ListPass& pass) {
+  if (runInProgress) return false;
   std::string search, replacement;
-  if (!FieldText(*Edit1, "検索文字列", search) || !FieldText(*Edit2, "置換文字列", replacement))
-    return;
+  if (!FieldText(*form.Edit1, "検索文字列", search) || !FieldText(*form.Edit2, "置換文字列", replacement))
+    return false;
 
-  RunLock lock(*this);
-  ProgressBar1->SetVisible(true);
-  ProgressBar1->SetMax(ListBox1->Items->Count());
-  ProgressBar1->SetPosition(0);
-  ListBoxFileList list(*ListBox1->Items);
-  WindowRunSink sink(*ProgressBar1);
-  RunReplace(list, search, replacement, sink);
+  RunLock lock(form);
+  form.ProgressBar1->SetVisible(true);
+  form.ProgressBar1->SetMax(form.ListBox1->Items->Count());
+  form.ProgressBar1->SetPosition(0);
+  ListBoxFileList list(*form.ListBox1->Items);
+  pass(list, search, replacement);
+  return true;
+}
+
+void StepAfterFile(TProgressBar& bar) {
+  Application->ProcessMessages();
+  bar.SetPosition(bar.Position() + 1);
+}
+
+void TForm1::Button3Click(TObject*) {
+  RunListPass(*this, [this](const FileList& list, const std::string& search, const std::string& replacement) {
+    WindowRunSink sink(*ProgressBar1);
+    RunReplace(list, search, replacement, sink);
+  });
 }

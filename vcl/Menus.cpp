@@ -115,6 +115,8 @@ void TMenuItem::Build(HMENU menu, UINT position) {
     submenu_ = CreatePopupMenu();
     for (size_t i = 0; i < items_.size(); ++i) items_[i]->Build(submenu_, static_cast<UINT>(i));
     AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(submenu_), text.c_str());
+  } else if (IsLine()) {
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   } else {
     AppendMenuW(menu, flags, command_, text.c_str());
   }
@@ -123,7 +125,7 @@ void TMenuItem::Build(HMENU menu, UINT position) {
 // A built item is changed in place; the menu bar is drawn again when one
 // of its own items changed.
 void TMenuItem::UpdateState() {
-  if (!container_) return;
+  if (!container_ || IsLine()) return;
   MENUITEMINFOW info{};
   info.cbSize = sizeof info;
   info.fMask = MIIM_STRING | MIIM_STATE;

@@ -1,7 +1,8 @@
 // TMainMenu and TMenuItem: the menu bar of a form, its items, their
 // shortcut keys and enabled states.
 //
-// A caption may mark its access letter with '&'. A shortcut is stored as
+// A caption may mark its access letter with '&'; the caption "-" makes the
+// item a separator line (it has no command). A shortcut is stored as
 // the key's virtual-key code plus scShift, scCtrl or scAlt, and shown to
 // the right of the caption in its key names ("Ctrl+O", "F3", "Ctrl+Del").
 // The application offers every key press to the menu of its form before
@@ -31,6 +32,8 @@ class TMenuItem : public TComponent {
 
   void SetCaption(const std::string& utf8);
   const std::string& Caption() const { return caption_; }
+  // True for the separator line (caption "-").
+  bool IsLine() const { return caption_ == "-"; }
   void SetShortCut(TShortCut shortCut);
   TShortCut ShortCut() const { return shortCut_; }
   void SetEnabled(bool enabled);

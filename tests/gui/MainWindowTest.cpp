@@ -3,6 +3,7 @@
 // presses during the run, failures), the shortcuts, resizing, exceptions in
 // handlers, and the ways to close it. Real files, real keys, a real window.
 #include "MainWindowFixture.h"
+#include "RunObserver.h"
 
 #include <commctrl.h>
 
@@ -35,51 +36,6 @@ std::string MenuText(HMENU menu, int position) {
          << "rect (" << actual.left << "," << actual.top << ")-(" << actual.right << ","
          << actual.bottom << ") instead of (" << expected.left << "," << expected.top << ")-("
          << expected.right << "," << expected.bottom << ")";
-}
-
-// What the window looked like at one step of the progress bar, seen from
-// inside the run (the bar's own message handling).
-struct RunSnapshot {
-  int position, max;
-  bool barVisible, file1, edit1, edit2, edit3, about1, button1, listBox1, button3;
-};
-
-// Watches PBM_SETPOS on the progress bar and calls onStep with each
-// snapshot taken while the bar is visible.
-class RunObserver {
- public:
-  explicit RunObserver(std::function<void(const RunSnapshot&)> onStep = nullptr)
-      : onStep_(std::move(onStep)) {
-    SetWindowSubclass(Form1->ProgressBar1->Handle(), Proc, 7, reinterpret_cast<DWORD_PTR>(this));
-  }
-  ~RunObserver() {
-    if (Form1) RemoveWindowSubclass(Form1->ProgressBar1->Handle(), Proc, 7);
-  }
-  std::vector<RunSnapshot> steps;
-
- private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                               DWORD_PTR data) {
-    auto* self = reinterpret_cast<RunObserver*>(data);
-    if (msg == PBM_SETPOS && Form1->ProgressBar1->Visible()) {
-      RunSnapshot s{static_cast<int>(wParam),       Form1->ProgressBar1->Max(),
-                    true,                           Form1->File1->Enabled(),
-                    Form1->Edit1->Enabled(),        Form1->Edit2->Enabled(),
-                    Form1->Edit3->Enabled(),        Form1->About1->Enabled(),
-                    Form1->Button1->Enabled(),      Form1->ListBox1->Enabled(),
-                    Form1->Button3->Enabled()};
-      self->steps.push_back(s);
-      if (self->onStep_) self->onStep_(s);
-    }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
-  }
-  std::function<void(const RunSnapshot&)> onStep_;
-};
-
-bool AllInputsEnabled() {
-  return Form1->File1->Enabled() && Form1->Edit1->Enabled() && Form1->Edit2->Enabled() &&
-         Form1->Edit3->Enabled() && Form1->About1->Enabled() && Form1->Button1->Enabled() &&
-         Form1->ListBox1->Enabled() && Form1->Button3->Enabled();
 }
 
 // Posts a key press with Ctrl held or not, as the message loop will see it.
@@ -153,7 +109,8 @@ TEST_F(MainWindowTest, StartsWithTheDesignedLayoutEmptyAndFocusInTheSearchField)
   ASSERT_EQ(GetMenuItemCount(bar), 3);
   const std::vector<std::vector<std::string>> menus = {
       {"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙを開く\tCtrl+O", "終了(&X)"},
-      {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del"},
+      // Below the three commands: a line (no text), then the preview.
+      {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del", "", "ﾌﾟﾚﾋﾞｭｰ\tShift+F3"},
       {"ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報"},
   };
   for (int m = 0; m < 3; ++m) {

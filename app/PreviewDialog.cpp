@@ -125,7 +125,7 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner) : TForm(Owner) {
   LineView->SetBounds(8, 180, 544, 150);
   LineView->SetAnchors(akLeft | akTop | akRight | akBottom);
   LineView->SetTabOrder(1);
-  LineView->AddColumn("行", 50, taRightJustify);
+  LineView->AddColumn("行", 50);
   LineView->AddColumn("変更前", 235);
   LineView->AddColumn("変更後", 235);
 

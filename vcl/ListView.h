@@ -15,7 +15,8 @@ class TListView : public TWinControl {
  public:
   explicit TListView(TComponent* owner);
 
-  // Appends a column: caption, width in 96-dpi pixels, alignment.
+  // Appends a column: caption, width in 96-dpi pixels, alignment. The
+  // system's control always aligns column 0 to the left.
   void AddColumn(const std::string& captionUtf8, int width96, TAlignment alignment = taLeftJustify);
   // Appends an item whose column 0 holds text; returns its index. Throws
   // EOutOfResources ("行を挿入できません") when the control has no room.

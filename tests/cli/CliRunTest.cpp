@@ -135,7 +135,9 @@ TEST_F(CliRun, AFileThatLooksLikeUtf8IsNamedInAWarning) {
     EXPECT_EQ(Run(args), kExitDone);
     EXPECT_EQ(err_.str(), mode.second ? u + ": warning: looks like UTF-8, not Shift-JIS\n" : "")
         << args[0];
-    if (mode.first.empty()) EXPECT_EQ(Bytes(u), "\xEF\xBB\xBF" "new\r\n") << "replaced all the same";
+    if (mode.first.empty()) {
+      EXPECT_EQ(Bytes(u), "\xEF\xBB\xBF" "new\r\n") << "replaced all the same";
+    }
   }
 }
 

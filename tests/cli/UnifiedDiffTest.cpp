@@ -116,13 +116,17 @@ std::string Applied(const std::string& old, const std::string& diff) {
       EXPECT_EQ(oldLines.at(at), text) << "old line " << at + 1;
       ++at;
       if (d[0] == ' ') result += text;
-      if (lastOfItsSide) EXPECT_EQ(at, oldLines.size()) << "a line end missing inside the old text";
+      if (lastOfItsSide) {
+        EXPECT_EQ(at, oldLines.size()) << "a line end missing inside the old text";
+      }
     } else {
       EXPECT_EQ(d[0], '+');
       result += text;
     }
-    if (lastOfItsSide && d[0] != '-') newEnded = true;
-    else if (d[0] != '-') EXPECT_FALSE(newEnded) << "a line end missing inside the new text";
+    if (d[0] != '-') {
+      EXPECT_FALSE(newEnded) << "a line end missing inside the new text";
+      newEnded = lastOfItsSide;
+    }
   }
   for (; at < oldLines.size(); ++at) result += oldLines[at];
   return result;

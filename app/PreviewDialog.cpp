@@ -77,24 +77,19 @@ std::string LineCell(std::string bytes) {
   return Utf8(wide);
 }
 
-// One changed line in the lines view: both sides without their line end
-// when both have one, so that only breaks that come or go show.
-void AddChangedLine(TListView& view, const ChangedLine& line) {
+// The cells of one changed line: both sides without their line end when
+// both have one, so that only breaks that come or go show.
+std::array<std::string, 3> ChangedLineCells(const ChangedLine& line) {
   std::string before = line.before, after = line.after;
   if (!before.empty() && before.back() == '\n' && !after.empty() && after.back() == '\n') {
     before.pop_back();
     after.pop_back();
   }
-  const int item = view.AddItem(Count(line.number));
-  view.SetCell(item, 1, LineCell(before));
-  view.SetCell(item, 2, LineCell(after));
+  return {Count(line.number), LineCell(before), LineCell(after)};
 }
 
 // A note in the lines view instead of a line.
-void AddNote(TListView& view, const std::string& note) {
-  const int item = view.AddItem("");
-  view.SetCell(item, 1, note);
-}
+std::array<std::string, 3> NoteCells(const std::string& note) { return {"", note, ""}; }
 
 }  // namespace
 
@@ -114,6 +109,7 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner) : TForm(Owner) {
   FileView->AddColumn("置換数", 50, taRightJustify);
   FileView->AddColumn("内容", 220);
   FileView->OnSelectItem = Handler(this, &TPreviewDialog::FileViewSelectItem);
+  FileView->OnData = [this](int item, int column) { return FileViewData(item, column); };
 
   LinesLabel = new TLabel(this);
   LinesLabel->SetParent(this);
@@ -128,6 +124,7 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner) : TForm(Owner) {
   LineView->AddColumn("行", 50);
   LineView->AddColumn("変更前", 235);
   LineView->AddColumn("変更後", 235);
+  LineView->OnData = [this](int item, int column) { return LineViewData(item, column); };
 
   SummaryLabel = new TLabel(this);
   SummaryLabel->SetParent(this);
@@ -159,37 +156,46 @@ void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const std::string& ty
                              const std::string& typedReplacement) {
   rows_ = std::move(rows);
   replacer_.reset(new LineReplacer(TypedReplacer(typedSearch, typedReplacement)));
-  FileView->BeginUpdate();
-  FileView->Clear();
   int first = -1;  // the first row whose text changes
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
+  for (std::size_t i = 0; i < rows_.size() && first < 0; ++i) {
     const PreviewRow& row = rows_[i];
-    const int item = FileView->AddItem(Utf8(WidenCp932(row.Path())));
-    const bool text = !row.failed && !row.report.skippedNotText;
-    FileView->SetCell(item, 1, text ? Count(row.report.replacements) : "");
-    FileView->SetCell(item, 2, ContentText(row));
-    if (first < 0 && text && row.report.notes.textChanged) first = item;
+    if (!row.failed && !row.report.skippedNotText && row.report.notes.textChanged) first = static_cast<int>(i);
   }
-  FileView->EndUpdate();
   if (first < 0 && !rows_.empty()) first = 0;
+  FileView->SetItemCount(static_cast<int>(rows_.size()));
   SummaryLabel->SetCaption(SummaryText(rows_));
   FileView->SetItemIndex(first);
   if (first >= 0) FileView->MakeVisible(first);
 }
 
+std::string TPreviewDialog::FileViewData(int item, int column) {
+  if (item < 0 || static_cast<std::size_t>(item) >= rows_.size()) return std::string();
+  const PreviewRow& row = rows_[static_cast<std::size_t>(item)];
+  switch (column) {
+    case 0: return Utf8(WidenCp932(row.Path()));
+    case 1: return row.failed || row.report.skippedNotText ? std::string() : Count(row.report.replacements);
+    default: return ContentText(row);
+  }
+}
+
+std::string TPreviewDialog::LineViewData(int item, int column) {
+  if (item < 0 || static_cast<std::size_t>(item) >= lineCells_.size() || column < 0 || column > 2)
+    return std::string();
+  return lineCells_[static_cast<std::size_t>(item)][static_cast<std::size_t>(column)];
+}
+
 void TPreviewDialog::FileViewSelectItem(TObject*) {
   const int index = FileView->ItemIndex();
-  LineView->BeginUpdate();
-  LineView->Clear();
+  lineCells_.clear();
   if (index >= 0 && static_cast<std::size_t>(index) < rows_.size() && replacer_) {
     const PreviewRow& row = rows_[static_cast<std::size_t>(index)];
     if (!row.failed && !row.report.skippedNotText && row.report.notes.textChanged) {
       const FileChangedLines lines = ChangedLinesOf(row.report.path.c_str(), *replacer_, kMaxShownLines);
-      if (lines.status == PreviewRead::CannotRead) AddNote(*LineView, "（ファイルを読めません）");
-      if (lines.status == PreviewRead::NotText) AddNote(*LineView, "（テキストではありません）");
-      for (const ChangedLine& line : lines.lines) AddChangedLine(*LineView, line);
-      if (lines.more > 0) AddNote(*LineView, "（ほか " + Count(lines.more) + " 行）");
+      if (lines.status == PreviewRead::CannotRead) lineCells_.push_back(NoteCells("（ファイルを読めません）"));
+      if (lines.status == PreviewRead::NotText) lineCells_.push_back(NoteCells("（テキストではありません）"));
+      for (const ChangedLine& line : lines.lines) lineCells_.push_back(ChangedLineCells(line));
+      if (lines.more > 0) lineCells_.push_back(NoteCells("（ほか " + Count(lines.more) + " 行）"));
     }
   }
-  LineView->EndUpdate();
+  LineView->SetItemCount(static_cast<int>(lineCells_.size()));
 }

@@ -8,10 +8,12 @@
 // one preview and destroyed after it.
 //
 // Paths and file lines are code page 932 bytes, shown through UTF-16. The
-// changed lines are read again from the file when a row is selected; the
-// dialog never writes.
+// lists ask for the texts of the rows they show, so a list of thousands of
+// files costs nothing to fill. The changed lines are read again from the
+// file when a row is selected; the dialog never writes.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,8 +50,11 @@ class TPreviewDialog : public TForm {
 
   // Event handlers
   void FileViewSelectItem(TObject* Sender);  // shows the selected row's changed lines
+  std::string FileViewData(int item, int column);
+  std::string LineViewData(int item, int column);
 
  private:
   std::vector<PreviewRow> rows_;
   std::unique_ptr<LineReplacer> replacer_;
+  std::vector<std::array<std::string, 3>> lineCells_;  // of the selected row, as shown
 };

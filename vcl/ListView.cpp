@@ -3,7 +3,9 @@
 
 #include <commctrl.h>
 
-#include "Exception.h"
+#include <algorithm>
+#include <cwchar>
+
 #include "VclText.h"
 
 TListView::TListView(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
@@ -12,7 +14,7 @@ TWinControl::CreateParams TListView::WindowParams() const {
   CreateParams params;
   params.className = WC_LISTVIEWW;
   params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
-                 LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
+                 LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_OWNERDATA;
   params.exStyle = WS_EX_CLIENTEDGE;
   return params;
 }
@@ -36,28 +38,16 @@ void TListView::AddColumn(const std::string& captionUtf8, int width96, TAlignmen
     ++columns_;
 }
 
-// LVM_INSERTITEMW after the last item.
-int TListView::AddItem(const std::string& utf8) {
-  std::wstring text = Widen(utf8);
-  LVITEMW item{};
-  item.mask = LVIF_TEXT;
-  item.iItem = Count();
-  item.pszText = &text[0];
-  const LRESULT at = SendMessageW(Handle(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  if (at < 0) throw EOutOfResources("行を挿入できません");
-  return static_cast<int>(at);
+// LVM_SETITEMCOUNT, which in owner-data mode is the number of items.
+void TListView::SetItemCount(int count) {
+  SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
 }
 
-// LVM_SETITEMTEXTW.
-void TListView::SetCell(int item, int column, const std::string& utf8) {
-  std::wstring text = Widen(utf8);
-  LVITEMW cell{};
-  cell.iSubItem = column;
-  cell.pszText = &text[0];
-  SendMessageW(Handle(), LVM_SETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&cell));
-}
+// LVM_GETITEMCOUNT.
+int TListView::Count() const { return static_cast<int>(SendMessageW(Handle(), LVM_GETITEMCOUNT, 0, 0)); }
 
-// LVM_GETITEMTEXTW, into a buffer made larger until the text fits.
+// LVM_GETITEMTEXTW (the control asks OnData), into a buffer made larger
+// until the text fits.
 std::string TListView::Cell(int item, int column) const {
   if (item < 0 || item >= Count() || column < 0 || column >= columns_) return std::string();
   std::wstring buffer(256, L'\0');
@@ -72,12 +62,6 @@ std::string TListView::Cell(int item, int column) const {
     buffer.assign(buffer.size() * 2, L'\0');
   }
 }
-
-// LVM_GETITEMCOUNT.
-int TListView::Count() const { return static_cast<int>(SendMessageW(Handle(), LVM_GETITEMCOUNT, 0, 0)); }
-
-// LVM_DELETEALLITEMS.
-void TListView::Clear() { SendMessageW(Handle(), LVM_DELETEALLITEMS, 0, 0); }
 
 // LVM_GETNEXTITEM from the start, for a selected item.
 int TListView::ItemIndex() const {
@@ -97,22 +81,25 @@ void TListView::MakeVisible(int item) {
   SendMessageW(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
 }
 
-// WM_SETREDRAW FALSE.
-void TListView::BeginUpdate() { SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0); }
-
-// WM_SETREDRAW TRUE, then one repaint.
-void TListView::EndUpdate() {
-  SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(Handle(), nullptr, TRUE);
-}
-
-// LVN_ITEMCHANGED with the selected state newly set.
-bool TListView::Notification(const NMHDR& header, LRESULT& result) {
-  if (header.code != LVN_ITEMCHANGED) return false;
-  const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-  if ((change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) &&
-      !(change.uOldState & LVIS_SELECTED) && OnSelectItem)
-    OnSelectItem(this);
+bool TListView::Notification(NMHDR& header, LRESULT& result) {
   result = 0;
-  return true;
+  if (header.code == LVN_GETDISPINFOW) {
+    // The text is copied into the control's buffer, cut to fit it.
+    auto& info = reinterpret_cast<NMLVDISPINFOW&>(header);
+    if ((info.item.mask & LVIF_TEXT) && info.item.pszText && info.item.cchTextMax > 0) {
+      const std::wstring text = OnData ? Widen(OnData(info.item.iItem, info.item.iSubItem)) : std::wstring();
+      const std::size_t n = std::min(text.size(), static_cast<std::size_t>(info.item.cchTextMax - 1));
+      std::wmemcpy(info.item.pszText, text.data(), n);
+      info.item.pszText[n] = L'\0';
+    }
+    return true;
+  }
+  if (header.code == LVN_ITEMCHANGED) {
+    const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+    if ((change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) &&
+        !(change.uOldState & LVIS_SELECTED) && OnSelectItem)
+      OnSelectItem(this);
+    return true;
+  }
+  return false;
 }

@@ -234,7 +234,7 @@ void TWinControl::WMCommand(TMessage& message) {
 // one it does not handle (or one from a window of no control of ours, such
 // as a list view's header) gets the system's handling.
 void TWinControl::WMNotify(TMessage& message) {
-  const auto* header = reinterpret_cast<const NMHDR*>(message.LParam);
+  auto* header = reinterpret_cast<NMHDR*>(message.LParam);
   TWinControl* child = header ? FindControl(header->hwndFrom) : nullptr;
   LRESULT result = 0;
   if (child && child != this && child->Notification(*header, result)) {

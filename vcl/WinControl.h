@@ -102,7 +102,7 @@ class TWinControl : public TComponent {
   virtual void CommandNotify(WORD code) { (void)code; }
   // A WM_NOTIFY that this control sent to its parent, routed back here.
   // True when handled, with the result to return in result.
-  virtual bool Notification(const NMHDR& header, LRESULT& result) {
+  virtual bool Notification(NMHDR& header, LRESULT& result) {
     (void)header;
     (void)result;
     return false;

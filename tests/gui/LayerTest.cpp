@@ -226,8 +226,8 @@ TEST(ShortCutText, NamesTheKeysAsTheMenuShowsThem) {
   for (const auto& c : cases) EXPECT_EQ(ShortCutToText(c.shortCut), c.text);
 }
 
-// The list view keeps every cell's text, however long, reports a newly
-// selected item once, and forgets everything on Clear.
+// The list view shows what OnData gives for each cell, however long,
+// reports a newly selected item once, and starts afresh with a new count.
 TEST_F(LayerTest, ListViewCellsAndSelection) {
   TForm* form = nullptr;
   Application->CreateForm(form);
@@ -236,28 +236,29 @@ TEST_F(LayerTest, ListViewCellsAndSelection) {
   view->SetBounds(8, 8, 300, 100);
   view->AddColumn("ファイル", 100);
   view->AddColumn("置換数", 50, taRightJustify);
+  const std::string longText(700, 'x');
+  view->OnData = [&longText](int item, int column) -> std::string {
+    if (column == 1) return std::to_string(item * 10);
+    return item == 1 ? longText : "表" + std::to_string(item) + ".txt";
+  };
   int selections = 0;
   view->OnSelectItem = [&selections](TObject*) { ++selections; };
-  const std::string longText(700, 'x');
-  EXPECT_EQ(view->AddItem("表.txt"), 0);
-  EXPECT_EQ(view->AddItem(longText), 1);
-  view->SetCell(1, 1, "12");
-  EXPECT_EQ(view->Count(), 2);
-  EXPECT_EQ(view->Cell(0, 0), "表.txt");
+  view->SetItemCount(3);
+  EXPECT_EQ(view->Count(), 3);
+  EXPECT_EQ(view->Cell(0, 0), "表0.txt");
   EXPECT_EQ(view->Cell(1, 0), longText);
-  EXPECT_EQ(view->Cell(1, 1), "12");
-  EXPECT_EQ(view->Cell(0, 1), "");
-  EXPECT_EQ(view->Cell(2, 0), "") << "no such item";
+  EXPECT_EQ(view->Cell(2, 1), "20");
+  EXPECT_EQ(view->Cell(3, 0), "") << "no such item";
   EXPECT_EQ(view->Cell(0, 2), "") << "no such column";
 
   EXPECT_EQ(view->ItemIndex(), -1);
   view->SetItemIndex(1);
   EXPECT_EQ(view->ItemIndex(), 1);
   view->SetItemIndex(1);
-  view->SetItemIndex(0);
-  EXPECT_EQ(view->ItemIndex(), 0) << "one selected item at a time";
+  view->SetItemIndex(2);
+  EXPECT_EQ(view->ItemIndex(), 2) << "one selected item at a time";
   EXPECT_EQ(selections, 2) << "once per newly selected item";
-  view->Clear();
+  view->SetItemCount(0);
   EXPECT_EQ(view->Count(), 0);
   EXPECT_EQ(view->ItemIndex(), -1);
 }

@@ -310,6 +310,19 @@ TEST_F(PreviewTest, LineBreaksThatComeOrGoShowAsArrows) {
   }
 }
 
+// A line longer than a cell takes is cut after a whole character.
+TEST_F(PreviewTest, LongLinesAreCutAfterAWholeCharacter) {
+  guitest::TempFolder folder;
+  const std::string head(1023, 'x');
+  Form1->ListBox1->Items->Add(folder.Write("long.txt", "a" + head.substr(1) + Sjis("表") + "tail a\r\n"));
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  const std::vector<Row> lines = PreviewedLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0][1], "a" + head.substr(1) + "表…");
+  EXPECT_EQ(lines[0][2], "b" + head.substr(1) + "表…");
+}
+
 TEST_F(PreviewTest, ResizingStretchesTheListsAndKeepsTheButtonsInTheCorner) {
   RECT lineView{}, grownLineView{}, fileView{}, grownFileView{}, button{}, movedButton{};
   WhenPreviewShows shown([&](TPreviewDialog& dialog) {

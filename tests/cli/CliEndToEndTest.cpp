@@ -174,7 +174,8 @@ TEST_F(CliEndToEnd, PathOutsideShiftJisIsRefused) {
 #else
 // A Shift-JIS file of Japanese lines: --diff in ja_JP.UTF-8 prints what
 // diff -u prints for the file's text and the text a real run then writes,
-// both decoded to UTF-8 with iconv.
+// both decoded to UTF-8 with iconv (diff in the C locale, which writes
+// its "No newline" line untranslated).
 TEST_F(CliEndToEnd, DiffInAJapaneseLocaleIsDiffUOfTheDecodedTexts) {
   const std::string dir = dir_.string();
   std::ofstream(dir + "/fixture.utf8", std::ios::binary)
@@ -194,7 +195,7 @@ TEST_F(CliEndToEnd, DiffInAJapaneseLocaleIsDiffUOfTheDecodedTexts) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(shell("iconv -f CP932 -t UTF-8 before.txt | tr -d '\\r' > old.utf8 && "
                   "iconv -f CP932 -t UTF-8 after.txt | tr -d '\\r' > new.utf8 && "
-                  "{ diff -u --label 'a/" + before + "' --label 'b/" + before +
+                  "{ LC_ALL=C diff -u --label 'a/" + before + "' --label 'b/" + before +
                   "' old.utf8 new.utf8 > expected.diff; test $? -eq 1; }"),
             0);
   const std::string expected = Bytes(PathOf("expected.diff"));

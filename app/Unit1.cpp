@@ -1,7 +1,8 @@
 // The main window's layout (its form description, in code) and the handlers
 // of the shell's own commands: clearing the strings, Exit, the about box,
 // and the menu's way to the replace run. The file list handlers are in
-// Unit1FileList.cpp, the replace run in Unit1Replace.cpp.
+// Unit1FileList.cpp, the replace run in Unit1Replace.cpp, the preview in
+// Unit1Preview.cpp.
 #include "Unit1.h"
 
 #include <algorithm>
@@ -35,9 +36,6 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   Replace1 = MenuItem(this, "ソルミナ", VK_F3);
   N2 = MenuItem(this, "文字列ｸﾘｱ", scCtrl | 'D');
   N1 = MenuItem(this, "ﾌｧｲﾙﾘｽﾄｸﾘｱ", scCtrl | VK_DELETE);
-  N4 = MenuItem(this, "-");
-  Undo1 = MenuItem(this, "置換を元に戻す(&U)");  // no shortcut: Ctrl+Z stays the fields' own
-  Undo1->SetEnabled(false);                       // until a run has changed files
   About1 = MenuItem(this, "ﾍﾙﾌﾟ");
   About2 = MenuItem(this, "ﾊﾞｰｼﾞｮﾝ情報");
   MainMenu1->Items()->Add(File1);
@@ -47,7 +45,14 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   Edit3->Add(Replace1);
   Edit3->Add(N2);
   Edit3->Add(N1);
-  Edit3->Add(N4);
+  // Below the three commands of the Edit menu: a line, then the preview and
+  // the undo of the last run (no shortcut: Ctrl+Z stays the fields' own).
+  N3 = MenuItem(this, "-");
+  Preview1 = MenuItem(this, "ﾌﾟﾚﾋﾞｭｰ", scShift | VK_F3);
+  Undo1 = MenuItem(this, "置換を元に戻す(&U)");
+  Undo1->SetEnabled(false);  // until a run has changed files
+  Edit3->Add(N3);
+  Edit3->Add(Preview1);
   Edit3->Add(Undo1);
   MainMenu1->Items()->Add(About1);
   About1->Add(About2);
@@ -57,6 +62,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   N2->OnClick = Handler(this, &TForm1::N2Click);
   N1->OnClick = Handler(this, &TForm1::N1Click);
   About2->OnClick = Handler(this, &TForm1::About2Click);
+  Preview1->OnClick = Handler(this, &TForm1::Preview1Click);
   Undo1->OnClick = Handler(this, &TForm1::Undo1Click);
   // The menu bar first: the anchored controls keep their distances to the
   // client area that the bar leaves.

@@ -4,8 +4,9 @@
 // The file list is ListBox1's Items: code page 932 paths in order of
 // arrival. The search and replacement strings are the texts of Edit1 and
 // Edit2, as typed (escapes are decoded by the run). Besides its components,
-// in the designer's order, the form keeps only the undo of its last run
-// (the originals of the files it changed, in memory).
+// in the designer's order (the added menu items last), the form keeps only
+// the undo of its last run (the originals of the files it changed, in
+// memory).
 #pragma once
 
 #include <memory>
@@ -39,8 +40,9 @@ class TForm1 : public TForm {
   TMenuItem* About2;
   TPanel* Panel1;
   TListBox* ListBox1;
-  TMenuItem* N4;
-  TMenuItem* Undo1;
+  TMenuItem* N3;        // Edit > the line below the three commands
+  TMenuItem* Preview1;  // Edit > preview (Unit1Preview.cpp)
+  TMenuItem* Undo1;     // Edit > undo of the last run (Unit1Undo.cpp)
 
   // Event handlers
   void FormCreate(TObject* Sender);
@@ -54,6 +56,7 @@ class TForm1 : public TForm {
   void Button1Click(TObject* Sender);
   void ListBox1DblClick(TObject* Sender);
   void ListBox1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void Preview1Click(TObject* Sender);
   void Undo1Click(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 

@@ -2,16 +2,16 @@
 // the progress bar, has the run's core rewrite every listed file (letting
 // messages through after each one, when Esc can stop it), reports failures
 // in message boxes, and unlocks; the run keeps the originals of the files it
-// changes for an undo (Unit1Undo.cpp).
+// changes for an undo (Unit1Undo.cpp). The frame around the run (strings,
+// lock, bar) is shared with the preview (Unit1RunFrame.h).
 //
 // The two strings enter the run as code page 932 bytes; a character that
 // code page cannot hold makes the run refuse before anything is touched.
 // A second press of the Replace button (or F3) while a run lets messages
 // through does nothing: a nested run would replace the same files twice.
-#include <memory>
-
 #include "ReplaceRun.h"
 #include "Unit1.h"
+#include "Unit1RunFrame.h"
 #include "WindowRun.h"
 
 namespace {
@@ -35,10 +35,7 @@ class WindowRunSink : public RunSink {
  public:
   WindowRunSink(TProgressBar& bar, const FileList& list) : bar_(bar), list_(list) {}
 
-  void FileDone(const FileReport&) override {
-    Application->ProcessMessages();
-    bar_.SetPosition(bar_.Position() + 1);
-  }
+  void FileDone(const FileReport&) override { StepAfterFile(bar_); }
 
   // Esc, taken while pending messages were handled after a file.
   bool StopRequested() override { return WindowRun::StopRequested(); }
@@ -84,50 +81,63 @@ void SetInputsEnabled(TForm1& form, bool enabled) {
   form.ListBox1->SetEnabled(enabled);
 }
 
-// Unlocks when the run ends (or at Unlock), however it ends, and gives the
-// focus back to the control that had it (locking took it away) if it can
-// still take it. A window that is no longer active is left so: taking the
-// focus would activate it over the program the user went to.
+// Unlocks when the pass ends, however it ends, and gives the focus back to
+// the control that had it (locking took it away) if it can still take it.
+// A window that is no longer active is left so: taking the focus would
+// activate it over the program the user went to.
 class RunLock {
  public:
-  explicit RunLock(TForm1& form) : form_(form), focused_(GetFocus()), run_(new WindowRun) {
+  explicit RunLock(TForm1& form) : form_(form), focused_(GetFocus()) {
     SetInputsEnabled(form_, false);
   }
-  ~RunLock() { Unlock(); }
-  void Unlock() {
-    if (!run_) return;
+  ~RunLock() {
     form_.ProgressBar1->SetVisible(false);
     SetInputsEnabled(form_, true);
     TWinControl* control = TWinControl::FindControl(focused_);
     if (control && control->CanFocus() && GetActiveWindow() == form_.Handle()) control->SetFocus();
-    run_.reset();
   }
   RunLock(const RunLock&) = delete;
   RunLock& operator=(const RunLock&) = delete;
 
  private:
   TForm1& form_;
-  HWND focused_;  // forgotten by the map if the window goes meanwhile
-  std::unique_ptr<WindowRun> run_;  // while locked
+  HWND focused_;   // forgotten by the map if the window goes meanwhile
+  WindowRun run_;  // the pass in progress, for Esc and a second press
 };
 
 }  // namespace
 
-void TForm1::Button3Click(TObject*) {
-  if (WindowRun::Active()) return;
+bool RunListPass(TForm1& form, const ListPass& pass) {
+  if (WindowRun::Active()) return false;
   std::string search, replacement;
-  if (!FieldText(*Edit1, "検索文字列", search) || !FieldText(*Edit2, "置換文字列", replacement))
-    return;
+  if (!FieldText(*form.Edit1, "検索文字列", search) || !FieldText(*form.Edit2, "置換文字列", replacement))
+    return false;
 
-  RunLock lock(*this);
-  ProgressBar1->SetVisible(true);
-  ProgressBar1->SetMax(ListBox1->Items->Count());
-  ProgressBar1->SetPosition(0);
-  ListBoxFileList list(*ListBox1->Items);
-  WindowRunSink sink(*ProgressBar1, list);
-  RunOptions options;
-  options.observer = StartUndoRecord();
-  const RunTotals totals = RunReplace(list, search, replacement, sink, options);
-  lock.Unlock();
-  ShowRunEnd(totals, list.Count(), FinishUndoRecord());
+  RunLock lock(form);
+  form.ProgressBar1->SetVisible(true);
+  form.ProgressBar1->SetMax(form.ListBox1->Items->Count());
+  form.ProgressBar1->SetPosition(0);
+  ListBoxFileList list(*form.ListBox1->Items);
+  pass(list, search, replacement);
+  return true;
+}
+
+void StepAfterFile(TProgressBar& bar) {
+  Application->ProcessMessages();
+  bar.SetPosition(bar.Position() + 1);
+}
+
+void TForm1::Button3Click(TObject*) {
+  RunTotals totals;
+  int listed = 0;
+  const bool ran = RunListPass(*this, [&](const FileList& list, const std::string& search,
+                                          const std::string& replacement) {
+    WindowRunSink sink(*ProgressBar1, list);
+    RunOptions options;
+    options.observer = StartUndoRecord();
+    totals = RunReplace(list, search, replacement, sink, options);
+    listed = list.Count();
+  });
+  // After the inputs are unlocked: a stopped run, or an undo that kept nothing.
+  if (ran) ShowRunEnd(totals, listed, FinishUndoRecord());
 }

@@ -22,7 +22,7 @@ WORK=${BENCH_WORK:-bench/out}
 DATA=bench/data
 SEARCH=tanuki
 REPLACEMENT=kitsune
-TOOLS=(floor cp solmina sed perl)
+TOOLS=(floor cp solmina preview sed perl)
 SETS=(big files line)
 
 # --- what the benchmark needs ------------------------------------------------
@@ -74,6 +74,7 @@ command_of() {  # command_of <tool>: the timed command for the files of $set, in
     floor) CMD=("$BUILD/bench/bench-floor" "${files[@]}") ;;
     cp) CMD=(cp -- "${files[@]}" "$WORK/$set-cp/") ;;
     solmina) CMD=("$CLI" -q -- "$SEARCH" "$REPLACEMENT" "${files[@]}") ;;
+    preview) CMD=("$CLI" -n -k -q -- "$SEARCH" "$REPLACEMENT" "${files[@]}") ;;
     sed) CMD=(env LC_ALL=C sed -i "s/$SEARCH/$REPLACEMENT/g" "${files[@]}") ;;
     perl) CMD=(perl -pi -e "s/$SEARCH/$REPLACEMENT/g" "${files[@]}") ;;
   esac
@@ -115,7 +116,7 @@ for set in "${SETS[@]}"; do
       times[$tool]+="$seconds "
       cpus[$tool]+="$cpu "
       [ "${peaks[$tool]:-0}" -lt "$peak" ] && peaks[$tool]=$peak
-      if [ "$run" -eq 1 ] && [ "$tool" != floor ] && [ "$tool" != cp ]; then
+      if [ "$run" -eq 1 ] && [ "$tool" != floor ] && [ "$tool" != cp ] && [ "$tool" != preview ]; then
         COUNT_OF[$set.$tool]=$("$BUILD/bench/bench-count" "$REPLACEMENT" "${files[@]}")
       fi
     done
@@ -155,6 +156,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 big_floor=$(ratio "${SECONDS_OF[big.solmina]}" "${SECONDS_OF[big.floor]}")
 big_sed=$(ratio "${SECONDS_OF[big.sed]}" "${SECONDS_OF[big.solmina]}")
 files_floor=$(ratio "${SECONDS_OF[files.solmina]}" "${SECONDS_OF[files.floor]}")
+files_preview=$(ratio "${SECONDS_OF[files.preview]}" "${SECONDS_OF[files.solmina]}")
 # Peak memory counts what the files need: the resident size of the tool on an
 # empty file (its code and libraries) is taken off.
 : >"$WORK/empty.txt"
@@ -166,6 +168,7 @@ say "Target                                   measured   verdict"
 say "$(printf '%-40s %8s   %s' '200 MB file: time / floor <= 2' "$big_floor" "$(verdict "$big_floor" 2 '<=')")"
 say "$(printf '%-40s %8s   %s' '200 MB file: sed time / time >= 3' "$big_sed" "$(verdict "$big_sed" 3 '>=')")"
 say "$(printf '%-40s %8s   %s' '2000 files: time / floor <= 1.5' "$files_floor" "$(verdict "$files_floor" 1.5 '<=')")"
+say "$(printf '%-40s %8s   %s' '2000 files: preview / run <= 1' "$files_preview" "$(verdict "$files_preview" 1 '<=')")"
 say "$(printf '%-40s %8s' '  the same in cpu time: 200 MB / floor' "$(ratio "${CPU_OF[big.solmina]}" "${CPU_OF[big.floor]}")")"
 say "$(printf '%-40s %8s' '                        sed / 200 MB' "$(ratio "${CPU_OF[big.sed]}" "${CPU_OF[big.solmina]}")")"
 say "$(printf '%-40s %8s' '                        2000 files / floor' "$(ratio "${CPU_OF[files.solmina]}" "${CPU_OF[files.floor]}")")"

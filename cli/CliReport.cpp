@@ -37,6 +37,10 @@ std::string FileLine(const FileReport& report, bool dryRun) {
          state + "\n";
 }
 
+std::string EncodingWarningLine(const FileReport& report) {
+  return report.path + ": warning: looks like UTF-8, not Shift-JIS\n";
+}
+
 std::string FailureLine(const RunFailure& failure) {
   std::string line = "solmina-cli: " + failure.path + ": " + Reason(failure.kind);
   if (failure.kind == FailureKind::WriteFailedRecovered) line += failure.recoveryPath;

@@ -11,6 +11,10 @@
 // "<path>: skipped, not a text file (it holds a NUL byte)".
 std::string FileLine(const FileReport& report, bool dryRun);
 
+// "<path>: warning: looks like UTF-8, not Shift-JIS", for a file with the
+// encoding note (FileNotes::looksLikeUtf8).
+std::string EncodingWarningLine(const FileReport& report);
+
 // "solmina-cli: <path>: <reason>", naming the recovery file or the backup
 // that could not be written when there is one.
 std::string FailureLine(const RunFailure& failure);

@@ -2,11 +2,13 @@
 // is opened, so a refusal touches nothing.
 #include "CliRun.h"
 
+#include "ChangedLines.h"
 #include "CliReport.h"
 #include "CommandLine.h"
 #include "ReplaceRun.h"
 #include "ShiftJis.h"
 #include "SolminaVersion.h"
+#include "UnifiedDiff.h"
 
 namespace {
 
@@ -22,14 +24,30 @@ class PathList : public FileList {
   std::vector<std::string> paths_;
 };
 
-// Prints what the run reports, as it reports it.
+// Prints what the run reports, as it reports it: a line per file (or, with
+// --diff, the diff of each file whose text would change), the encoding
+// warning, failures, and the progress line.
 class ConsoleSink : public RunSink {
  public:
-  ConsoleSink(std::ostream& out, std::ostream& err, bool dryRun, bool quiet, int progressTotal)
-      : out_(out), err_(err), dryRun_(dryRun), quiet_(quiet), progressTotal_(progressTotal) {}
+  ConsoleSink(std::ostream& out, std::ostream& err, const CommandLine& line, int progressTotal,
+              const LineReplacer* diffReplacer)
+      : out_(out),
+        err_(err),
+        dryRun_(line.dryRun || line.diff),
+        quiet_(line.quiet),
+        progressTotal_(progressTotal),
+        diffReplacer_(diffReplacer) {}
 
   void FileDone(const FileReport& report) override {
-    if (!quiet_) out_ << FileLine(report, dryRun_) << std::flush;
+    if (report.notes.looksLikeUtf8 && !quiet_) {
+      ClearProgress();
+      err_ << EncodingWarningLine(report) << std::flush;
+    }
+    if (diffReplacer_) {
+      if (report.notes.textChanged) WriteDiff(report.path);
+    } else if (!quiet_) {
+      out_ << FileLine(report, dryRun_) << std::flush;
+    }
     Step();
   }
   void FileFailed(const RunFailure& failure) override {
@@ -53,11 +71,23 @@ class ConsoleSink : public RunSink {
     progressShown_ = true;
   }
 
+  // The file is read again (nothing is written): its text, the run's
+  // replacer and the lines that change make the diff.
+  void WriteDiff(const std::string& path) {
+    TextFileContents read;
+    if (ReadForPreview(path.c_str(), read) != PreviewRead::Read) return;
+    WriteUnifiedDiff(out_, path, read.text.get(), static_cast<std::size_t>(read.length), *diffReplacer_,
+                     [this](const char* bytes, std::size_t n) { return terminal_.Convert(bytes, n); });
+    out_ << std::flush;
+  }
+
   std::ostream& out_;
   std::ostream& err_;
   const bool dryRun_;
   const bool quiet_;
   const int progressTotal_;  // 0: no progress line
+  const LineReplacer* const diffReplacer_;  // with --diff
+  TerminalText terminal_;
   int reached_ = 0;
   bool progressShown_ = false;
   std::size_t progressWidth_ = 0;
@@ -108,13 +138,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const PathList list(std::move(paths));
   const bool showProgress = errIsTerminal && !line.quiet && list.Count() >= kManyFiles;
   const int progressTotal = showProgress ? list.Count() : 0;
-  ConsoleSink sink(out, err, line.dryRun, line.quiet, progressTotal);
+  const LineReplacer diffReplacer = TypedReplacer(search, replacement);
+  ConsoleSink sink(out, err, line, progressTotal, line.diff ? &diffReplacer : nullptr);
   RunOptions options;
-  options.dryRun = line.dryRun;
+  options.dryRun = line.dryRun || line.diff;
   options.keepGoing = line.keepGoing;
   options.backupSuffix = backupSuffix;
   const RunTotals totals = RunReplace(list, search, replacement, sink, options);
   sink.ClearProgress();
-  if (!line.quiet) out << SummaryLine(totals, list.Count(), line.dryRun) << std::flush;
+  if (!line.quiet) out << SummaryLine(totals, list.Count(), options.dryRun) << std::flush;
   return totals.filesFailed > 0 ? kExitFileFailed : kExitDone;
 }

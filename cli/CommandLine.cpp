@@ -1,4 +1,4 @@
-// Option parsing by hand: five flags and one option with a value do not
+// Option parsing by hand: six flags and one option with a value do not
 // need a library.
 #include "CommandLine.h"
 
@@ -7,6 +7,7 @@ namespace {
 // Sets the flag that a long option names; false when there is none.
 bool TakeLongOption(const std::string& name, CommandLine& line) {
   if (name == "--dry-run") line.dryRun = true;
+  else if (name == "--diff") line.diff = true;
   else if (name == "--keep-going") line.keepGoing = true;
   else if (name == "--quiet") line.quiet = true;
   else if (name == "--help") line.help = true;
@@ -105,12 +106,16 @@ std::string UsageText() {
          "taken for a character of its own. In SEARCH and REPLACEMENT, \\n stands for\n"
          "a line break, \\t for a tab and \\\\ for a backslash. An empty SEARCH only\n"
          "normalises line ends. A file that holds a NUL byte is left as it is.\n"
+         "A file that looks like UTF-8 is named in a warning (it is still treated as\n"
+         "Shift-JIS).\n"
          "\n"
          "  -b, --backup=SUFFIX\n"
          "                    before a file is rewritten, save its bytes as they were\n"
          "                    to FILE plus SUFFIX (replacing an older one); a file\n"
          "                    that would not change gets none\n"
          "  -n, --dry-run     write nothing; report what would change\n"
+         "      --diff        write nothing; print a unified diff of the text of each\n"
+         "                    file that would change, then the summary (-q: the diffs)\n"
          "  -k, --keep-going  go on after a file that fails (and exit 1 at the end)\n"
          "  -q, --quiet       no line per file and no summary; errors only\n"
          "  -h, --help        show this help\n"

@@ -8,6 +8,7 @@
 
 struct CommandLine {
   bool dryRun = false;     // -n, --dry-run
+  bool diff = false;       // --diff: a dry run that prints a unified diff per changed file
   bool keepGoing = false;  // -k, --keep-going
   bool quiet = false;      // -q, --quiet
   bool help = false;       // -h, --help

@@ -12,6 +12,8 @@
 //    parser as UTF-8; they are converted from there.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 struct Conversion {
@@ -39,3 +41,30 @@ Conversion PathArgument(const std::string& argument);
 // C and POSIX always load.
 bool UseEnvironmentLocale(std::string& named);
 #endif
+
+// Shift-JIS text (the files' lines) turned into text for the terminal, the
+// way back: on POSIX into the locale's character set, except that in the
+// C/POSIX locale and in a Shift-JIS one the bytes pass as they are; on
+// Windows into the console's code page when standard output is a console,
+// else into the ANSI code page. A character that does not convert is
+// written as its bytes in the form \xNN (a lead byte and the byte after it
+// are one character, as everywhere in the tool).
+class TerminalText {
+ public:
+  TerminalText();
+  ~TerminalText();
+  TerminalText(const TerminalText&) = delete;
+  TerminalText& operator=(const TerminalText&) = delete;
+
+  std::string Convert(const char* bytes, std::size_t n) const;
+
+ private:
+  struct Target;
+  std::unique_ptr<Target> target_;  // null: the bytes pass as they are
+};
+
+// The bytes [bytes, bytes + n) written as \xNN each (upper-case hex).
+std::string EscapedBytes(const char* bytes, std::size_t n);
+// How many bytes the character at bytes[0] of n (n > 0) takes: 2 for a
+// lead byte with a byte after it, else 1.
+std::size_t CharacterBytes(const char* bytes, std::size_t n);

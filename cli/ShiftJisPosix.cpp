@@ -1,7 +1,9 @@
 // POSIX: iconv from the locale's character set, one character at a time so
 // that a refused character can be named, with a round trip to refuse the
 // many-to-one mappings (the yen sign, the wave dash) that would otherwise
-// slip in as a different character.
+// slip in as a different character. The way back, for the terminal, runs
+// iconv over a whole line and escapes what it stops at.
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,33 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
 
   bool Valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts in whole; a character it cannot convert is written as
+  // EscapedBytes, and the conversion goes on after it.
+  std::string ConvertEscaping(const char* bytes, std::size_t n) const {
+    std::string out;
+    char* src = const_cast<char*>(bytes);
+    std::size_t srcLeft = n;
+    char buffer[1024];
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // initial state
+    for (;;) {
+      char* dst = buffer;
+      std::size_t dstLeft = sizeof buffer;
+      const std::size_t done = srcLeft > 0 ? iconv(cd_, &src, &srcLeft, &dst, &dstLeft)
+                                           : iconv(cd_, nullptr, nullptr, &dst, &dstLeft);
+      const int error = errno;
+      out.append(buffer, static_cast<std::size_t>(dst - buffer));
+      if (done != static_cast<std::size_t>(-1)) {
+        if (srcLeft == 0 && dst == buffer) return out;  // flushed: back in the initial state
+        continue;
+      }
+      if (error == E2BIG) continue;
+      const std::size_t k = CharacterBytes(src, srcLeft);  // EILSEQ or EINVAL here
+      out += EscapedBytes(src, k);
+      src += k;
+      srcLeft -= k;
+    }
+  }
 
   // Converts in whole; false on any character it cannot convert.
   bool Convert(const std::string& in, std::string& out) const {
@@ -130,4 +159,22 @@ Conversion PathArgument(const std::string& argument) {
   result.ok = true;
   result.bytes = argument;
   return result;
+}
+
+struct TerminalText::Target {
+  explicit Target(const char* to) : converter(to, kShiftJis) {}
+  Converter converter;
+};
+
+TerminalText::TerminalText() {
+  const char* codeset = nl_langinfo(CODESET);
+  if (PassesUnchanged(std::setlocale(LC_CTYPE, nullptr), codeset)) return;
+  target_.reset(new Target(codeset));
+  if (!target_->converter.Valid()) target_.reset(new Target("ASCII"));
+}
+
+TerminalText::~TerminalText() = default;
+
+std::string TerminalText::Convert(const char* bytes, std::size_t n) const {
+  return target_ ? target_->converter.ConvertEscaping(bytes, n) : std::string(bytes, n);
 }

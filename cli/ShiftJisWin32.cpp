@@ -1,7 +1,8 @@
 // Windows: the arguments arrive as UTF-8 (from the wide command line) and go
 // to code page 932 with WC_NO_BEST_FIT_CHARS, which makes the system report
 // every character without an exact code, one character at a time so that a
-// refused one can be named.
+// refused one can be named. The way back, for the terminal, goes through
+// UTF-16 one character at a time.
 #include <windows.h>
 
 #include <cstdio>
@@ -72,3 +73,45 @@ Conversion ArgumentToShiftJis(const std::string& argument) {
 }
 
 Conversion PathArgument(const std::string& argument) { return ArgumentToShiftJis(argument); }
+
+struct TerminalText::Target {
+  UINT codePage;
+};
+
+TerminalText::TerminalText() : target_(new Target) {
+  DWORD mode = 0;
+  const bool console = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+  target_->codePage = console ? GetConsoleOutputCP() : GetACP();
+}
+
+TerminalText::~TerminalText() = default;
+
+// ASCII passes as it is; every other character is converted on its own, so
+// that one that does not convert can be escaped alone.
+std::string TerminalText::Convert(const char* bytes, std::size_t n) const {
+  const UINT codePage = target_->codePage;
+  const bool utf8 = codePage == CP_UTF8;  // takes neither flags nor a default-used report
+  std::string out;
+  for (std::size_t i = 0; i < n;) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      out += bytes[i++];
+      continue;
+    }
+    const std::size_t k = CharacterBytes(bytes + i, n - i);
+    wchar_t wide[2];
+    const int units = MultiByteToWideChar(kShiftJis, MB_ERR_INVALID_CHARS, bytes + i,
+                                          static_cast<int>(k), wide, 2);
+    char converted[8];
+    BOOL usedDefault = FALSE;
+    const int m = units <= 0 ? 0
+                             : WideCharToMultiByte(codePage, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, wide,
+                                                   units, converted, sizeof converted, nullptr,
+                                                   utf8 ? nullptr : &usedDefault);
+    if (m > 0 && !usedDefault)
+      out.append(converted, static_cast<std::size_t>(m));
+    else
+      out += EscapedBytes(bytes + i, k);
+    i += k;
+  }
+  return out;
+}

@@ -19,6 +19,10 @@ std::string Decoded(const std::string& typed) {
 }
 }  // namespace
 
+LineReplacer TypedReplacer(const std::string& typedSearch, const std::string& typedReplacement) {
+  return LineReplacer(Decoded(typedSearch), Decoded(typedReplacement));
+}
+
 bool IsOpenFailure(FailureKind kind) {
   switch (kind) {
     case FailureKind::CannotOpenForReading:
@@ -36,7 +40,7 @@ bool IsOpenFailure(FailureKind kind) {
 RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
                      const std::string& typedReplacement, RunSink& sink,
                      const RunOptions& options) {
-  const LineReplacer replacer(Decoded(typedSearch), Decoded(typedReplacement));
+  const LineReplacer replacer = TypedReplacer(typedSearch, typedReplacement);
   RunTotals totals;
   // Asked after each file dealt with; a stop counts when entries are left.
   auto stopHere = [&](int index) {
@@ -65,6 +69,7 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
     report.replacements = outcome.replacements;
     report.changed = outcome.changed;
     report.skippedNotText = outcome.skippedNotText;
+    report.notes = outcome.notes;
     ++totals.filesDone;
     totals.filesChanged += outcome.changed ? 1 : 0;
     totals.filesSkipped += outcome.skippedNotText ? 1 : 0;

@@ -11,7 +11,9 @@
 #include <functional>
 #include <string>
 
+#include "FileNotes.h"
 #include "Fingerprint.h"
+#include "LineReplacer.h"
 
 // The list the run walks. Count is asked again before each file, so entries
 // appended while the run lets messages through are processed by it too.
@@ -29,6 +31,7 @@ struct FileReport {
   std::size_t replacements = 0;
   bool changed = false;          // its bytes differ (or would, in a dry run)
   bool skippedNotText = false;   // it holds a NUL byte: left exactly as it was
+  FileNotes notes;               // why it changes, and the encoding note (text files)
 };
 
 enum class FailureKind {
@@ -102,6 +105,10 @@ struct RunTotals {
   std::size_t replacements = 0;
   bool stopped = false;    // the sink asked to stop with entries left
 };
+
+// The replacer of a run: the typed search and replacement with their
+// escapes decoded (any length; a NUL in a typed text ends it).
+LineReplacer TypedReplacer(const std::string& typedSearch, const std::string& typedReplacement);
 
 // Runs over list from its first entry while the index is below Count().
 RunTotals RunReplace(const FileList& list, const std::string& typedSearch,

@@ -8,6 +8,7 @@
 
 #include "Backup.h"
 #include "FileBytes.h"
+#include "FileNotes.h"
 #include "TextFile.h"
 
 namespace {
@@ -91,11 +92,7 @@ RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer,
     return outcome;
   }
   // A NUL anywhere, even after a 0x1A (a PNG file has both), means not text.
-  // A file in text form keeps no copy: its text holds all its bytes but CRs.
-  const bool holdsNul =
-      read.original ? std::memchr(read.original.get(), '\0', read.originalSize) != nullptr
-                    : std::memchr(read.text.get(), '\0', static_cast<std::size_t>(read.length)) != nullptr;
-  if (holdsNul) {
+  if (HoldsNul(read)) {
     outcome.skippedNotText = true;
     return outcome;
   }
@@ -120,6 +117,7 @@ RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer,
   // change exactly when the text does or the file was not in text form.
   const bool textChanged = outcome.replacements > 0 && replacer.ReplacementDiffers();
   outcome.changed = textChanged || !read.inTextForm;
+  outcome.notes = NotesOf(read, textChanged);
   if (observer && outcome.changed)
     observer->Rewritten(path, OriginalSize(read), [&read] { return OriginalBytes(read); },
                         fingerprint.Result());

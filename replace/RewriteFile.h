@@ -23,6 +23,7 @@ struct RewriteOutcome {
   std::size_t replacements = 0;
   bool changed = false;         // the file's bytes differ (or would, in a dry run)
   bool skippedNotText = false;  // it holds a NUL byte: not touched
+  FileNotes notes;              // of a text file that was dealt with
 };
 
 // With options.dryRun the file is only read: the outcome tells what a

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures of the window for the documentation: the main window
-# empty, with files listed, during a replace run, and the about box, as PNG
-# files in docs/. Starts the program under Wine on a private Xvfb display
+# empty, with files listed, during a replace run, the preview dialog and the
+# about box, as PNG files in docs/. Starts the program under Wine on a private Xvfb display
 # with a small screen, so that the about box shows over the main window.
 #
 # Usage: scripts/screenshots.sh
@@ -90,6 +90,31 @@ xdotool key F3
 sleep 1.5
 shot window-running
 # The run ends before the window closes.
+stop
+
+# The preview (Shift+F3) of a run over a few files: one with replacements,
+# one whose line ends would change too, one unchanged, one in UTF-8.
+printf '出席者: old team\r\n議題: old plan の見直し\r\n次回: 未定\r\n' | iconv -f UTF-8 -t CP932 > "$WORK/議事録 2024-04.txt"
+printf '宛先: old 株式会社\n' | iconv -f UTF-8 -t CP932 > "$WORK/見積書.txt"
+printf '変更なし\r\n' | iconv -f UTF-8 -t CP932 > "$WORK/メモ.txt"
+printf 'old notes, UTF-8\r\n' > "$WORK/readme-utf8.txt"
+printf '\xEF\xBB\xBF' | cat - "$WORK/readme-utf8.txt" > "$WORK/readme.txt"
+previewed=()
+for name in "議事録 2024-04.txt" "見積書.txt" "メモ.txt" "readme.txt"; do
+  previewed+=("$(winepath -w "$WORK/$name" 2>/dev/null)")
+done
+start "${previewed[@]}"
+xdotool type --delay 50 'old'
+xdotool key Tab
+xdotool type --delay 50 'new'
+xdotool key shift+F3
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name 'ﾌﾟﾚﾋﾞｭｰ' | head -n 1)
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/preview.png
+echo docs/preview.png
+xdotool key Escape
+sleep 0.5
 stop
 
 start

@@ -31,11 +31,13 @@ TWinControl* ControlHolding(HWND hwnd) {
   return nullptr;
 }
 
-TButton* FindDefaultButton(const TWinControl* parent) {
+// The first button under parent, in creation order, that can take the
+// focus and has the role asked for (Default or Cancel).
+TButton* FindButton(const TWinControl* parent, bool (TButton::*role)() const) {
   for (TWinControl* child : parent->Controls()) {
     auto* button = dynamic_cast<TButton*>(child);
-    if (button && button->Default() && button->CanFocus()) return button;
-    if (TButton* inner = FindDefaultButton(child)) return inner;
+    if (button && (button->*role)() && button->CanFocus()) return button;
+    if (TButton* inner = FindButton(child, role)) return inner;
   }
   return nullptr;
 }
@@ -148,14 +150,25 @@ void TForm::DoCreate() {
   }
 }
 
+// Centred on the screen, or on the main form and then moved back onto the
+// screen where it would stand out of it.
+POINT TForm::CentredPlace() const {
+  RECT r;
+  GetWindowRect(Handle(), &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  RECT around{0, 0, screenW, screenH};
+  const TForm* mainForm = Application->MainForm();
+  if (position_ == poMainFormCenter && mainForm && mainForm != this) GetWindowRect(mainForm->Handle(), &around);
+  const int x = around.left + (around.right - around.left - w) / 2;
+  const int y = around.top + (around.bottom - around.top - h) / 2;
+  return POINT{std::max(0, std::min(x, screenW - w)), std::max(0, std::min(y, screenH - h))};
+}
+
 void TForm::Show(int showCommand) {
-  if (!shownBefore_ && position_ == poScreenCenter) {
-    RECT r;
-    GetWindowRect(Handle(), &r);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - w) / 2);
-    int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2);
-    SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!shownBefore_ && position_ != poDesigned) {
+    const POINT place = CentredPlace();
+    SetWindowPos(Handle(), nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   shownBefore_ = true;
   ShowWindow(Handle(), showCommand);
@@ -208,7 +221,9 @@ void TForm::SelectNext(bool forward) {
   stops[next]->SetFocus();
 }
 
-TButton* TForm::DefaultButton() { return FindDefaultButton(this); }
+TButton* TForm::DefaultButton() { return FindButton(this, &TButton::Default); }
+
+TButton* TForm::CancelButton() { return FindButton(this, &TButton::Cancel); }
 
 bool TForm::PreviewKey(WORD key, TShiftState shift) {
   if (!keyPreview_ || !OnKeyDown) return false;
@@ -226,6 +241,12 @@ bool TForm::DialogKey(WORD key, TShiftState shift) {
   if (key == VK_RETURN) {
     auto* focused = dynamic_cast<TButton*>(ControlHolding(GetFocus()));
     TButton* button = focused ? focused : DefaultButton();
+    if (!button) return false;
+    button->Click();
+    return true;
+  }
+  if (key == VK_ESCAPE && !shift.Contains(TShiftState::ssShift)) {
+    TButton* button = CancelButton();
     if (!button) return false;
     button->Click();
     return true;

@@ -3,8 +3,9 @@
 // a modal mode.
 //
 // - Position: poDesigned puts the window where SetBounds says (screen
-//   pixels at 96 dpi); poScreenCenter centres it on the screen at its first
-//   showing only; afterwards it shows where it was left.
+//   pixels at 96 dpi); poScreenCenter centres it on the screen and
+//   poMainFormCenter on the application's main form (kept on the screen),
+//   at its first showing only; afterwards it shows where it was left.
 // - Close: a modal form ends its modal loop with mrCancel; the main form
 //   tells the application to terminate; any other form hides.
 // - Automatic scroll bars: when the client area is narrower or lower than
@@ -14,7 +15,8 @@
 // - Keys: Tab and Shift+Tab move the focus through the tab stops in tab
 //   order (containers are entered in their own tab order); Enter clicks the
 //   focused button, or else the default button if there is one, or else
-//   goes to the focused control like any key.
+//   goes to the focused control like any key; Esc clicks the cancel button
+//   if there is one, or else goes to the focused control.
 // - Key preview: with KeyPreview set, OnKeyDown sees every key press meant
 //   for the form or one of its controls after the menu's shortcuts and
 //   before the form's own keys and the focused control; a handler that sets
@@ -33,7 +35,7 @@ class TButton;
 enum TFormBorderStyle { bsSizeable, bsDialog };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 using TBorderIcons = unsigned;
-enum TPosition { poDesigned, poScreenCenter };
+enum TPosition { poDesigned, poScreenCenter, poMainFormCenter };
 
 // Modal results: the ids of the standard buttons.
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
@@ -85,7 +87,7 @@ class TForm : public TWinControl {
   // handler consumed it.
   bool PreviewKey(WORD key, TShiftState shift);
 
-  // Tab, Shift+Tab and Enter as the form handles them; true when handled.
+  // Tab, Shift+Tab, Enter and Esc as the form handles them; true when handled.
   bool DialogKey(WORD key, TShiftState shift);
   // Moves the focus to the next (or previous) tab stop after the focused one.
   void SelectNext(bool forward);
@@ -108,6 +110,9 @@ class TForm : public TWinControl {
   void ApplyStyle();
   void UpdateScrollBars();
   TButton* DefaultButton();
+  TButton* CancelButton();
+  // Where the window goes at its first showing, for a centred position.
+  POINT CentredPlace() const;
 
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;

@@ -111,12 +111,12 @@ void TMenuItem::Build(HMENU menu, UINT position) {
   position_ = position;
   std::wstring text = MenuText();
   UINT flags = MF_STRING | (enabled_ ? MF_ENABLED : MF_GRAYED);
-  if (IsSeparator()) {
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  } else if (!items_.empty()) {
+  if (!items_.empty()) {
     submenu_ = CreatePopupMenu();
     for (size_t i = 0; i < items_.size(); ++i) items_[i]->Build(submenu_, static_cast<UINT>(i));
     AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(submenu_), text.c_str());
+  } else if (IsLine()) {
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   } else {
     AppendMenuW(menu, flags, command_, text.c_str());
   }
@@ -125,7 +125,7 @@ void TMenuItem::Build(HMENU menu, UINT position) {
 // A built item is changed in place; the menu bar is drawn again when one
 // of its own items changed.
 void TMenuItem::UpdateState() {
-  if (!container_ || IsSeparator()) return;
+  if (!container_ || IsLine()) return;
   MENUITEMINFOW info{};
   info.cbSize = sizeof info;
   info.fMask = MIIM_STRING | MIIM_STATE;

@@ -2,7 +2,7 @@
 // shortcut keys and enabled states.
 //
 // A caption may mark its access letter with '&'; the caption "-" makes the
-// item a separator line. A shortcut is stored as
+// item a separator line (it has no command). A shortcut is stored as
 // the key's virtual-key code plus scShift, scCtrl or scAlt, and shown to
 // the right of the caption in its key names ("Ctrl+O", "F3", "Ctrl+Del").
 // The application offers every key press to the menu of its form before
@@ -32,6 +32,8 @@ class TMenuItem : public TComponent {
 
   void SetCaption(const std::string& utf8);
   const std::string& Caption() const { return caption_; }
+  // True for the separator line (caption "-").
+  bool IsLine() const { return caption_ == "-"; }
   void SetShortCut(TShortCut shortCut);
   TShortCut ShortCut() const { return shortCut_; }
   void SetEnabled(bool enabled);
@@ -58,7 +60,6 @@ class TMenuItem : public TComponent {
   // Puts the item (and its submenu) into menu at position.
   void Build(HMENU menu, UINT position);
   void UpdateState();
-  bool IsSeparator() const { return caption_ == "-"; }
 
   std::string caption_;
   TShortCut shortCut_ = 0;

@@ -11,6 +11,7 @@
 #include "Image.h"
 #include "Label.h"
 #include "ListBox.h"
+#include "ListView.h"
 #include "Menus.h"
 #include "OpenDialog.h"
 #include "Panel.h"

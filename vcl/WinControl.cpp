@@ -213,6 +213,7 @@ void TWinControl::Dispatch(TMessage& message) {
   switch (message.Msg) {
     case WM_COMMAND: WMCommand(message); break;
     case WM_SIZE: WMSize(message); break;
+    case WM_NOTIFY: WMNotify(message); break;
     default: DefaultHandler(message);
   }
 }
@@ -230,6 +231,20 @@ void TWinControl::WMCommand(TMessage& message) {
   if (!child) return DefaultHandler(message);
   child->CommandNotify(HIWORD(message.WParam));
   message.Result = 0;
+}
+
+// A notification from a child control goes back to that control's object;
+// one it does not handle (or one from a window of no control of ours, such
+// as a list view's header) gets the system's handling.
+void TWinControl::WMNotify(TMessage& message) {
+  auto* header = reinterpret_cast<NMHDR*>(message.LParam);
+  TWinControl* child = header ? FindControl(header->hwndFrom) : nullptr;
+  LRESULT result = 0;
+  if (child && child != this && child->Notification(*header, result)) {
+    message.Result = result;
+    return;
+  }
+  DefaultHandler(message);
 }
 
 // Anchored children follow the new size.

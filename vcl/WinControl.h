@@ -96,9 +96,17 @@ class TWinControl : public TComponent {
   // Message wrappers; each handles one message.
   virtual void WMCommand(TMessage& message);  // a child's notification or a menu command
   virtual void WMSize(TMessage& message);     // re-anchor the children
+  virtual void WMNotify(TMessage& message);   // a child's WM_NOTIFY
   // A notification (BN_CLICKED, LBN_DBLCLK, ...) that this control sent to
   // its parent, routed back here.
   virtual void CommandNotify(WORD code) { (void)code; }
+  // A WM_NOTIFY that this control sent to its parent, routed back here.
+  // True when handled, with the result to return in result.
+  virtual bool Notification(NMHDR& header, LRESULT& result) {
+    (void)header;
+    (void)result;
+    return false;
+  }
 
  public:
   // Internal: the window procedures of the layer reach objects through these.

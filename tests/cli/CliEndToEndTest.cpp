@@ -7,6 +7,8 @@
 #ifndef _WIN32
 #include <locale.h>
 #endif
+#include <algorithm>
+#include <cstdlib>
 
 #include "ReplaceTestSupport.h"
 #include "ToolProcess.h"
@@ -179,6 +181,32 @@ TEST_F(CliEndToEnd, JapaneseBackupSuffix) {
   EXPECT_EQ(BytesOfUtf8Name("j.txt.\xE5\x85\x83"), "a\r\n");
 }
 
+// --diff in the terminal's character set: UTF-8 in C.UTF-8, code page 932
+// under Wine (the ANSI code page, output going to a file); a lead byte cut
+// by the line's end does not convert and shows as \x82. The warning names
+// the file that looks like UTF-8. Nothing is written.
+TEST_F(CliEndToEnd, DiffIsInTheTerminalsCharacterSet) {
+  // 一, 置換前, then abc and a lone lead byte.
+  const std::string bytes = "\x88\xEA\r\n\x92\x75\x8A\xB7\x91\x4F\r\nabc\x82\r\n";
+  const std::string path = Put("j.txt", bytes), utf8 = Put("u.txt", "\xEF\xBB\xBF\r\n");
+  const ToolResult r = Tool({"--diff", "\xE5\x89\x8D", "\xE5\xBE\x8C", path, utf8});  // 前 -> 後
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+#ifdef _WIN32
+  const std::string lines = " \x88\xEA\n-\x92\x75\x8A\xB7\x91\x4F\n+\x92\x75\x8A\xB7\x8C\xE3\n";
+  std::string out = r.out, err = r.err;  // text-mode output: CR LF line ends
+  for (std::string* s : {&out, &err}) s->erase(std::remove(s->begin(), s->end(), '\r'), s->end());
+#else
+  const std::string lines = " \xE4\xB8\x80\n-\xE7\xBD\xAE\xE6\x8F\x9B\xE5\x89\x8D\n"
+                            "+\xE7\xBD\xAE\xE6\x8F\x9B\xE5\xBE\x8C\n";
+  const std::string out = r.out, err = r.err;
+#endif
+  EXPECT_EQ(out, "--- a/" + path + "\n+++ b/" + path + "\n@@ -1,3 +1,3 @@\n" + lines + " abc\\x82\n" +
+                     "2 files: 1 would change, 1 unchanged, 0 skipped, 0 failed; 1 replacement "
+                     "(dry run: nothing written)\n");
+  EXPECT_EQ(err, utf8 + ": warning: looks like UTF-8, not Shift-JIS\n");
+  EXPECT_EQ(Bytes(path), bytes);
+}
+
 #ifdef _WIN32
 TEST_F(CliEndToEnd, PathOutsideShiftJisIsRefused) {
   const std::string path = PutUtf8Name("caf\xC3\xA9.txt", "a\n");
@@ -188,6 +216,37 @@ TEST_F(CliEndToEnd, PathOutsideShiftJisIsRefused) {
   EXPECT_EQ(BytesOfUtf8Name("caf\xC3\xA9.txt"), "a\n");
 }
 #else
+// A Shift-JIS file of Japanese lines: --diff in ja_JP.UTF-8 prints what
+// diff -u prints for the file's text and the text a real run then writes,
+// both decoded to UTF-8 with iconv (diff in the C locale, which writes
+// its "No newline" line untranslated).
+TEST_F(CliEndToEnd, DiffInAJapaneseLocaleIsDiffUOfTheDecodedTexts) {
+  const std::string dir = dir_.string();
+  std::ofstream(dir + "/fixture.utf8", std::ios::binary)
+      << "一行目\r\n置換前の行\r\n三行目\r\n四\r\n五\r\n六\r\n七\r\n八\r\n九\r\n十\r\n"
+         "十一\r\n置換前\r\n最後の行は置換前、改行なし";
+  const auto shell = [&dir](const std::string& command) {
+    return std::system(("cd '" + dir + "' && " + command).c_str());
+  };
+  ASSERT_EQ(shell("iconv -f UTF-8 -t CP932 fixture.utf8 > before.txt && cp before.txt after.txt"), 0);
+  const std::string before = PathOf("before.txt");
+  const std::string original = Bytes(before);
+
+  const ToolResult diff = Tool({"--diff", "-q", "置換前", "置換後", before}, "ja_JP.UTF-8");
+  ASSERT_EQ(diff.exitCode, 0) << diff.err;
+  EXPECT_EQ(Bytes(before), original) << "--diff writes nothing";
+  const ToolResult run = Tool({"-q", "置換前", "置換後", PathOf("after.txt")}, "ja_JP.UTF-8");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(shell("iconv -f CP932 -t UTF-8 before.txt | tr -d '\\r' > old.utf8 && "
+                  "iconv -f CP932 -t UTF-8 after.txt | tr -d '\\r' > new.utf8 && "
+                  "{ LC_ALL=C diff -u --label 'a/" + before + "' --label 'b/" + before +
+                  "' old.utf8 new.utf8 > expected.diff; test $? -eq 1; }"),
+            0);
+  const std::string expected = Bytes(PathOf("expected.diff"));
+  EXPECT_NE(expected.find("置換後の行"), std::string::npos) << "the fixture changes";
+  EXPECT_EQ(diff.out, expected);
+}
+
 TEST_F(CliEndToEnd, CLocalePassesBytes) {
   const std::string a = Put("a.txt", "\x95\x5C\r\n");
   const ToolResult r = Tool({"\x95\x5C", "\xB1", a}, "C");

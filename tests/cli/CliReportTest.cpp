@@ -24,6 +24,10 @@ TEST(FileLine, SaysCountAndChange) {
             "dir/f.txt: skipped, not a text file (it holds a NUL byte)\n");
 }
 
+TEST(EncodingWarningLine, NamesTheFile) {
+  EXPECT_EQ(EncodingWarningLine(Report(0, false)), "dir/f.txt: warning: looks like UTF-8, not Shift-JIS\n");
+}
+
 TEST(FailureLine, NamesFileAndReason) {
   struct Case {
     FailureKind kind;

@@ -88,6 +88,59 @@ TEST_F(CliRun, UnconvertibleTextTouchesNothing) {
   EXPECT_EQ(Bytes(a), "a\n") << "not even the line ends were touched";
 }
 
+// --diff: the diff of each file whose text would change, then the dry
+// run's summary; with -q the diffs alone. Nothing is written.
+TEST_F(CliRun, DiffShowsTheChangedTextsAndWritesNothing) {
+  const std::string a = Put("a.txt", "x\r\nold\r\n"), b = Put("b.txt", "line ends only\n"),
+                    c = Put("c.txt", "old");
+  const std::string diffs = "--- a/" + a + "\n+++ b/" + a + "\n@@ -1,2 +1,2 @@\n x\n-old\n+new\n" +
+                            "--- a/" + c + "\n+++ b/" + c + "\n@@ -1 +1 @@\n-old\n" +
+                            "\\ No newline at end of file\n+new\n\\ No newline at end of file\n";
+  EXPECT_EQ(Run({"--diff", "old", "new", a, b, c}), kExitDone);
+  EXPECT_EQ(out_.str(), diffs + "3 files: 3 would change, 0 unchanged, 0 skipped, 0 failed; "
+                                "2 replacements (dry run: nothing written)\n");
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_EQ(Run({"--diff", "-q", "old", "new", a, b, c}), kExitDone);
+  EXPECT_EQ(out_.str(), diffs);
+  EXPECT_EQ(Bytes(a), "x\r\nold\r\n");
+  EXPECT_EQ(Bytes(b), "line ends only\n");
+  EXPECT_EQ(Bytes(c), "old");
+}
+
+TEST_F(CliRun, DiffStopsAtAFailedFileAsADryRunDoes) {
+  const std::string a = Put("a.txt", "old\r\n"), c = Put("c.txt", "old\r\n");
+  const std::string missing = PathOf("missing.txt");
+  EXPECT_EQ(Run({"--diff", "old", "new", missing, a}), kExitFileFailed);
+  EXPECT_EQ(err_.str(), "solmina-cli: " + missing + ": cannot be opened for reading\n");
+  EXPECT_EQ(out_.str().find("--- a/"), std::string::npos) << out_.str();
+  EXPECT_EQ(Run({"--diff", "-k", "old", "new", missing, a, c}), kExitFileFailed);
+  EXPECT_NE(out_.str().find("+++ b/" + c), std::string::npos) << out_.str();
+  EXPECT_EQ(Bytes(a), "old\r\n");
+}
+
+// The encoding warning goes to stderr in every mode but the quiet one; the
+// file is still treated as Shift-JIS.
+TEST_F(CliRun, AFileThatLooksLikeUtf8IsNamedInAWarning) {
+  const std::string utf8 = "\xEF\xBB\xBF" "old\r\n";
+  const std::vector<std::pair<std::vector<std::string>, bool>> modes = {
+      {{}, true},           {{"-n"}, true},         {{"--diff"}, true},
+      {{"-q"}, false},      {{"-n", "-q"}, false},  {{"--diff", "-q"}, false},
+  };
+  for (const auto& mode : modes) {
+    const std::string u = Put("u.txt", utf8), s = Put("s.txt", "old\r\n");
+    std::vector<std::string> args = mode.first;
+    for (const char* arg : {"old", "new"}) args.push_back(arg);
+    args.push_back(u);
+    args.push_back(s);
+    EXPECT_EQ(Run(args), kExitDone);
+    EXPECT_EQ(err_.str(), mode.second ? u + ": warning: looks like UTF-8, not Shift-JIS\n" : "")
+        << args[0];
+    if (mode.first.empty()) {
+      EXPECT_EQ(Bytes(u), "\xEF\xBB\xBF" "new\r\n") << "replaced all the same";
+    }
+  }
+}
+
 TEST_F(CliRun, ProgressOnlyOnATerminalWithManyFiles) {
   std::vector<std::string> args = {"a", "b"};
   for (int i = 0; i < 20; ++i) args.push_back(Put("f" + std::to_string(i), "a\r\n"));

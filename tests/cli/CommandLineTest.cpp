@@ -12,7 +12,7 @@ struct ParseCase {
   const char* name;
   Args args;
   bool ok;
-  std::string flags;  // n k q h v for the flags that must be set
+  std::string flags;  // n d k q h v for the flags that must be set
   Args operands;      // search, replacement, files
   std::string error;  // part of the message when not ok
   std::string backup = "";  // the backup suffix taken
@@ -33,6 +33,7 @@ TEST_P(Parse, Arguments) {
   const CommandLine& line = parsed.line;
   std::string flags;
   if (line.dryRun) flags += 'n';
+  if (line.diff) flags += 'd';
   if (line.keepGoing) flags += 'k';
   if (line.quiet) flags += 'q';
   if (line.help) flags += 'h';
@@ -58,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"DoubleDashEndsOptions", {"-n", "--", "-k", "-q", "-f"}, true, "n", {"-k", "-q", "-f"}, ""},
         ParseCase{"OptionsEndAtFirstOperand", {"a", "-n", "-f"}, true, "", {"a", "-n", "-f"}, ""},
         ParseCase{"DashAloneIsAnOperand", {"-", "b", "f"}, true, "", {"-", "b", "f"}, ""},
+        ParseCase{"Diff", {"--diff", "-q", "a", "b", "f"}, true, "dq", {"a", "b", "f"}, ""},
+        ParseCase{"DiffHasNoShortForm", {"-d", "a", "b", "f"}, false, "", {}, "unknown option '-d'"},
         ParseCase{"Help", {"-h"}, true, "h", {}, ""},
         ParseCase{"HelpWithOthers", {"-n", "--help", "x"}, true, "nh", {}, ""},
         ParseCase{"Version", {"--version"}, true, "v", {}, ""},
@@ -86,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Usage, NamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--dry-run", "--keep-going", "--quiet", "--help", "--version", "-n",
+  for (const char* option : {"--dry-run", "--diff", "--keep-going", "--quiet", "--help", "--version", "-n",
                              "-k", "-q", "-h", "-b, --backup=SUFFIX", "SEARCH REPLACEMENT FILE..."})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
 #include <string>
 
 #include "ShiftJis.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -82,6 +87,40 @@ TEST_F(ShiftJisTest, InvalidInputIsRefused) {
 #endif
 }
 
+// The way back, for the terminal: UTF-8 here (C.UTF-8 on POSIX); under
+// Wine the ANSI code page 932, where valid characters come back as they were.
+struct Back {
+  const char* shiftJis;
+  const char* utf8;
+  const char* windows;  // code page 932
+};
+
+TEST_F(ShiftJisTest, TerminalTextConvertsAndEscapesWhatDoesNotConvert) {
+#ifdef _WIN32
+  ASSERT_EQ(GetACP(), 932u) << "the tests need the ANSI code page 932 (LC_ALL=ja_JP.UTF-8 under Wine)";
+#endif
+  const Back cases[] = {
+      // 表ｱ and a backslash
+      {"\x95\x5C\xB1 \\", "\xE8\xA1\xA8\xEF\xBD\xB1 \\", "\x95\x5C\xB1 \\"},
+      {"", "", ""},
+      // a lead byte cut by the end of the line
+      {"a\x82", "a\\x82", "a\\x82"},
+      // an unassigned pair: both its bytes
+      {"a\x85\x40z", "a\\x85\\x40z", "a\\x85\\x40z"},
+      // あ, then a lone lead byte
+      {"\x82\xA0\x82", "\xE3\x81\x82\\x82", "\x82\xA0\\x82"},
+  };
+  const TerminalText terminal;
+  for (const Back& c : cases) {
+#ifdef _WIN32
+    const std::string expected = c.windows;
+#else
+    const std::string expected = c.utf8;
+#endif
+    EXPECT_EQ(terminal.Convert(c.shiftJis, std::strlen(c.shiftJis)), expected) << c.shiftJis;
+  }
+}
+
 #ifdef _WIN32
 TEST_F(ShiftJisTest, PathsAreConvertedToo) {
   EXPECT_EQ(PathArgument("C:\\d\\\xE8\xA1\xA8.txt").bytes, "C:\\d\\\x95\x5C.txt");
@@ -99,6 +138,7 @@ TEST_F(ShiftJisTest, CLocalePassesBytesUnchanged) {
   const Conversion converted = ArgumentToShiftJis("\x95\x5C\xFF\xC3\xA9");
   ASSERT_TRUE(converted.ok);
   EXPECT_EQ(converted.bytes, "\x95\x5C\xFF\xC3\xA9");
+  EXPECT_EQ(TerminalText().Convert("\x95\x5C\x82", 3), "\x95\x5C\x82") << "on the way back too";
 }
 #endif
 

@@ -225,3 +225,59 @@ TEST(ShortCutText, NamesTheKeysAsTheMenuShowsThem) {
                {scShift | scAlt | 'X', "Shift+Alt+X"}, {0, ""}};
   for (const auto& c : cases) EXPECT_EQ(ShortCutToText(c.shortCut), c.text);
 }
+
+// The list view shows what OnData gives for each cell, however long,
+// reports a newly selected item once, and starts afresh with a new count.
+TEST_F(LayerTest, ListViewCellsAndSelection) {
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  auto* view = new TListView(form);
+  view->SetParent(form);
+  view->SetBounds(8, 8, 300, 100);
+  view->AddColumn("ファイル", 100);
+  view->AddColumn("置換数", 50, taRightJustify);
+  const std::string longText(700, 'x');
+  view->OnData = [&longText](int item, int column) -> std::string {
+    if (column == 1) return std::to_string(item * 10);
+    return item == 1 ? longText : "表" + std::to_string(item) + ".txt";
+  };
+  int selections = 0;
+  view->OnSelectItem = [&selections](TObject*) { ++selections; };
+  view->SetItemCount(3);
+  EXPECT_EQ(view->Count(), 3);
+  EXPECT_EQ(view->Cell(0, 0), "表0.txt");
+  EXPECT_EQ(view->Cell(1, 0), longText);
+  EXPECT_EQ(view->Cell(2, 1), "20");
+  EXPECT_EQ(view->Cell(3, 0), "") << "no such item";
+  EXPECT_EQ(view->Cell(0, 2), "") << "no such column";
+
+  EXPECT_EQ(view->ItemIndex(), -1);
+  view->SetItemIndex(1);
+  EXPECT_EQ(view->ItemIndex(), 1);
+  view->SetItemIndex(1);
+  view->SetItemIndex(2);
+  EXPECT_EQ(view->ItemIndex(), 2) << "one selected item at a time";
+  EXPECT_EQ(selections, 2) << "once per newly selected item";
+  view->SetItemCount(0);
+  EXPECT_EQ(view->Count(), 0);
+  EXPECT_EQ(view->ItemIndex(), -1);
+}
+
+// Esc clicks the form's cancel button, and does nothing in a form without one.
+TEST_F(LayerTest, EscClicksTheCancelButton) {
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  form->SetBounds(100, 100, 300, 200);
+  auto* button = new TButton(form);
+  button->SetParent(form);
+  button->SetBounds(8, 8, 75, 25);
+  int clicks = 0;
+  button->OnClick = [&clicks](TObject*) { ++clicks; };
+  form->Show();
+  ASSERT_TRUE(guitest::PumpUntil([form] { return GetForegroundWindow() == form->Handle(); }));
+  guitest::PressKeys({VK_ESCAPE});
+  EXPECT_EQ(clicks, 0);
+  button->SetCancel(true);
+  guitest::PressKeys({VK_ESCAPE});
+  EXPECT_EQ(clicks, 1);
+}

@@ -93,18 +93,15 @@ TEST_F(MainWindowTest, StartsWithTheDesignedLayoutEmptyAndFocusInTheSearchField)
   ASSERT_EQ(GetMenuItemCount(bar), 3);
   const std::vector<std::vector<std::string>> menus = {
       {"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙを開く\tCtrl+O", "終了(&X)"},
-      {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del"},
+      // Below the three commands: a line (no text), the preview, the undo.
+      {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del", "", "ﾌﾟﾚﾋﾞｭｰ\tShift+F3",
+       "置換を元に戻す(&U)"},
       {"ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報"},
   };
-  // The items of each menu come first; the Edit menu has additions below
-  // them (checked by their own tests).
   for (int m = 0; m < 3; ++m) {
     EXPECT_EQ(MenuText(bar, m), menus[m][0]);
     HMENU sub = GetSubMenu(bar, m);
-    if (m == 1)
-      ASSERT_GT(GetMenuItemCount(sub), static_cast<int>(menus[m].size()) - 1);
-    else
-      ASSERT_EQ(GetMenuItemCount(sub), static_cast<int>(menus[m].size()) - 1);
+    ASSERT_EQ(GetMenuItemCount(sub), static_cast<int>(menus[m].size()) - 1);
     for (size_t i = 1; i < menus[m].size(); ++i) EXPECT_EQ(MenuText(sub, static_cast<int>(i) - 1), menus[m][i]);
   }
 }

@@ -1,5 +1,5 @@
-// Watching a run of the main window from inside: a snapshot of the inputs
-// at each step of the progress bar (the bar's own message handling), and
+// Watching a pass over the file list (the replace run, the preview) from
+// inside it: a snapshot of the window at each step of the progress bar, and
 // key presses posted as the message loop will take them.
 #pragma once
 

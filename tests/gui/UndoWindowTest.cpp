@@ -152,11 +152,13 @@ TEST_F(MainWindowTest, ACloseWithEscDuringARunEndsTheProgramAfterTheStop) {
   EXPECT_TRUE(recorder.messageDialogs.empty());
 }
 
-// Below the Edit menu's own items, after a separator; no shortcut (Ctrl+Z
-// stays the fields' own); enabled only while there is something to undo.
+// Below the preview, which follows the Edit menu's own items after a
+// separator; no shortcut (Ctrl+Z stays the fields' own); enabled only while
+// there is something to undo.
 TEST_F(MainWindowTest, TheUndoItemIsEnabledOnlyWhenARunChangedFiles) {
-  const MenuEntry separator = EditMenuEntry(3), undo = EditMenuEntry(4);
+  const MenuEntry separator = EditMenuEntry(3), undo = EditMenuEntry(5);
   EXPECT_TRUE(separator.separator);
+  EXPECT_EQ(EditMenuEntry(4).text, "ﾌﾟﾚﾋﾞｭｰ\tShift+F3");
   EXPECT_EQ(undo.text, "置換を元に戻す(&U)");
   EXPECT_FALSE(undo.separator);
   EXPECT_FALSE(undo.enabled);
@@ -165,9 +167,9 @@ TEST_F(MainWindowTest, TheUndoItemIsEnabledOnlyWhenARunChangedFiles) {
   const std::string path = folder.Write("f.txt", "a\r\n");
   Form1->ListBox1->Items->Add(path);
   StartRun("q", "z");
-  EXPECT_FALSE(EditMenuEntry(4).enabled) << "a run that changed nothing";
+  EXPECT_FALSE(EditMenuEntry(5).enabled) << "a run that changed nothing";
   StartRun("a", "b");
-  EXPECT_TRUE(EditMenuEntry(4).enabled);
+  EXPECT_TRUE(EditMenuEntry(5).enabled);
 
   Form1->Edit1->SetFocus();
   PressKeys({VK_CONTROL, 'Z'});
@@ -175,7 +177,7 @@ TEST_F(MainWindowTest, TheUndoItemIsEnabledOnlyWhenARunChangedFiles) {
   EXPECT_TRUE(recorder.messageDialogs.empty());
 
   StartRun("q", "z");
-  EXPECT_FALSE(EditMenuEntry(4).enabled) << "a new run replaces what was kept";
+  EXPECT_FALSE(EditMenuEntry(5).enabled) << "a new run replaces what was kept";
   ChooseUndo();
   EXPECT_TRUE(recorder.messageDialogs.empty()) << "a disabled undo does nothing";
   EXPECT_EQ(guitest::ReadFileBytes(path), "b\r\n");

@@ -1,0 +1,60 @@
+// The preview dialog "ﾌﾟﾚﾋﾞｭｰ": one row per file list entry, in list order,
+// with what a run would do to it (ファイル, 置換数, 内容: the change and
+// why, or why not, and the encoding note); below, the changed lines of the
+// selected row (line number, before, after; at most kMaxShownLines, then
+// how many more); a summary line; and the buttons "ソルミナ" (closes with
+// mrOk: the caller then starts the real run) and "閉じる" (Esc, the close
+// box: mrCancel). Modal, sizeable, centred on the main window; created for
+// one preview and destroyed after it.
+//
+// Paths and file lines are code page 932 bytes, shown through UTF-16. The
+// lists ask for the texts of the rows they show, so a list of thousands of
+// files costs nothing to fill. The changed lines are read again from the
+// file when a row is selected; the dialog never writes.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LineReplacer.h"
+#include "ReplaceRun.h"
+#include "Vcl.h"
+
+// What the preview pass reported for one list entry.
+struct PreviewRow {
+  bool failed = false;
+  RunFailure failure;  // when failed
+  FileReport report;   // otherwise
+  const std::string& Path() const { return failed ? failure.path : report.path; }
+};
+
+class TPreviewDialog : public TForm {
+ public:  // components, owned by the form
+  TListView* FileView;
+  TLabel* LinesLabel;
+  TListView* LineView;
+  TLabel* SummaryLabel;
+  TButton* RunButton;
+  TButton* CloseButton;
+
+  static constexpr std::size_t kMaxShownLines = 1000;
+
+  explicit TPreviewDialog(TComponent* Owner);
+
+  // Fills the rows and the summary and selects the first row whose text
+  // changes (else the first row). The pair is as typed, for the lines.
+  void SetRows(std::vector<PreviewRow> rows, const std::string& typedSearch,
+               const std::string& typedReplacement);
+
+  // Event handlers
+  void FileViewSelectItem(TObject* Sender);  // shows the selected row's changed lines
+  std::string FileViewData(int item, int column);
+  std::string LineViewData(int item, int column);
+
+ private:
+  std::vector<PreviewRow> rows_;
+  std::unique_ptr<LineReplacer> replacer_;
+  std::vector<std::array<std::string, 3>> lineCells_;  // of the selected row, as shown
+};

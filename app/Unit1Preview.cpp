@@ -1,0 +1,73 @@
+// The preview (Edit > ﾌﾟﾚﾋﾞｭｰ, Shift+F3): the replace run's own pass over
+// the file list, in the same frame (strings, lock, bar), as a dry run that
+// writes nothing and goes on past a file it cannot open, so that every
+// entry gets its row. Then the preview dialog; its ソルミナ button starts
+// the real run as the Replace button does. Esc stops the pass as it stops a
+// run: the same box, and no dialog for a list looked at only in part.
+#include <memory>
+
+#include "PreviewDialog.h"
+#include "Unit1.h"
+#include "Unit1RunFrame.h"
+#include "WindowRun.h"
+
+namespace {
+
+// Collects one row per entry and steps the bar after each, as the run does.
+class PreviewSink : public RunSink {
+ public:
+  PreviewSink(TProgressBar& bar, std::vector<PreviewRow>& rows) : bar_(bar), rows_(rows) {}
+
+  void FileDone(const FileReport& report) override {
+    PreviewRow row;
+    row.report = report;
+    rows_.push_back(std::move(row));
+    StepAfterFile(bar_);
+  }
+
+  void FileFailed(const RunFailure& failure) override {
+    PreviewRow row;
+    row.failed = true;
+    row.failure = failure;
+    rows_.push_back(std::move(row));
+    StepAfterFile(bar_);
+  }
+
+  // Esc, taken while pending messages were handled after a file.
+  bool StopRequested() override { return WindowRun::StopRequested(); }
+
+ private:
+  TProgressBar& bar_;
+  std::vector<PreviewRow>& rows_;
+};
+
+}  // namespace
+
+void TForm1::Preview1Click(TObject* Sender) {
+  std::vector<PreviewRow> rows;
+  std::string search, replacement;
+  RunTotals totals;
+  int listed = 0;
+  const bool passed = RunListPass(*this, [&](const FileList& list, const std::string& s, const std::string& r) {
+    search = s;
+    replacement = r;
+    PreviewSink sink(*ProgressBar1, rows);
+    RunOptions options;
+    options.dryRun = true;
+    options.keepGoing = true;
+    totals = RunReplace(list, s, r, sink, options);
+    listed = list.Count();
+  });
+  // A close asked for during the pass ends the program now, as after a run.
+  if (!passed || Application->Terminated()) return;
+  if (totals.stopped) {
+    ShowRunEnd(totals, listed, "");
+    return;
+  }
+
+  std::unique_ptr<TPreviewDialog> dialog(new TPreviewDialog(this));
+  dialog->SetRows(std::move(rows), search, replacement);
+  const TModalResult result = dialog->ShowModal();
+  dialog.reset();
+  if (result == mrOk) Button3Click(Sender);
+}

@@ -1,0 +1,28 @@
+// What the replace run and the preview share in the main window: both take
+// the two strings as code page 932 bytes (a character that code page cannot
+// hold is refused with a box naming the field, before anything is
+// touched), lock the inputs but the Replace button, show the progress bar
+// counting the files, walk the file list as it is before each file, and
+// unlock however they end. While one is in progress, another does nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ReplaceRun.h"
+
+class TForm1;
+class TProgressBar;
+
+// The work done inside the frame: the list as the run sees it and the two
+// strings as typed (escapes not yet decoded).
+using ListPass =
+    std::function<void(const FileList& list, const std::string& search, const std::string& replacement)>;
+
+// Runs pass inside the frame. False when it did not run: a pass was in
+// progress, or a string was refused.
+bool RunListPass(TForm1& form, const ListPass& pass);
+
+// After each file of a pass: pending messages are handled once, then the
+// bar steps.
+void StepAfterFile(TProgressBar& bar);

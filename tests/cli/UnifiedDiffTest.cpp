@@ -1,0 +1,159 @@
+// The unified diff of --diff: hunks as diff -u writes them (context, the
+// merging of close changes, ranges, a last line without a line end), the
+// lines a search that takes an LF joins, and on random texts the proof that
+// the diff applied to the old text gives exactly the text the run writes.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ReplaceRun.h"
+#include "UnifiedDiff.h"
+
+namespace {
+
+std::string Diff(const std::string& text, const std::string& search, const std::string& replacement,
+                 const LineToOutput& toOutput = [](const char* p, std::size_t n) { return std::string(p, n); }) {
+  std::ostringstream out;
+  WriteUnifiedDiff(out, "d/f.txt", text.data(), text.size(), TypedReplacer(search, replacement), toOutput);
+  return out.str();
+}
+
+std::string Numbered(int from, int to, int changed = 0, const std::string& as = "") {
+  std::string s;
+  for (int i = from; i <= to; ++i) s += (i == changed ? as : std::to_string(i)) + "\n";
+  return s;
+}
+
+struct DiffCase {
+  const char* name;
+  std::string text, search, replacement;  // search and replacement as typed
+  std::string expected;
+};
+
+void PrintTo(const DiffCase& c, std::ostream* os) { *os << c.name; }
+
+class UnifiedDiffCases : public ::testing::TestWithParam<DiffCase> {};
+
+TEST_P(UnifiedDiffCases, AreWrittenAsDiffUWritesThem) {
+  const DiffCase& c = GetParam();
+  EXPECT_EQ(Diff(c.text, c.search, c.replacement), c.expected);
+}
+
+const std::string kHead = "--- a/d/f.txt\n+++ b/d/f.txt\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Hunks, UnifiedDiffCases,
+    ::testing::Values(
+        DiffCase{"NothingChanges", "a\nb\n", "q", "z", ""},
+        DiffCase{"IdenticalReplacement", "a\nb\n", "a", "a", ""},
+        DiffCase{"OneLineWithContext", Numbered(1, 9, 5, "x"), "x", "y",
+                 kHead + "@@ -2,7 +2,7 @@\n 2\n 3\n 4\n-x\n+y\n 6\n 7\n 8\n"},
+        DiffCase{"FirstLine", "x\nb\n", "x", "y", kHead + "@@ -1,2 +1,2 @@\n-x\n+y\n b\n"},
+        // Six unchanged lines between two changes: one hunk; seven: two.
+        DiffCase{"SixApartShareAHunk", "x\n" + Numbered(2, 7) + "x\n", "x", "y",
+                 kHead + "@@ -1,8 +1,8 @@\n-x\n+y\n 2\n 3\n 4\n 5\n 6\n 7\n-x\n+y\n"},
+        DiffCase{"SevenApartAreTwoHunks", "x\n" + Numbered(2, 8) + "x\n", "x", "y",
+                 kHead + "@@ -1,4 +1,4 @@\n-x\n+y\n 2\n 3\n 4\n@@ -6,4 +6,4 @@\n 6\n 7\n 8\n-x\n+y\n"},
+        DiffCase{"AdjacentLinesAreOneChange", "xa\nxb\n", "x", "", kHead + "@@ -1,2 +1,2 @@\n-xa\n-xb\n+a\n+b\n"},
+        DiffCase{"LastLineWithoutLineEnd", "a\nx", "x", "y",
+                 kHead + "@@ -1,2 +1,2 @@\n a\n-x\n\\ No newline at end of file\n+y\n"
+                         "\\ No newline at end of file\n"},
+        DiffCase{"LineEndAddedAtTheEnd", "a\nx", "x", "x\\n",
+                 kHead + "@@ -1,2 +1,2 @@\n a\n-x\n\\ No newline at end of file\n+x\n"},
+        DiffCase{"ReplacementAddsALine", "a b\nc\n", " ", "\\n", kHead + "@@ -1,2 +1,3 @@\n-a b\n+a\n+b\n c\n"},
+        // A line made of what it was plus more shows the rest as added.
+        DiffCase{"LineKeptAndOneAddedBeforeIt", "x\nb\n", "x", "y\\nx", kHead + "@@ -1,2 +1,3 @@\n+y\n x\n b\n"},
+        // The search takes the LF: the next line joins the changed one.
+        DiffCase{"JoinedWithTheNextLine", "a\nxb\ncd\ne\n", "b\\n", "",
+                 kHead + "@@ -1,4 +1,3 @@\n a\n-xb\n-cd\n+xcd\n e\n"},
+        DiffCase{"EveryLineRemoved", "a\n", "a\\n", "", kHead + "@@ -1 +0,0 @@\n-a\n"},
+        DiffCase{"LinesCountedInTheNewFile", "x\n" + Numbered(2, 9) + "x\n", "x", "y\\ny",
+                 kHead + "@@ -1,4 +1,5 @@\n-x\n+y\n+y\n 2\n 3\n 4\n@@ -7,4 +8,5 @@\n 7\n 8\n 9\n-x\n+y\n+y\n"}),
+    [](const ::testing::TestParamInfo<DiffCase>& info) { return std::string(info.param.name); });
+
+TEST(UnifiedDiff, EachLineGoesThroughTheOutputConversion) {
+  const std::string got = Diff("x\ny\n", "x", "z", [](const char* p, std::size_t n) {
+    return "<" + std::string(p, n) + ">";
+  });
+  EXPECT_EQ(got, kHead + "@@ -1,2 +1,2 @@\n-<x>\n+<z>\n <y>\n");
+}
+
+// Applies a unified diff to old, checking every context and removed line:
+// written here from the format alone. Fails the test on a mismatch.
+std::string Applied(const std::string& old, const std::string& diff) {
+  auto lines = [](const std::string& s) {
+    std::vector<std::string> out;
+    for (std::size_t pos = 0; pos < s.size();) {
+      const std::size_t lf = s.find('\n', pos);
+      const std::size_t end = lf == std::string::npos ? s.size() : lf + 1;
+      out.push_back(s.substr(pos, end - pos));
+      pos = end;
+    }
+    return out;
+  };
+  const std::vector<std::string> oldLines = lines(old), diffLines = lines(diff);
+  const std::string noLineEnd = "\\ No newline at end of file\n";
+  std::string result;
+  std::size_t at = 0;     // old lines taken so far
+  bool newEnded = false;  // the new text's last line, without a line end, was written
+  for (std::size_t i = 2; i < diffLines.size(); ++i) {
+    const std::string& d = diffLines[i];
+    if (d.compare(0, 4, "@@ -") == 0) {
+      const std::size_t start = std::stoul(d.substr(4));
+      const std::size_t from = start == 0 ? 0 : start - 1;
+      EXPECT_GE(from, at) << "hunks out of order";
+      for (; at < from; ++at) result += oldLines.at(at);
+      continue;
+    }
+    if (d == noLineEnd) continue;
+    std::string text = d.substr(1);
+    const bool lastOfItsSide = i + 1 < diffLines.size() && diffLines[i + 1] == noLineEnd;
+    if (lastOfItsSide) text.pop_back();
+    if (d[0] == ' ' || d[0] == '-') {
+      EXPECT_EQ(oldLines.at(at), text) << "old line " << at + 1;
+      ++at;
+      if (d[0] == ' ') result += text;
+      if (lastOfItsSide) {
+        EXPECT_EQ(at, oldLines.size()) << "a line end missing inside the old text";
+      }
+    } else {
+      EXPECT_EQ(d[0], '+');
+      result += text;
+    }
+    if (d[0] != '-') {
+      EXPECT_FALSE(newEnded) << "a line end missing inside the new text";
+      newEnded = lastOfItsSide;
+    }
+  }
+  for (; at < oldLines.size(); ++at) result += oldLines[at];
+  return result;
+}
+
+TEST(UnifiedDiff, AppliedToTheOldTextGivesWhatTheRunWrites) {
+  static const char* const kPieces[] = {"a", "b", "x", "\n", "\n", "ab", "\x82", "\xB1"};
+  static const char* const kTyped[] = {"a", "b", "\\n", "x", ""};
+  std::mt19937 random(99);
+  int diffs = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text, search, replacement;
+    for (int n = static_cast<int>(random() % 30); n > 0; --n) text += kPieces[random() % 8];
+    for (int n = 1 + static_cast<int>(random() % 2); n > 0; --n) search += kTyped[random() % 4];
+    for (int n = static_cast<int>(random() % 3); n > 0; --n) replacement += kTyped[random() % 5];
+    const std::string diff = Diff(text, search, replacement);
+    const std::string want = RewriteText(TypedReplacer(search, replacement), text.data(), text.size());
+    if (diff.empty()) {
+      ASSERT_EQ(want, text) << "case " << i << ": no diff for a changed text";
+      continue;
+    }
+    ++diffs;
+    ASSERT_EQ(diff.compare(0, kHead.size(), kHead), 0) << diff;
+    ASSERT_EQ(Applied(text, diff), want) << "case " << i << "\n" << diff;
+    if (::testing::Test::HasFailure()) FAIL() << "case " << i << "\n" << diff;
+  }
+  EXPECT_GT(diffs, 5000);
+}
+
+}  // namespace

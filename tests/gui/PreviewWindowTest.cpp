@@ -1,0 +1,350 @@
+// The preview as its users meet it: Shift+F3 runs the replace run's pass
+// as a dry run (inputs locked, the bar stepping, a press of the Replace
+// button meanwhile doing nothing), then the dialog "ﾌﾟﾚﾋﾞｭｰ" shows a row per
+// entry with its count and what would change, the changed lines of the
+// selected row and a summary; every file keeps its bytes and its time.
+// "ソルミナ" closes it and runs; Esc, "閉じる" and the close box close it
+// and nothing runs. A string Shift-JIS cannot hold gets the run's own box.
+#include <memory>
+
+#include "MainWindowFixture.h"
+#include "PreviewDialog.h"
+#include "RunObserver.h"
+
+using guitest::PressKeys;
+using guitest::Pump;
+
+namespace {
+
+// Calls act with the preview dialog once it shows, from the GUI thread's
+// message handling (a timer), so that the test acts inside ShowModal.
+class WhenPreviewShows {
+ public:
+  explicit WhenPreviewShows(std::function<void(TPreviewDialog&)> act) : act_(std::move(act)) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 20, Tick);
+  }
+  ~WhenPreviewShows() {
+    if (timer_) KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  bool Came() const { return came_; }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    WhenPreviewShows* self = current_;
+    auto* dialog = self ? dynamic_cast<TPreviewDialog*>(TWinControl::FindControl(GetActiveWindow())) : nullptr;
+    if (!dialog || !IsWindowVisible(dialog->Handle())) return;
+    KillTimer(nullptr, self->timer_);
+    self->timer_ = 0;
+    self->came_ = true;
+    self->act_(*dialog);
+  }
+
+  static WhenPreviewShows* current_;
+  std::function<void(TPreviewDialog&)> act_;
+  UINT_PTR timer_ = 0;
+  bool came_ = false;
+};
+
+WhenPreviewShows* WhenPreviewShows::current_ = nullptr;
+
+// The cells of a list view, row by row.
+std::vector<std::vector<std::string>> Rows(const TListView& view, int columns) {
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < view.Count(); ++i) {
+    rows.emplace_back();
+    for (int c = 0; c < columns; ++c) rows.back().push_back(view.Cell(i, c));
+  }
+  return rows;
+}
+
+// A file's bytes and last write time, which the preview must keep. The
+// time is set far back first, so that any write would move it.
+struct Kept {
+  std::string path, bytes;
+  FILETIME written;
+};
+
+Kept Keep(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  SYSTEMTIME old{2001, 2, 0, 3, 4, 5, 6, 0};
+  FILETIME time{};
+  SystemTimeToFileTime(&old, &time);
+  SetFileTime(h, nullptr, nullptr, &time);
+  CloseHandle(h);
+  return Kept{path, guitest::ReadFileBytes(path), time};
+}
+
+::testing::AssertionResult Untouched(const Kept& kept) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  GetFileAttributesExA(kept.path.c_str(), GetFileExInfoStandard, &data);
+  if (guitest::ReadFileBytes(kept.path) != kept.bytes) return ::testing::AssertionFailure() << kept.path << " changed";
+  if (CompareFileTime(&data.ftLastWriteTime, &kept.written) != 0)
+    return ::testing::AssertionFailure() << kept.path << ": its write time moved";
+  return ::testing::AssertionSuccess();
+}
+
+using Row = std::vector<std::string>;
+
+// The positions the bar took, each once in a row (setting the range sets
+// the position again).
+std::vector<int> Positions(const RunObserver& observer) {
+  std::vector<int> positions;
+  for (const RunSnapshot& s : observer.steps)
+    if (positions.empty() || positions.back() != s.position) positions.push_back(s.position);
+  return positions;
+}
+
+}  // namespace
+
+using PreviewTest = MainWindowTest;
+
+TEST_F(PreviewTest, TheEditMenuEndsWithALineAndThePreview) {
+  HMENU edit = GetSubMenu(GetMenu(Form1->Handle()), 1);
+  ASSERT_EQ(GetMenuItemCount(edit), 5);
+  MENUITEMINFOW line{};
+  line.cbSize = sizeof line;
+  line.fMask = MIIM_FTYPE;
+  ASSERT_TRUE(GetMenuItemInfoW(edit, 3, TRUE, &line));
+  EXPECT_TRUE(line.fType & MFT_SEPARATOR);
+  wchar_t text[64] = {};
+  GetMenuStringW(edit, 4, text, 64, MF_BYPOSITION);
+  EXPECT_EQ(Utf8(text), "ﾌﾟﾚﾋﾞｭｰ\tShift+F3");
+  EXPECT_EQ(Form1->Preview1->ShortCut(), scShift | VK_F3);
+}
+
+TEST_F(PreviewTest, ShiftF3ShowsEveryEntryAndWritesNothing) {
+  guitest::TempFolder folder;
+  const std::vector<std::string> paths = {
+      folder.Write(Sjis("一.txt"), Sjis("一行目\r\n置換前と置換前\r\n三行目\r\n")),
+      folder.Write("same.txt", "no match\r\n"),
+      folder.Write("lf.txt", Sjis("x\n置換前\n")),
+      folder.Path() + "\\missing.txt",
+      folder.Write("binary.dat", std::string("a\0b", 3)),
+      folder.Write("utf8.txt", "\xEF\xBB\xBF" "abc\r\n"),
+  };
+  std::vector<Kept> kept;
+  for (const std::string& p : paths) {
+    Form1->ListBox1->Items->Add(p);
+    if (p.find("missing") == std::string::npos) kept.push_back(Keep(p));
+  }
+  Form1->Edit1->SetText("置換前");
+  Form1->Edit2->SetText("後");
+
+  RunObserver observer([](const RunSnapshot& s) {
+    if (s.position == 1) PostMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);  // no run meanwhile
+  });
+  std::vector<Row> files, lines, linesOfLf;
+  std::string summary;
+  RECT dialogRect{}, mainRect{};
+  LONG style = 0;
+  int selected = -2;
+  WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+    EXPECT_EQ(dialog.Caption(), "ﾌﾟﾚﾋﾞｭｰ");
+    files = Rows(*dialog.FileView, 3);
+    selected = dialog.FileView->ItemIndex();
+    lines = Rows(*dialog.LineView, 3);
+    summary = dialog.SummaryLabel->Caption();
+    GetWindowRect(dialog.Handle(), &dialogRect);
+    GetWindowRect(Form1->Handle(), &mainRect);
+    style = GetWindowLongW(dialog.Handle(), GWL_STYLE);
+    EXPECT_EQ(guitest::WindowText(dialog.RunButton->Handle()), "ソルミナ");
+    EXPECT_EQ(guitest::WindowText(dialog.CloseButton->Handle()), "閉じる");
+    EXPECT_FALSE(IsWindowEnabled(Form1->Handle())) << "modal";
+    dialog.FileView->SetItemIndex(2);
+    linesOfLf = Rows(*dialog.LineView, 3);
+    PressKeys({VK_ESCAPE});
+  });
+  Form1->Edit1->SetFocus();
+  PressKeys({VK_SHIFT, VK_F3});
+
+  ASSERT_TRUE(shown.Came()) << "no preview dialog";
+  std::vector<std::string> asShown;  // the paths as the window shows them
+  for (const std::string& p : paths) asShown.push_back(Utf8(WidenCp932(p)));
+  EXPECT_EQ(files, (std::vector<Row>{
+                       {asShown[0], "2", "変更: 置換"},
+                       {asShown[1], "0", "変更なし"},
+                       {asShown[2], "1", "変更: 置換、改行を CR LF に"},
+                       {asShown[3], "", "ファイルを開けません。置換はここで止まります"},
+                       {asShown[4], "", "変更しません（NUL バイトを含むため、テキストではありません）"},
+                       {asShown[5], "0", "変更なし　※UTF-8 のようです（シフト JIS ではない？）"},
+                   }));
+  EXPECT_EQ(selected, 0) << "the first row whose text changes";
+  EXPECT_EQ(lines, (std::vector<Row>{{"2", "置換前と置換前", "後と後"}}));
+  EXPECT_EQ(linesOfLf, (std::vector<Row>{{"2", "置換前", "後"}}));
+  EXPECT_EQ(summary, "ファイル 6　変更されるファイル 2　置換 3 件　開けないファイル 1");
+  EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable";
+  EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, (mainRect.left + mainRect.right) / 2, 1);
+  EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, (mainRect.top + mainRect.bottom) / 2, 1);
+
+  EXPECT_EQ(Positions(observer), (std::vector<int>{0, 1, 2, 3, 4, 5, 6})) << "a step per entry";
+  for (const RunSnapshot& s : observer.steps) {
+    EXPECT_EQ(s.max, 6);
+    EXPECT_FALSE(s.file1 || s.edit1 || s.edit2 || s.edit3 || s.about1 || s.button1 || s.listBox1)
+        << "an input was not locked at step " << s.position;
+  }
+  for (const Kept& k : kept) EXPECT_TRUE(Untouched(k));
+  EXPECT_TRUE(recorder.messageDialogs.empty()) << "no open-error box: a preview goes on";
+  EXPECT_FALSE(IsWindow(FindWindowW(nullptr, L"ﾌﾟﾚﾋﾞｭｰ"))) << "the dialog is gone";
+  EXPECT_TRUE(AllInputsEnabled());
+  EXPECT_FALSE(Form1->ProgressBar1->Visible());
+}
+
+TEST_F(PreviewTest, SolminaClosesThePreviewAndRunsAsTheReplaceButtonDoes) {
+  guitest::TempFolder folder;
+  const Kept a = Keep(folder.Write("a.txt", "xa\nay\n")), b = Keep(folder.Write("b.txt", "a"));
+  Form1->ListBox1->Items->Add(a.path);
+  Form1->ListBox1->Items->Add(b.path);
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b\\t");
+  WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+    EXPECT_TRUE(Untouched(a) && Untouched(b)) << "not before the button";
+    SendMessageW(dialog.RunButton->Handle(), BM_CLICK, 0, 0);
+  });
+  RunObserver observer;
+  Form1->Preview1->Click();
+  ASSERT_TRUE(shown.Came());
+  EXPECT_EQ(guitest::ReadFileBytes(a.path), "xb\t\r\nb\ty\r\n");
+  EXPECT_EQ(guitest::ReadFileBytes(b.path), "b\t");
+  EXPECT_EQ(Positions(observer), (std::vector<int>{0, 1, 2, 0, 1, 2}))
+      << "the preview's two files, then the run's two";
+  EXPECT_TRUE(AllInputsEnabled());
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+}
+
+// Esc, the 閉じる button and the close box: closed, nothing run.
+class PreviewCloseTest : public MainWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PreviewCloseTest, ClosesWithoutARun) {
+  guitest::TempFolder folder;
+  const Kept a = Keep(folder.Write("a.txt", "a\n"));
+  Form1->ListBox1->Items->Add(a.path);
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  const int way = GetParam();
+  WhenPreviewShows shown([way](TPreviewDialog& dialog) {
+    switch (way) {
+      case 0: PressKeys({VK_ESCAPE}); break;
+      case 1: SendMessageW(dialog.CloseButton->Handle(), BM_CLICK, 0, 0); break;
+      case 2: PostMessageW(dialog.Handle(), WM_CLOSE, 0, 0); break;
+    }
+  });
+  Form1->Preview1->Click();
+  ASSERT_TRUE(shown.Came());
+  EXPECT_TRUE(Untouched(a));
+  EXPECT_TRUE(AllInputsEnabled());
+  EXPECT_FALSE(Application->Terminated()) << "only the dialog closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(EscCloseButtonCloseBox, PreviewCloseTest, ::testing::Values(0, 1, 2));
+
+TEST_F(PreviewTest, AStringShiftJisCannotHoldGetsTheRunsBoxAndNoPreview) {
+  guitest::TempFolder folder;
+  const Kept a = Keep(folder.Write("a.txt", "a\n"));
+  Form1->ListBox1->Items->Add(a.path);
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("한");
+  WhenPreviewShows shown([](TPreviewDialog& dialog) { dialog.Close(); });
+  RunObserver observer;
+  Form1->Preview1->Click();
+  SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
+  Pump(100);
+  EXPECT_FALSE(shown.Came());
+  EXPECT_TRUE(observer.steps.empty()) << "no pass started";
+  ASSERT_EQ(recorder.messageDialogs.size(), 2u);
+  const MessageDialogRequest& preview = recorder.messageDialogs[0];
+  const MessageDialogRequest& run = recorder.messageDialogs[1];
+  EXPECT_EQ(preview.text, run.text);
+  EXPECT_EQ(preview.caption, run.caption);
+  EXPECT_EQ(preview.type, run.type);
+  EXPECT_EQ(preview.buttons, run.buttons);
+  EXPECT_NE(preview.text.find(L"置換文字列"), std::wstring::npos);
+  EXPECT_TRUE(Untouched(a));
+}
+
+// The changed lines that a preview shows first (of the first row whose
+// text changes), with the dialog closed again.
+std::vector<Row> PreviewedLines() {
+  std::vector<Row> lines;
+  WhenPreviewShows shown([&lines](TPreviewDialog& dialog) {
+    lines = Rows(*dialog.LineView, 3);
+    dialog.Close();
+  });
+  Form1->Preview1->Click();
+  EXPECT_TRUE(shown.Came());
+  return lines;
+}
+
+TEST_F(PreviewTest, AThousandChangedLinesAreShownThenHowManyMore) {
+  guitest::TempFolder folder;
+  std::string text;
+  for (int i = 0; i < 1003; ++i) text += "a\r\n";
+  Form1->ListBox1->Items->Add(folder.Write("many.txt", text));
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  const std::vector<Row> lines = PreviewedLines();
+  ASSERT_EQ(lines.size(), 1001u);
+  EXPECT_EQ(lines[0], (Row{"1", "a", "b"}));
+  EXPECT_EQ(lines[999], (Row{"1000", "a", "b"}));
+  EXPECT_EQ(lines[1000], (Row{"", "（ほか 3 行）", ""}));
+}
+
+// A search that takes a line's LF joins it to the next; a replacement with
+// an LF splits it: the breaks that go or come show as arrows.
+TEST_F(PreviewTest, LineBreaksThatComeOrGoShowAsArrows) {
+  guitest::TempFolder folder;
+  Form1->ListBox1->Items->Add(folder.Write("breaks.txt", "a b\r\nxy\r\nz\r\n"));
+  const struct {
+    const char *search, *replacement;
+    std::vector<Row> lines;
+  } cases[] = {
+      {"y\\n", "Y", {{"2", "xy↵", "xY"}}},
+      {" ", "\\n", {{"1", "a b", "a↵b"}}},
+  };
+  for (const auto& c : cases) {
+    Form1->Edit1->SetText(c.search);
+    Form1->Edit2->SetText(c.replacement);
+    EXPECT_EQ(PreviewedLines(), c.lines) << c.search;
+  }
+}
+
+// A line longer than a cell takes is cut after a whole character.
+TEST_F(PreviewTest, LongLinesAreCutAfterAWholeCharacter) {
+  guitest::TempFolder folder;
+  const std::string head(1023, 'x');
+  Form1->ListBox1->Items->Add(folder.Write("long.txt", "a" + head.substr(1) + Sjis("表") + "tail a\r\n"));
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  const std::vector<Row> lines = PreviewedLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0][1], "a" + head.substr(1) + "表…");
+  EXPECT_EQ(lines[0][2], "b" + head.substr(1) + "表…");
+}
+
+TEST_F(PreviewTest, ResizingStretchesTheListsAndKeepsTheButtonsInTheCorner) {
+  RECT lineView{}, grownLineView{}, fileView{}, grownFileView{}, button{}, movedButton{};
+  WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+    fileView = guitest::RectInParent(dialog.FileView->Handle());
+    lineView = guitest::RectInParent(dialog.LineView->Handle());
+    button = guitest::RectInParent(dialog.CloseButton->Handle());
+    RECT outer;
+    GetWindowRect(dialog.Handle(), &outer);
+    SetWindowPos(dialog.Handle(), nullptr, 0, 0, outer.right - outer.left + 100,
+                 outer.bottom - outer.top + 60, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(50);
+    grownFileView = guitest::RectInParent(dialog.FileView->Handle());
+    grownLineView = guitest::RectInParent(dialog.LineView->Handle());
+    movedButton = guitest::RectInParent(dialog.CloseButton->Handle());
+    dialog.Close();
+  });
+  Form1->Preview1->Click();
+  ASSERT_TRUE(shown.Came());
+  EXPECT_EQ(grownFileView.right - fileView.right, 100);
+  EXPECT_EQ(grownFileView.bottom, fileView.bottom) << "the file list keeps its height";
+  EXPECT_EQ(grownLineView.right - lineView.right, 100);
+  EXPECT_EQ(grownLineView.bottom - lineView.bottom, 60);
+  EXPECT_EQ(movedButton.left - button.left, 100);
+  EXPECT_EQ(movedButton.top - button.top, 60);
+}

@@ -1,0 +1,146 @@
+// The changed lines of one file, as the preview shows them: the edge cases
+// of line pieces (a search that takes the LF, a replacement that adds
+// lines, the last line, CRs and 0x1A outside the text form), the limit,
+// files that cannot be read or are not text, and on random files the proof
+// that matters: the changed lines put in place of theirs give the very
+// bytes that a real run then writes, and the preview wrote nothing.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+#include <string>
+
+#include "ChangedLines.h"
+#include "ReplaceTestSupport.h"
+
+namespace {
+
+using namespace std::string_literals;
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
+struct LinesCase {
+  const char* name;
+  std::string bytes, search, replacement;  // as typed: escapes not yet decoded
+  std::vector<ChangedLine> lines;
+};
+
+void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangedLinesCases : public ScratchFolderTest, public ::testing::WithParamInterface<LinesCase> {};
+
+TEST_P(ChangedLinesCases, AreTheLinesTheRunRewrites) {
+  const LinesCase& c = GetParam();
+  const std::string path = Put("f.txt", c.bytes);
+  const FileChangedLines got = ChangedLinesOf(path.c_str(), TypedReplacer(c.search, c.replacement), kNoLimit);
+  ASSERT_EQ(got.status, PreviewRead::Read);
+  ASSERT_EQ(got.lines.size(), c.lines.size());
+  for (std::size_t i = 0; i < c.lines.size(); ++i) {
+    EXPECT_EQ(got.lines[i].number, c.lines[i].number) << i;
+    EXPECT_EQ(got.lines[i].before, c.lines[i].before) << i;
+    EXPECT_EQ(got.lines[i].after, c.lines[i].after) << i;
+  }
+  EXPECT_EQ(got.more, 0u);
+  EXPECT_EQ(Bytes(path), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, ChangedLinesCases,
+    ::testing::Values(
+        LinesCase{"OneLine", "a\r\nb\r\nc\r\n", "b", "x", {{2, "b\n", "x\n"}}},
+        LinesCase{"EveryLine", "ab\nab", "a", "", {{1, "ab\n", "b\n"}, {2, "ab", "b"}}},
+        LinesCase{"SearchTakesTheLf", "ab\r\ncd\r\n", "b\\n", "", {{1, "ab\n", "a"}}},
+        LinesCase{"ReplacementAddsLines", "a b\r\n", " ", "\\n", {{1, "a b\n", "a\nb\n"}}},
+        LinesCase{"IdenticalReplacementChangesNothing", "aa\r\n", "a", "a", {}},
+        LinesCase{"EmptySearch", "a\nb\n", "", "x", {}},
+        LinesCase{"OnlyLineEndsChange", "a\nb\n", "q", "x", {}},
+        LinesCase{"NumbersCountTextLinesNotCrs", "a\r\rb\r\nb", "b", "x",
+                  {{1, "ab\n", "ax\n"}, {2, "b", "x"}}},
+        LinesCase{"TextEndsAtTheMarker", "a\r\nb\x1A" "b\r\n", "b", "x", {{2, "b", "x"}}},
+        // The lead byte 0x82 takes the LF as its second byte; ｱ (0xB1) does not.
+        LinesCase{"LeadByteTakesTheLf", "a\x82\nz", "\\n", "X", {}},
+        LinesCase{"KatakanaLeavesTheLf", "a\xB1\nz", "\\n", "X", {{1, "a\xB1\n", "a\xB1X"}}},
+        // 表 is 0x95 0x5C: its second byte is no backslash.
+        LinesCase{"SecondByteBackslash", "\x95\x5C\r\n\\\r\n", "\\\\", "/", {{2, "\\\n", "/\n"}}}),
+    [](const ::testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScratchFolderTest, TheLimitKeepsTheFirstLinesAndCountsTheRest) {
+  const std::string path = Put("f.txt", "a\nb\na\na\nb\na\na\n");
+  const FileChangedLines got = ChangedLinesOf(path.c_str(), TypedReplacer("a", "c"), 2);
+  ASSERT_EQ(got.lines.size(), 2u);
+  EXPECT_EQ(got.lines[0].number, 1u);
+  EXPECT_EQ(got.lines[1].number, 3u);
+  EXPECT_EQ(got.more, 3u);
+}
+
+TEST_F(ScratchFolderTest, FilesWithoutLinesSayWhy) {
+  const std::string binary = Put("b.bin", "a\x1A\0a\n"s);
+  EXPECT_EQ(ChangedLinesOf(binary.c_str(), TypedReplacer("a", "b"), kNoLimit).status, PreviewRead::NotText)
+      << "a NUL after the 0x1A still makes it binary";
+  EXPECT_EQ(ChangedLinesOf(PathOf("missing").c_str(), TypedReplacer("a", "b"), kNoLimit).status,
+            PreviewRead::CannotRead);
+  EXPECT_EQ(ChangedLinesOf(dir_.string().c_str(), TypedReplacer("a", "b"), kNoLimit).status,
+            PreviewRead::CannotRead)
+      << "a folder";
+}
+
+// The text with every changed piece replaced by its rewrite. Pieces are
+// found here with the reference's own cut at each LF.
+std::string Spliced(const std::string& text, const std::vector<ChangedLine>& lines) {
+  std::string out;
+  std::size_t next = 0, number = 1;
+  for (std::size_t pos = 0; pos < text.size(); ++number) {
+    const std::size_t lf = text.find('\n', pos);
+    const std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
+    const std::string piece = text.substr(pos, end - pos);
+    if (next < lines.size() && lines[next].number == number) {
+      EXPECT_EQ(lines[next].before, piece) << "line " << number;
+      out += lines[next++].after;
+    } else {
+      out += piece;
+    }
+    pos = end;
+  }
+  EXPECT_EQ(next, lines.size()) << "a changed line beyond the text";
+  return out;
+}
+
+TEST_F(ScratchFolderTest, RandomFilesChangedLinesGiveWhatTheRunThenWrites) {
+  static const char kPool[] = {'\x81', '\x82', '\xB1', '\x5C', '\n', '\n', '\r',
+                               '\x1A', 'a',    'b',    'n',    't',  '\0'};
+  std::mt19937 random(4242);
+  auto pick = [&](std::size_t maxLength, std::size_t poolSize) {
+    std::string s(std::uniform_int_distribution<std::size_t>(0, maxLength)(random), ' ');
+    for (char& c : s) c = kPool[random() % poolSize];
+    return s;
+  };
+  const std::string path = PathOf("r.txt");
+  int withLines = 0;
+  for (int i = 0; i < 600; ++i) {
+    const std::string bytes = pick(160, i % 10 == 0 ? sizeof kPool : sizeof kPool - 1);
+    std::string search = pick(3, sizeof kPool - 1);
+    if (i % 2 == 0) search = std::string(1, static_cast<char>('a' + random() % 2));  // often a hit
+    const std::string replacement = pick(3, sizeof kPool - 1);
+    Put("r.txt", bytes);
+    const auto writtenAt = std::filesystem::last_write_time(path);
+    const FileChangedLines preview = ChangedLinesOf(path.c_str(), TypedReplacer(search, replacement), kNoLimit);
+    ASSERT_EQ(Bytes(path), bytes) << "case " << i << ": the preview wrote";
+    ASSERT_EQ(std::filesystem::last_write_time(path), writtenAt) << "case " << i;
+
+    RecordingSink sink;
+    RunReplace(VectorList({path}), search, replacement, sink);
+    ASSERT_EQ(sink.order, "D") << "case " << i;
+    const std::string written = Bytes(path);
+    if (bytes.find('\0') != std::string::npos) {
+      ASSERT_EQ(preview.status, PreviewRead::NotText) << "case " << i;
+      continue;
+    }
+    ASSERT_EQ(preview.status, PreviewRead::Read) << "case " << i;
+    withLines += !preview.lines.empty();
+    ASSERT_EQ(reference::FileBytesOf(Spliced(reference::TextOf(bytes), preview.lines)), written)
+        << "case " << i;
+    ASSERT_EQ(sink.done[0].notes.textChanged, !preview.lines.empty()) << "case " << i;
+  }
+  EXPECT_GT(withLines, 100) << "the random cases reach changed lines";
+}
+
+}  // namespace

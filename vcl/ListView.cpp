@@ -1,0 +1,105 @@
+// TListView (see ListView.h).
+#include "ListView.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "VclText.h"
+
+TListView::TListView(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
+
+TWinControl::CreateParams TListView::WindowParams() const {
+  CreateParams params;
+  params.className = WC_LISTVIEWW;
+  params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
+                 LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_OWNERDATA;
+  params.exStyle = WS_EX_CLIENTEDGE;
+  return params;
+}
+
+// LVM_SETEXTENDEDLISTVIEWSTYLE: a click anywhere on a row selects it.
+void TListView::HandleCreated() {
+  SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+}
+
+// LVM_INSERTCOLUMNW at the end.
+void TListView::AddColumn(const std::string& captionUtf8, int width96, TAlignment alignment) {
+  std::wstring caption = Widen(captionUtf8);
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+  column.fmt = alignment == taRightJustify ? LVCFMT_RIGHT : LVCFMT_LEFT;
+  column.cx = ScaleToDisplay(width96);
+  column.pszText = &caption[0];
+  column.iSubItem = columns_;
+  if (SendMessageW(Handle(), LVM_INSERTCOLUMNW, static_cast<WPARAM>(columns_),
+                   reinterpret_cast<LPARAM>(&column)) >= 0)
+    ++columns_;
+}
+
+// LVM_SETITEMCOUNT, which in owner-data mode is the number of items.
+void TListView::SetItemCount(int count) {
+  SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
+}
+
+// LVM_GETITEMCOUNT.
+int TListView::Count() const { return static_cast<int>(SendMessageW(Handle(), LVM_GETITEMCOUNT, 0, 0)); }
+
+// LVM_GETITEMTEXTW (the control asks OnData), into a buffer made larger
+// until the text fits.
+std::string TListView::Cell(int item, int column) const {
+  if (item < 0 || item >= Count() || column < 0 || column >= columns_) return std::string();
+  std::wstring buffer(256, L'\0');
+  for (;;) {
+    LVITEMW cell{};
+    cell.iSubItem = column;
+    cell.pszText = &buffer[0];
+    cell.cchTextMax = static_cast<int>(buffer.size());
+    const LRESULT n = SendMessageW(Handle(), LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
+                                   reinterpret_cast<LPARAM>(&cell));
+    if (static_cast<std::size_t>(n) + 1 < buffer.size()) return Utf8(buffer.substr(0, static_cast<std::size_t>(n)));
+    buffer.assign(buffer.size() * 2, L'\0');
+  }
+}
+
+// LVM_GETNEXTITEM from the start, for a selected item.
+int TListView::ItemIndex() const {
+  return static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+// LVM_SETITEMSTATE: the item selected and focused (-1: every item loses both).
+void TListView::SetItemIndex(int item) {
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = item >= 0 ? LVIS_SELECTED | LVIS_FOCUSED : 0;
+  SendMessageW(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
+}
+
+// LVM_ENSUREVISIBLE, scrolled whole into view.
+void TListView::MakeVisible(int item) {
+  SendMessageW(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
+}
+
+bool TListView::Notification(NMHDR& header, LRESULT& result) {
+  result = 0;
+  if (header.code == LVN_GETDISPINFOW) {
+    // The text is copied into the control's buffer, cut to fit it.
+    auto& info = reinterpret_cast<NMLVDISPINFOW&>(header);
+    if ((info.item.mask & LVIF_TEXT) && info.item.pszText && info.item.cchTextMax > 0) {
+      const std::wstring text = OnData ? Widen(OnData(info.item.iItem, info.item.iSubItem)) : std::wstring();
+      const std::size_t n = std::min(text.size(), static_cast<std::size_t>(info.item.cchTextMax - 1));
+      std::wmemcpy(info.item.pszText, text.data(), n);
+      info.item.pszText[n] = L'\0';
+    }
+    return true;
+  }
+  if (header.code == LVN_ITEMCHANGED) {
+    const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+    if ((change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) &&
+        !(change.uOldState & LVIS_SELECTED) && OnSelectItem)
+      OnSelectItem(this);
+    return true;
+  }
+  return false;
+}

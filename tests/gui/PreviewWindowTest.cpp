@@ -101,9 +101,10 @@ std::vector<int> Positions(const RunObserver& observer) {
 
 using PreviewTest = MainWindowTest;
 
-TEST_F(PreviewTest, TheEditMenuEndsWithALineAndThePreview) {
+// Below the three commands a line, then the preview (and the undo below it).
+TEST_F(PreviewTest, TheEditMenuHasALineAndThePreviewBelowItsCommands) {
   HMENU edit = GetSubMenu(GetMenu(Form1->Handle()), 1);
-  ASSERT_EQ(GetMenuItemCount(edit), 5);
+  ASSERT_EQ(GetMenuItemCount(edit), 6);
   MENUITEMINFOW line{};
   line.cbSize = sizeof line;
   line.fMask = MIIM_FTYPE;
@@ -347,4 +348,37 @@ TEST_F(PreviewTest, ResizingStretchesTheListsAndKeepsTheButtonsInTheCorner) {
   EXPECT_EQ(grownLineView.bottom - lineView.bottom, 60);
   EXPECT_EQ(movedButton.left - button.left, 100);
   EXPECT_EQ(movedButton.top - button.top, 60);
+}
+
+// Esc during the preview's pass stops it after the file in hand, as it stops
+// a run: the same box, the inputs unlocked, no dialog, nothing written.
+TEST_F(PreviewTest, EscDuringThePassStopsItWithTheRunsBoxAndNoDialog) {
+  guitest::TempFolder folder;
+  const int kFiles = 40, kEscAt = 9;
+  std::vector<std::string> paths;
+  for (int i = 0; i < kFiles; ++i) {
+    paths.push_back(folder.Write("f" + std::to_string(i) + ".txt", "a\nb\r\n"));
+    Form1->ListBox1->Items->Add(paths.back());
+  }
+  RunObserver observer([](const RunSnapshot& s) {
+    if (s.position != kEscAt) return;
+    HWND focus = GetFocus();
+    PostMessageW(focus ? focus : Form1->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+  });
+  WhenPreviewShows shown([](TPreviewDialog& dialog) { dialog.Close(); });
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  Form1->Edit1->SetFocus();
+  PressKeys({VK_SHIFT, VK_F3});
+
+  EXPECT_FALSE(shown.Came()) << "a stopped pass opens no preview";
+  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
+  const MessageDialogRequest& box = recorder.messageDialogs[0];
+  EXPECT_EQ(box.caption, L"確認");
+  EXPECT_EQ(box.type, mtInformation);
+  EXPECT_EQ(Utf8(box.text), "中止しました\n処理したファイル: " + std::to_string(kEscAt + 1) + " / " +
+                                std::to_string(kFiles));
+  EXPECT_TRUE(AllInputsEnabled());
+  for (const std::string& p : paths) EXPECT_EQ(guitest::ReadFileBytes(p), "a\nb\r\n");
+  EXPECT_FALSE(Form1->Undo1->Enabled()) << "a preview keeps nothing to undo";
 }

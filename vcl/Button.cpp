@@ -27,7 +27,7 @@ void TButton::SetDefault(bool isDefault) {
 }
 
 void TButton::Click() {
-  TForm* form = ParentForm();
+  TForm* form = TForm::Of(this);
   if (form && modalResult_ != mrNone) form->SetModalResult(modalResult_);
   if (OnClick) OnClick(this);
 }

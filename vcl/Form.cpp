@@ -1,48 +1,13 @@
-// TForm (see Form.h).
+// TForm (see Form.h): the window, its place and border, its modal loop and
+// the messages of a top-level window. Keys are in FormKeys.cpp, scroll bars
+// in FormScroll.cpp.
 #include "Form.h"
 
 #include <algorithm>
 
 #include "Application.h"
-#include "Button.h"
 #include "Menus.h"
 #include "VclText.h"
-
-namespace {
-
-// The tab stops under parent, in tab order, entering containers.
-void CollectTabStops(const TWinControl* parent, std::vector<TWinControl*>& out) {
-  std::vector<TWinControl*> children = parent->Controls();
-  std::stable_sort(children.begin(), children.end(), [](TWinControl* a, TWinControl* b) {
-    // Controls without a tab order (-1) come last.
-    return static_cast<unsigned>(a->TabOrder()) < static_cast<unsigned>(b->TabOrder());
-  });
-  for (TWinControl* child : children) {
-    if (!child->CanFocus()) continue;
-    if (child->TabStop()) out.push_back(child);
-    CollectTabStops(child, out);
-  }
-}
-
-// The control of ours that holds hwnd (the window itself or an ancestor).
-TWinControl* ControlHolding(HWND hwnd) {
-  for (; hwnd; hwnd = GetParent(hwnd))
-    if (TWinControl* c = TWinControl::FindControl(hwnd)) return c;
-  return nullptr;
-}
-
-// The first button under parent, in creation order, that can take the
-// focus and has the role asked for (Default or Cancel).
-TButton* FindButton(const TWinControl* parent, bool (TButton::*role)() const) {
-  for (TWinControl* child : parent->Controls()) {
-    auto* button = dynamic_cast<TButton*>(child);
-    if (button && (button->*role)() && button->CanFocus()) return button;
-    if (TButton* inner = FindButton(child, role)) return inner;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
   TForm* mainForm = Application->MainForm();
@@ -206,54 +171,6 @@ TModalResult TForm::ShowModal() {
   return modalResult_;
 }
 
-void TForm::SelectNext(bool forward) {
-  std::vector<TWinControl*> stops;
-  CollectTabStops(this, stops);
-  if (stops.empty()) return;
-  TWinControl* current = ControlHolding(GetFocus());
-  auto it = std::find(stops.begin(), stops.end(), current);
-  size_t n = stops.size();
-  size_t next;
-  if (it == stops.end())
-    next = forward ? 0 : n - 1;
-  else
-    next = (static_cast<size_t>(it - stops.begin()) + (forward ? 1 : n - 1)) % n;
-  stops[next]->SetFocus();
-}
-
-TButton* TForm::DefaultButton() { return FindButton(this, &TButton::Default); }
-
-TButton* TForm::CancelButton() { return FindButton(this, &TButton::Cancel); }
-
-bool TForm::PreviewKey(WORD key, TShiftState shift) {
-  if (!keyPreview_ || !OnKeyDown) return false;
-  WORD k = key;
-  OnKeyDown(this, k, shift);
-  return k == 0;
-}
-
-bool TForm::DialogKey(WORD key, TShiftState shift) {
-  if (shift.Contains(TShiftState::ssCtrl) || shift.Contains(TShiftState::ssAlt)) return false;
-  if (key == VK_TAB) {
-    SelectNext(!shift.Contains(TShiftState::ssShift));
-    return true;
-  }
-  if (key == VK_RETURN) {
-    auto* focused = dynamic_cast<TButton*>(ControlHolding(GetFocus()));
-    TButton* button = focused ? focused : DefaultButton();
-    if (!button) return false;
-    button->Click();
-    return true;
-  }
-  if (key == VK_ESCAPE && !shift.Contains(TShiftState::ssShift)) {
-    TButton* button = CancelButton();
-    if (!button) return false;
-    button->Click();
-    return true;
-  }
-  return false;
-}
-
 void TForm::Dispatch(TMessage& message) {
   switch (message.Msg) {
     case WM_CLOSE: WMClose(message); break;
@@ -306,78 +223,3 @@ void TForm::WMActivate(TMessage& message) {
   message.Result = 0;
 }
 
-void TForm::WMScroll(TMessage& message) {
-  int bar = message.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT;
-  SCROLLINFO si{};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_ALL;
-  GetScrollInfo(Handle(), bar, &si);
-  int pos = si.nPos;
-  int line = ScaleToDisplay(8);
-  switch (LOWORD(message.WParam)) {
-    case SB_LINEUP: pos -= line; break;
-    case SB_LINEDOWN: pos += line; break;
-    case SB_PAGEUP: pos -= static_cast<int>(si.nPage); break;
-    case SB_PAGEDOWN: pos += static_cast<int>(si.nPage); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-    case SB_TOP: pos = si.nMin; break;
-    case SB_BOTTOM: pos = si.nMax; break;
-    default: break;
-  }
-  pos = std::max(0, std::min(pos, si.nMax - static_cast<int>(si.nPage) + 1));
-  SetScrollPos(Handle(), bar, pos, TRUE);
-  (bar == SB_HORZ ? scroll_.x : scroll_.y) = pos;
-  Realign();
-  message.Result = 0;
-}
-
-void TForm::Realign() {
-  TWinControl::Realign();
-  InvalidateRect(Handle(), nullptr, TRUE);
-}
-
-// Shows or hides each scroll bar for the extent of the controls that do not
-// stretch in that direction. A bar that appears takes room from the other
-// direction, which may then need its bar too.
-void TForm::UpdateScrollBars() {
-  if (updatingScrollBars_) return;
-  updatingScrollBars_ = true;
-  int extentW = 0, extentH = 0;
-  for (TWinControl* c : Controls()) {
-    if (!c->Visible()) continue;
-    if ((c->Anchors() & (akLeft | akRight)) != (akLeft | akRight))
-      extentW = std::max(extentW, ScaleToDisplay(c->Left() + c->Width()));
-    if ((c->Anchors() & (akTop | akBottom)) != (akTop | akBottom))
-      extentH = std::max(extentH, ScaleToDisplay(c->Top() + c->Height()));
-  }
-  RECT rc;
-  GetClientRect(Handle(), &rc);
-  LONG style = GetWindowLongW(Handle(), GWL_STYLE);
-  int barW = GetSystemMetrics(SM_CXVSCROLL), barH = GetSystemMetrics(SM_CYHSCROLL);
-  int fullW = rc.right + ((style & WS_VSCROLL) ? barW : 0);
-  int fullH = rc.bottom + ((style & WS_HSCROLL) ? barH : 0);
-  bool needH = fullW < extentW, needV = fullH < extentH;
-  if (needH && !needV) needV = fullH - barH < extentH;
-  if (needV && !needH) needH = fullW - barW < extentW;
-  int pageW = fullW - (needV ? barW : 0), pageH = fullH - (needH ? barH : 0);
-
-  auto apply = [this](int bar, bool need, int extent, int page, LONG& pos) {
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    if (need) {
-      pos = std::max(0L, std::min(pos, static_cast<LONG>(extent - page)));
-      si.nMax = extent - 1;
-      si.nPage = static_cast<UINT>(page);
-      si.nPos = pos;
-    } else {
-      pos = 0;
-    }
-    SetScrollInfo(Handle(), bar, &si, TRUE);
-    ShowScrollBar(Handle(), bar, need);
-  };
-  apply(SB_HORZ, needH, extentW, pageW, scroll_.x);
-  apply(SB_VERT, needV, extentH, pageH, scroll_.y);
-  updatingScrollBars_ = false;
-}

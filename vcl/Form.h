@@ -57,7 +57,9 @@ class TForm : public TWinControl {
   void SetClientSize(int width, int height);
   // Face (UTF-8) and height in 96-dpi pixels (negative: character height).
   void SetFont(const std::string& faceUtf8, int height);
-  HFONT FontHandle() const { return font_; }
+  HFONT FontHandle() const override { return font_; }
+  // The form that control sits on, or null.
+  static TForm* Of(TWinControl* control) { return dynamic_cast<TForm*>(control->Root()); }
   void SetMenu(TMainMenu* menu);
   TMainMenu* Menu() const { return menu_; }
   void SetIcon(HICON icon);

@@ -1,7 +1,6 @@
 // TLabel (see Label.h).
 #include "Label.h"
 
-#include "Form.h"
 #include "VclText.h"
 
 TLabel::TLabel(TComponent* owner) : TWinControl(owner) {}
@@ -20,9 +19,8 @@ void TLabel::SetCaption(const std::string& utf8) {
   std::wstring text = Widen(utf8);
   SetWindowTextW(Handle(), text.c_str());
   HDC dc = GetDC(Handle());
-  TForm* form = ParentForm();
-  HGDIOBJ old = SelectObject(dc, form && form->FontHandle() ? form->FontHandle()
-                                                            : GetStockObject(DEFAULT_GUI_FONT));
+  HFONT font = FontHandle();
+  HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
   SIZE size{0, 0};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   SelectObject(dc, old);

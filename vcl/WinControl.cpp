@@ -13,7 +13,6 @@
 #include <unordered_map>
 
 #include "Application.h"
-#include "Form.h"
 #include "VclText.h"
 
 const wchar_t kLayerWindowClass[] = L"SolminaLayerWindow";
@@ -116,8 +115,8 @@ void TWinControl::CreateHandle(HWND parentWindow, HMENU menuOrId) {
     subclassed_ = true;
   }
   if (parent_) {
-    TForm* form = ParentForm();
-    if (form && form->FontHandle()) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form->FontHandle()), FALSE);
+    if (HFONT font = parent_->FontHandle())
+      SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   HandleCreated();
 }
@@ -180,8 +179,8 @@ void TWinControl::SetEnabled(bool enabled) {
   if (!enabled) {
     HWND focus = GetFocus();
     if (focus && (focus == handle_ || IsChild(handle_, focus))) {
-      TForm* form = ParentForm();
-      if (form && form != this) ::SetFocus(form->Handle());
+      TWinControl* root = Root();
+      if (root != this) ::SetFocus(root->Handle());
     }
   }
   EnableWindow(handle_, enabled);
@@ -203,10 +202,10 @@ void TWinControl::SetFocus() { ::SetFocus(handle_); }
 
 bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
 
-TForm* TWinControl::ParentForm() {
+TWinControl* TWinControl::Root() {
   TWinControl* c = this;
   while (c->parent_) c = c->parent_;
-  return dynamic_cast<TForm*>(c);
+  return c;
 }
 
 void TWinControl::Dispatch(TMessage& message) {

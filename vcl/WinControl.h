@@ -20,8 +20,6 @@
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = unsigned;
 
-class TForm;
-
 // Pixels at 96 dpi to pixels at the display's density.
 int ScaleToDisplay(int pixels96);
 
@@ -62,7 +60,11 @@ class TWinControl : public TComponent {
   bool Focused() const;
 
   const std::vector<TWinControl*>& Controls() const { return children_; }
-  TForm* ParentForm();  // the form this control sits on (itself for a form)
+  // The top-level control this one sits on (its form; itself for a form).
+  TWinControl* Root();
+  // The font the control's window is given: its parent's, up to the form,
+  // which has its own. Null: the system's.
+  virtual HFONT FontHandle() const { return parent_ ? parent_->FontHandle() : nullptr; }
 
   // Routes the messages the layer handles to the wrappers below; every
   // other message goes to DefaultHandler.

@@ -5,14 +5,15 @@
 // arrival. The search and replacement strings are the texts of Edit1 and
 // Edit2, as typed (escapes are decoded by the run). Besides its components,
 // in the designer's order (the added menu items last), the form keeps only
-// the undo of its last run (the originals of the files it changed, in
-// memory).
+// the state of a pass over the list in progress and the undo of its last
+// run (the originals of the files it changed, in memory).
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "Vcl.h"
+#include "WindowRun.h"
 
 class RewriteObserver;
 class UndoStore;
@@ -68,6 +69,9 @@ class TForm1 : public TForm {
   explicit TForm1(TComponent* Owner);
   // Sends WM_DROPFILES to WMDropFiles, every other message to TForm.
   void Dispatch(TMessage& Message) override;
+
+  // The replace run or the preview's pass in progress (Unit1Replace.cpp).
+  WindowRun Run;
 
  private:
   // A run begins: the last run's undo is dropped; returns the observer that

@@ -3,35 +3,13 @@
 // on to the focused control as it always did.
 #include "ReplaceRun.h"
 #include "Unit1.h"
-#include "WindowRun.h"
-
-namespace {
-bool active = false;
-bool stopRequested = false;
-}  // namespace
-
-WindowRun::WindowRun() {
-  active = true;
-  stopRequested = false;
-}
-
-WindowRun::~WindowRun() {
-  active = false;
-  stopRequested = false;
-}
-
-bool WindowRun::Active() { return active; }
-bool WindowRun::StopRequested() { return stopRequested; }
-void WindowRun::RequestStop() {
-  if (active) stopRequested = true;
-}
 
 // Esc (without Ctrl or Alt) during a run: the run stops after the file in
 // hand. The key is taken only then.
 void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
-  if (Key != VK_ESCAPE || !WindowRun::Active()) return;
+  if (Key != VK_ESCAPE || !Run.Active()) return;
   if (Shift.Contains(TShiftState::ssCtrl) || Shift.Contains(TShiftState::ssAlt)) return;
-  WindowRun::RequestStop();
+  Run.RequestStop();
   Key = 0;
 }
 

@@ -9,14 +9,14 @@
 #include "PreviewDialog.h"
 #include "Unit1.h"
 #include "Unit1RunFrame.h"
-#include "WindowRun.h"
 
 namespace {
 
 // Collects one row per entry and steps the bar after each, as the run does.
 class PreviewSink : public RunSink {
  public:
-  PreviewSink(TProgressBar& bar, std::vector<PreviewRow>& rows) : bar_(bar), rows_(rows) {}
+  PreviewSink(TProgressBar& bar, std::vector<PreviewRow>& rows, const WindowRun& run)
+      : bar_(bar), rows_(rows), run_(run) {}
 
   void FileDone(const FileReport& report) override {
     PreviewRow row;
@@ -34,11 +34,12 @@ class PreviewSink : public RunSink {
   }
 
   // Esc, taken while pending messages were handled after a file.
-  bool StopRequested() override { return WindowRun::StopRequested(); }
+  bool StopRequested() override { return run_.StopRequested(); }
 
  private:
   TProgressBar& bar_;
   std::vector<PreviewRow>& rows_;
+  const WindowRun& run_;
 };
 
 }  // namespace
@@ -51,7 +52,7 @@ void TForm1::Preview1Click(TObject* Sender) {
   const bool passed = RunListPass(*this, [&](const FileList& list, const std::string& s, const std::string& r) {
     search = s;
     replacement = r;
-    PreviewSink sink(*ProgressBar1, rows);
+    PreviewSink sink(*ProgressBar1, rows, Run);
     RunOptions options;
     options.dryRun = true;
     options.keepGoing = true;

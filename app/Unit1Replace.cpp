@@ -12,7 +12,6 @@
 #include "ReplaceRun.h"
 #include "Unit1.h"
 #include "Unit1RunFrame.h"
-#include "WindowRun.h"
 
 namespace {
 
@@ -33,12 +32,13 @@ class ListBoxFileList : public FileList {
 // failed write also tells how many listed files after it the run leaves.
 class WindowRunSink : public RunSink {
  public:
-  WindowRunSink(TProgressBar& bar, const FileList& list) : bar_(bar), list_(list) {}
+  WindowRunSink(TProgressBar& bar, const FileList& list, const WindowRun& run)
+      : bar_(bar), list_(list), run_(run) {}
 
   void FileDone(const FileReport&) override { StepAfterFile(bar_); }
 
   // Esc, taken while pending messages were handled after a file.
-  bool StopRequested() override { return WindowRun::StopRequested(); }
+  bool StopRequested() override { return run_.StopRequested(); }
 
   void FileFailed(const RunFailure& failure) override {
     if (IsOpenFailure(failure.kind)) {
@@ -57,6 +57,7 @@ class WindowRunSink : public RunSink {
  private:
   TProgressBar& bar_;
   const FileList& list_;
+  const WindowRun& run_;
 };
 
 // The text of a field as code page 932 bytes; false (after a box that names
@@ -88,6 +89,7 @@ void SetInputsEnabled(TForm1& form, bool enabled) {
 class RunLock {
  public:
   explicit RunLock(TForm1& form) : form_(form), focused_(GetFocus()) {
+    form_.Run.Begin();
     SetInputsEnabled(form_, false);
   }
   ~RunLock() {
@@ -95,20 +97,20 @@ class RunLock {
     SetInputsEnabled(form_, true);
     TWinControl* control = TWinControl::FindControl(focused_);
     if (control && control->CanFocus() && GetActiveWindow() == form_.Handle()) control->SetFocus();
+    form_.Run.End();
   }
   RunLock(const RunLock&) = delete;
   RunLock& operator=(const RunLock&) = delete;
 
  private:
   TForm1& form_;
-  HWND focused_;   // forgotten by the map if the window goes meanwhile
-  WindowRun run_;  // the pass in progress, for Esc and a second press
+  HWND focused_;  // forgotten by the map if the window goes meanwhile
 };
 
 }  // namespace
 
 bool RunListPass(TForm1& form, const ListPass& pass) {
-  if (WindowRun::Active()) return false;
+  if (form.Run.Active()) return false;
   std::string search, replacement;
   if (!FieldText(*form.Edit1, "検索文字列", search) || !FieldText(*form.Edit2, "置換文字列", replacement))
     return false;
@@ -132,7 +134,7 @@ void TForm1::Button3Click(TObject*) {
   int listed = 0;
   const bool ran = RunListPass(*this, [&](const FileList& list, const std::string& search,
                                           const std::string& replacement) {
-    WindowRunSink sink(*ProgressBar1, list);
+    WindowRunSink sink(*ProgressBar1, list, Run);
     RunOptions options;
     options.observer = StartUndoRecord();
     totals = RunReplace(list, search, replacement, sink, options);

@@ -1,20 +1,28 @@
-// Whether the main window is in a pass over its file list (the replace
-// run), and whether Esc has asked that pass to stop after the file in hand.
-// One pass at a time, on the GUI thread; Esc reaches the flag while the
-// pass lets messages through after a file.
+// Whether the main window is in a pass over its file list (the replace run
+// or the preview's pass), and whether Esc has asked that pass to stop after
+// the file in hand. One pass at a time, on the GUI thread: Esc reaches the
+// flag while the pass lets messages through after a file, and a second
+// press of Replace or Shift+F3 finds the pass in progress and does nothing.
 #pragma once
 
 class WindowRun {
  public:
-  // A pass begins: no stop has been asked yet.
-  WindowRun();
-  // The pass has ended, however it ended.
-  ~WindowRun();
-  WindowRun(const WindowRun&) = delete;
-  WindowRun& operator=(const WindowRun&) = delete;
+  bool Active() const { return active_; }
+  bool StopRequested() const { return stopRequested_; }
 
-  static bool Active();
-  static bool StopRequested();
+  // A pass begins: no stop has been asked yet.
+  void Begin() {
+    active_ = true;
+    stopRequested_ = false;
+  }
+  // The pass has ended, however it ended.
+  void End() { active_ = stopRequested_ = false; }
   // Esc: asks the pass in progress to stop; does nothing outside a pass.
-  static void RequestStop();
+  void RequestStop() {
+    if (active_) stopRequested_ = true;
+  }
+
+ private:
+  bool active_ = false;
+  bool stopRequested_ = false;
 };

@@ -209,24 +209,6 @@ TEST_F(LayerTest, ListEntriesComeBackByteForByte) {
   EXPECT_EQ(SendMessageW(list->Handle(), LB_GETCOUNT, 0, 0), 3);
 }
 
-// Counts the paints of a window (a subclass sees each WM_PAINT).
-class PaintCounter {
- public:
-  explicit PaintCounter(HWND hwnd) : hwnd_(hwnd) {
-    SetWindowSubclass(hwnd_, Proc, 61, reinterpret_cast<DWORD_PTR>(this));
-  }
-  ~PaintCounter() { RemoveWindowSubclass(hwnd_, Proc, 61); }
-  int paints = 0;
-
- private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                               DWORD_PTR data) {
-    if (msg == WM_PAINT) ++reinterpret_cast<PaintCounter*>(data)->paints;
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
-  }
-  HWND hwnd_;
-};
-
 // A run steps the bar once per file. Steps in quick succession are drawn a
 // few times in all, not once each; the last one reaches the native bar as
 // soon as messages are handled; a step back, or a step after a pause, is
@@ -244,7 +226,7 @@ TEST_F(LayerTest, QuickStepsOfTheProgressBarAreDrawnPacedAndNoneIsLeftUnshown) {
   guitest::Pump(2 * TProgressBar::kDrawInterval);
   auto shown = [bar] { return static_cast<int>(SendMessageW(bar->Handle(), PBM_GETPOS, 0, 0)); };
 
-  PaintCounter counter(bar->Handle());
+  guitest::PaintCounter counter(bar->Handle());
   bar->SetPosition(1);
   EXPECT_EQ(shown(), 1) << "the first step after a pause is drawn at once";
   EXPECT_EQ(counter.paints, 1) << "and painted before SetPosition returns";

@@ -9,14 +9,23 @@
 # replacements each tool made: the traps (a two-byte character whose second
 # byte starts the word) show which tools corrupt characters.
 #
-# Usage: bench/run.sh [RUNS]        (default 5)
+# Usage: bench/run.sh [RUNS] [MODE...]   (default 5 runs; every mode)
+# Modes: native (the above), windows (solmina-cli.exe against a Win32 floor
+# under Wine) and window (the window's run against solmina-cli.exe under
+# Wine): see bench/windows.sh.
 # Environment:
 #   BENCH_BUILD  build folder (default build/bench)
 #   BENCH_WORK   folder for the timed copies (default bench/out; a tmpfs such
 #                as /dev/shm/solmina-bench leaves the disk out of the figures)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-RUNS=${1:-5}
+RUNS=5
+if [[ ${1:-} =~ ^[0-9]+$ ]]; then RUNS=$1; shift; fi
+MODES=" ${*:-native windows window} "
+wants() { [[ $MODES == *" $1 "* ]]; }
+for mode in $MODES; do
+  case $mode in native | windows | window) ;; *) echo "bench: unknown mode $mode" >&2; exit 2 ;; esac
+done
 BUILD=${BENCH_BUILD:-build/bench}
 WORK=${BENCH_WORK:-bench/out}
 DATA=bench/data
@@ -99,6 +108,7 @@ say() { printf '%s\n' "$*" | tee -a "$report"; }
 
 say "solmina benchmark: $RUNS runs per tool, medians; copies timed in $WORK"
 say "machine: $(nproc) cores, $(uname -r), $(date -u +%Y-%m-%d)"
+if wants native; then
 declare -A SECONDS_OF CPU_OF PEAK_OF COUNT_OF
 for set in "${SETS[@]}"; do
   fresh "$set"
@@ -172,4 +182,7 @@ say "$(printf '%-40s %8s' '                        2000 files / floor' "$(ratio 
 say "$(printf '%-40s %8s   %s' 'peak memory / largest file <= 2' "$memory" "$(verdict "$memory" 2 '<=')")"
 say "  (peak $((PEAK_OF[big.solmina] / 1024)) MB less $((baseline / 1024)) MB for the tool itself)"
 say "solmina's replacements must equal the word counts; sed and perl also replace inside the traps."
+fi  # native
+
+if wants windows || wants window; then source bench/windows.sh; fi
 echo "Results also in $report"

@@ -59,10 +59,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: WindowRun SEARCH REPLACEMENT FILE...\n");
     return 2;
   }
+  // A box would wait for a person: it is counted instead, and fails the run.
   int boxes = 0;
-  Outside().messageDialog = [&boxes](const MessageDialogRequest&) { return ++boxes, 0; };
+  Outside().messageDialog = [&boxes](const MessageDialogRequest&) {
+    ++boxes;
+    return 0;
+  };
   Outside().messageBox = [&boxes](HWND, const std::wstring&, const std::wstring&, UINT) {
-    return ++boxes, 0;
+    ++boxes;
+    return 0;
   };
 
   // Start-up lists the files of its command line: here, the files alone.

@@ -7,9 +7,8 @@
 // within kDrawInterval of the last drawing is held back from the native
 // bar, and a timer hands the latest held position on when the interval is
 // over (the next time messages are handled). A step back is drawn at once.
-// Every step still reaches the bar's window as PBM_SETPOS
-// (a subclass of the window sees each one); Position is always the last
-// value set.
+// Every step still reaches the bar's window as PBM_SETPOS (a subclass of
+// the window sees each one); Position is always the last value set.
 #pragma once
 
 #include "WinControl.h"

@@ -10,20 +10,11 @@ namespace fileio {
 namespace {
 HANDLE H(const File& file) { return reinterpret_cast<HANDLE>(file.Handle()); }
 
-// For the read open: a device (the console, NUL, a pipe) is not a text file.
 File Wrap(HANDLE h) {
   if (h == INVALID_HANDLE_VALUE) return File();
   File file(reinterpret_cast<std::intptr_t>(h));
   if (GetFileType(h) != FILE_TYPE_DISK) return File();  // a device is not a text file
   return file;
-}
-
-// For the write opens, without the device check: asking the volume costs
-// three system calls under Wine (a tenth of a small file's rewrite), and a
-// path is written only after it was read as a disk file, or is a new name
-// made from such a path or in the temp folder.
-File Own(HANDLE h) {
-  return h == INVALID_HANDLE_VALUE ? File() : File(reinterpret_cast<std::intptr_t>(h));
 }
 
 // File::kInvalid is -1, the value of INVALID_HANDLE_VALUE.
@@ -38,13 +29,13 @@ File OpenForReading(const char* path) {
 
 File OpenForWriting(const char* path) {
   RunBeforeOpenForWriting(path);
-  return Own(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return Wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 File CreateNew(const char* path) {
-  return Own(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr));
+  return Wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 std::int64_t SizeOf(const File& file) {

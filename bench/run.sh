@@ -105,10 +105,11 @@ mkdir -p "$WORK"
 report=$WORK/results.txt
 : >"$report"
 say() { printf '%s\n' "$*" | tee -a "$report"; }
+# Without the native mode: the Windows modes alone (bench/windows.sh).
+if ! wants native; then source bench/windows.sh; exit 0; fi
 
 say "solmina benchmark: $RUNS runs per tool, medians; copies timed in $WORK"
 say "machine: $(nproc) cores, $(uname -r), $(date -u +%Y-%m-%d)"
-if wants native; then
 declare -A SECONDS_OF CPU_OF PEAK_OF COUNT_OF
 for set in "${SETS[@]}"; do
   fresh "$set"
@@ -182,7 +183,5 @@ say "$(printf '%-40s %8s' '                        2000 files / floor' "$(ratio 
 say "$(printf '%-40s %8s   %s' 'peak memory / largest file <= 2' "$memory" "$(verdict "$memory" 2 '<=')")"
 say "  (peak $((PEAK_OF[big.solmina] / 1024)) MB less $((baseline / 1024)) MB for the tool itself)"
 say "solmina's replacements must equal the word counts; sed and perl also replace inside the traps."
-fi  # native
-
-if wants windows || wants window; then source bench/windows.sh; fi
 echo "Results also in $report"
+if wants windows || wants window; then source bench/windows.sh; fi

@@ -17,6 +17,10 @@
 #            process, the time spent drawing the progress bar and letting
 #            messages through.
 #
+# Ratios are paired: the median of each run's ratio (the floor, or the
+# console program, runs just before the program it is compared with), so a
+# busy moment of the machine weighs on both sides.
+#
 # Builds the win64 Release programs in BENCH_WIN_BUILD (default
 # build/bench-win64) and uses a Wine prefix of its own (build/bench-wineprefix,
 # made by tests/wine-setup.sh the first time).
@@ -98,6 +102,11 @@ count_row() {  # count_row <what> <count> <expected>
 }
 
 declare -A WIN_ROWS=()
+ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
+median_of() { tr ' ' '\n' <<<"$1" | grep . | median; }
+
+say ""
+say "Windows modes: $RUNS runs per tool, medians; copies timed in $WORK; $(wine --version 2>/dev/null)"
 
 # --- the Windows program against the Win32 floor ------------------------------
 if wants windows; then
@@ -109,47 +118,51 @@ if wants windows; then
   done
   startup=$(tr ' ' '\n' <<<"$startups" | grep . | median)
   for set in big files; do
-    declare -A wtimes=() wcounts=()
+    declare -A wtimes=() wcounts=() wratios=() wbare=()
     for run in $(seq "$RUNS"); do
       for tool in "${WIN_TOOLS[@]}"; do
         read -r seconds _ <<<"$(win_measure "$tool" "$set")"
         wtimes[$tool]+="$seconds "
+        [ "$tool" = floor-win ] && floorSeconds=$seconds  # it goes first
+        wratios[$tool]+="$(ratio_of "$seconds" "$floorSeconds") "
+        wbare[$tool]+="$(ratio_of "$(awk -v a="$seconds" -v u="$startup" 'BEGIN { print a - u }')" \
+          "$(awk -v a="$floorSeconds" -v u="$startup" 'BEGIN { print a - u }')") "
         [ "$run" -eq 1 ] && [ "$tool" = solmina-win ] && wcounts[$tool]=$(win_count "$set")
       done
       printf '.' >&2
     done
     printf '\n' >&2
-    floor=$(tr ' ' '\n' <<<"${wtimes[floor-win]}" | grep . | median)
-    ours=$(tr ' ' '\n' <<<"${wtimes[solmina-win]}" | grep . | median)
-    bytes=$(cat "$DATA"/big.txt 2>/dev/null | wc -c)
+    bytes=$(cat "$DATA"/big.txt | wc -c)
     [ "$set" = files ] && bytes=$(cat "$DATA"/files/*.txt | wc -c)
     say ""
     say "== Windows, $set under Wine: the word $(expected "$set" words) times;" \
         "Wine's start-up alone $startup s"
     say "$(printf '%-12s %8s %7s %7s %13s %13s' tool 'median s' 'MB/s' /floor 'less start-up' replacements)"
     for tool in "${WIN_TOOLS[@]}"; do
-      t=$(tr ' ' '\n' <<<"${wtimes[$tool]}" | grep . | median)
-      say "$(awk -v n="$tool" -v t="$t" -v f="$floor" -v u="$startup" -v b="$bytes" \
+      say "$(awk -v n="$tool" -v t="$(median_of "${wtimes[$tool]}")" -v b="$bytes" \
+          -v r="$(median_of "${wratios[$tool]}")" -v r0="$(median_of "${wbare[$tool]}")" \
           -v c="${wcounts[$tool]:--}" 'BEGIN {
-          printf "%-12s %8.3f %7.0f %7.2f %13.2f %13s", n, t, b / 1048576 / t, t / f,
-                 (t - u) / (f - u), c }')"
+          printf "%-12s %8.3f %7.0f %7.2f %13.2f %13s", n, t, b / 1048576 / t, r, r0, c }')"
     done
-    WIN_ROWS[$set.ratio]=$(awk -v t="$ours" -v f="$floor" 'BEGIN { printf "%.2f", t / f }')
+    WIN_ROWS[$set.ratio]=$(median_of "${wratios[solmina-win]}")
     WIN_ROWS[$set.count]=${wcounts[solmina-win]}
-    unset wtimes wcounts
+    unset wtimes wcounts wratios wbare
   done
+  say "(/floor and less start-up: medians of each run's ratio)"
 fi
 
 # --- the window against the Windows program -----------------------------------
 if wants window; then
   declare -A spans=() walls=() inside=()
+  ratios=""
   for run in $(seq "$RUNS"); do
     for tool in solmina-win window; do
       read -r wall span inner <<<"$(win_measure "$tool" files)"
       spans[$tool]+="$span "
       walls[$tool]+="$wall "
-      [ "$tool" = window ] && inside[$run]=$inner
-      [ "$run" -eq 1 ] && WIN_ROWS[window.count.$tool]=$(win_count files)
+      [ "$tool" = solmina-win ] && cliSpan=$span  # it goes first
+      [ "$tool" = window ] && inside[$run]=$inner && ratios+="$(ratio_of "$span" "$cliSpan") "
+      [ "$run" -eq 1 ] && [ "$tool" = window ] && WIN_ROWS[window.count]=$(win_count files)
     done
     printf '.' >&2
   done
@@ -157,27 +170,25 @@ if wants window; then
   field_median() {  # field_median <name>: the median of one field of the window's reports
     printf '%s\n' "${inside[@]}" | awk -v k="$1" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) }' | median
   }
-  cli_span=$(tr ' ' '\n' <<<"${spans[solmina-win]}" | grep . | median)
-  window_span=$(tr ' ' '\n' <<<"${spans[window]}" | grep . | median)
+  WIN_ROWS[window.ratio]=$(median_of "$ratios")
   say ""
-  say "== The window under Wine, 2000 files: first file written to last, medians"
+  say "== The window under Wine, 2000 files: first file written to last"
   say "$(printf '%-12s %8s %8s %9s' tool 'span s' 'wall s' /solmina)"
   for tool in solmina-win window; do
-    s=$(tr ' ' '\n' <<<"${spans[$tool]}" | grep . | median)
-    w=$(tr ' ' '\n' <<<"${walls[$tool]}" | grep . | median)
-    say "$(awk -v n="$tool" -v s="$s" -v w="$w" -v c="$cli_span" 'BEGIN {
-        printf "%-12s %8.3f %8.3f %9.2f", n, s, w, s / c }')"
+    r=1; [ "$tool" = window ] && r=${WIN_ROWS[window.ratio]}
+    say "$(awk -v n="$tool" -v s="$(median_of "${spans[$tool]}")" -v w="$(median_of "${walls[$tool]}")" \
+        -v r="$r" 'BEGIN { printf "%-12s %8.3f %8.3f %9.2f", n, s, w, r }')"
   done
+  say "(medians; /solmina: the median of each run's ratio of the spans)"
   say "Inside the window's process: the run $(field_median seconds) s, of which drawing" \
       "the bar $(field_median bar) s ($(field_median drawings) drawings) and letting" \
       "messages through $(field_median messages) s (medians)"
-  WIN_ROWS[window.ratio]=$(awk -v s="$window_span" -v c="$cli_span" 'BEGIN { printf "%.2f", s / c }')
   unset spans walls inside
 fi
 
 # --- against the target -----------------------------------------------------------
 say ""
-say "$(printf '%-56s %8s   %s' "Target (Windows)" measured verdict)"
+say "$(printf '%-56s %8s   %s' "Target (Windows; time: paired medians)" measured verdict)"
 if wants windows; then
   target_row "Windows program, 200 MB file: time / Win32 floor" "${WIN_ROWS[big.ratio]}" 1.3
   target_row "Windows program, 2000 files: time / Win32 floor" "${WIN_ROWS[files.ratio]}" 1.3
@@ -186,5 +197,6 @@ if wants windows; then
 fi
 if wants window; then
   target_row "window, 2000 files: time / solmina-cli.exe" "${WIN_ROWS[window.ratio]}" 1.5
-  count_row "window: replacements, 2000 files" "${WIN_ROWS[window.count.window]}" "$(expected files words)"
+  count_row "window: replacements, 2000 files" "${WIN_ROWS[window.count]}" "$(expected files words)"
 fi
+echo "Results also in $report"

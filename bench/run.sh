@@ -9,14 +9,23 @@
 # replacements each tool made: the traps (a two-byte character whose second
 # byte starts the word) show which tools corrupt characters.
 #
-# Usage: bench/run.sh [RUNS]        (default 5)
+# Usage: bench/run.sh [RUNS] [MODE...]   (default 5 runs; every mode)
+# Modes: native (the above), windows (solmina-cli.exe against a Win32 floor
+# under Wine) and window (the window's run against solmina-cli.exe under
+# Wine): see bench/windows.sh.
 # Environment:
 #   BENCH_BUILD  build folder (default build/bench)
 #   BENCH_WORK   folder for the timed copies (default bench/out; a tmpfs such
 #                as /dev/shm/solmina-bench leaves the disk out of the figures)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-RUNS=${1:-5}
+RUNS=5
+if [[ ${1:-} =~ ^[0-9]+$ ]]; then RUNS=$1; shift; fi
+MODES=" ${*:-native windows window} "
+wants() { [[ $MODES == *" $1 "* ]]; }
+for mode in $MODES; do
+  case $mode in native | windows | window) ;; *) echo "bench: unknown mode $mode" >&2; exit 2 ;; esac
+done
 BUILD=${BENCH_BUILD:-build/bench}
 WORK=${BENCH_WORK:-bench/out}
 DATA=bench/data
@@ -97,6 +106,8 @@ mkdir -p "$WORK"
 report=$WORK/results.txt
 : >"$report"
 say() { printf '%s\n' "$*" | tee -a "$report"; }
+# Without the native mode: the Windows modes alone (bench/windows.sh).
+if ! wants native; then source bench/windows.sh; exit 0; fi
 
 say "solmina benchmark: $RUNS runs per tool, medians; copies timed in $WORK"
 say "machine: $(nproc) cores, $(uname -r), $(date -u +%Y-%m-%d)"
@@ -176,3 +187,4 @@ say "$(printf '%-40s %8s   %s' 'peak memory / largest file <= 2' "$memory" "$(ve
 say "  (peak $((PEAK_OF[big.solmina] / 1024)) MB less $((baseline / 1024)) MB for the tool itself)"
 say "solmina's replacements must equal the word counts; sed and perl also replace inside the traps."
 echo "Results also in $report"
+if wants windows || wants window; then source bench/windows.sh; fi

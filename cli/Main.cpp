@@ -13,7 +13,6 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <io.h>
-#include <shellapi.h>
 
 namespace {
 std::string Utf8(const wchar_t* wide) {
@@ -26,16 +25,13 @@ std::string Utf8(const wchar_t* wide) {
 }
 }  // namespace
 
-int main() {
-  int argc = 0;
-  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (!argv) {
-    std::cerr << "solmina-cli: cannot read the command line\n";
-    return kExitUsage;
-  }
+// The C runtime splits the wide command line (the rules CommandLineToArgvW
+// follows). CommandLineToArgvW itself would bring in shell32, whose loading
+// makes every start under Wine about a tenth of a second slower: as long as
+// rewriting a few hundred small files.
+int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
-  LocalFree(argv);
   return RunCli(args, std::cout, std::cerr, _isatty(_fileno(stderr)) != 0);
 }
 #else

@@ -1,6 +1,7 @@
 // Support for the window tests (see GuiTestSupport.h).
 #include "GuiTestSupport.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -250,5 +251,17 @@ HGLOBAL MakeDropOf(const std::vector<std::basic_string<Char>>& names, BOOL wide)
 HGLOBAL MakeDrop(const std::vector<std::string>& names) { return MakeDropOf(names, FALSE); }
 
 HGLOBAL MakeWideDrop(const std::vector<std::wstring>& names) { return MakeDropOf(names, TRUE); }
+
+PaintCounter::PaintCounter(HWND hwnd) : hwnd_(hwnd) {
+  SetWindowSubclass(hwnd_, Proc, 61, reinterpret_cast<DWORD_PTR>(this));
+}
+
+PaintCounter::~PaintCounter() { RemoveWindowSubclass(hwnd_, Proc, 61); }
+
+LRESULT CALLBACK PaintCounter::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR data) {
+  if (msg == WM_PAINT) ++reinterpret_cast<PaintCounter*>(data)->paints;
+  return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
 
 }  // namespace guitest

@@ -1,8 +1,8 @@
 // Support for the window tests, which run in the test process under Wine
 // with an X display: a watchdog that fails a hung test instead of letting
 // it hang, recorders in place of the outside calls, message pumping, key
-// presses, real files in a temporary folder, and a finder for the system's
-// dialogs (#32770) of this process.
+// presses, real files in a temporary folder, a finder for the system's
+// dialogs (#32770) of this process, and a counter of a window's paints.
 #pragma once
 
 #include <windows.h>
@@ -108,5 +108,21 @@ bool SameFile(const std::wstring& a, const std::wstring& b);
 // shell hands it to a window; the receiver releases it with DragFinish.
 HGLOBAL MakeDrop(const std::vector<std::string>& names);
 HGLOBAL MakeWideDrop(const std::vector<std::wstring>& names);
+
+// Counts the paints of a window while it lives (a subclass of the window
+// sees each WM_PAINT).
+class PaintCounter {
+ public:
+  explicit PaintCounter(HWND hwnd);
+  ~PaintCounter();
+  PaintCounter(const PaintCounter&) = delete;
+  PaintCounter& operator=(const PaintCounter&) = delete;
+  int paints = 0;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                               DWORD_PTR data);
+  HWND hwnd_;
+};
 
 }  // namespace guitest

@@ -1,6 +1,7 @@
 // The window layer on its own: the real message boxes (read from a second
 // thread), the routing of key presses to menu shortcuts before the focused
-// control, the list's exact bytes, and the command-line access.
+// control, the list's exact bytes, the progress bar's paced drawing, and
+// the command-line access.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,8 @@
 
 #include "GuiTestSupport.h"
 #include "Vcl.h"
+
+#include <commctrl.h>
 
 using guitest::ChildrenOfClass;
 using guitest::WindowText;
@@ -204,6 +207,40 @@ TEST_F(LayerTest, ListEntriesComeBackByteForByte) {
   EXPECT_EQ(list->Items->Strings(1), entries[2]);
   EXPECT_EQ(list->Items->Strings(-1), "");
   EXPECT_EQ(SendMessageW(list->Handle(), LB_GETCOUNT, 0, 0), 3);
+}
+
+// A run steps the bar once per file. Steps in quick succession are drawn a
+// few times in all, not once each; the last one reaches the native bar as
+// soon as messages are handled; a step back, or a step after a pause, is
+// drawn at once.
+TEST_F(LayerTest, QuickStepsOfTheProgressBarAreDrawnPacedAndNoneIsLeftUnshown) {
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  form->SetBounds(100, 100, 340, 80);
+  auto* bar = new TProgressBar(form);
+  bar->SetParent(form);
+  bar->SetBounds(8, 8, 300, 15);
+  form->Show();
+  ASSERT_TRUE(guitest::PumpUntil([&] { return GetForegroundWindow() == form->Handle(); }));
+  bar->SetMax(1000);
+  guitest::Pump(2 * TProgressBar::kDrawInterval);
+  auto shown = [bar] { return static_cast<int>(SendMessageW(bar->Handle(), PBM_GETPOS, 0, 0)); };
+
+  guitest::PaintCounter counter(bar->Handle());
+  bar->SetPosition(1);
+  EXPECT_EQ(shown(), 1) << "the first step after a pause is drawn at once";
+  EXPECT_EQ(counter.paints, 1) << "and painted before SetPosition returns";
+  for (int i = 2; i <= 1000; ++i) bar->SetPosition(i);
+  EXPECT_EQ(bar->Position(), 1000);
+  EXPECT_LT(counter.paints, 100) << "quick steps are painted one by one";
+  EXPECT_TRUE(guitest::PumpUntil([&] { return shown() == 1000; }, 2000))
+      << "the last step never reached the bar: it shows " << shown();
+
+  bar->SetPosition(10);
+  EXPECT_EQ(shown(), 10) << "a step back is drawn at once";
+  Sleep(2 * TProgressBar::kDrawInterval);
+  bar->SetPosition(11);
+  EXPECT_EQ(shown(), 11) << "a step after a pause is drawn at once";
 }
 
 TEST(ParamStr, SplitsTheCommandLineAfterTheProgramPath) {

@@ -254,6 +254,25 @@ TEST_F(MainWindowTest, DuringARunDropsAreProcessedWhileShortcutsAndASecondPressD
   EXPECT_FALSE(Form1->ProgressBar1->Visible());
 }
 
+// Letting messages through after each file paints what changed: the list,
+// locked and unchanged during the run, is not painted again for each file.
+TEST_F(MainWindowTest, ARunOverManyFilesDoesNotPaintTheListForEachFile) {
+  constexpr int kFiles = 100;
+  guitest::TempFolder folder;
+  std::vector<std::string> paths;
+  for (int i = 0; i < kFiles; ++i) paths.push_back(folder.Write("f" + std::to_string(i) + ".txt", "a\n"));
+  for (const std::string& p : paths) Form1->ListBox1->Items->Add(p);
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  Pump(100);  // the list shows its entries
+
+  guitest::PaintCounter list(Form1->ListBox1->Handle());
+  SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
+  EXPECT_LT(list.paints, 10) << "painted for each file";
+  for (const std::string& p : paths) ASSERT_EQ(guitest::ReadFileBytes(p), "b\r\n") << p;
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+}
+
 TEST_F(MainWindowTest, ACloseDuringARunTakesEffectAfterIt) {
   guitest::TempFolder folder;
   std::vector<std::string> paths;

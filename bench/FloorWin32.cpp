@@ -1,0 +1,67 @@
+// The floor of the benchmark on Windows (run under Wine by bench/run.sh):
+// the least any in-place rewrite must do there. Reads each file whole with
+// ReadFile into one buffer, kept and grown across files, then writes it
+// back unchanged over itself with CreateFileA (CREATE_ALWAYS) and WriteFile
+// in blocks of 64 KB, as solmina's writer hands them on. Paths are code
+// page 932 bytes, as solmina takes them. Windows only.
+//
+// Usage: FloorWin32 FILE...
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<char[]> buffer;
+DWORD capacity = 0;
+
+bool ReadWhole(const char* path, DWORD& size) {
+  HANDLE in = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (in == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER length;
+  bool ok = GetFileSizeEx(in, &length) && length.QuadPart < 0x7FFFFFFF;
+  if (ok && static_cast<DWORD>(length.QuadPart) > capacity) {
+    capacity = static_cast<DWORD>(length.QuadPart);
+    buffer.reset(new char[capacity]);
+  }
+  size = 0;
+  while (ok && size < length.QuadPart) {
+    DWORD got = 0;
+    ok = ReadFile(in, buffer.get() + size, static_cast<DWORD>(length.QuadPart) - size, &got, nullptr) &&
+         got > 0;
+    size += got;
+  }
+  CloseHandle(in);
+  return ok;
+}
+
+bool WriteWhole(const char* path, DWORD size) {
+  HANDLE out = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return false;
+  constexpr DWORD kBlock = 1 << 16;
+  bool ok = true;
+  for (DWORD done = 0; ok && done < size;) {
+    DWORD put = 0;
+    ok = WriteFile(out, buffer.get() + done, size - done < kBlock ? size - done : kBlock, &put, nullptr) &&
+         put > 0;
+    done += put;
+  }
+  return CloseHandle(out) && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int failed = 0;
+  for (int i = 1; i < argc; ++i) {
+    DWORD size = 0;
+    if (!ReadWhole(argv[i], size) || !WriteWhole(argv[i], size)) {
+      std::fprintf(stderr, "FloorWin32: %s: failed\n", argv[i]);
+      failed = 1;
+    }
+  }
+  return failed;
+}

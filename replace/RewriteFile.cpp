@@ -1,12 +1,12 @@
-// The rewrite of one file, in place, with the original bytes kept from the
-// read until the new ones have all reached the file and it has closed.
+// The rewrite of one file, in place, with the original bytes kept in the read
+// buffer until the new ones have all reached the file and it has closed.
 #include "RewriteFile.h"
 
-#include <cstring>
 #include <new>
 
 #include "FileBytes.h"
-#include "TextFile.h"
+#include "FileRead.h"
+#include "TextRules.h"
 
 namespace {
 
@@ -18,83 +18,81 @@ FailureKind ReadFailureKind(TextReadStatus status) {
   }
 }
 
+}  // namespace
+
+template <class Put>
+std::size_t FileRewriter::ForEachNewPiece(const LineReplacer& replacer, Put&& put) const {
+  if (overOwnBytes_) return replacer.RewriteFileBytes(bytes_.Data(), size_, put);
+  return replacer.Rewrite(text_.Data(), length_, [&put](const char* p, std::size_t n) {
+    PutFileBytesOfText(p, n, put);
+  });
+}
+
 // Puts the original bytes back after a failed rewrite, or saves them to a
 // recovery file, and says which of the two happened.
-void Recover(const char* path, const TextFileContents& read, RewriteOutcome& outcome) {
+void FileRewriter::Recover(const char* path, RewriteOutcome& outcome) const {
   outcome.failed = true;
-  const std::string original = OriginalBytes(read);
-  if (WriteFileBytes(path, original.data(), original.size())) {
+  if (WriteFileBytes(path, bytes_.Data(), size_)) {
     outcome.failure = FailureKind::WriteFailed;
     return;
   }
-  outcome.recoveryPath = SaveRecoveryCopy(path, original.data(), original.size());
+  outcome.recoveryPath = SaveRecoveryCopy(path, bytes_.Data(), size_);
   outcome.failure = outcome.recoveryPath.empty() ? FailureKind::WriteFailedLost
                                                  : FailureKind::WriteFailedRecovered;
 }
 
-// Writes the rewritten text over the file; on any failure the original
-// bytes go back (see Recover). Returns false when the file failed.
-bool WriteBack(const char* path, const TextFileContents& read, const LineReplacer& replacer,
-               RewriteOutcome& outcome) {
-  TextWriterPtr writer;
-  try {
-    writer = CreateTextFile(path);
-  } catch (const std::bad_alloc&) {
-    Recover(path, read, outcome);  // the open may have cut the file already
-    return false;
-  }
-  if (!writer) {
+// Writes the new bytes over the file; on any failure the original bytes go
+// back (see Recover). Returns false when the file failed.
+bool FileRewriter::WriteBack(const char* path, const LineReplacer& replacer,
+                             RewriteOutcome& outcome) {
+  if (!writer_.Open(path)) {
     outcome.failed = true;
     outcome.failure = FailureKind::CannotOpenForWriting;
     return false;
   }
-  bool written = true;
-  outcome.replacements = replacer.Rewrite(
-      read.text.get(), static_cast<std::size_t>(read.length),
-      [&](const char* p, std::size_t n) { written = WriteText(*writer, p, n) && written; });
-  if (!CloseTextFile(std::move(writer)) || !written) {
-    Recover(path, read, outcome);
+  // Every byte of the new file passes here, piece by piece, while the
+  // original bytes lie unchanged in bytes_[0, size_).
+  outcome.replacements =
+      ForEachNewPiece(replacer, [this](const char* p, std::size_t n) { writer_.Put(p, n); });
+  if (!writer_.Close()) {
+    Recover(path, outcome);
     return false;
   }
   return true;
 }
 
-}  // namespace
-
-RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer, bool dryRun) {
+RewriteOutcome FileRewriter::Rewrite(const char* path, const LineReplacer& replacer, bool dryRun) {
   RewriteOutcome outcome;
-  TextFileContents read;
   try {
-    read = ReadTextFile(path, /*keepOriginal=*/true);
+    FormScanner scanner;
+    const TextReadStatus status = ReadWholeFile(path, bytes_, &size_, &scanner);
+    if (status != TextReadStatus::Ok) {
+      outcome.failed = true;
+      outcome.failure = ReadFailureKind(status);
+      return outcome;
+    }
+    const FileForm form = scanner.Form();
+    if (form == FileForm::NotText) {
+      outcome.skippedNotText = true;
+      return outcome;
+    }
+    overOwnBytes_ = form == FileForm::TextForm;
+    if (!overOwnBytes_) length_ = TextFromFileBytes(bytes_.Data(), size_, text_.Reserve(size_ + 1));
   } catch (const std::bad_alloc&) {
     outcome.failed = true;
     outcome.failure = FailureKind::OutOfMemory;
     return outcome;
   }
-  if (!read) {
-    outcome.failed = true;
-    outcome.failure = ReadFailureKind(read.status);
-    return outcome;
-  }
-  // A NUL anywhere, even after a 0x1A (a PNG file has both), means not text.
-  // A file in text form keeps no copy: its text holds all its bytes but CRs.
-  const bool holdsNul =
-      read.original ? std::memchr(read.original.get(), '\0', read.originalSize) != nullptr
-                    : std::memchr(read.text.get(), '\0', static_cast<std::size_t>(read.length)) != nullptr;
-  if (holdsNul) {
-    outcome.skippedNotText = true;
-    return outcome;
-  }
+  outcome.overOwnBytes = overOwnBytes_;
 
   if (dryRun) {
-    outcome.replacements = replacer.Rewrite(read.text.get(), static_cast<std::size_t>(read.length),
-                                            [](const char*, std::size_t) {});
-  } else if (!WriteBack(path, read, replacer, outcome)) {
+    outcome.replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {});
+  } else if (!WriteBack(path, replacer, outcome)) {
     return outcome;
   }
   // The writing rules never map two texts to the same bytes, so the bytes
   // change exactly when the text does or the file was not in text form.
   const bool textChanged = outcome.replacements > 0 && replacer.ReplacementDiffers();
-  outcome.changed = textChanged || !read.inTextForm;
+  outcome.changed = textChanged || !overOwnBytes_;
   return outcome;
 }

@@ -1,8 +1,11 @@
 // POSIX side of the platform layer. O_NONBLOCK on the read open keeps a FIFO
 // from blocking the run; the regular-file check then refuses it.
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "FileIo.h"
@@ -17,23 +20,30 @@ int Fd(const File& file) { return static_cast<int>(file.Handle()); }
 namespace {
 // Opens path without blocking (a FIFO would wait for its other end) and
 // keeps it only when it is a regular file, for which O_NONBLOCK changes
-// nothing: reads and writes of a regular file never return EAGAIN.
-File OpenRegularFile(const char* path, int flags) {
+// nothing: reads and writes of a regular file never return EAGAIN. size,
+// when not null, receives its size.
+File OpenRegularFile(const char* path, int flags, std::int64_t* size) {
   int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return File();
   File file(fd);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return File();
+  if (size) *size = static_cast<std::int64_t>(st.st_size);
   return file;
 }
 }  // namespace
 
-File OpenForReading(const char* path) { return OpenRegularFile(path, O_RDONLY); }
+File OpenForReading(const char* path, std::int64_t* size) {
+  if (size) *size = -1;
+  return OpenRegularFile(path, O_RDONLY, size);
+}
 
 File OpenForWriting(const char* path) {
   RunBeforeOpenForWriting(path);
   // A directory fails with EISDIR; a FIFO without a reader fails with ENXIO.
-  return OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC);
+  // The regular-file check also refuses a FIFO with a reader or a device put
+  // in the file's place since its read.
+  return OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, nullptr);
 }
 
 File CreateNew(const char* path) {
@@ -70,6 +80,45 @@ bool WriteAll(const File& file, const void* data, std::size_t size) {
   }
   return !failAfter;
 }
+
+bool WriteGathered(const File& file, const Piece* pieces, std::size_t count) {
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < count; ++i) total += pieces[i].size;
+  bool failAfter = false;
+  std::size_t allowed = AllowedWrite(total, &failAfter);
+  // The pieces as iovecs, a batch at a time; a short write resumes inside
+  // the piece where it stopped.
+  constexpr std::size_t kBatch = IOV_MAX < 1024 ? IOV_MAX : 1024;
+  iovec batch[kBatch];
+  std::size_t next = 0;      // first piece not yet in a batch
+  std::size_t skip = 0;      // bytes of pieces[next] already written
+  while (allowed > 0) {
+    std::size_t n = 0, bytes = 0;
+    for (std::size_t i = next; i < count && n < kBatch && bytes < allowed; ++i) {
+      const std::size_t offset = i == next ? skip : 0;
+      const std::size_t size = std::min(pieces[i].size - offset, allowed - bytes);
+      batch[n].iov_base = const_cast<char*>(pieces[i].data + offset);
+      batch[n].iov_len = size;
+      ++n;
+      bytes += size;
+    }
+    const ssize_t put = ::writev(Fd(file), batch, static_cast<int>(n));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    allowed -= static_cast<std::size_t>(put);
+    // Step over what was written.
+    std::size_t done = static_cast<std::size_t>(put);
+    while (next < count && done >= pieces[next].size - skip) {
+      done -= pieces[next].size - skip;
+      ++next;
+      skip = 0;
+    }
+    skip += done;
+  }
+  return !failAfter;
+}
+
+bool GathersWrites() { return true; }
 
 bool Close(File& file) {
   if (!file.IsOpen()) return true;

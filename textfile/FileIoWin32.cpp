@@ -21,10 +21,13 @@ File Wrap(HANDLE h) {
 static_assert(sizeof(HANDLE) == sizeof(std::intptr_t), "a handle fits the holder");
 }  // namespace
 
-File OpenForReading(const char* path) {
+File OpenForReading(const char* path, std::int64_t* size) {
+  if (size) *size = -1;
   // A directory cannot be opened without FILE_FLAG_BACKUP_SEMANTICS: it fails.
-  return Wrap(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  File file = Wrap(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (size && file.IsOpen()) *size = SizeOf(file);
+  return file;
 }
 
 File OpenForWriting(const char* path) {
@@ -64,6 +67,15 @@ bool WriteAll(const File& file, const void* data, std::size_t size) {
   }
   return !failAfter;
 }
+
+bool WriteGathered(const File& file, const Piece* pieces, std::size_t count) {
+  // WriteFileGather needs unbuffered, page-aligned writes: piece by piece.
+  for (std::size_t i = 0; i < count; ++i)
+    if (!WriteAll(file, pieces[i].data, pieces[i].size)) return false;
+  return true;
+}
+
+bool GathersWrites() { return false; }
 
 bool Close(File& file) {
   if (!file.IsOpen()) return true;

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ByteCandidates.h"
 #include "DbcsSearch.h"
 #include "FuzzSupport.h"
 #include "Reference.h"
@@ -65,6 +67,53 @@ void CheckSearch(const std::string& text, const std::string& needle, std::uint8_
   }
 }
 
+// Every candidate a scan hands out, as offsets, read from an exactly sized
+// copy of the text.
+template <class Scan>
+std::vector<long> Scanned(const std::string& text, const std::string& needle) {
+  auto owned = Unterminated(text);
+  Scan scan(owned.get(), owned.get() + text.size(), needle.size(), needle.front(), needle.back());
+  std::vector<long> out;
+  const char* block;
+  std::uint64_t bits;
+  while (scan.Next(block, bits)) {
+    fuzz::Expect(bits != 0, "a scan handed out a block without a candidate");
+    for (; bits != 0; bits &= bits - 1)
+      out.push_back(static_cast<long>(block + LowestBit(bits) - owned.get()));
+  }
+  return out;
+}
+
+// The candidate scans against the definition of a candidate, and the walk
+// over every match (as the replace loop makes it) against the reference
+// resumed after each match.
+void CheckWalk(const std::string& text, const std::string& needle) {
+  if (needle.empty()) return;
+  std::vector<long> candidates;
+  for (std::size_t c = 0; c + needle.size() <= text.size(); ++c)
+    if (text[c] == needle.front() && text[c + needle.size() - 1] == needle.back())
+      candidates.push_back(static_cast<long>(c));
+  fuzz::Expect(Scanned<PlainCandidateScan>(text, needle) == candidates,
+               "the plain candidate scan differs from the definition");
+#ifdef SOLMINA_HAVE_SSE2
+  fuzz::Expect(Scanned<Sse2CandidateScan>(text, needle) == candidates,
+               "the SSE2 candidate scan differs from the definition");
+#endif
+  std::vector<long> want;
+  for (std::size_t from = 0;;) {
+    const long hit = reference::FindFrom(text, from, needle);
+    if (hit < 0) break;
+    want.push_back(hit);
+    from = static_cast<std::size_t>(hit) + needle.size();
+  }
+  auto owned = Unterminated(text);
+  std::vector<long> got;
+  DbcsSearcher(needle).ForEachMatch(owned.get(), text.size(), [&](const char* hit) {
+    got.push_back(static_cast<long>(hit - owned.get()));
+  });
+  fuzz::Expect(got == want, "DbcsSearcher::ForEachMatch differs from the reference");
+}
+
 void CheckReplaceAll(const std::string& text, const std::string& search,
                      const std::string& replacement) {
   const reference::Replaced want = reference::ReplaceAll(text, search, replacement);
@@ -100,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = input.Rest();
 
   CheckSearch(text, needle, startByte);
+  CheckWalk(text, needle);
   const std::string cText = fuzz::UpToNul(text);
   const std::string cNeedle = fuzz::UpToNul(needle);
   CheckReplaceAll(cText, cNeedle, replacement);

@@ -3,9 +3,10 @@
 //
 // A file in text form (every line end CR LF, no other CR, no 0x1A) is
 // searched and written over its own bytes, a CR LF standing for the text's
-// LF (LineReplacer::RewriteFileBytes): the runs between matches go out
-// straight from the read buffer. Any other file goes through its text, as
-// the reading and writing rules say. Both give the same bytes.
+// LF (LineReplacer::RewriteFileBytes): the runs between matches go to the
+// writer as they lie in the read buffer, with no CR taken out or put back.
+// Any other file goes through its text, as the reading and writing rules
+// say. Both give the same bytes.
 //
 // A file that holds a NUL byte is not text: it is left exactly as it was.
 // When a write or the close fails, the file's original bytes (the read

@@ -51,17 +51,6 @@ std::int64_t ReadSome(const File& file, void* buffer, std::size_t size);
 // Writes all size bytes, retrying short writes; false on failure.
 bool WriteAll(const File& file, const void* data, std::size_t size);
 
-// A stretch of bytes to write, for WriteGathered.
-struct Piece {
-  const char* data;
-  std::size_t size;
-};
-// Writes the pieces one after another as WriteAll would write them joined:
-// in one gathering call where the system has one (writev on POSIX), else
-// piece by piece. false on failure.
-bool WriteGathered(const File& file, const Piece* pieces, std::size_t count);
-// True where WriteGathered costs one system call for many pieces.
-bool GathersWrites();
 // Closes the file; false when the system reports the close failed.
 bool Close(File& file);
 

@@ -1,11 +1,8 @@
 // POSIX side of the platform layer. O_NONBLOCK on the read open keeps a FIFO
 // from blocking the run; the regular-file check then refuses it.
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include "FileIo.h"
@@ -80,45 +77,6 @@ bool WriteAll(const File& file, const void* data, std::size_t size) {
   }
   return !failAfter;
 }
-
-bool WriteGathered(const File& file, const Piece* pieces, std::size_t count) {
-  std::size_t total = 0;
-  for (std::size_t i = 0; i < count; ++i) total += pieces[i].size;
-  bool failAfter = false;
-  std::size_t allowed = AllowedWrite(total, &failAfter);
-  // The pieces as iovecs, a batch at a time; a short write resumes inside
-  // the piece where it stopped.
-  constexpr std::size_t kBatch = IOV_MAX < 1024 ? IOV_MAX : 1024;
-  iovec batch[kBatch];
-  std::size_t next = 0;      // first piece not yet in a batch
-  std::size_t skip = 0;      // bytes of pieces[next] already written
-  while (allowed > 0) {
-    std::size_t n = 0, bytes = 0;
-    for (std::size_t i = next; i < count && n < kBatch && bytes < allowed; ++i) {
-      const std::size_t offset = i == next ? skip : 0;
-      const std::size_t size = std::min(pieces[i].size - offset, allowed - bytes);
-      batch[n].iov_base = const_cast<char*>(pieces[i].data + offset);
-      batch[n].iov_len = size;
-      ++n;
-      bytes += size;
-    }
-    const ssize_t put = ::writev(Fd(file), batch, static_cast<int>(n));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    allowed -= static_cast<std::size_t>(put);
-    // Step over what was written.
-    std::size_t done = static_cast<std::size_t>(put);
-    while (next < count && done >= pieces[next].size - skip) {
-      done -= pieces[next].size - skip;
-      ++next;
-      skip = 0;
-    }
-    skip += done;
-  }
-  return !failAfter;
-}
-
-bool GathersWrites() { return true; }
 
 bool Close(File& file) {
   if (!file.IsOpen()) return true;

@@ -68,15 +68,6 @@ bool WriteAll(const File& file, const void* data, std::size_t size) {
   return !failAfter;
 }
 
-bool WriteGathered(const File& file, const Piece* pieces, std::size_t count) {
-  // WriteFileGather needs unbuffered, page-aligned writes: piece by piece.
-  for (std::size_t i = 0; i < count; ++i)
-    if (!WriteAll(file, pieces[i].data, pieces[i].size)) return false;
-  return true;
-}
-
-bool GathersWrites() { return false; }
-
 bool Close(File& file) {
   if (!file.IsOpen()) return true;
   HANDLE h = reinterpret_cast<HANDLE>(file.Release());

@@ -43,14 +43,13 @@ std::string OriginalBytes(const TextFileContents& contents) {
   return bytes;
 }
 
-// The writer of CreateTextFile over a FileWriter: the caller's strings are
-// copied, since WriteText lets the caller reuse them at once.
+// The writer of CreateTextFile: LF as CR LF, into a FileWriter.
 class TextWriter {
  public:
   bool Open(const char* path) { return writer_.Open(path); }
 
   bool Write(const char* s, std::size_t length) {
-    PutFileBytesOfText(s, length, [this](const char* p, std::size_t n) { writer_.Copy(p, n); });
+    PutFileBytesOfText(s, length, [this](const char* p, std::size_t n) { writer_.Put(p, n); });
     return !writer_.Failed();
   }
 

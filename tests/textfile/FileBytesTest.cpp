@@ -158,13 +158,14 @@ TEST_F(FileBytes, ReadWholeIntoAKeptBuffer) {
   EXPECT_EQ(ReadWholeFile(dir_.string().c_str(), buffer, &size), TextReadStatus::CannotOpen);
 }
 
-// Pieces of every size, some put (written from where they lie) and some
-// copied, through one writer over several files, at several block sizes.
+// Pieces of every size, through one writer over several files, at several
+// block sizes: short ones gathered, long ones written partly straight from
+// where they lie. A piece is taken at once: its bytes may change after Put.
 TEST_F(FileBytes, WriterWritesThePiecesInOrder) {
   std::mt19937 random(11);
   const std::string source = [] {
     std::string s;
-    for (int i = 0; i < 20000; ++i) s += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 200000; ++i) s += static_cast<char>('a' + i % 26);
     return s;
   }();
   for (std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{64}}) {
@@ -174,20 +175,16 @@ TEST_F(FileBytes, WriterWritesThePiecesInOrder) {
       const std::string path = Put("w" + std::to_string(file % 3), "old bytes to be cut away");
       ASSERT_TRUE(writer.Open(path.c_str()));
       std::string want;
-      std::string scratch;
+      std::string piece;
       const int pieces = static_cast<int>(random() % 40);
       for (int i = 0; i < pieces; ++i) {
         const std::size_t at = random() % source.size();
-        const std::size_t most = random() % 3 == 0 ? 5000 : 40;
-        const std::size_t n = std::min<std::size_t>(source.size() - at, random() % most);
-        want.append(source, at, n);
-        if (random() % 2) {
-          writer.Put(source.data() + at, n);
-        } else {
-          scratch.assign(source, at, n);
-          writer.Copy(scratch.data(), n);
-          scratch.assign(n, '#');  // a copied piece may change at once
-        }
+        // Now and then a piece over a few blocks.
+        const std::size_t most = random() % 4 == 0 ? 3 * fileio::BlockSize() + 10 : 40;
+        piece.assign(source, at, random() % most);
+        want += piece;
+        writer.Put(piece.data(), piece.size());
+        piece.assign(piece.size(), '#');
       }
       ASSERT_TRUE(writer.Close());
       ASSERT_EQ(Bytes(path), want) << "block " << block << ", file " << file;

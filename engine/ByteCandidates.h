@@ -1,12 +1,16 @@
-// The candidate step of the double-byte-aware search: where in a text the
-// first and the last byte of a needle both stand at the right distance.
-// A candidate is not yet a match (the bytes between are not compared) and
-// knows nothing of characters; DbcsSearcher does both on top of it.
+// The candidate step of the double-byte-aware search: where in a text two
+// chosen bytes of a needle both stand where they would if the needle began
+// there. A candidate is not yet a match (the other bytes are not compared)
+// and knows nothing of characters; DbcsSearcher does both on top of it.
+//
+// The two bytes are the needle's least common ones by a rough table of the
+// bytes of Shift-JIS and English text (ProbeFor): the rarer they are, the
+// fewer candidates there are to confirm.
 //
 // Bytes are compared as they are, NUL included; nothing outside [from, end)
 // is read. The SSE2 scan is compiled where the compiler targets SSE2 (every
 // x86_64 build; 32-bit x86 builds get -msse2, MSVC has it by default), the
-// plain one (memchr, then the last byte) elsewhere. The scan is inline and
+// plain one (memchr, then the other byte) elsewhere. The scan is inline and
 // hands out blocks of candidates, so that the search walks them in its own
 // loop.
 #pragma once
@@ -14,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define SOLMINA_HAVE_SSE2 1
@@ -23,7 +28,18 @@
 #include <intrin.h>
 #endif
 
-#ifdef SOLMINA_HAVE_SSE2
+// The two bytes a scan compares: needle[at1] and needle[at2], two different
+// places when the needle has two bytes or more.
+struct Probe {
+  std::size_t m = 0;  // the needle's length, at least 1
+  std::size_t at1 = 0, at2 = 0;
+  char byte1 = 0, byte2 = 0;
+};
+
+// The probe of a non-empty needle: its two least common bytes.
+Probe ProbeFor(const std::string& needle);
+
+// The index of the lowest set bit of a non-zero mask.
 inline unsigned LowestBit(std::uint64_t mask) {
 #if defined(_MSC_VER) && !defined(__clang__)
   unsigned long index;
@@ -33,57 +49,49 @@ inline unsigned LowestBit(std::uint64_t mask) {
   }
   _BitScanForward(&index, static_cast<std::uint32_t>(mask >> 32));
   return static_cast<unsigned>(index) + 32;
-#else
+#elif defined(__GNUC__)
   return static_cast<unsigned>(__builtin_ctzll(mask));
-#endif
-}
 #else
-inline unsigned LowestBit(std::uint64_t mask) {
   unsigned i = 0;
-  while (!(mask & 1)) {
-    mask >>= 1;
-    ++i;
-  }
+  for (; !(mask & 1); mask >>= 1) ++i;
   return i;
-}
 #endif
+}
 
 // The candidates of [from, end) in order, a block at a time: each call of
 // Next gives a block start and a non-zero mask whose bit i is set when
-// block + i is a candidate; false once the text is done. Blocks follow each
+// block + i is a candidate (a start c with c[at1] == byte1, c[at2] == byte2
+// and room for the needle); false once the text is done. Blocks follow each
 // other without overlap. This scan gives one candidate per block: memchr for
-// the first byte, then the last byte.
+// the first probe byte, then the second.
 class PlainCandidateScan {
  public:
-  PlainCandidateScan(const char* from, const char* end, std::size_t m, char first, char last)
+  PlainCandidateScan(const char* from, const char* end, const Probe& probe)
       : p_(from),
-        lastStart_(static_cast<std::size_t>(end - from) >= m ? end - m : nullptr),
-        m_(m),
-        first_(first),
-        last_(last) {}
+        limit_(static_cast<std::size_t>(end - from) >= probe.m ? end - probe.m + 1 : from),
+        probe_(probe) {}
 
   bool Next(const char*& block, std::uint64_t& bits) {
-    while (lastStart_ && p_ <= lastStart_) {
-      const char* hit = static_cast<const char*>(
-          std::memchr(p_, first_, static_cast<std::size_t>(lastStart_ - p_) + 1));
+    while (p_ < limit_) {
+      const char* hit = static_cast<const char*>(std::memchr(
+          p_ + probe_.at1, probe_.byte1, static_cast<std::size_t>(limit_ - p_)));
       if (!hit) break;
-      p_ = hit + 1;
-      if (hit[m_ - 1] == last_) {
-        block = hit;
+      const char* start = hit - probe_.at1;
+      p_ = start + 1;
+      if (start[probe_.at2] == probe_.byte2) {
+        block = start;
         bits = 1;
         return true;
       }
     }
-    lastStart_ = nullptr;
+    p_ = limit_;
     return false;
   }
 
  private:
-  const char* p_;          // the next start not yet looked at
-  const char* lastStart_;  // the last start the needle fits at; null when done
-  const std::size_t m_;
-  const char first_;
-  const char last_;
+  const char* p_;            // the next start not yet looked at
+  const char* const limit_;  // one past the last start the needle fits at
+  const Probe probe_;
 };
 
 #ifdef SOLMINA_HAVE_SSE2
@@ -91,19 +99,17 @@ class PlainCandidateScan {
 // last few starts one by one).
 class Sse2CandidateScan {
  public:
-  Sse2CandidateScan(const char* from, const char* end, std::size_t m, char first, char last)
+  Sse2CandidateScan(const char* from, const char* end, const Probe& probe)
       : p_(from),
-        limit_(static_cast<std::size_t>(end - from) >= m ? end - m + 1 : from),
-        m_(m),
-        firstByte_(first),
-        lastByte_(last),
-        first_(_mm_set1_epi8(first)),
-        last_(_mm_set1_epi8(last)) {}
+        limit_(static_cast<std::size_t>(end - from) >= probe.m ? end - probe.m + 1 : from),
+        probe_(probe),
+        byte1_(_mm_set1_epi8(probe.byte1)),
+        byte2_(_mm_set1_epi8(probe.byte2)) {}
 
   bool Next(const char*& block, std::uint64_t& bits) {
-    // 16 starts from q are compared only when q + 16 <= limit_: the first-
-    // byte load then ends at q + 15 and the last-byte load at q + m + 14, at
-    // most limit_ + m - 2, the text's last byte.
+    // 16 starts from q are compared only when q + 16 <= limit_: the loads
+    // then end at q + at + 15 for at < m, at most limit_ + m - 2, the text's
+    // last byte.
     while (limit_ - p_ >= 64) {
       const __m128i s0 = Starts16(p_);
       const __m128i s1 = Starts16(p_ + 16);
@@ -125,7 +131,8 @@ class Sse2CandidateScan {
     block = p_;
     bits = 0;
     for (unsigned i = 0; p_ < limit_; ++p_, ++i)
-      if (p_[0] == firstByte_ && p_[m_ - 1] == lastByte_) bits |= std::uint64_t{1} << i;
+      if (p_[probe_.at1] == probe_.byte1 && p_[probe_.at2] == probe_.byte2)
+        bits |= std::uint64_t{1} << i;
     return bits != 0;
   }
 
@@ -137,19 +144,17 @@ class Sse2CandidateScan {
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v)));
   }
   // 0xFF in byte i when a candidate starts at p + i, for the 16 starts from
-  // p. Reads p[0, 16) and p[m - 1, m + 15).
+  // p. Reads p[at1, at1 + 16) and p[at2, at2 + 16).
   __m128i Starts16(const char* p) const {
-    const __m128i a = _mm_cmpeq_epi8(Load(p), first_);
-    return _mm_and_si128(a, _mm_cmpeq_epi8(Load(p + m_ - 1), last_));
+    return _mm_and_si128(_mm_cmpeq_epi8(Load(p + probe_.at1), byte1_),
+                         _mm_cmpeq_epi8(Load(p + probe_.at2), byte2_));
   }
 
-  const char* p_;                // the next start not yet compared
+  const char* p_;            // the next start not yet compared
   const char* const limit_;  // one past the last start the needle fits at
-  const std::size_t m_;
-  const char firstByte_;
-  const char lastByte_;
-  const __m128i first_;
-  const __m128i last_;
+  const Probe probe_;
+  const __m128i byte1_;
+  const __m128i byte2_;
 };
 
 using CandidateScan = Sse2CandidateScan;

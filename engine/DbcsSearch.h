@@ -2,9 +2,9 @@
 // search many texts (the replace run searches every file with one searcher).
 // Same rules as DbcsStrStr, over explicit lengths; any bytes, NUL included.
 //
-// Candidates come from a vectorised scan for the needle's first and last
-// byte (ByteCandidates.h); the bytes between are confirmed, and a byte match
-// is accepted only when it begins at a character start (IsCharStart). A
+// Candidates come from a vectorised scan for two of the needle's bytes
+// (ByteCandidates.h); the whole needle is confirmed, and a byte match is
+// accepted only when it begins at a character start (IsCharStart). A
 // rejected match begins on a second byte, so the byte after it is a
 // character start: later look-backs stop there, and every byte is looked
 // back over at most once.
@@ -62,18 +62,16 @@ class DbcsSearcher {
   // later, by the automaton; null when there is none.
   const char* FindByAutomaton(const char* from, const char* end, const char* base) const;
 
-  // True when c[1, m - 1) is the needle's: the bytes between a candidate's
-  // first and last. Up to 16 of them are compared as two overlapping words,
-  // without a library call.
-  bool SameMiddle(const char* c) const {
-    const std::size_t n = needle_.size() - 2;
-    const char* a = c + 1;
-    const char* b = needle_.data() + 1;
-    if (n > 16) return std::memcmp(a, b, n) == 0;
-    if (n >= 8) return Same<std::uint64_t>(a, b) && Same<std::uint64_t>(a + n - 8, b + n - 8);
-    if (n >= 4) return Same<std::uint32_t>(a, b) && Same<std::uint32_t>(a + n - 4, b + n - 4);
-    if (n >= 2) return Same<std::uint16_t>(a, b) && Same<std::uint16_t>(a + n - 2, b + n - 2);
-    return n == 0 || *a == *b;
+  // True when c[0, m) is the needle. Up to 16 bytes are compared as two
+  // overlapping words, without a library call.
+  bool SameAsNeedle(const char* c) const {
+    const std::size_t n = needle_.size();
+    const char* b = needle_.data();
+    if (n > 16) return std::memcmp(c, b, n) == 0;
+    if (n >= 8) return Same<std::uint64_t>(c, b) && Same<std::uint64_t>(c + n - 8, b + n - 8);
+    if (n >= 4) return Same<std::uint32_t>(c, b) && Same<std::uint32_t>(c + n - 4, b + n - 4);
+    if (n >= 2) return Same<std::uint16_t>(c, b) && Same<std::uint16_t>(c + n - 2, b + n - 2);
+    return *c == *b;
   }
   template <class Word>
   static bool Same(const char* a, const char* b) {
@@ -84,9 +82,10 @@ class DbcsSearcher {
   }
 
   std::string needle_;
+  Probe probe_;  // the two bytes the candidate scan compares
   // border_[i]: length of the longest proper prefix of needle_[0, i] that is
-  // also its suffix. Empty for needles of fewer than 3 bytes, whose
-  // candidates are byte matches.
+  // also its suffix. Empty for needles of one or two bytes, whose
+  // candidates are byte matches (both their bytes are compared).
   std::vector<std::size_t> border_;
 };
 
@@ -104,14 +103,14 @@ const char* DbcsSearcher::Walk(const char* text, std::size_t length, OnMatch&& o
   std::size_t work = 0;       // bytes spent confirming candidates (m each, at most)
   const std::size_t allowance = 4 * m + 64;
   const char* at = nullptr;   // the candidate in hand when the walk stopped
-  CandidateScan scan(text, end, m, needle_.front(), needle_.back());
+  CandidateScan scan(text, end, probe_);
   const char* block;
   std::uint64_t bits;
   while (!stopped && !costly && scan.Next(block, bits)) {
     for (; bits != 0; bits &= bits - 1) {
       at = block + LowestBit(bits);
       if (at < resume) continue;  // inside the last match
-      if (m < 3 || SameMiddle(at)) {
+      if (m <= 2 || SameAsNeedle(at)) {
         if (!IsCharStart(base, at)) {
           base = at + 1;  // at is a second byte
         } else if (onMatch(at)) {
@@ -121,7 +120,7 @@ const char* DbcsSearcher::Walk(const char* text, std::size_t length, OnMatch&& o
           resume = base = at + m;
         }
       }
-      if (m < 3) continue;  // a candidate is a byte match: nothing was confirmed
+      if (m <= 2) continue;  // a candidate is a byte match: nothing was confirmed
       work += m;
       if (work > 2 * static_cast<std::size_t>(at + 1 - text) + allowance) {
         costly = true;

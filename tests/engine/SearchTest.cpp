@@ -35,18 +35,18 @@ class Exact {
   std::unique_ptr<char[]> bytes_;
 };
 
-std::vector<long> NaiveCandidates(const std::string& text, const std::string& needle) {
+std::vector<long> NaiveCandidates(const std::string& text, const Probe& probe) {
   std::vector<long> out;
-  for (std::size_t c = 0; c + needle.size() <= text.size(); ++c)
-    if (text[c] == needle.front() && text[c + needle.size() - 1] == needle.back())
+  for (std::size_t c = 0; c + probe.m <= text.size(); ++c)
+    if (text[c + probe.at1] == probe.byte1 && text[c + probe.at2] == probe.byte2)
       out.push_back(static_cast<long>(c));
   return out;
 }
 
 template <class Scan>
-std::vector<long> ScannedCandidates(const std::string& text, const std::string& needle) {
+std::vector<long> ScannedCandidates(const std::string& text, const Probe& probe) {
   const Exact exact(text);
-  Scan scan(exact.begin(), exact.end(), needle.size(), needle.front(), needle.back());
+  Scan scan(exact.begin(), exact.end(), probe);
   std::vector<long> out;
   const char* block = nullptr;
   std::uint64_t bits = 0;
@@ -65,16 +65,47 @@ std::string Draw(std::mt19937& random, std::size_t length, const std::string& po
   return s;
 }
 
+// Probes at any two places of needles up to longer than a block: the scans
+// read only the text (exactly sized) and find every candidate.
 TEST(CandidateScan, EveryScanFindsExactlyTheCandidates) {
   std::mt19937 random(1215);
   for (int i = 0; i < 3000; ++i) {
     const std::string text = Draw(random, random() % 300, "ab\x81");
-    const std::string needle = Draw(random, 1 + random() % 70, "ab\x81");
-    const std::vector<long> want = NaiveCandidates(text, needle);
-    ASSERT_EQ(ScannedCandidates<PlainCandidateScan>(text, needle), want) << "case " << i;
+    Probe probe;
+    probe.m = 1 + random() % 70;
+    probe.at1 = random() % probe.m;
+    probe.at2 = random() % probe.m;
+    probe.byte1 = "ab\x81"[random() % 3];
+    probe.byte2 = probe.at2 == probe.at1 ? probe.byte1 : "ab\x81"[random() % 3];
+    const std::vector<long> want = NaiveCandidates(text, probe);
+    ASSERT_EQ(ScannedCandidates<PlainCandidateScan>(text, probe), want) << "case " << i;
 #ifdef SOLMINA_HAVE_SSE2
-    ASSERT_EQ(ScannedCandidates<Sse2CandidateScan>(text, needle), want) << "case " << i;
+    ASSERT_EQ(ScannedCandidates<Sse2CandidateScan>(text, probe), want) << "case " << i;
 #endif
+  }
+}
+
+// The probe takes two places of the needle, its least common bytes: a rare
+// letter before a common one, a kanji's second byte before its lead byte.
+TEST(ProbeFor, TakesTheRarestTwoPlaces) {
+  const struct {
+    std::string needle;
+    std::size_t at1, at2;
+  } cases[] = {
+      {"a", 0, 0},
+      {"ab", 1, 0},
+      {"tanuki", 4, 3},
+      {"aaaa", 0, 1},
+      {"\x82\xA0x", 2, 1},    // a letter rarer than a kana's bytes
+      {"line \x95\x5C", 6, 0},  // 0x5C, then 'l' (as rare as 0x95, and first)
+  };
+  for (const auto& c : cases) {
+    const Probe probe = ProbeFor(c.needle);
+    EXPECT_EQ(probe.m, c.needle.size());
+    EXPECT_EQ(probe.at1, c.at1) << c.needle;
+    EXPECT_EQ(probe.at2, c.at2) << c.needle;
+    EXPECT_EQ(probe.byte1, c.needle[probe.at1]);
+    EXPECT_EQ(probe.byte2, c.needle[probe.at2]);
   }
 }
 

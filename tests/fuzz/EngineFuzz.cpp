@@ -70,9 +70,9 @@ void CheckSearch(const std::string& text, const std::string& needle, std::uint8_
 // Every candidate a scan hands out, as offsets, read from an exactly sized
 // copy of the text.
 template <class Scan>
-std::vector<long> Scanned(const std::string& text, const std::string& needle) {
+std::vector<long> Scanned(const std::string& text, const Probe& probe) {
   auto owned = Unterminated(text);
-  Scan scan(owned.get(), owned.get() + text.size(), needle.size(), needle.front(), needle.back());
+  Scan scan(owned.get(), owned.get() + text.size(), probe);
   std::vector<long> out;
   const char* block;
   std::uint64_t bits;
@@ -89,14 +89,19 @@ std::vector<long> Scanned(const std::string& text, const std::string& needle) {
 // resumed after each match.
 void CheckWalk(const std::string& text, const std::string& needle) {
   if (needle.empty()) return;
+  const Probe probe = ProbeFor(needle);
+  fuzz::Expect(probe.m == needle.size() && probe.at1 < probe.m && probe.at2 < probe.m &&
+                   (probe.at1 != probe.at2 || probe.m == 1) &&
+                   probe.byte1 == needle[probe.at1] && probe.byte2 == needle[probe.at2],
+               "ProbeFor chose places outside the needle or the same place twice");
   std::vector<long> candidates;
   for (std::size_t c = 0; c + needle.size() <= text.size(); ++c)
-    if (text[c] == needle.front() && text[c + needle.size() - 1] == needle.back())
+    if (text[c + probe.at1] == probe.byte1 && text[c + probe.at2] == probe.byte2)
       candidates.push_back(static_cast<long>(c));
-  fuzz::Expect(Scanned<PlainCandidateScan>(text, needle) == candidates,
+  fuzz::Expect(Scanned<PlainCandidateScan>(text, probe) == candidates,
                "the plain candidate scan differs from the definition");
 #ifdef SOLMINA_HAVE_SSE2
-  fuzz::Expect(Scanned<Sse2CandidateScan>(text, needle) == candidates,
+  fuzz::Expect(Scanned<Sse2CandidateScan>(text, probe) == candidates,
                "the SSE2 candidate scan differs from the definition");
 #endif
   std::vector<long> want;

@@ -39,7 +39,10 @@ class File {
 // it is a regular one), or -1 when the system did not say.
 File OpenForReading(const char* path, std::int64_t* size = nullptr);
 // Write access, others may read and write; creates the file with normal
-// attributes or cuts it to length 0.
+// attributes or cuts it to length 0. Fails on a directory (and, on POSIX, on
+// a FIFO without a reader, without waiting), but does not look at the kind
+// of file otherwise: it is for paths just read with OpenForReading, and
+// spares each rewrite that system call.
 File OpenForWriting(const char* path);
 // Write access to a new file; fails when path exists (never overwrites).
 File CreateNew(const char* path);

@@ -37,10 +37,11 @@ File OpenForReading(const char* path, std::int64_t* size) {
 
 File OpenForWriting(const char* path) {
   RunBeforeOpenForWriting(path);
-  // A directory fails with EISDIR; a FIFO without a reader fails with ENXIO.
-  // The regular-file check also refuses a FIFO with a reader or a device put
-  // in the file's place since its read.
-  return OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, nullptr);
+  // A directory fails with EISDIR; a FIFO without a reader fails with ENXIO
+  // instead of blocking. No look at the file's kind: the run opens for
+  // writing only what it has just read as a regular file.
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  return fd < 0 ? File() : File(fd);
 }
 
 File CreateNew(const char* path) {

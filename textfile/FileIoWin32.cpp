@@ -32,8 +32,11 @@ File OpenForReading(const char* path, std::int64_t* size) {
 
 File OpenForWriting(const char* path) {
   RunBeforeOpenForWriting(path);
-  return Wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // No look at the file's kind: the run opens for writing only what it has
+  // just read as a disk file.
+  const HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return h == INVALID_HANDLE_VALUE ? File() : File(reinterpret_cast<std::intptr_t>(h));
 }
 
 File CreateNew(const char* path) {

@@ -10,11 +10,12 @@
 // back over at most once.
 //
 // Linear time in the text plus the needle, whatever both hold: confirming a
-// candidate costs up to m byte comparisons. While that work stays within
-// twice the bytes passed (plus a few needles' worth) the scan goes on;
-// beyond, the rest of the text goes through the Knuth-Morris-Pratt
-// automaton, which reads each byte once and resumes after a rejected match
-// without reading any byte again.
+// candidate costs up to m byte comparisons. A match pays for it with the m
+// bytes it takes; while the work on candidates that fail stays within twice
+// the bytes passed (plus a few needles' worth) the scan goes on; beyond, the
+// rest of the text goes through the Knuth-Morris-Pratt automaton, which
+// reads each byte once and resumes after a rejected match without reading
+// any byte again.
 #pragma once
 
 #include <cstddef>
@@ -100,7 +101,7 @@ const char* DbcsSearcher::Walk(const char* text, std::size_t length, OnMatch&& o
   const char* resume = text;  // the end of the last match: none begins before
   bool stopped = false;
   bool costly = false;        // confirming got too dear: the automaton goes on
-  std::size_t work = 0;       // bytes spent confirming candidates (m each, at most)
+  std::size_t work = 0;       // bytes spent confirming candidates that fail (m each, at most)
   const std::size_t allowance = 4 * m + 64;
   const char* at = nullptr;   // the candidate in hand when the walk stopped
   CandidateScan scan(text, end, probe_);
@@ -111,14 +112,16 @@ const char* DbcsSearcher::Walk(const char* text, std::size_t length, OnMatch&& o
       at = block + LowestBit(bits);
       if (at < resume) continue;  // inside the last match
       if (m <= 2 || SameAsNeedle(at)) {
-        if (!IsCharStart(base, at)) {
-          base = at + 1;  // at is a second byte
-        } else if (onMatch(at)) {
-          stopped = true;
-          break;
-        } else {
+        if (IsCharStart(base, at)) {
+          if (onMatch(at)) {
+            stopped = true;
+            break;
+          }
+          // Confirming it cost m, paid for by the m bytes it takes.
           resume = base = at + m;
+          continue;
         }
+        base = at + 1;  // at is a second byte
       }
       if (m <= 2) continue;  // a candidate is a byte match: nothing was confirmed
       work += m;

@@ -33,6 +33,7 @@ struct Case {
   const char* name;
   std::string unit;    // the text is this, repeated
   std::string needle;
+  bool worst;          // a worst case; else shown for scale only
 };
 
 // Best of three: CPU seconds per byte of the replace loop over text.
@@ -58,13 +59,14 @@ int main() {
   // halfway through the needle.
   const std::string partial = std::string(32, 'b') + "a" + std::string(31, 'b');
   const Case cases[] = {
-      {"repeated partial matches (64 bytes)", "b", partial},
-      {"a needle of one repeated byte", "a", std::string(64, 'a')},
-      {"byte matches all on second bytes", "\x81" "a", Repeat("a\x81", 32) + "a"},
-      {"a needle ending in a lead byte", "a\x81", "a\x81"},
-      {"a run of lead bytes, odd needle", "\x81", std::string(33, '\x81')},
-      {"a match every 10 bytes", "tanuki-\x82\xA0-", "tanuki"},
-      {"no match (mixed text)", "line \x95\x5C text data\r\n", "tanuki"},
+      {"repeated partial matches (64 bytes)", "b", partial, true},
+      {"a needle of one repeated byte", "a", std::string(64, 'a'), true},
+      {"byte matches all on second bytes", "\x81" "a", Repeat("a\x81", 32) + "a", true},
+      {"a needle ending in a lead byte", "a\x81", "a\x81", true},
+      {"a run of lead bytes, odd needle", "\x81", std::string(33, '\x81'), true},
+      {"a match every 10 bytes", "tanuki-\x82\xA0-", "tanuki", true},
+      // At memory speed: the shorter text may fit in a cache.
+      {"no match (mixed text; for scale)", "line \x95\x5C text data\r\n", "tanuki", false},
   };
   const std::size_t small = std::size_t{4} << 20, large = std::size_t{32} << 20;
   std::printf("%-38s %9s %9s %8s %10s\n", "search worst case", "4 MiB", "32 MiB", "ratio", "matches");
@@ -76,13 +78,12 @@ int main() {
     const double a = SecondsPerByte(searcher, Repeat(c.unit, small), &count);
     const double b = SecondsPerByte(searcher, Repeat(c.unit, large), &count);
     const double ratio = b / a;
-    if (ratio > worst) worst = ratio;
+    if (c.worst && ratio > worst) worst = ratio;
     std::printf("%-38s %9.0f %9.0f %8.2f %10zu\n", c.name, 1.0 / a / 1048576, 1.0 / b / 1048576,
                 ratio, count);
   }
-  // Caches make the longer text up to twice as dear per byte where the
-  // search runs at memory speed; a quadratic search makes it eight times.
-  std::printf("linear (time per byte at 8x the length at most 3x): %s (worst %.2f)\n",
-              worst <= 3 ? "met" : "NOT met", worst);
+  // A quadratic search makes the longer text eight times as dear per byte.
+  std::printf("worst cases linear (time per byte at 8x the length at most 2x): %s (worst %.2f)\n",
+              worst <= 2 ? "met" : "NOT met", worst);
   return 0;
 }

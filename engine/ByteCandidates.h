@@ -107,33 +107,50 @@ class Sse2CandidateScan {
         byte2_(_mm_set1_epi8(probe.byte2)) {}
 
   bool Next(const char*& block, std::uint64_t& bits) {
-    // 16 starts from q are compared only when q + 16 <= limit_: the loads
-    // then end at q + at + 15 for at < m, at most limit_ + m - 2, the text's
-    // last byte.
-    while (limit_ - p_ >= 64) {
-      const __m128i s0 = Starts16(p_);
-      const __m128i s1 = Starts16(p_ + 16);
-      const __m128i s2 = Starts16(p_ + 32);
-      const __m128i s3 = Starts16(p_ + 48);
-      block = p_;
-      p_ += 64;
+    // Locals, so that nothing stored through block or bits can be taken for
+    // a change of the scan's own state. 16 starts from q are compared only
+    // when q + 16 <= limit: the loads then end at q + at + 15 for at < m, at
+    // most limit + m - 2, the text's last byte.
+    const char* p = p_;
+    const char* const limit = limit_;
+    const std::size_t at1 = probe_.at1, at2 = probe_.at2;
+    const __m128i byte1 = byte1_, byte2 = byte2_;
+    // 0xFF in byte i when a candidate starts at q + i, for the 16 from q.
+    auto starts16 = [&](const char* q) {
+      return _mm_and_si128(_mm_cmpeq_epi8(Load(q + at1), byte1),
+                           _mm_cmpeq_epi8(Load(q + at2), byte2));
+    };
+    while (limit - p >= 64) {
+      const __m128i s0 = starts16(p);
+      const __m128i s1 = starts16(p + 16);
+      const __m128i s2 = starts16(p + 32);
+      const __m128i s3 = starts16(p + 48);
       if (Bits(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3))) != 0) {
+        block = p;
         bits = Bits(s0) | (Bits(s1) << 16) | (Bits(s2) << 32) | (Bits(s3) << 48);
+        p_ = p + 64;
         return true;
       }
+      p += 64;
     }
-    while (limit_ - p_ >= 16) {
-      block = p_;
-      bits = Bits(Starts16(p_));
-      p_ += 16;
-      if (bits != 0) return true;
+    while (limit - p >= 16) {
+      const std::uint64_t found = Bits(starts16(p));
+      if (found != 0) {
+        block = p;
+        bits = found;
+        p_ = p + 16;
+        return true;
+      }
+      p += 16;
     }
-    block = p_;
-    bits = 0;
-    for (unsigned i = 0; p_ < limit_; ++p_, ++i)
-      if (p_[probe_.at1] == probe_.byte1 && p_[probe_.at2] == probe_.byte2)
-        bits |= std::uint64_t{1} << i;
-    return bits != 0;
+    std::uint64_t found = 0;
+    for (unsigned i = 0; p + i < limit; ++i)
+      if (p[i + at1] == probe_.byte1 && p[i + at2] == probe_.byte2)
+        found |= std::uint64_t{1} << i;
+    block = p;
+    bits = found;
+    p_ = limit;
+    return found != 0;
   }
 
  private:
@@ -143,13 +160,6 @@ class Sse2CandidateScan {
   static std::uint64_t Bits(__m128i v) {
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v)));
   }
-  // 0xFF in byte i when a candidate starts at p + i, for the 16 starts from
-  // p. Reads p[at1, at1 + 16) and p[at2, at2 + 16).
-  __m128i Starts16(const char* p) const {
-    return _mm_and_si128(_mm_cmpeq_epi8(Load(p + probe_.at1), byte1_),
-                         _mm_cmpeq_epi8(Load(p + probe_.at2), byte2_));
-  }
-
   const char* p_;            // the next start not yet compared
   const char* const limit_;  // one past the last start the needle fits at
   const Probe probe_;

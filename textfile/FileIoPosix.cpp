@@ -39,8 +39,11 @@ File OpenForWriting(const char* path) {
   RunBeforeOpenForWriting(path);
   // A directory fails with EISDIR; a FIFO without a reader fails with ENXIO
   // instead of blocking. No look at the file's kind: the run opens for
-  // writing only what it has just read as a regular file.
-  int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  // writing only what it has just read as a regular file. O_CREAT only when
+  // the file is gone: an open that may create locks the folder.
+  const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(path, flags);
+  if (fd < 0 && errno == ENOENT) fd = ::open(path, flags | O_CREAT, 0666);
   return fd < 0 ? File() : File(fd);
 }
 

@@ -2,6 +2,8 @@
 // is opened, so a refusal touches nothing.
 #include "CliRun.h"
 
+#include <utility>
+
 #include "ChangedLines.h"
 #include "CliReport.h"
 #include "CommandLine.h"
@@ -93,14 +95,15 @@ class ConsoleSink : public RunSink {
   std::size_t progressWidth_ = 0;
 };
 
-// Converts one argument for the run, or prints why not.
-bool Convert(const Conversion& conversion, const std::string& role, std::string& bytes,
+// Converts one argument for the run, or prints why not. The bytes are moved
+// out of the conversion: no copy per listed file.
+bool Convert(Conversion conversion, const std::string& role, std::string& bytes,
              std::ostream& err) {
   if (!conversion.ok) {
     err << UnconvertibleLine(role, conversion.problem);
     return false;
   }
-  bytes = conversion.bytes;
+  bytes = std::move(conversion.bytes);
   return true;
 }
 

@@ -1,52 +1,79 @@
-// Double-byte-aware search: find a byte match fast, then accept it only when
-// it begins at a character start (see IsCharStart). A rejected candidate is a
-// second byte, so the byte after it is a character start: the next search
-// counts from there, and every byte is looked back over at most once.
+// The parts of the double-byte-aware search that need no inlining: the
+// needle's table and the automaton of the rare costly texts.
 #include "DbcsSearch.h"
 
-#include <algorithm>
 #include <cstring>
-#include <functional>
-#include <string.h>
 
-DbcsSearcher::DbcsSearcher(std::string needle) : needle_(std::move(needle)) {}
+#include "TextEngine.h"
 
-const char* DbcsSearcher::FindBytes(const char* from, const char* end) const {
-  const std::size_t n = needle_.size();
-  const std::size_t length = static_cast<std::size_t>(end - from);
-  if (length < n) return nullptr;
-  if (n == 1) return static_cast<const char*>(std::memchr(from, needle_[0], length));
-#if defined(__GLIBC__)
-  // glibc's memmem is linear in the worst case and vectorised.
-  return static_cast<const char*>(memmem(from, length, needle_.data(), n));
-#else
-  if (n >= 32) {
-    // Long needles: Boyer-Moore keeps repeated long partial matches linear.
-    const char* hit = std::search(from, end, std::boyer_moore_searcher(needle_.begin(), needle_.end()));
-    return hit == end ? nullptr : hit;
-  }
-  const char first = needle_[0];
-  const char* last = end - n;
-  for (const char* p = from; p <= last; ++p) {
-    p = static_cast<const char*>(std::memchr(p, first, static_cast<std::size_t>(last - p) + 1));
-    if (!p) return nullptr;
-    if (std::memcmp(p + 1, needle_.data() + 1, n - 1) == 0) return p;
-  }
-  return nullptr;
-#endif
+namespace {
+
+// How common a byte is in the text this tool meets, roughly (only the order
+// counts): line ends and spaces; the lead bytes of kana, punctuation and the
+// common kanji; lower-case letters by their frequency in English; digits;
+// any byte that can follow a lead byte; upper-case letters; the rest.
+int Commonness(unsigned char c) {
+  static const char kByFrequency[] = "etaoinshrdlcumwfgypbvkjxqz";
+  if (c >= 'a' && c <= 'z')
+    return 200 - 4 * static_cast<int>(std::strchr(kByFrequency, c) - kByFrequency);
+  if (c >= 'A' && c <= 'Z')
+    return 90 - 2 * static_cast<int>(std::strchr(kByFrequency, c - 'A' + 'a') - kByFrequency);
+  if (c == ' ' || c == '\r' || c == '\n') return 250;
+  if (c >= 0x81 && c <= 0x83) return 240;
+  if (c >= 0x88 && c <= 0x9F) return 160;
+  if (c >= '0' && c <= '9') return 120;
+  if (c >= 0x40 && c <= 0xFC && c != 0x7F) return 110;
+  if (c >= 0x21 && c <= 0x3F) return 100;
+  return 20;
 }
 
-const char* DbcsSearcher::Find(const char* text, std::size_t length) const {
-  if (length == 0) return nullptr;      // the end test comes before any comparison
-  if (needle_.empty()) return text;
-  const char* end = text + length;
-  const char* base = text;              // a known character start
-  for (;;) {
-    const char* hit = FindBytes(base, end);
-    if (!hit) return nullptr;
-    if (IsCharStart(base, hit)) return hit;
-    base = hit + 1;                     // hit is a second byte; the next byte starts a character
+}  // namespace
+
+Probe ProbeFor(const std::string& needle) {
+  Probe probe;
+  probe.m = needle.size();
+  auto rarer = [&needle](std::size_t i, std::size_t j) {
+    return Commonness(static_cast<unsigned char>(needle[i])) <
+           Commonness(static_cast<unsigned char>(needle[j]));
+  };
+  for (std::size_t i = 1; i < probe.m; ++i)
+    if (rarer(i, probe.at1)) probe.at1 = i;
+  probe.at2 = probe.at1 == 0 && probe.m > 1 ? 1 : 0;
+  for (std::size_t i = 0; i < probe.m; ++i)
+    if (i != probe.at1 && rarer(i, probe.at2)) probe.at2 = i;
+  probe.byte1 = needle[probe.at1];
+  probe.byte2 = needle[probe.at2];
+  return probe;
+}
+
+DbcsSearcher::DbcsSearcher(std::string needle) : needle_(std::move(needle)) {
+  const std::size_t m = needle_.size();
+  if (m > 0) probe_ = ProbeFor(needle_);
+  if (m < 3) return;
+  border_.assign(m, 0);
+  std::size_t k = 0;
+  for (std::size_t i = 1; i < m; ++i) {
+    while (k > 0 && needle_[i] != needle_[k]) k = border_[k - 1];
+    if (needle_[i] == needle_[k]) ++k;
+    border_[i] = k;
   }
+}
+
+const char* DbcsSearcher::FindByAutomaton(const char* from, const char* end,
+                                          const char* base) const {
+  const std::size_t m = needle_.size();
+  std::size_t matched = 0;  // needle bytes matched so far, ending at the byte before p
+  for (const char* p = from; p < end; ++p) {
+    while (matched > 0 && *p != needle_[matched]) matched = border_[matched - 1];
+    if (*p == needle_[matched]) ++matched;
+    if (matched == m) {
+      const char* hit = p + 1 - m;
+      if (IsCharStart(base, hit)) return hit;
+      base = hit + 1;
+      matched = border_[m - 1];
+    }
+  }
+  return nullptr;
 }
 
 const char* DbcsFind(const char* text, std::size_t length, const char* needle,

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 // First match of needle in text that begins at a character start, or null.
 // An empty text has no match, even for an empty needle; an empty needle
@@ -48,3 +49,7 @@ std::unique_ptr<char[]> ReplaceAllCopy(const char* text, const char* search,
 // sequence stays as typed; a CR already in the text comes out as a backslash
 // unless a lead byte takes it as its second byte. Never lengthens the text.
 void DecodeEscapes(char* buffer);
+
+// The same on a copy: typed up to its first NUL (where an edit control's
+// text would end), decoded.
+std::string DecodeEscapes(const std::string& typed);

@@ -86,14 +86,10 @@ bool HoldsNul(const TextFileContents& read) {
              : std::memchr(read.text.get(), '\0', static_cast<std::size_t>(read.length)) != nullptr;
 }
 
-FileNotes NotesOf(const TextFileContents& read, bool textChanged) {
+FileNotes NotesOf(const char* bytes, std::size_t n, bool inTextForm, bool textChanged) {
   FileNotes notes;
   notes.textChanged = textChanged;
-  if (read.original) {
-    notes.formChanges = FormChangesOf(read.original.get(), read.originalSize);
-    notes.looksLikeUtf8 = LooksLikeUtf8(read.original.get(), read.originalSize);
-  } else {
-    notes.looksLikeUtf8 = LooksLikeUtf8(read.text.get(), static_cast<std::size_t>(read.length));
-  }
+  if (!inTextForm) notes.formChanges = FormChangesOf(bytes, n);
+  notes.looksLikeUtf8 = LooksLikeUtf8(bytes, n);
   return notes;
 }

@@ -44,6 +44,6 @@ unsigned FormChangesOf(const char* bytes, std::size_t n);
 // text form.
 bool HoldsNul(const TextFileContents& read);
 
-// The notes of a file read with keepOriginal, whose replacements change its
-// text or not.
-FileNotes NotesOf(const TextFileContents& read, bool textChanged);
+// The notes of a file whose bytes as read are bytes[0, n), in text form or
+// not, whose replacements change its text or not.
+FileNotes NotesOf(const char* bytes, std::size_t n, bool inTextForm, bool textChanged);

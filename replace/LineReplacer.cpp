@@ -1,7 +1,10 @@
-// See LineReplacer.h for why the whole-text search equals the per-line one.
+// See LineReplacer.h for why the whole-text search equals the per-line one,
+// and why the search over a file's bytes in text form equals both.
 #include "LineReplacer.h"
 
 #include <utility>
+
+#include "TextRules.h"
 
 namespace {
 // A search that can match some line piece: non-empty, LF at most at its end.
@@ -10,12 +13,22 @@ bool FitsOneLinePiece(const std::string& search) {
   const std::size_t lf = search.find('\n');
   return lf == std::string::npos || lf == search.size() - 1;
 }
+
+// The bytes that text is written as: each LF as CR LF.
+std::string FileBytesOf(const std::string& text) {
+  std::string bytes;
+  AppendFileBytesOfText(text.data(), text.size(), bytes);
+  return bytes;
+}
 }  // namespace
 
 LineReplacer::LineReplacer(std::string search, std::string replacement)
     : searcher_(std::move(search)),
       replacement_(std::move(replacement)),
-      canMatch_(FitsOneLinePiece(searcher_.Needle())) {}
+      canMatch_(FitsOneLinePiece(searcher_.Needle())),
+      fileSearcher_(FileBytesOf(searcher_.Needle())),
+      fileReplacement_(FileBytesOf(replacement_)),
+      fileCanMatch_(canMatch_ && searcher_.Needle().find('\r') == std::string::npos) {}
 
 std::string RewriteText(const LineReplacer& replacer, const char* text, std::size_t length,
                         std::size_t* replacements) {

@@ -1,8 +1,9 @@
 // The replacement applied to one file's text, line by line: the same bytes as
 // cutting the text at each LF and passing every line piece (the line with its
 // LF, or the last unterminated line) through ReplaceAllCopy on its own, but
-// found by one search over the whole text, so that lines without a match cost
-// nothing and nothing is allocated per line.
+// found by one search over the whole text (the engine's replace loop,
+// ReplacePieces.h), so that lines without a match cost nothing and nothing
+// is allocated per line.
 //
 // Why one search over the whole text finds exactly the per-line matches:
 //  - An LF is never a lead byte, so the byte after an LF is a character start
@@ -13,6 +14,19 @@
 //    matches, since no piece holds an LF before its end; one ending in LF can
 //    only take its line's own LF. A search without LF never spans two lines.
 //
+// The same rewrite also runs over the bytes of a file in text form (every LF
+// preceded by a CR, every CR followed by an LF, no 0x1A), where a CR LF pair
+// stands for the text's LF, and then hands out the new file bytes directly:
+//  - A stretch of text without LF is the same bytes in the file, so the
+//    search string with its final LF written as CR LF matches the file
+//    exactly where the search string matches the text.
+//  - CR and LF are not lead bytes, so the run of lead bytes before any byte
+//    is the same in both, and the CR of a pair is a character start exactly
+//    when the text's LF is.
+//  - A search string holding a CR never matches: the text has no CR.
+//  - Untouched runs of the text are written as their file bytes, which is
+//    what the file holds already; the replacement goes out in file form.
+//
 // Text is Shift-JIS bytes with an explicit length. It should hold no NUL (the
 // per-line procedure would stop at one; the run leaves such files alone).
 // Search and replacement are already decoded (escapes applied).
@@ -22,6 +36,7 @@
 #include <string>
 
 #include "DbcsSearch.h"
+#include "ReplacePieces.h"
 
 class LineReplacer {
  public:
@@ -39,33 +54,37 @@ class LineReplacer {
   // as runs of the original text and copies of the replacement (empty pieces
   // are not handed on). Returns the number of replacements made.
   template <class Emit>
-  std::size_t Rewrite(const char* text, std::size_t length, Emit&& emit) const;
+  std::size_t Rewrite(const char* text, std::size_t length, Emit&& emit) const {
+    if (canMatch_)
+      return ReplaceAllPieces(searcher_, text, length, replacement_.data(), replacement_.size(), emit);
+    if (length > 0) emit(text, length);
+    return 0;
+  }
+
+  // The same rewrite over the bytes of a file in text form, handing out the
+  // bytes of the new file: runs of the file's own bytes (pointers into
+  // bytes) and the replacement in file form. Like a text, the bytes should
+  // hold no NUL. Returns the number of replacements, as Rewrite of the
+  // file's text would.
+  template <class Emit>
+  std::size_t RewriteFileBytes(const char* bytes, std::size_t size, Emit&& emit) const {
+    if (fileCanMatch_)
+      return ReplaceAllPieces(fileSearcher_, bytes, size, fileReplacement_.data(),
+                              fileReplacement_.size(), emit);
+    if (size > 0) emit(bytes, size);
+    return 0;
+  }
 
  private:
   DbcsSearcher searcher_;
   std::string replacement_;
   bool canMatch_ = false;
+  DbcsSearcher fileSearcher_;    // the search string with its final LF as CR LF
+  std::string fileReplacement_;  // the replacement with each LF as CR LF
+  bool fileCanMatch_ = false;
 };
 
-// The rewritten text in memory, for tests and tools. replacements, when not
-// null, receives the number of replacements.
+// The rewritten text in memory, for tests, tools and the preview.
+// replacements, when not null, receives the number of replacements.
 std::string RewriteText(const LineReplacer& replacer, const char* text, std::size_t length,
                         std::size_t* replacements = nullptr);
-
-template <class Emit>
-std::size_t LineReplacer::Rewrite(const char* text, std::size_t length, Emit&& emit) const {
-  const char* const end = text + length;
-  const char* p = text;  // a character start: the text's start or a match's end
-  std::size_t count = 0;
-  if (canMatch_) {
-    const std::size_t a = searcher_.Needle().size();
-    while (const char* hit = searcher_.Find(p, static_cast<std::size_t>(end - p))) {
-      if (hit > p) emit(p, static_cast<std::size_t>(hit - p));
-      if (!replacement_.empty()) emit(replacement_.data(), replacement_.size());
-      p = hit + a;
-      ++count;
-    }
-  }
-  if (end > p) emit(p, static_cast<std::size_t>(end - p));
-  return count;
-}

@@ -1,26 +1,17 @@
 // The run over the list: decode the pair once, then each entry in order,
-// asking the list for its length again before every file.
+// asking the list for its length again before every file. One FileRewriter
+// serves the whole run, so its buffers go from file to file.
 #include "ReplaceRun.h"
 
-#include <vector>
+#include <utility>
 
 #include "LineReplacer.h"
 #include "RewriteFile.h"
 #include "TextEngine.h"
 
-namespace {
-// The typed text with its escapes decoded; any length (decoding never
-// lengthens). A NUL in the typed text would end it, as in an edit control.
-std::string Decoded(const std::string& typed) {
-  std::vector<char> buffer(typed.begin(), typed.end());
-  buffer.push_back('\0');
-  DecodeEscapes(buffer.data());
-  return std::string(buffer.data());
-}
-}  // namespace
-
 LineReplacer TypedReplacer(const std::string& typedSearch, const std::string& typedReplacement) {
-  return LineReplacer(Decoded(typedSearch), Decoded(typedReplacement));
+  // Decoding never lengthens; a NUL in a typed text ends it, as in an edit control.
+  return LineReplacer(DecodeEscapes(typedSearch), DecodeEscapes(typedReplacement));
 }
 
 bool IsOpenFailure(FailureKind kind) {
@@ -41,6 +32,7 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
                      const std::string& typedReplacement, RunSink& sink,
                      const RunOptions& options) {
   const LineReplacer replacer = TypedReplacer(typedSearch, typedReplacement);
+  FileRewriter rewriter;
   RunTotals totals;
   // Asked after each file dealt with; a stop counts when entries are left.
   auto stopHere = [&](int index) {
@@ -49,8 +41,8 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
     return true;
   };
   for (int index = 0; index < list.Count(); ++index) {
-    const std::string path = list.Entry(index);
-    const RewriteOutcome outcome = RewriteFile(path.c_str(), replacer, options);
+    std::string path = list.Entry(index);
+    const RewriteOutcome outcome = rewriter.Rewrite(path.c_str(), replacer, options);
     if (outcome.failed) {
       ++totals.filesFailed;
       RunFailure failure;
@@ -65,7 +57,7 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
     }
     FileReport report;
     report.index = index;
-    report.path = path;
+    report.path = std::move(path);
     report.replacements = outcome.replacements;
     report.changed = outcome.changed;
     report.skippedNotText = outcome.skippedNotText;

@@ -1,15 +1,14 @@
-// The rewrite of one file, in place, with the original bytes kept from the
-// read until the new ones have all reached the file and it has closed.
+// The rewrite of one file, in place, with the original bytes kept in the read
+// buffer until the new ones have all reached the file and it has closed.
 #include "RewriteFile.h"
 
-#include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "Backup.h"
 #include "FileBytes.h"
 #include "FileNotes.h"
-#include "TextFile.h"
+#include "FileRead.h"
+#include "TextRules.h"
 
 namespace {
 
@@ -21,105 +20,112 @@ FailureKind ReadFailureKind(TextReadStatus status) {
   }
 }
 
+}  // namespace
+
+template <class Put>
+std::size_t FileRewriter::ForEachNewPiece(const LineReplacer& replacer, Put&& put) const {
+  if (overOwnBytes_) return replacer.RewriteFileBytes(bytes_.Data(), size_, put);
+  return replacer.Rewrite(text_.Data(), length_, [&put](const char* p, std::size_t n) {
+    PutFileBytesOfText(p, n, put);
+  });
+}
+
+// A file not in text form always changes; one in text form only where a
+// replacement that differs from the search string is made.
+bool FileRewriter::ChangesBytes(const LineReplacer& replacer) const {
+  if (!overOwnBytes_) return true;
+  if (!replacer.CanMatch() || !replacer.ReplacementDiffers()) return false;
+  return ForEachNewPiece(replacer, [](const char*, std::size_t) {}) > 0;
+}
+
 // Puts the original bytes back after a failed rewrite, or saves them to a
 // recovery file, and says which of the two happened.
-void Recover(const char* path, const TextFileContents& read, RewriteOutcome& outcome) {
+void FileRewriter::Recover(const char* path, RewriteOutcome& outcome) const {
   outcome.failed = true;
-  const std::string original = OriginalBytes(read);
-  if (WriteFileBytes(path, original.data(), original.size())) {
+  if (WriteFileBytes(path, bytes_.Data(), size_)) {
     outcome.failure = FailureKind::WriteFailed;
     return;
   }
-  outcome.recoveryPath = SaveRecoveryCopy(path, original.data(), original.size());
+  outcome.recoveryPath = SaveRecoveryCopy(path, bytes_.Data(), size_);
   outcome.failure = outcome.recoveryPath.empty() ? FailureKind::WriteFailedLost
                                                  : FailureKind::WriteFailedRecovered;
 }
 
-// Writes the rewritten text over the file; on any failure the original
-// bytes go back (see Recover). Returns false when the file failed.
-// With fingerprint, the bytes that reach the file are fingerprinted on the way.
-bool WriteBack(const char* path, const TextFileContents& read, const LineReplacer& replacer,
-               RewriteOutcome& outcome, FingerprintBuilder* fingerprint) {
-  TextWriterPtr writer;
-  try {
-    writer = CreateTextFile(path);
-  } catch (const std::bad_alloc&) {
-    Recover(path, read, outcome);  // the open may have cut the file already
-    return false;
-  }
-  if (!writer) {
+// Writes the new bytes over the file; on any failure the original bytes go
+// back (see Recover). Returns false when the file failed. With fingerprint,
+// the bytes that reach the file are fingerprinted on the way.
+bool FileRewriter::WriteBack(const char* path, const LineReplacer& replacer,
+                             RewriteOutcome& outcome, FingerprintBuilder* fingerprint) {
+  if (!writer_.Open(path)) {
     outcome.failed = true;
     outcome.failure = FailureKind::CannotOpenForWriting;
     return false;
   }
-  bool written = true;
-  outcome.replacements = replacer.Rewrite(
-      read.text.get(), static_cast<std::size_t>(read.length), [&](const char* p, std::size_t n) {
-        written = WriteText(*writer, p, n) && written;
-        if (fingerprint) fingerprint->AddTextForm(p, n);
-      });
-  if (!CloseTextFile(std::move(writer)) || !written) {
-    Recover(path, read, outcome);
+  // Every byte of the new file passes here, piece by piece, while the
+  // original bytes lie unchanged in bytes_[0, size_).
+  if (fingerprint) {
+    outcome.replacements = ForEachNewPiece(replacer, [this, fingerprint](const char* p, std::size_t n) {
+      writer_.Put(p, n);
+      fingerprint->Add(p, n);
+    });
+  } else {
+    outcome.replacements =
+        ForEachNewPiece(replacer, [this](const char* p, std::size_t n) { writer_.Put(p, n); });
+  }
+  if (!writer_.Close()) {
+    Recover(path, outcome);
     return false;
   }
   return true;
 }
 
-// The number of bytes the file held when read.
-std::size_t OriginalSize(const TextFileContents& read) {
-  if (read.original) return read.originalSize;
-  const char* text = read.text.get();
-  const std::size_t length = static_cast<std::size_t>(read.length);
-  return length + static_cast<std::size_t>(std::count(text, text + length, '\n'));  // CR LF
-}
-
-}  // namespace
-
-RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer,
-                           const RunOptions& options) {
+RewriteOutcome FileRewriter::Rewrite(const char* path, const LineReplacer& replacer,
+                                     const RunOptions& options) {
   RewriteOutcome outcome;
-  TextFileContents read;
   try {
-    read = ReadTextFile(path, /*keepOriginal=*/true);
+    FormScanner scanner;
+    const TextReadStatus status = ReadWholeFile(path, bytes_, &size_, &scanner);
+    if (status != TextReadStatus::Ok) {
+      outcome.failed = true;
+      outcome.failure = ReadFailureKind(status);
+      return outcome;
+    }
+    const FileForm form = scanner.Form();
+    if (form == FileForm::NotText) {
+      outcome.skippedNotText = true;
+      return outcome;
+    }
+    overOwnBytes_ = form == FileForm::TextForm;
+    if (!overOwnBytes_) length_ = TextFromFileBytes(bytes_.Data(), size_, text_.Reserve(size_ + 1));
   } catch (const std::bad_alloc&) {
     outcome.failed = true;
     outcome.failure = FailureKind::OutOfMemory;
     return outcome;
   }
-  if (!read) {
-    outcome.failed = true;
-    outcome.failure = ReadFailureKind(read.status);
-    return outcome;
-  }
-  // A NUL anywhere, even after a 0x1A (a PNG file has both), means not text.
-  if (HoldsNul(read)) {
-    outcome.skippedNotText = true;
-    return outcome;
-  }
+  outcome.overOwnBytes = overOwnBytes_;
 
   RewriteObserver* const observer =
       options.observer && !options.dryRun && options.observer->WantsFiles() ? options.observer
                                                                              : nullptr;
   FingerprintBuilder fingerprint;
   if (options.dryRun) {
-    outcome.replacements = replacer.Rewrite(read.text.get(), static_cast<std::size_t>(read.length),
-                                            [](const char*, std::size_t) {});
-  } else if (!options.backupSuffix.empty() && RewriteChangesBytes(read, replacer) &&
-             !WriteBackup(path + options.backupSuffix, read)) {
+    outcome.replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {});
+  } else if (!options.backupSuffix.empty() && ChangesBytes(replacer) &&
+             !WriteBackup(path + options.backupSuffix, bytes_.Data(), size_)) {
     outcome.failed = true;
     outcome.failure = FailureKind::BackupFailed;
     outcome.backupPath = path + options.backupSuffix;
     return outcome;
-  } else if (!WriteBack(path, read, replacer, outcome, observer ? &fingerprint : nullptr)) {
+  } else if (!WriteBack(path, replacer, outcome, observer ? &fingerprint : nullptr)) {
     return outcome;
   }
   // The writing rules never map two texts to the same bytes, so the bytes
   // change exactly when the text does or the file was not in text form.
   const bool textChanged = outcome.replacements > 0 && replacer.ReplacementDiffers();
-  outcome.changed = textChanged || !read.inTextForm;
-  outcome.notes = NotesOf(read, textChanged);
+  outcome.changed = textChanged || !overOwnBytes_;
+  outcome.notes = NotesOf(bytes_.Data(), size_, overOwnBytes_, textChanged);
   if (observer && outcome.changed)
-    observer->Rewritten(path, OriginalSize(read), [&read] { return OriginalBytes(read); },
+    observer->Rewritten(path, size_, [this] { return std::string(bytes_.Data(), size_); },
                         fingerprint.Result());
   return outcome;
 }

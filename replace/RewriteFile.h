@@ -1,17 +1,27 @@
-// One file of the replace run: read it whole as text, rewrite it in place
-// with the replacement applied line by line, and never lose it.
+// One file of the replace run: read it whole, rewrite it in place with the
+// replacement applied line by line, and never lose it.
+//
+// A file in text form (every line end CR LF, no other CR, no 0x1A) is
+// searched and written over its own bytes, a CR LF standing for the text's
+// LF (LineReplacer::RewriteFileBytes): the runs between matches go to the
+// writer as they lie in the read buffer, with no CR taken out or put back.
+// Any other file goes through its text, as the reading and writing rules
+// say. Both give the same bytes.
 //
 // A file that holds a NUL byte is not text: it is left exactly as it was.
-// When a write or the close fails, the file's original bytes are written
-// back; when that fails too, they are saved to a recovery file (see
-// SaveRecoveryCopy) whose path is reported. A file too large for the memory
-// at hand is reported and left as it was. Nothing else runs between the read
-// and the rewrite. The path is an 8-bit string passed on unchanged.
+// When a write or the close fails, the file's original bytes (the read
+// buffer, which nothing changes) are written back; when that fails too, they
+// are saved to a recovery file (see SaveRecoveryCopy) whose path is
+// reported. A file too large for the memory at hand is reported and left as
+// it was. Nothing else runs between the read and the rewrite. The path is an
+// 8-bit string passed on unchanged.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "FileBuffer.h"
+#include "FileWriter.h"
 #include "LineReplacer.h"
 #include "ReplaceRun.h"
 
@@ -24,10 +34,34 @@ struct RewriteOutcome {
   bool changed = false;         // the file's bytes differ (or would, in a dry run)
   bool skippedNotText = false;  // it holds a NUL byte: not touched
   FileNotes notes;              // of a text file that was dealt with
+  bool overOwnBytes = false;    // in text form: rewritten over its own bytes
 };
 
-// With options.dryRun the file is only read: the outcome tells what a
-// rewrite would do, and the file is not opened for writing. The backup and
-// the observer of options are served here (see RunOptions).
-RewriteOutcome RewriteFile(const char* path, const LineReplacer& replacer,
-                           const RunOptions& options);
+// Rewrites files one after another. Its buffers (the bytes read, the text of
+// a file not in text form, the writer's block) are kept from file to file,
+// so a run over many files allocates only for a file larger than all before.
+class FileRewriter {
+ public:
+  // With options.dryRun the file is only read: the outcome tells what a
+  // rewrite would do, and the file is not opened for writing. The backup and
+  // the observer of options are served here (see RunOptions).
+  RewriteOutcome Rewrite(const char* path, const LineReplacer& replacer, const RunOptions& options);
+
+ private:
+  // Hands every piece of the file's new bytes to put(const char*, size_t),
+  // in order; returns the number of replacements.
+  template <class Put>
+  std::size_t ForEachNewPiece(const LineReplacer& replacer, Put&& put) const;
+  // True when the rewrite changes the file's bytes.
+  bool ChangesBytes(const LineReplacer& replacer) const;
+  bool WriteBack(const char* path, const LineReplacer& replacer, RewriteOutcome& outcome,
+                 FingerprintBuilder* fingerprint);
+  void Recover(const char* path, RewriteOutcome& outcome) const;
+
+  FileBuffer bytes_;  // the file as read; also what a failed rewrite puts back
+  std::size_t size_ = 0;
+  bool overOwnBytes_ = false;
+  FileBuffer text_;  // the text of a file not in text form
+  std::size_t length_ = 0;
+  FileWriter writer_;
+};

@@ -2,6 +2,7 @@
 #include "FileBuffer.h"
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -21,4 +22,40 @@ std::unique_ptr<char[]> NewFileBuffer(std::size_t size) {
   }
 #endif
   return buffer;
+}
+
+namespace {
+constexpr std::size_t kGranule = std::size_t{64} << 10;
+
+std::size_t RoundedUp(std::size_t size) {
+  const std::size_t rounded = (size + kGranule - 1) & ~(kGranule - 1);
+  return rounded >= size ? rounded : size;  // no wrap near the top
+}
+}  // namespace
+
+char* FileBuffer::Reserve(std::size_t size) {
+  if (size > capacity_) {
+    data_.reset();  // the old block goes first: never both at once
+    capacity_ = 0;
+    const std::size_t rounded = RoundedUp(size);
+    data_ = NewFileBuffer(rounded);
+    capacity_ = rounded;
+  }
+  return data_.get();
+}
+
+char* FileBuffer::Grow(std::size_t size, std::size_t kept) {
+  if (size > capacity_) {
+    const std::size_t rounded = RoundedUp(size);
+    std::unique_ptr<char[]> larger = NewFileBuffer(rounded);
+    if (kept > 0) std::memcpy(larger.get(), data_.get(), kept);
+    data_ = std::move(larger);
+    capacity_ = rounded;
+  }
+  return data_.get();
+}
+
+std::unique_ptr<char[]> FileBuffer::Release() {
+  capacity_ = 0;
+  return std::move(data_);
 }

@@ -34,10 +34,15 @@ class File {
 };
 
 // Read access, others may read and write; fails on a missing path, a
-// directory or a device (only regular files are text files).
-File OpenForReading(const char* path);
+// directory or a device (only regular files are text files). size, when not
+// null, receives the file's size (from the same look at the file that tells
+// it is a regular one), or -1 when the system did not say.
+File OpenForReading(const char* path, std::int64_t* size = nullptr);
 // Write access, others may read and write; creates the file with normal
-// attributes or cuts it to length 0.
+// attributes or cuts it to length 0. Fails on a directory (and, on POSIX, on
+// a FIFO without a reader, without waiting), but does not look at the kind
+// of file otherwise: it is for paths just read with OpenForReading, and
+// spares each rewrite that system call.
 File OpenForWriting(const char* path);
 // Write access to a new file; fails when path exists (never overwrites).
 File CreateNew(const char* path);
@@ -48,6 +53,7 @@ std::int64_t SizeOf(const File& file);
 std::int64_t ReadSome(const File& file, void* buffer, std::size_t size);
 // Writes all size bytes, retrying short writes; false on failure.
 bool WriteAll(const File& file, const void* data, std::size_t size);
+
 // Closes the file; false when the system reports the close failed.
 bool Close(File& file);
 
@@ -63,8 +69,13 @@ void FailNextCloseForTesting(bool fail);
 // Makes the close after the next `closes` closes fail (0: the next one), to
 // reach a close that follows others, such as a rewrite's after its read's.
 void FailCloseAfterForTesting(int closes);
-void SetBlockSizeForTesting(std::size_t bytes);  // 0: the normal size
+void SetBlockSizeForTesting(std::size_t bytes);  // 0: the normal sizes
+// Bytes per write call: 64 KiB, few calls, and never one call for a whole
+// large file, which makes the system throttle it at once.
 std::size_t BlockSize();
+// Bytes asked for per read call: a whole file at once, unless a test set a
+// block size.
+std::size_t ReadBlockSize();
 // Calls hook with the path first thing in every OpenForWriting (an empty
 // function: none), so that a test can change the file system between a
 // file's read and its rewrite, as another program could.

@@ -4,13 +4,14 @@
 
 #include "FileIoFaults.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace fileio {
 
 namespace {
 constexpr std::size_t kNormalBlockSize = 1 << 16;  // large blocks: few system calls
-std::size_t g_blockSize = kNormalBlockSize;
+std::size_t g_testBlockSize = 0;  // 0: the normal sizes
 std::int64_t g_writeBudget = -1;  // bytes until writes fail; -1: never
 int g_writeFailuresLeft = -1;     // failures before writes work again; -1: no end
 int g_closesUntilFault = 0;  // the close that fails, counting from 1; 0: none
@@ -34,10 +35,9 @@ void FailWritesAfterForTesting(std::int64_t bytes, int failures) {
 }
 void FailNextCloseForTesting(bool fail) { g_closesUntilFault = fail ? 1 : 0; }
 void FailCloseAfterForTesting(int closes) { g_closesUntilFault = closes + 1; }
-void SetBlockSizeForTesting(std::size_t bytes) {
-  g_blockSize = bytes ? bytes : kNormalBlockSize;
-}
-std::size_t BlockSize() { return g_blockSize; }
+void SetBlockSizeForTesting(std::size_t bytes) { g_testBlockSize = bytes; }
+std::size_t BlockSize() { return g_testBlockSize ? g_testBlockSize : kNormalBlockSize; }
+std::size_t ReadBlockSize() { return g_testBlockSize ? g_testBlockSize : SIZE_MAX; }
 
 std::size_t AllowedWrite(std::size_t size, bool* failAfter) {
   *failAfter = false;

@@ -17,23 +17,34 @@ int Fd(const File& file) { return static_cast<int>(file.Handle()); }
 namespace {
 // Opens path without blocking (a FIFO would wait for its other end) and
 // keeps it only when it is a regular file, for which O_NONBLOCK changes
-// nothing: reads and writes of a regular file never return EAGAIN.
-File OpenRegularFile(const char* path, int flags) {
+// nothing: reads and writes of a regular file never return EAGAIN. size,
+// when not null, receives its size.
+File OpenRegularFile(const char* path, int flags, std::int64_t* size) {
   int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return File();
   File file(fd);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return File();
+  if (size) *size = static_cast<std::int64_t>(st.st_size);
   return file;
 }
 }  // namespace
 
-File OpenForReading(const char* path) { return OpenRegularFile(path, O_RDONLY); }
+File OpenForReading(const char* path, std::int64_t* size) {
+  if (size) *size = -1;
+  return OpenRegularFile(path, O_RDONLY, size);
+}
 
 File OpenForWriting(const char* path) {
   RunBeforeOpenForWriting(path);
-  // A directory fails with EISDIR; a FIFO without a reader fails with ENXIO.
-  return OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC);
+  // A directory fails with EISDIR; a FIFO without a reader fails with ENXIO
+  // instead of blocking. No look at the file's kind: the run opens for
+  // writing only what it has just read as a regular file. O_CREAT only when
+  // the file is gone: an open that may create locks the folder.
+  const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(path, flags);
+  if (fd < 0 && errno == ENOENT) fd = ::open(path, flags | O_CREAT, 0666);
+  return fd < 0 ? File() : File(fd);
 }
 
 File CreateNew(const char* path) {

@@ -21,16 +21,22 @@ File Wrap(HANDLE h) {
 static_assert(sizeof(HANDLE) == sizeof(std::intptr_t), "a handle fits the holder");
 }  // namespace
 
-File OpenForReading(const char* path) {
+File OpenForReading(const char* path, std::int64_t* size) {
+  if (size) *size = -1;
   // A directory cannot be opened without FILE_FLAG_BACKUP_SEMANTICS: it fails.
-  return Wrap(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  File file = Wrap(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (size && file.IsOpen()) *size = SizeOf(file);
+  return file;
 }
 
 File OpenForWriting(const char* path) {
   RunBeforeOpenForWriting(path);
-  return Wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // No look at the file's kind: the run opens for writing only what it has
+  // just read as a disk file.
+  const HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return h == INVALID_HANDLE_VALUE ? File() : File(reinterpret_cast<std::intptr_t>(h));
 }
 
 File CreateNew(const char* path) {

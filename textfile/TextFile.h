@@ -16,12 +16,7 @@
 #include <memory>
 #include <string>
 
-enum class TextReadStatus {
-  Ok,
-  CannotOpen,  // missing, a directory or device, access refused, locked
-  TooLong,     // over 2 GiB: its text would not fit a signed 32-bit count
-  ReadFailed,  // opened, but a read failed part way
-};
+#include "FileRead.h"  // TextReadStatus
 
 struct TextFileContents {
   TextReadStatus status = TextReadStatus::CannotOpen;

@@ -1,28 +1,107 @@
-// A branch-free test in fixed chunks, which the compiler vectorises: it runs
-// over every file that a run leaves without an effective replacement.
+// The text-form test runs over every file a run rewrites, so its common case
+// (no break at all) goes through whole 64-byte chunks: with SSE2, 16 bytes at
+// a time against the 16 bytes one byte earlier; elsewhere a branch-free loop
+// the compiler vectorises. A chunk with anything unusual (a NUL, a 0x1A, a
+// break) is left to the byte loop. (A 256-bit version was measured 20 %
+// faster on this loop alone, too little for a second path.)
 #include "TextRules.h"
 
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define SOLMINA_TEXT_FORM_SSE2 1
+#endif
+
 namespace {
+
+constexpr std::size_t kChunk = 64;
+
 // A byte breaks the text form when it is 0x1A, or when "it is an LF" and
 // "the byte before it is a CR" disagree.
-inline bool Breaks(unsigned char prev, unsigned char c) {
-  return ((c == '\n') != (prev == '\r')) || c == 0x1A;
+inline bool Breaks(bool prevCr, unsigned char c) { return ((c == '\n') != prevCr) || c == 0x1A; }
+
+// How many bytes from b on are in text form and hold no NUL or 0x1A, in
+// whole chunks after the first byte (0 when that byte is odd), given
+// whether the byte before b is a CR; *prevCr then tells whether the last of
+// them is a CR. The chunks compare each byte with the one before it, which
+// is always inside [b, b + n).
+std::size_t CleanChunks(const unsigned char* b, std::size_t n, bool* prevCr) {
+  if (n == 0 || b[0] == 0 || Breaks(*prevCr, b[0])) return 0;
+  std::size_t i = 1;
+#ifdef SOLMINA_TEXT_FORM_SSE2
+  // Per 16 bytes v: "is LF" must equal "the byte before is CR" (a load one
+  // byte earlier); min(v, v ^ 0x1A) is 0 exactly for NUL and 0x1A.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i marker = _mm_set1_epi8(0x1A);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + kChunk <= n; i += kChunk) {
+    __m128i bad = zero;
+    __m128i low = _mm_set1_epi8(-1);
+    for (std::size_t k = 0; k < kChunk; k += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + k));
+      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + k - 1));
+      bad = _mm_or_si128(bad, _mm_xor_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(before, cr)));
+      low = _mm_min_epu8(low, _mm_min_epu8(v, _mm_xor_si128(v, marker)));
+    }
+    bad = _mm_or_si128(bad, _mm_cmpeq_epi8(low, zero));
+    if (_mm_movemask_epi8(bad) != 0) break;
+  }
+#else
+  for (; i + kChunk <= n; i += kChunk) {
+    unsigned char broken = 0;  // a byte, not a bool: so the loop vectorises
+    for (std::size_t j = 0; j < kChunk; ++j) {
+      const unsigned char c = b[i + j];
+      broken |= static_cast<unsigned char>(((c == '\n') != (b[i + j - 1] == '\r')) | (c == 0x1A) |
+                                           (c == 0));
+    }
+    if (broken) break;
+  }
+#endif
+  *prevCr = b[i - 1] == '\r';
+  return i;
 }
+
 }  // namespace
 
 bool IsInTextForm(const char* bytes, std::size_t n) {
-  if (n == 0) return true;
   const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes);
-  if (b[0] == '\n' || b[0] == 0x1A || b[n - 1] == '\r') return false;
-  constexpr std::size_t kChunk = 64;
-  std::size_t i = 1;
-  for (; i + kChunk <= n; i += kChunk) {
-    unsigned char broken = 0;  // a byte, not a bool: so the loop vectorises
-    for (std::size_t j = 0; j < kChunk; ++j)
-      broken |= static_cast<unsigned char>(Breaks(b[i + j - 1], b[i + j]));
-    if (broken) return false;
+  bool prevCr = false;
+  for (std::size_t i = CleanChunks(b, n, &prevCr); i < n; ++i) {
+    if (Breaks(prevCr, b[i])) return false;
+    prevCr = b[i] == '\r';
   }
-  for (; i < n; ++i)
-    if (Breaks(b[i - 1], b[i])) return false;
-  return true;
+  return !prevCr;  // a CR as the last byte has no LF after it
+}
+
+void FormScanner::Feed(const char* bytes, std::size_t n) {
+  if (nul_) return;
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes);
+  std::size_t i = broken_ ? 0 : CleanChunks(b, n, &prevCr_);
+  if (!broken_) {
+    for (; i < n; ++i) {
+      if (b[i] == 0) {
+        nul_ = true;
+        return;
+      }
+      if (Breaks(prevCr_, b[i])) {
+        broken_ = true;
+        break;
+      }
+      prevCr_ = b[i] == '\r';
+    }
+  }
+  if (broken_ && i < n) nul_ = std::memchr(b + i, 0, n - i) != nullptr;
+}
+
+FileForm FormScanner::Form() const {
+  if (nul_) return FileForm::NotText;
+  return broken_ || prevCr_ ? FileForm::OtherText : FileForm::TextForm;
+}
+
+FileForm ClassifyFileBytes(const char* bytes, std::size_t n) {
+  FormScanner scanner;
+  scanner.Feed(bytes, n);
+  return scanner.Form();
 }

@@ -37,12 +37,5 @@ std::size_t TextFromFileBytes(const char* bytes, std::size_t n, char* out) {
 }
 
 void AppendFileBytesOfText(const char* text, std::size_t n, std::string& out) {
-  const char* p = text;
-  const char* end = text + n;
-  while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-    out.append(p, static_cast<const char*>(lf));
-    out += "\r\n";
-    p = static_cast<const char*>(lf) + 1;
-  }
-  out.append(p, end);
+  PutFileBytesOfText(text, n, [&out](const char* p, std::size_t k) { out.append(p, k); });
 }

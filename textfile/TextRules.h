@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 // Length of the text that the file bytes [bytes, bytes + n) read as: CRs not
@@ -18,5 +19,47 @@ std::size_t TextFromFileBytes(const char* bytes, std::size_t n, char* out);
 // LF. The empty file is in text form. Bytes 0x80..0xFF play no part.
 bool IsInTextForm(const char* bytes, std::size_t n);
 
+// What a file's bytes are to the replace run, which rewrites a file in text
+// form over its own bytes and any other text through its text.
+enum class FileForm {
+  TextForm,   // in text form (IsInTextForm) and without NUL
+  OtherText,  // no NUL, not in text form: a lone CR or LF, a CR CR LF, a 0x1A
+  NotText,    // holds a NUL byte, anywhere (after a 0x1A too)
+};
+FileForm ClassifyFileBytes(const char* bytes, std::size_t n);
+
+// The same, learned a stretch at a time: the reader feeds each block as it
+// arrives, while it is still in the processor's cache.
+class FormScanner {
+ public:
+  // The next n bytes of the file, right after those fed before.
+  void Feed(const char* bytes, std::size_t n);
+  // The form of all bytes fed so far, as ClassifyFileBytes would tell.
+  FileForm Form() const;
+
+ private:
+  bool prevCr_ = false;  // the last byte fed is a CR
+  bool broken_ = false;  // not in text form; only a NUL is looked for now
+  bool nul_ = false;
+};
+
 // Appends the file bytes of text [text, text + n) to out: LF as CR LF.
 void AppendFileBytesOfText(const char* text, std::size_t n, std::string& out);
+
+// Hands the file bytes of text [text, text + n) to put(const char* p,
+// std::size_t k) in order, without copying: runs of the text (pointers into
+// it) and a CR (a static byte) before each LF, which opens the next run.
+template <class Put>
+void PutFileBytesOfText(const char* text, std::size_t n, Put&& put) {
+  const char* const end = text + n;
+  const char* run = text;  // not handed on yet
+  const char* p = text;
+  while (const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+    const char* lf = static_cast<const char*>(found);
+    if (lf > run) put(run, static_cast<std::size_t>(lf - run));
+    put("\r", 1);
+    run = lf;
+    p = lf + 1;
+  }
+  if (end > run) put(run, static_cast<std::size_t>(end - run));
+}

@@ -155,7 +155,12 @@ TEST(DecodeEscapes, SeedCases) {
       {"\x82\r", "\x82\r"},                               // ...unless a lead byte takes it
       {"\t\n", "\t\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Decoded(c.typed), c.decoded) << c.typed;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Decoded(c.typed), c.decoded) << c.typed;
+    EXPECT_EQ(DecodeEscapes(std::string(c.typed)), c.decoded) << "string form: " << c.typed;
+  }
+  EXPECT_EQ(DecodeEscapes(std::string("a\\\\n\0b\\n", 8)), "a\\n")
+      << "the string form ends at a NUL, as an edit control's text would";
 }
 
 // Random strings drawn from a pool full of lead bytes, backslashes, LF, CR

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ByteCandidates.h"
 #include "DbcsSearch.h"
 #include "FuzzSupport.h"
 #include "Reference.h"
@@ -65,6 +67,58 @@ void CheckSearch(const std::string& text, const std::string& needle, std::uint8_
   }
 }
 
+// Every candidate a scan hands out, as offsets, read from an exactly sized
+// copy of the text.
+template <class Scan>
+std::vector<long> Scanned(const std::string& text, const Probe& probe) {
+  auto owned = Unterminated(text);
+  Scan scan(owned.get(), owned.get() + text.size(), probe);
+  std::vector<long> out;
+  const char* block;
+  std::uint64_t bits;
+  while (scan.Next(block, bits)) {
+    fuzz::Expect(bits != 0, "a scan handed out a block without a candidate");
+    for (; bits != 0; bits &= bits - 1)
+      out.push_back(static_cast<long>(block + LowestBit(bits) - owned.get()));
+  }
+  return out;
+}
+
+// The candidate scans against the definition of a candidate, and the walk
+// over every match (as the replace loop makes it) against the reference
+// resumed after each match.
+void CheckWalk(const std::string& text, const std::string& needle) {
+  if (needle.empty()) return;
+  const Probe probe = ProbeFor(needle);
+  fuzz::Expect(probe.m == needle.size() && probe.at1 < probe.m && probe.at2 < probe.m &&
+                   (probe.at1 != probe.at2 || probe.m == 1) &&
+                   probe.byte1 == needle[probe.at1] && probe.byte2 == needle[probe.at2],
+               "ProbeFor chose places outside the needle or the same place twice");
+  std::vector<long> candidates;
+  for (std::size_t c = 0; c + needle.size() <= text.size(); ++c)
+    if (text[c + probe.at1] == probe.byte1 && text[c + probe.at2] == probe.byte2)
+      candidates.push_back(static_cast<long>(c));
+  fuzz::Expect(Scanned<PlainCandidateScan>(text, probe) == candidates,
+               "the plain candidate scan differs from the definition");
+#ifdef SOLMINA_HAVE_SSE2
+  fuzz::Expect(Scanned<Sse2CandidateScan>(text, probe) == candidates,
+               "the SSE2 candidate scan differs from the definition");
+#endif
+  std::vector<long> want;
+  for (std::size_t from = 0;;) {
+    const long hit = reference::FindFrom(text, from, needle);
+    if (hit < 0) break;
+    want.push_back(hit);
+    from = static_cast<std::size_t>(hit) + needle.size();
+  }
+  auto owned = Unterminated(text);
+  std::vector<long> got;
+  DbcsSearcher(needle).ForEachMatch(owned.get(), text.size(), [&](const char* hit) {
+    got.push_back(static_cast<long>(hit - owned.get()));
+  });
+  fuzz::Expect(got == want, "DbcsSearcher::ForEachMatch differs from the reference");
+}
+
 void CheckReplaceAll(const std::string& text, const std::string& search,
                      const std::string& replacement) {
   const reference::Replaced want = reference::ReplaceAll(text, search, replacement);
@@ -100,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = input.Rest();
 
   CheckSearch(text, needle, startByte);
+  CheckWalk(text, needle);
   const std::string cText = fuzz::UpToNul(text);
   const std::string cNeedle = fuzz::UpToNul(needle);
   CheckReplaceAll(cText, cNeedle, replacement);

@@ -4,8 +4,10 @@
 // procedure of Reference.h: decode both strings, read the text, cut it at
 // each LF, replace in each line piece on its own, write with CR LF. A file
 // holding a NUL byte is not text and must come out untouched. A dry run
-// first must report the same and leave the bytes alone. The in-memory
-// rewrite (LineReplacer, RewriteText) is held against the same reference.
+// first must report the same and leave the bytes alone. Each input is also
+// run as the file in text form that holds the same text, which the run
+// rewrites over its own bytes. The in-memory rewrite (LineReplacer,
+// RewriteText, RewriteFileBytes) is held against the same reference.
 //
 // Input: a typed search field, a typed replacement field, a block size byte
 // (0: the normal size), then the file's bytes. Typed strings may hold a NUL,
@@ -83,7 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string search = reference::DecodeEscapes(fuzz::UpToNul(typedSearch));
   const std::string replacement = reference::DecodeEscapes(fuzz::UpToNul(typedReplacement));
 
+  // The file's text, and the same text as a file in text form (no CR but
+  // those of its CR LFs, no 0x1A), which the run rewrites over its own bytes.
   const std::string text = reference::TextOfFileBytes(bytes);
+  const std::string textForm = reference::FileBytesOfText(text);
   if (text.find('\0') == std::string::npos) {
     const LineReplacer replacer(search, replacement);
     const reference::Rewritten want = reference::RewriteLines(text, search, replacement);
@@ -91,14 +96,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::ExpectSame(RewriteText(replacer, text.data(), text.size(), &count), want.text,
                      "RewriteText differs from the per-line reference");
     fuzz::Expect(count == want.replacements, "RewriteText counted wrong");
+    std::string overOwnBytes;
+    count = replacer.RewriteFileBytes(textForm.data(), textForm.size(),
+                                      [&](const char* p, std::size_t n) { overOwnBytes.append(p, n); });
+    fuzz::ExpectSame(overOwnBytes, reference::FileBytesOfText(want.text),
+                     "RewriteFileBytes differs from the per-line reference");
+    fuzz::Expect(count == want.replacements, "RewriteFileBytes counted wrong");
   }
 
   static const std::string path = fuzz::ScratchFolder::Get().Path("rewrite.txt");
-  const Expected want = ExpectedRewrite(bytes, search, replacement);
   fileio::SetBlockSizeForTesting(block % 4 == 0 ? 0 : 1 + block % 61);
-  fuzz::PutBytes(path, bytes);
-  CheckRun(path, typedSearch, typedReplacement, bytes, want, /*dryRun=*/true);
-  CheckRun(path, typedSearch, typedReplacement, bytes, want, /*dryRun=*/false);
+  for (const std::string& file : {bytes, textForm}) {
+    const Expected want = ExpectedRewrite(file, search, replacement);
+    fuzz::PutBytes(path, file);
+    CheckRun(path, typedSearch, typedReplacement, file, want, /*dryRun=*/true);
+    CheckRun(path, typedSearch, typedReplacement, file, want, /*dryRun=*/false);
+    if (file == textForm) break;  // the input was in text form already
+  }
   fileio::SetBlockSizeForTesting(0);
   return 0;
 }

@@ -4,6 +4,7 @@
 // randomized comparison with the literal per-line reference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -23,13 +24,34 @@ void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class LineReplacerCases : public ::testing::TestWithParam<TextCase> {};
 
+// The rewrite over the bytes of a file in text form, joined.
+std::string RewrittenFileBytes(const LineReplacer& replacer, const std::string& bytes,
+                               std::size_t* count) {
+  std::string out;
+  *count = replacer.RewriteFileBytes(bytes.data(), bytes.size(),
+                                     [&out](const char* p, std::size_t n) { out.append(p, n); });
+  return out;
+}
+
+// Texts that a file in text form can hold: no CR, no 0x1A, no NUL.
+bool FitsTextForm(const std::string& text) {
+  return text.find_first_of(std::string("\r\x1A\0", 3)) == std::string::npos;
+}
+
 TEST_P(LineReplacerCases, RewritesAsThePerLineProcedure) {
   const TextCase& c = GetParam();
   std::size_t count = 99;
-  const std::string got =
-      RewriteText(LineReplacer(c.search, c.replacement), c.text.data(), c.text.size(), &count);
+  const LineReplacer replacer(c.search, c.replacement);
+  const std::string got = RewriteText(replacer, c.text.data(), c.text.size(), &count);
   EXPECT_EQ(got, c.expected);
   EXPECT_EQ(count, c.replacements);
+  // Over the file's own bytes: the same rewrite in file form.
+  if (FitsTextForm(c.text)) {
+    std::size_t fileCount = 99;
+    EXPECT_EQ(RewrittenFileBytes(replacer, reference::FileBytesOf(c.text), &fileCount),
+              reference::FileBytesOf(c.expected));
+    EXPECT_EQ(fileCount, c.replacements);
+  }
   // The reference agrees, so the table itself is right.
   const reference::Rewritten ref = reference::ByLines(c.text, c.search, c.replacement);
   EXPECT_EQ(ref.text, c.expected);
@@ -60,6 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NextLineStartsAfterTakenLf", "\x82\nab", "a", "x", "\x82\nxb", 1},
         TextCase{"LfAfterTakenLfMatches", "\x82\n\n", "\n", "X", "\x82\nX", 1},
         TextCase{"LfInsideSearchNeverMatches", "a\nb\na\nb", "a\nb", "X", "a\nb\na\nb", 0},
+        // A text has no CR: a search holding one never matches, also where
+        // the file's bytes hold the CR of a CR LF.
+        TextCase{"SearchHoldingCrNeverMatches", "a\x82\nb\n", "\x82\r", "X", "a\x82\nb\n", 0},
+        TextCase{"CrLfSearchNeverMatches", "a\nb\n", "\r\n", "X", "a\nb\n", 0},
+        TextCase{"ReplacementWithCrAndLf", "a b", " ", "\r\n", "a\r\nb", 1},
         TextCase{"SearchEndingInLfTakesLineEnd", "ab\nab\nab", "b\n", "c", "acacab", 2},
         TextCase{"SecondByteBackslashIsNoMatch", "\x95\x5C\\\n", "\\", "/", "\x95\x5C/\n", 1},
         TextCase{"LeadByteTakesTheLetter", "\x82\x41\x41", "A", "x", "\x82\x41x", 1},
@@ -92,6 +119,24 @@ std::string RandomBytes(std::mt19937& random, std::size_t maxLength) {
   std::string s(std::uniform_int_distribution<std::size_t>(0, maxLength)(random), ' ');
   for (char& c : s) c = kPool[random() % sizeof kPool];
   return s;
+}
+
+TEST(LineReplacer, FileBytesInTextFormRewriteAsTheirText) {
+  std::mt19937 random(20261216);
+  for (int i = 0; i < 30000; ++i) {
+    std::string text = RandomBytes(random, 120);
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\x1A'; }),
+               text.end());
+    std::string search = RandomBytes(random, 4);  // a CR now and then
+    if (search.empty() && i % 2) search = "a";
+    const std::string replacement = RandomBytes(random, 3);
+    const reference::Rewritten want = reference::ByLines(text, search, replacement);
+    std::size_t count = 0;
+    ASSERT_EQ(RewrittenFileBytes(LineReplacer(search, replacement), reference::FileBytesOf(text), &count),
+              reference::FileBytesOf(want.text))
+        << "case " << i;
+    ASSERT_EQ(count, want.replacements) << "case " << i;
+  }
 }
 
 TEST(LineReplacer, RandomTextsMatchThePerLineReference) {

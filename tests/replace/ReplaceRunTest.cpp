@@ -7,7 +7,9 @@
 #include <random>
 #include <string>
 
+#include "LineReplacer.h"
 #include "ReplaceTestSupport.h"
+#include "RewriteFile.h"
 
 namespace {
 
@@ -209,7 +211,47 @@ TEST_F(ScratchFolderTest, DryRunLeavesEveryByteAndReportsTheSame) {
   EXPECT_EQ(Bytes(paths[0]), "xbb\r\nbby");
 }
 
-// Whole files of random bytes, run for real and dry, against the reference.
+// A file in text form is rewritten over its own bytes, any other text
+// through its text, the files almost in text form included; both ways give
+// the reference's bytes, for real and dry.
+TEST_F(ScratchFolderTest, OnlyFilesInTextFormAreRewrittenOverTheirOwnBytes) {
+  const struct {
+    const char* why;
+    std::string bytes;
+    bool overOwnBytes;
+  } cases[] = {
+      {"CR LF lines", "xa\r\nay\r\n", true},
+      {"a last line without line end", "xa\r\nay", true},
+      {"the empty file", "", true},
+      {"a lead byte before the CR LF", "a\x82\r\na\r\n", true},
+      {"one lone CR", "xa\rb\r\n", false},
+      {"a CR at the very end", "xa\r\nay\r", false},
+      {"CR CR LF", "xa\r\r\nay\r\n", false},
+      {"a 0x1A at the end", "xa\r\nay\r\n\x1A", false},
+      {"an LF alone", "xa\nay\r\n", false},
+  };
+  const std::pair<std::string, std::string> typedPairs[] = {{"a", "bb"}, {"a\\n", "Z"}, {"\\n", ""}};
+  FileRewriter rewriter;  // one for all: its buffers go from file to file
+  for (const auto& [search, replacement] : typedPairs) {
+    const LineReplacer replacer(DecodeEscapes(search), DecodeEscapes(replacement));
+    for (const auto& c : cases) {
+      const reference::Rewritten want = reference::FileAfterRun(c.bytes, search, replacement);
+      for (const bool dryRun : {true, false}) {
+        const std::string path = Put("f.txt", c.bytes);
+        const RewriteOutcome outcome = rewriter.Rewrite(path.c_str(), replacer, dryRun);
+        ASSERT_FALSE(outcome.failed) << c.why;
+        EXPECT_EQ(outcome.overOwnBytes, c.overOwnBytes) << c.why;
+        EXPECT_EQ(Bytes(path), dryRun ? c.bytes : want.text) << c.why << ", " << search;
+        EXPECT_EQ(outcome.replacements, want.replacements) << c.why << ", " << search;
+        EXPECT_EQ(outcome.changed, want.text != c.bytes) << c.why << ", " << search;
+      }
+    }
+  }
+}
+
+// Whole files of random bytes, run for real and dry, against the reference:
+// half of them in text form (CR LF line ends only), which the run rewrites
+// over their own bytes, the others through their text.
 TEST_F(ScratchFolderTest, RandomFilesMatchTheReference) {
   static const char kPool[] = {'\x81', '\x82', '\xB1', '\xFF', '\x5C', '\n', '\r',
                                '\x1A', 'a',    'b',    'n',    't',    '\0'};
@@ -222,7 +264,8 @@ TEST_F(ScratchFolderTest, RandomFilesMatchTheReference) {
   const std::string path = PathOf("r.txt");
   for (int i = 0; i < 400; ++i) {
     // Now and then a NUL byte; the typed strings never hold one.
-    const std::string bytes = pick(200, i % 10 == 0 ? sizeof kPool : sizeof kPool - 1);
+    std::string bytes = pick(200, i % 10 == 0 ? sizeof kPool : sizeof kPool - 1);
+    if (i % 2) bytes = reference::FileBytesOf(reference::TextOf(bytes));
     const std::string search = pick(4, sizeof kPool - 1);
     const std::string replacement = pick(3, sizeof kPool - 1);
     const reference::Rewritten want = reference::FileAfterRun(bytes, search, replacement);

@@ -1,0 +1,89 @@
+// The search on the texts that push it off its fast path, at two sizes: a
+// linear search takes the same time per byte at both; a quadratic one would
+// take eight times as long per byte on the text eight times as long. Each
+// case runs the replace loop of the engine (ReplaceAllPieces, as the run
+// does) over a text built in memory; times are the thread's CPU time, the
+// best of three.
+//
+// Usage: SearchWorstCase        (prints one row per case and a verdict)
+#include <time.h>
+
+#include <cstdio>
+#include <string>
+
+#include "DbcsSearch.h"
+#include "ReplacePieces.h"
+
+namespace {
+
+double CpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+std::string Repeat(const std::string& unit, std::size_t bytes) {
+  std::string s;
+  s.reserve(bytes + unit.size());
+  while (s.size() < bytes) s += unit;
+  return s;
+}
+
+struct Case {
+  const char* name;
+  std::string unit;    // the text is this, repeated
+  std::string needle;
+  bool worst;          // a worst case; else shown for scale only
+};
+
+// Best of three: CPU seconds per byte of the replace loop over text.
+double SecondsPerByte(const DbcsSearcher& searcher, const std::string& text, std::size_t* count) {
+  double best = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    std::size_t bytes = 0;
+    const double start = CpuSeconds();
+    *count = ReplaceAllPieces(searcher, text.data(), text.size(), "x", 1,
+                              [&bytes](const char*, std::size_t n) { bytes += n; });
+    const double seconds = CpuSeconds() - start;
+    if (seconds < best) best = seconds;
+    if (bytes == 0 && !text.empty()) std::fprintf(stderr, "nothing handed out\n");
+  }
+  return best / static_cast<double>(text.size());
+}
+
+}  // namespace
+
+int main() {
+  // The scan compares the needle's two least common bytes: here both 'b'
+  // (less common than 'a'), found everywhere, and every candidate fails only
+  // halfway through the needle.
+  const std::string partial = std::string(32, 'b') + "a" + std::string(31, 'b');
+  const Case cases[] = {
+      {"repeated partial matches (64 bytes)", "b", partial, true},
+      {"a needle of one repeated byte", "a", std::string(64, 'a'), true},
+      {"byte matches all on second bytes", "\x81" "a", Repeat("a\x81", 32) + "a", true},
+      {"a needle ending in a lead byte", "a\x81", "a\x81", true},
+      {"a run of lead bytes, odd needle", "\x81", std::string(33, '\x81'), true},
+      {"a match every 10 bytes", "tanuki-\x82\xA0-", "tanuki", true},
+      // At memory speed: the shorter text may fit in a cache.
+      {"no match (mixed text; for scale)", "line \x95\x5C text data\r\n", "tanuki", false},
+  };
+  const std::size_t small = std::size_t{4} << 20, large = std::size_t{32} << 20;
+  std::printf("%-38s %9s %9s %8s %10s\n", "search worst case", "4 MiB", "32 MiB", "ratio", "matches");
+  std::printf("%-38s %9s %9s %8s %10s\n", "", "MB/s", "MB/s", "per byte", "(32 MiB)");
+  double worst = 0;
+  for (const Case& c : cases) {
+    const DbcsSearcher searcher(c.needle);
+    std::size_t count = 0;
+    const double a = SecondsPerByte(searcher, Repeat(c.unit, small), &count);
+    const double b = SecondsPerByte(searcher, Repeat(c.unit, large), &count);
+    const double ratio = b / a;
+    if (c.worst && ratio > worst) worst = ratio;
+    std::printf("%-38s %9.0f %9.0f %8.2f %10zu\n", c.name, 1.0 / a / 1048576, 1.0 / b / 1048576,
+                ratio, count);
+  }
+  // A quadratic search makes the longer text eight times as dear per byte.
+  std::printf("worst cases linear (time per byte at 8x the length at most 2x): %s (worst %.2f)\n",
+              worst <= 2 ? "met" : "NOT met", worst);
+  return 0;
+}

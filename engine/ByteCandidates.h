@@ -1,0 +1,173 @@
+// The candidate step of the double-byte-aware search: where in a text two
+// chosen bytes of a needle both stand where they would if the needle began
+// there. A candidate is not yet a match (the other bytes are not compared)
+// and knows nothing of characters; DbcsSearcher does both on top of it.
+//
+// The two bytes are the needle's least common ones by a rough table of the
+// bytes of Shift-JIS and English text (ProbeFor): the rarer they are, the
+// fewer candidates there are to confirm.
+//
+// Bytes are compared as they are, NUL included; nothing outside [from, end)
+// is read. The SSE2 scan is compiled where the compiler targets SSE2 (every
+// x86_64 build; 32-bit x86 builds get -msse2, MSVC has it by default), the
+// plain one (memchr, then the other byte) elsewhere. The scan is inline and
+// hands out blocks of candidates, so that the search walks them in its own
+// loop.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define SOLMINA_HAVE_SSE2 1
+#include <emmintrin.h>
+#endif
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
+
+// The two bytes a scan compares: needle[at1] and needle[at2], two different
+// places when the needle has two bytes or more.
+struct Probe {
+  std::size_t m = 0;  // the needle's length, at least 1
+  std::size_t at1 = 0, at2 = 0;
+  char byte1 = 0, byte2 = 0;
+};
+
+// The probe of a non-empty needle: its two least common bytes.
+Probe ProbeFor(const std::string& needle);
+
+// The index of the lowest set bit of a non-zero mask.
+inline unsigned LowestBit(std::uint64_t mask) {
+#if defined(_MSC_VER) && !defined(__clang__)
+  unsigned long index;
+  if (static_cast<std::uint32_t>(mask) != 0) {
+    _BitScanForward(&index, static_cast<std::uint32_t>(mask));
+    return static_cast<unsigned>(index);
+  }
+  _BitScanForward(&index, static_cast<std::uint32_t>(mask >> 32));
+  return static_cast<unsigned>(index) + 32;
+#elif defined(__GNUC__)
+  return static_cast<unsigned>(__builtin_ctzll(mask));
+#else
+  unsigned i = 0;
+  for (; !(mask & 1); mask >>= 1) ++i;
+  return i;
+#endif
+}
+
+// The candidates of [from, end) in order, a block at a time: each call of
+// Next gives a block start and a non-zero mask whose bit i is set when
+// block + i is a candidate (a start c with c[at1] == byte1, c[at2] == byte2
+// and room for the needle); false once the text is done. Blocks follow each
+// other without overlap. This scan gives one candidate per block: memchr for
+// the first probe byte, then the second.
+class PlainCandidateScan {
+ public:
+  PlainCandidateScan(const char* from, const char* end, const Probe& probe)
+      : p_(from),
+        limit_(static_cast<std::size_t>(end - from) >= probe.m ? end - probe.m + 1 : from),
+        probe_(probe) {}
+
+  bool Next(const char*& block, std::uint64_t& bits) {
+    while (p_ < limit_) {
+      const char* hit = static_cast<const char*>(std::memchr(
+          p_ + probe_.at1, probe_.byte1, static_cast<std::size_t>(limit_ - p_)));
+      if (!hit) break;
+      const char* start = hit - probe_.at1;
+      p_ = start + 1;
+      if (start[probe_.at2] == probe_.byte2) {
+        block = start;
+        bits = 1;
+        return true;
+      }
+    }
+    p_ = limit_;
+    return false;
+  }
+
+ private:
+  const char* p_;            // the next start not yet looked at
+  const char* const limit_;  // one past the last start the needle fits at
+  const Probe probe_;
+};
+
+#ifdef SOLMINA_HAVE_SSE2
+// As PlainCandidateScan, with blocks of 64 starts (16 near the end, then the
+// last few starts one by one).
+class Sse2CandidateScan {
+ public:
+  Sse2CandidateScan(const char* from, const char* end, const Probe& probe)
+      : p_(from),
+        limit_(static_cast<std::size_t>(end - from) >= probe.m ? end - probe.m + 1 : from),
+        probe_(probe),
+        byte1_(_mm_set1_epi8(probe.byte1)),
+        byte2_(_mm_set1_epi8(probe.byte2)) {}
+
+  bool Next(const char*& block, std::uint64_t& bits) {
+    // Locals, so that nothing stored through block or bits can be taken for
+    // a change of the scan's own state. 16 starts from q are compared only
+    // when q + 16 <= limit: the loads then end at q + at + 15 for at < m, at
+    // most limit + m - 2, the text's last byte.
+    const char* p = p_;
+    const char* const limit = limit_;
+    const std::size_t at1 = probe_.at1, at2 = probe_.at2;
+    const __m128i byte1 = byte1_, byte2 = byte2_;
+    // 0xFF in byte i when a candidate starts at q + i, for the 16 from q.
+    auto starts16 = [&](const char* q) {
+      return _mm_and_si128(_mm_cmpeq_epi8(Load(q + at1), byte1),
+                           _mm_cmpeq_epi8(Load(q + at2), byte2));
+    };
+    while (limit - p >= 64) {
+      const __m128i s0 = starts16(p);
+      const __m128i s1 = starts16(p + 16);
+      const __m128i s2 = starts16(p + 32);
+      const __m128i s3 = starts16(p + 48);
+      if (Bits(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3))) != 0) {
+        block = p;
+        bits = Bits(s0) | (Bits(s1) << 16) | (Bits(s2) << 32) | (Bits(s3) << 48);
+        p_ = p + 64;
+        return true;
+      }
+      p += 64;
+    }
+    while (limit - p >= 16) {
+      const std::uint64_t found = Bits(starts16(p));
+      if (found != 0) {
+        block = p;
+        bits = found;
+        p_ = p + 16;
+        return true;
+      }
+      p += 16;
+    }
+    std::uint64_t found = 0;
+    for (unsigned i = 0; p + i < limit; ++i)
+      if (p[i + at1] == probe_.byte1 && p[i + at2] == probe_.byte2)
+        found |= std::uint64_t{1} << i;
+    block = p;
+    bits = found;
+    p_ = limit;
+    return found != 0;
+  }
+
+ private:
+  static __m128i Load(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  }
+  static std::uint64_t Bits(__m128i v) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v)));
+  }
+  const char* p_;            // the next start not yet compared
+  const char* const limit_;  // one past the last start the needle fits at
+  const Probe probe_;
+  const __m128i byte1_;
+  const __m128i byte2_;
+};
+
+using CandidateScan = Sse2CandidateScan;
+#else
+using CandidateScan = PlainCandidateScan;
+#endif

@@ -1,0 +1,40 @@
+// The one replace loop of the system. Every replace-all (ReplaceAllCopy,
+// ReplaceAllInPlace, the rewrite of a file's text or of its bytes) is this
+// loop with a different receiver for the pieces.
+//
+// Matches are found with the double-byte rule, leftmost first, without
+// overlap; the search resumes right after each match, where character
+// stepping starts afresh, so replaced text is never searched again. An empty
+// needle replaces nothing.
+#pragma once
+
+#include <cstddef>
+
+#include "DbcsSearch.h"
+
+// Hands text[0, length) with every match of searcher's needle replaced by
+// replacement[0, replacementLength) to emit(const char* p, std::size_t n),
+// in order: runs of the text (pointers into it) and the replacement itself.
+// Empty pieces are not handed on. Returns the number of replacements.
+//
+// emit may write over text bytes that have been handed on already (an
+// in-place replace whose output never outruns its input): the search only
+// reads bytes at or after the end of the last match.
+template <class Emit>
+std::size_t ReplaceAllPieces(const DbcsSearcher& searcher, const char* text, std::size_t length,
+                             const char* replacement, std::size_t replacementLength, Emit&& emit) {
+  const char* const end = text + length;
+  const char* p = text;  // a character start: the text's start or a match's end
+  std::size_t count = 0;
+  const std::size_t a = searcher.Needle().size();
+  if (a > 0) {
+    searcher.ForEachMatch(text, length, [&](const char* hit) {
+      if (hit > p) emit(p, static_cast<std::size_t>(hit - p));
+      if (replacementLength > 0) emit(replacement, replacementLength);
+      p = hit + a;
+      ++count;
+    });
+  }
+  if (end > p) emit(p, static_cast<std::size_t>(end - p));
+  return count;
+}

@@ -1,0 +1,59 @@
+// See FileRead.h. The room asked for by the read that brings in the end of a
+// file is larger than what is left of it, so that read also tells that the
+// file ended.
+#include "FileRead.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "FileIo.h"
+#include "TextRules.h"
+
+namespace {
+
+constexpr std::size_t kMaxBytes = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t kGrowth = std::size_t{1} << 16;
+// Small enough to stay in the second-level cache until the scanner has seen it.
+constexpr std::size_t kSlice = std::size_t{256} << 10;
+
+TextReadStatus ReadAll(const fileio::File& file, std::int64_t measured, FileBuffer& buffer,
+                       std::size_t& got, FormScanner* scanner) {
+  if (measured > static_cast<std::int64_t>(kMaxBytes)) return TextReadStatus::TooLong;
+  const std::size_t hint = measured > 0 ? static_cast<std::size_t>(measured) : 0;
+  char* data = buffer.Reserve(hint + 1);
+  const std::size_t block = fileio::ReadBlockSize();
+  for (;;) {
+    if (got == buffer.Capacity()) {
+      // Full: the file grew since it was measured (or its size was unknown).
+      data = buffer.Grow(got + got / 2 + kGrowth, got);
+    }
+    std::size_t want = buffer.Capacity() - got;
+    if (want > kMaxBytes + 1 - got) want = kMaxBytes + 1 - got;  // one past the limit tells
+    // A slice, unless the rest of the measured size fits in one: then all the
+    // room, so the read that brings the end in also tells it is the end.
+    if (scanner && !(got < hint && hint - got <= kSlice) && want > kSlice) want = kSlice;
+    if (want > block) want = block;
+    const std::int64_t n = fileio::ReadSome(file, data + got, want);
+    if (n < 0) return TextReadStatus::ReadFailed;
+    if (scanner) scanner->Feed(data + got, static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
+    if (got > kMaxBytes) return TextReadStatus::TooLong;
+    if (n == 0) return TextReadStatus::Ok;
+    if (static_cast<std::size_t>(n) < want && got >= hint) return TextReadStatus::Ok;
+  }
+}
+
+}  // namespace
+
+TextReadStatus ReadWholeFile(const char* path, FileBuffer& buffer, std::size_t* size,
+                             FormScanner* scanner) {
+  *size = 0;
+  std::int64_t measured = -1;
+  fileio::File file = fileio::OpenForReading(path, &measured);
+  if (!file.IsOpen()) return TextReadStatus::CannotOpen;
+  std::size_t got = 0;
+  const TextReadStatus status = ReadAll(file, measured, buffer, got, scanner);
+  fileio::Close(file);
+  if (status == TextReadStatus::Ok) *size = got;
+  return status;
+}

@@ -1,0 +1,33 @@
+// Reading a file's bytes whole, as they are on disk, into a buffer that the
+// caller keeps from file to file. The text rules play no part here.
+//
+// The size measured at the open is a hint: a file that grows or shrinks
+// meanwhile is read to its real end. A read that returns less than was asked
+// for once the measured size is in has met the end of the file (a regular
+// file's reads stop short only there), so a file read at its measured size
+// costs no read call beyond those that bring its bytes in. Paths are 8-bit
+// strings passed to the platform unchanged; the file is closed on return.
+#pragma once
+
+#include <cstddef>
+
+#include "FileBuffer.h"
+
+class FormScanner;
+
+enum class TextReadStatus {
+  Ok,
+  CannotOpen,  // missing, a directory or device, access refused, locked
+  TooLong,     // over 2 GiB: its text would not fit a signed 32-bit count
+  ReadFailed,  // opened, but a read failed part way
+};
+
+// Reads the file at path into buffer and sets *size to its length. On Ok
+// the buffer has room for at least one byte after the file's bytes (for a
+// terminating NUL). On failure *size is 0 and the buffer's bytes undefined.
+//
+// With a scanner, the bytes are read in slices of a few hundred KiB and each
+// is fed to it as soon as it has arrived, while it is still in the cache; a
+// file of one slice or less still takes one read call.
+TextReadStatus ReadWholeFile(const char* path, FileBuffer& buffer, std::size_t* size,
+                             FormScanner* scanner = nullptr);

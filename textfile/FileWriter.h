@@ -1,0 +1,87 @@
+// Writing one file's new bytes, handed in pieces of any size, with the
+// system calls of writing them from one buffer in blocks: every write call
+// but the last carries one block (fileio::BlockSize()).
+//
+// Pieces are gathered by copying them into the writer's block; where a block
+// of the output begins in a piece that holds the whole block (a long run
+// without a match, a file without any), that block is written straight from
+// the piece instead. Copies of the pieces between a file's matches cost less
+// than a gathering write's entry per piece (measured: bench/README.md). Each
+// piece is dealt with before Put returns, so the caller may change it at
+// once. The writer keeps its block and serves one file after another; the
+// bytes go through the platform layer unchanged.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
+#include "FileIo.h"
+
+class FileWriter {
+ public:
+  FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  // Opens path for writing (fileio::OpenForWriting: created, or cut to
+  // length 0 at once). False when it cannot be opened; the file is then as
+  // it was. A file still open from before is closed first, unreported.
+  bool Open(const char* path);
+
+  // Appends n bytes. After a failed write the rest is dropped.
+  void Put(const char* p, std::size_t n) {
+    // The usual piece (a replacement, a run between two matches) goes onto
+    // the gathered bytes; the test keeps the block from filling up.
+    if (n < static_cast<std::size_t>(end_ - cursor_)) {
+      CopyBytes(cursor_, p, n);
+      cursor_ += n;
+      return;
+    }
+    PutLong(p, n);
+  }
+
+  // True once a write of this file has failed.
+  bool Failed() const { return !ok_; }
+
+  // Writes what is gathered and closes the file. False when any write of
+  // this file or the close failed: the file may then hold less than was put.
+  bool Close();
+
+ private:
+  // Put for a piece that fills the block or passes its end.
+  void PutLong(const char* p, std::size_t n);
+  void Flush();
+
+  // memcpy, with pieces of up to 16 bytes moved as two overlapping words,
+  // without a call.
+  static void CopyBytes(char* to, const char* from, std::size_t n) {
+    if (n > 16) {
+      std::memcpy(to, from, n);
+    } else if (n >= 8) {
+      Move<8>(to, from);
+      Move<8>(to + n - 8, from + n - 8);
+    } else if (n >= 4) {
+      Move<4>(to, from);
+      Move<4>(to + n - 4, from + n - 4);
+    } else if (n >= 2) {
+      Move<2>(to, from);
+      Move<2>(to + n - 2, from + n - 2);
+    } else if (n == 1) {
+      *to = *from;
+    }
+  }
+  template <std::size_t kBytes>
+  static void Move(char* to, const char* from) {
+    char word[kBytes];
+    std::memcpy(word, from, kBytes);
+    std::memcpy(to, word, kBytes);
+  }
+
+  fileio::File file_;
+  const std::size_t block_;
+  std::unique_ptr<char[]> buffer_;  // the gathered bytes, block_ of them at most
+  char* cursor_;                    // the end of the gathered bytes
+  char* end_;                       // buffer_ + block_
+  bool ok_ = true;                  // false from the first failed write on
+};

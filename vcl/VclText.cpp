@@ -31,6 +31,18 @@ std::string Utf8(const std::wstring& wide) {
   return utf8;
 }
 
+// The length is asked first; the text may still come back shorter (the
+// length can over-count), so the copy's own count is kept.
+std::wstring WindowTextWide(HWND window) {
+  int n = GetWindowTextLengthW(window);
+  if (n <= 0) return std::wstring();
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(window, &text[0], n + 1)));
+  return text;
+}
+
+std::string WindowTextUtf8(HWND window) { return Utf8(WindowTextWide(window)); }
+
 // Exactness is checked twice: the converter's own flag, and a round trip,
 // since a best-fit mapping may slip through on some systems even with
 // WC_NO_BEST_FIT_CHARS.

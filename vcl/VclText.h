@@ -7,12 +7,19 @@
 // says so.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 // UTF-8 to UTF-16. Invalid UTF-8 sequences become U+FFFD.
 std::wstring Widen(const std::string& utf8);
 // UTF-16 to UTF-8.
 std::string Utf8(const std::wstring& wide);
+
+// A window's whole text (WM_GETTEXT), whatever its length: as UTF-16, and
+// as UTF-8. Empty for a window without text or a handle that names none.
+std::wstring WindowTextWide(HWND window);
+std::string WindowTextUtf8(HWND window);
 
 // Code page 932 bytes to UTF-16, for showing a path. A lone lead byte or an
 // unassigned pair shows as the code page's default, which is fine for

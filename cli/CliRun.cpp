@@ -3,7 +3,7 @@
 #include "CliRun.h"
 
 #include "CliReport.h"
-#include "CommandLine.h"
+#include "CliOptions.h"
 #include "ReplaceRun.h"
 #include "ShiftJis.h"
 #include "SolminaVersion.h"

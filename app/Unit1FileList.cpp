@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include "LongPathName.h"
+#include "PathNames.h"
 
 namespace {
 
@@ -59,11 +60,12 @@ void TForm1::WMDropFiles(TMessage& Message) {
 }
 
 // File > open: the chosen files' full paths, in the dialog's order; a
-// cancelled dialog adds nothing.
+// cancelled dialog adds nothing. Names are converted as a drop's are.
 void TForm1::Open1Click(TObject*) {
   if (!OpenDialog1->Execute()) return;
+  const std::vector<std::string> paths = Cp932PathsOrReport(OpenDialog1->Files());  // may show a box
   TListUpdate update(*ListBox1->Items);
-  for (size_t i = 0; i < OpenDialog1->Files().size(); ++i) ListBox1->Items->Add(OpenDialog1->Files()[i]);
+  for (const std::string& path : paths) ListBox1->Items->Add(path);
 }
 
 // Delete removes the selected entries (the entry that moves up into a freed

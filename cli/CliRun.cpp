@@ -6,7 +6,7 @@
 
 #include "ChangedLines.h"
 #include "CliReport.h"
-#include "CommandLine.h"
+#include "CliOptions.h"
 #include "ReplaceRun.h"
 #include "ShiftJis.h"
 #include "SolminaVersion.h"

@@ -1,17 +1,17 @@
 // Windows: the arguments arrive as UTF-8 (from the wide command line) and go
-// to code page 932 with WC_NO_BEST_FIT_CHARS, which makes the system report
-// every character without an exact code, one character at a time so that a
-// refused one can be named. The way back, for the terminal, goes through
-// UTF-16 one character at a time.
+// to code page 932 through the cp932 module, which takes a character only
+// when it has an exact code and names the first one that has none. The way
+// back, for the terminal, goes through UTF-16 one character at a time.
 #include <windows.h>
 
 #include <cstdio>
 
+#include "Cp932.h"
 #include "ShiftJis.h"
 
 namespace {
 
-constexpr UINT kShiftJis = 932;
+constexpr UINT kShiftJis = 932;  // named, never the system's code page
 
 std::wstring Wide(const std::string& utf8, bool* ok) {
   *ok = true;
@@ -28,22 +28,10 @@ std::wstring Wide(const std::string& utf8, bool* ok) {
   return wide;
 }
 
-// Converts one character (one or two UTF-16 units) exactly, or fails.
-bool ToShiftJis(const wchar_t* units, int count, std::string& out) {
-  char bytes[8];
-  BOOL usedDefault = FALSE;
-  const int n = WideCharToMultiByte(kShiftJis, WC_NO_BEST_FIT_CHARS, units, count, bytes,
-                                    sizeof bytes, nullptr, &usedDefault);
-  if (n <= 0 || usedDefault) return false;
-  out.append(bytes, static_cast<std::size_t>(n));
-  return true;
-}
-
-std::string NotInShiftJis(const wchar_t* units, int count) {
-  unsigned long c = units[0];
-  if (count == 2) c = 0x10000 + ((c - 0xD800) << 10) + (units[1] - 0xDC00u);
+std::string NotInShiftJis(char32_t c) {
   char text[64];
-  std::snprintf(text, sizeof text, "holds U+%04lX, which Shift-JIS cannot hold", c);
+  std::snprintf(text, sizeof text, "holds U+%04lX, which Shift-JIS cannot hold",
+                static_cast<unsigned long>(c));
   return text;
 }
 
@@ -57,16 +45,10 @@ Conversion ArgumentToShiftJis(const std::string& argument) {
     result.problem = "is not valid Unicode";
     return result;
   }
-  for (std::size_t i = 0; i < wide.size();) {
-    const bool pair = wide[i] >= 0xD800 && wide[i] <= 0xDBFF && i + 1 < wide.size() &&
-                      wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;
-    const int count = pair ? 2 : 1;
-    if (!ToShiftJis(wide.data() + i, count, result.bytes)) {
-      result.problem = NotInShiftJis(wide.data() + i, count);
-      result.bytes.clear();
-      return result;
-    }
-    i += static_cast<std::size_t>(count);
+  char32_t refused = 0;
+  if (!NarrowToCp932(wide, result.bytes, &refused)) {
+    result.problem = NotInShiftJis(refused);
+    return result;
   }
   result.ok = true;
   return result;

@@ -15,11 +15,7 @@ TWinControl::CreateParams TButton::WindowParams() const {
 
 void TButton::SetCaption(const std::string& utf8) { SetWindowTextW(Handle(), Widen(utf8).c_str()); }
 
-std::string TButton::Caption() const {
-  wchar_t text[256];
-  int n = GetWindowTextW(Handle(), text, 256);
-  return Utf8(std::wstring(text, static_cast<size_t>(n)));
-}
+std::string TButton::Caption() const { return WindowTextUtf8(Handle()); }
 
 void TButton::SetDefault(bool isDefault) {
   default_ = isDefault;

@@ -15,14 +15,9 @@ TWinControl::CreateParams TEdit::WindowParams() const {
 
 void TEdit::HandleCreated() { SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0); }
 
-std::wstring TEdit::WideText() const {
-  int n = GetWindowTextLengthW(Handle());
-  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(Handle(), &text[0], n + 1)));
-  return text;
-}
+std::wstring TEdit::WideText() const { return WindowTextWide(Handle()); }
 
-std::string TEdit::Text() const { return Utf8(WideText()); }
+std::string TEdit::Text() const { return WindowTextUtf8(Handle()); }
 
 void TEdit::SetText(const std::string& utf8) { SetWindowTextW(Handle(), Widen(utf8).c_str()); }
 

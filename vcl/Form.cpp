@@ -27,12 +27,7 @@ TWinControl::CreateParams TForm::WindowParams() const {
 
 void TForm::SetCaption(const std::string& utf8) { SetWindowTextW(Handle(), Widen(utf8).c_str()); }
 
-std::string TForm::Caption() const {
-  int n = GetWindowTextLengthW(Handle());
-  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-  text.resize(GetWindowTextW(Handle(), &text[0], n + 1));
-  return Utf8(text);
-}
+std::string TForm::Caption() const { return WindowTextUtf8(Handle()); }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
   borderStyle_ = style;

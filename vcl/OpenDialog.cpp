@@ -1,7 +1,6 @@
 // TOpenDialog (see OpenDialog.h).
 #include "OpenDialog.h"
 
-#include "PathNames.h"
 #include "SystemCalls.h"
 #include "VclText.h"
 
@@ -61,6 +60,6 @@ bool TOpenDialog::Execute() {
   if (chosen.empty()) return false;
   filterIndex_ = static_cast<int>(request.nFilterIndex);
   fileName_ = chosen.front();
-  files_ = Cp932PathsOrReport(chosen);
+  files_ = std::move(chosen);
   return true;
 }

@@ -2,13 +2,12 @@
 //
 // Filter is "label|pattern|label|pattern..." (UTF-8); FilterIndex counts
 // from 1. After a confirmed choice, Files holds the full path of every
-// chosen file (code page 932, in the dialog's order; folder and name joined
-// by one backslash), and the dialog remembers the filter chosen and the
-// first file of the choice: the next Execute starts with that filter and
-// that file name. A cancelled or failed dialog changes nothing and gives
-// false. A chosen file whose name code page 932 cannot hold is listed by
-// its short name when it has one; otherwise it is left out and named in an
-// error box.
+// chosen file (UTF-16, in the dialog's order; folder and name joined by one
+// backslash), and the dialog remembers the filter chosen and the first file
+// of the choice: the next Execute starts with that filter and that file
+// name. A cancelled or failed dialog changes nothing and gives false. What
+// the names become (and what to do with one an encoding cannot hold) is for
+// the caller to decide.
 #pragma once
 
 #include <string>
@@ -41,12 +40,12 @@ class TOpenDialog : public TComponent {
   // Shows the dialog modally (owned by the active window); true when the
   // user confirmed a choice.
   bool Execute();
-  const std::vector<std::string>& Files() const { return files_; }
+  const std::vector<std::wstring>& Files() const { return files_; }
 
  private:
   std::string filter_;
   int filterIndex_ = 1;
   TOpenOptions options_ = ofHideReadOnly;
   std::wstring fileName_;
-  std::vector<std::string> files_;
+  std::vector<std::wstring> files_;
 };

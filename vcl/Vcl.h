@@ -16,7 +16,6 @@
 #include "OpenDialog.h"
 #include "Panel.h"
 #include "ParamStr.h"
-#include "PathNames.h"
 #include "ProgressBar.h"
 #include "SystemCalls.h"
 #include "VclText.h"

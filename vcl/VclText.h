@@ -7,21 +7,21 @@
 // says so.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
+
+#include "Cp932.h"  // WidenCp932, NarrowToCp932: the code page 932 conversions
 
 // UTF-8 to UTF-16. Invalid UTF-8 sequences become U+FFFD.
 std::wstring Widen(const std::string& utf8);
 // UTF-16 to UTF-8.
 std::string Utf8(const std::wstring& wide);
 
-// Code page 932 bytes to UTF-16, for showing a path. A lone lead byte or an
-// unassigned pair shows as the code page's default, which is fine for
-// display only: the bytes themselves are kept by whoever owns them.
-std::wstring WidenCp932(const std::string& cp932);
-
-// UTF-16 to code page 932. False, with out untouched, when a character has
-// no exact code page 932 form (no best-fit substitutes are accepted).
-bool NarrowToCp932(const std::wstring& wide, std::string& out);
+// A window's whole text (WM_GETTEXT), whatever its length: as UTF-16, and
+// as UTF-8. Empty for a window without text or a handle that names none.
+std::wstring WindowTextWide(HWND window);
+std::string WindowTextUtf8(HWND window);
 
 // A full path from a W function turned into the code page 932 path that
 // names the same file: the path itself when it converts exactly, else its

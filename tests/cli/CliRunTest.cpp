@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "CliRun.h"
-#include "CommandLine.h"
+#include "CliOptions.h"
 #include "ReplaceTestSupport.h"
 
 namespace {

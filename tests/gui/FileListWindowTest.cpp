@@ -132,6 +132,21 @@ TEST_F(FileListTest, TheOpenDialogAddsFullPathsAndRemembersFilterAndFirstFile) {
   }
 }
 
+// A chosen name that code page 932 cannot hold is treated as a dropped one:
+// left out and named in one error box, the others added.
+TEST_F(FileListTest, AnOpenedNameThatShiftJisCannotHoldIsReportedAndTheOthersAdded) {
+  guitest::TempFolder folder;
+  std::wstring answer = WidenCp932(folder.Path()) + std::wstring(L"\0없음.txt\0a.txt\0\0", 15);
+  recorder.openFileName = [&](OPENFILENAMEW& request) -> BOOL {
+    std::copy(answer.begin(), answer.end(), request.lpstrFile);
+    return TRUE;
+  };
+  Form1->Open1Click(Form1->Open1);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{folder.Path() + "\\a.txt"}));
+  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
+  EXPECT_NE(recorder.messageDialogs[0].text.find(L"없음.txt"), std::wstring::npos);
+}
+
 // The real dialog, driven by a second thread: two files chosen under the
 // text filter, then a cancelled opening that starts with that filter and
 // the first file.

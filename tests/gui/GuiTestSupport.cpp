@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "Application.h"
+#include "VclText.h"
 
 namespace guitest {
 
@@ -130,17 +131,7 @@ void PressKeys(std::initializer_list<WORD> keys) {
   Pump(150);
 }
 
-std::string WindowText(HWND hwnd) {
-  int n = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, &text[0], n + 1)));
-  int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                  0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &utf8[0], bytes,
-                      nullptr, nullptr);
-  return utf8;
-}
+std::string WindowText(HWND hwnd) { return WindowTextUtf8(hwnd); }
 
 RECT RectInParent(HWND hwnd) {
   RECT r;

@@ -243,6 +243,27 @@ TEST_F(LayerTest, QuickStepsOfTheProgressBarAreDrawnPacedAndNoneIsLeftUnshown) {
   EXPECT_EQ(shown(), 11) << "a step after a pause is drawn at once";
 }
 
+// Control texts come back whole, however long, for each control that has
+// one: a caption of 300 characters is not cut at 256.
+TEST_F(LayerTest, ALongCaptionOrTextComesBackWhole) {
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  auto* button = new TButton(form);
+  button->SetParent(form);
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "表a\xF0\x9F\x98\x80";  // 300 characters, 400 UTF-16 units
+  button->SetCaption(text);
+  edit->SetText(text);
+  form->SetCaption(text);
+  EXPECT_EQ(button->Caption(), text);
+  EXPECT_EQ(edit->Text(), text);
+  EXPECT_EQ(form->Caption(), text);
+  button->SetCaption("");
+  EXPECT_EQ(button->Caption(), "");
+}
+
 TEST(ParamStr, SplitsTheCommandLineAfterTheProgramPath) {
   SetCommandLineForTesting("\"C:\\Program Files\\solmina.exe\" a.txt \"b c.txt\"");
   EXPECT_EQ(ParamCount(), 2);

@@ -238,7 +238,9 @@ TEST_F(ScratchFolderTest, OnlyFilesInTextFormAreRewrittenOverTheirOwnBytes) {
       const reference::Rewritten want = reference::FileAfterRun(c.bytes, search, replacement);
       for (const bool dryRun : {true, false}) {
         const std::string path = Put("f.txt", c.bytes);
-        const RewriteOutcome outcome = rewriter.Rewrite(path.c_str(), replacer, dryRun);
+        RunOptions options;
+        options.dryRun = dryRun;
+        const RewriteOutcome outcome = rewriter.Rewrite(path.c_str(), replacer, options);
         ASSERT_FALSE(outcome.failed) << c.why;
         EXPECT_EQ(outcome.overOwnBytes, c.overOwnBytes) << c.why;
         EXPECT_EQ(Bytes(path), dryRun ? c.bytes : want.text) << c.why << ", " << search;

@@ -1,6 +1,6 @@
 // Option parsing by hand: six flags and one option with a value do not
 // need a library.
-#include "CommandLine.h"
+#include "CliOptions.h"
 
 namespace {
 

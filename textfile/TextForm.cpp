@@ -1,9 +1,11 @@
 // The text-form test runs over every file a run rewrites, so its common case
-// (no break at all) goes through whole 64-byte chunks: with SSE2, 16 bytes at
-// a time against the 16 bytes one byte earlier; elsewhere a branch-free loop
-// the compiler vectorises. A chunk with anything unusual (a NUL, a 0x1A, a
-// break) is left to the byte loop. (A 256-bit version was measured 20 %
-// faster on this loop alone, too little for a second path.)
+// (no break at all) goes through whole chunks: with SSE2, 16 bytes at a time
+// against the 16 bytes one byte earlier, 128 or 16 bytes to a chunk;
+// elsewhere 64-byte chunks in a branch-free loop the compiler vectorises. A
+// chunk with anything unusual (a NUL, a 0x1A, a break) is left to the byte
+// loop. (A 256-bit version was measured 20 % faster on this loop alone and
+// about 1 % on a whole run of many small files: too little for a second
+// path chosen at run time.)
 #include "TextRules.h"
 
 #include <cstring>
@@ -14,8 +16,6 @@
 #endif
 
 namespace {
-
-constexpr std::size_t kChunk = 64;
 
 // A byte breaks the text form when it is 0x1A, or when "it is an LF" and
 // "the byte before it is a CR" disagree.
@@ -31,24 +31,28 @@ std::size_t CleanChunks(const unsigned char* b, std::size_t n, bool* prevCr) {
   std::size_t i = 1;
 #ifdef SOLMINA_TEXT_FORM_SSE2
   // Per 16 bytes v: "is LF" must equal "the byte before is CR" (a load one
-  // byte earlier); min(v, v ^ 0x1A) is 0 exactly for NUL and 0x1A.
+  // byte earlier); min(v, v ^ 0x1A) is 0 exactly for NUL and 0x1A. Whole
+  // stretches of kWide bytes first, then 16 at a time.
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i marker = _mm_set1_epi8(0x1A);
   const __m128i zero = _mm_setzero_si128();
-  for (; i + kChunk <= n; i += kChunk) {
+  auto clean = [&](std::size_t at, std::size_t bytes) {
     __m128i bad = zero;
     __m128i low = _mm_set1_epi8(-1);
-    for (std::size_t k = 0; k < kChunk; k += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + k));
-      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + k - 1));
+    for (std::size_t k = 0; k < bytes; k += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at + k));
+      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at + k - 1));
       bad = _mm_or_si128(bad, _mm_xor_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(before, cr)));
       low = _mm_min_epu8(low, _mm_min_epu8(v, _mm_xor_si128(v, marker)));
     }
-    bad = _mm_or_si128(bad, _mm_cmpeq_epi8(low, zero));
-    if (_mm_movemask_epi8(bad) != 0) break;
-  }
+    return _mm_movemask_epi8(_mm_or_si128(bad, _mm_cmpeq_epi8(low, zero))) == 0;
+  };
+  constexpr std::size_t kWide = 128;
+  while (i + kWide <= n && clean(i, kWide)) i += kWide;
+  while (i + 16 <= n && clean(i, 16)) i += 16;
 #else
+  constexpr std::size_t kChunk = 64;
   for (; i + kChunk <= n; i += kChunk) {
     unsigned char broken = 0;  // a byte, not a bool: so the loop vectorises
     for (std::size_t j = 0; j < kChunk; ++j) {

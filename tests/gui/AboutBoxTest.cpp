@@ -10,12 +10,8 @@ using guitest::WindowText;
 
 namespace {
 
-bool WaitVisible(HWND hwnd, bool visible, int ms = 5000) {
-  for (int waited = 0; waited < ms; waited += 10) {
-    if ((IsWindowVisible(hwnd) != FALSE) == visible) return true;
-    Sleep(10);
-  }
-  return false;
+bool WaitVisible(HWND hwnd, bool visible) {
+  return guitest::WaitUntil([&] { return (IsWindowVisible(hwnd) != FALSE) == visible; });
 }
 
 // Keys from a thread other than the GUI thread (SendInput is thread-safe).

@@ -9,7 +9,6 @@
 
 using guitest::ChildrenOfClass;
 using guitest::PressKeys;
-using guitest::Pump;
 
 namespace {
 
@@ -172,10 +171,16 @@ TEST_F(FileListTest, TheRealOpenDialogAddsTwoFilesAndCancelAddsNothing) {
     seen.filterText = Utf8(text);
     seen.fileName = guitest::WindowText(GetDlgItem(dialog, kFileNameBox));
   };
+  auto ready = [](HWND dialog) {  // waits for its filter to be chosen and its name box
+    return guitest::WaitUntil([dialog] {
+      return SendMessageW(GetDlgItem(dialog, kFilterBox), CB_GETCURSEL, 0, 0) != CB_ERR &&
+             GetDlgItem(dialog, kFileNameBox) != nullptr;
+    });
+  };
   std::thread chooser([&] {
     HWND dialog = guitest::WaitForDialog();
     if (!dialog) return;
-    Sleep(200);
+    ready(dialog);  // read what there is, ready or not
     read(dialog, first);
     HWND filter = GetDlgItem(dialog, kFilterBox);
     SendMessageW(filter, CB_SETCURSEL, 0, 0);
@@ -188,7 +193,7 @@ TEST_F(FileListTest, TheRealOpenDialogAddsTwoFilesAndCancelAddsNothing) {
   std::thread canceller([&] {
     HWND dialog = guitest::WaitForDialog();
     if (!dialog) return;
-    Sleep(200);
+    ready(dialog);  // read what there is, ready or not
     read(dialog, second);
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   });
@@ -257,7 +262,7 @@ TEST_F(FileListTest, EnterAndDoubleClickOpenTheSelectedEntryWithTheShell) {
   HWND list = Form1->ListBox1->Handle();
   for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
     SendMessageW(list, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
-  Pump(50);
+  guitest::PumpUntil([&] { return recorder.shellCalls.size() >= 2; });
 
   ASSERT_EQ(recorder.shellCalls.size(), 2u) << "one call for Enter, one for the double click";
   for (const auto& call : recorder.shellCalls) {

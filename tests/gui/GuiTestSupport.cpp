@@ -5,6 +5,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <gtest/gtest.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -110,6 +113,38 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
   return true;
 }
 
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+  DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+  while (!done()) {
+    if (static_cast<LONG>(end - GetTickCount()) <= 0) return done();
+    Sleep(5);
+  }
+  return true;
+}
+
+namespace {
+std::atomic<int> keyReleases{0};
+
+// Called as the hooked thread takes a key message (HC_ACTION; HC_NOREMOVE
+// is a look without taking). Bit 31 of lParam marks a release.
+LRESULT CALLBACK CountKeyRelease(int code, WPARAM key, LPARAM flags) {
+  if (code == HC_ACTION && (static_cast<DWORD>(flags) & 0x80000000u)) ++keyReleases;
+  return CallNextHookEx(nullptr, code, key, flags);
+}
+}  // namespace
+
+KeyReleases::KeyReleases()
+    : hook_(SetWindowsHookExW(WH_KEYBOARD, CountKeyRelease, nullptr, GetCurrentThreadId())) {
+  keyReleases = 0;
+  EXPECT_NE(hook_, nullptr) << "no keyboard hook";
+}
+
+KeyReleases::~KeyReleases() {
+  if (hook_) UnhookWindowsHookEx(hook_);
+}
+
+int KeyReleases::Count() const { return keyReleases; }
+
 void PressKeys(std::initializer_list<WORD> keys) {
   std::vector<INPUT> inputs;
   for (WORD key : keys) {
@@ -125,10 +160,14 @@ void PressKeys(std::initializer_list<WORD> keys) {
     in.ki.dwFlags = KEYEVENTF_KEYUP;
     inputs.push_back(in);
   }
+  KeyReleases released;
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  // The keys travel through the X server: give them time to arrive, then
-  // handle what they caused.
-  Pump(150);
+  // The keys travel through the X server: wait until the last release has
+  // been taken (and handled, by the loop that took it), then handle what
+  // they caused.
+  EXPECT_TRUE(PumpUntil([&] { return released.Count() >= static_cast<int>(keys.size()); }))
+      << "the keys pressed did not reach the window";
+  Application->ProcessMessages();
 }
 
 std::string WindowText(HWND hwnd) { return WindowTextUtf8(hwnd); }
@@ -148,12 +187,15 @@ std::vector<HWND> ProcessDialogs() {
 }
 
 HWND WaitForDialog(int ms) {
-  for (int waited = 0; waited < ms; waited += 10) {
-    std::vector<HWND> dialogs = ProcessDialogs();
-    if (!dialogs.empty()) return dialogs.front();
-    Sleep(10);
-  }
-  return nullptr;
+  HWND dialog = nullptr;
+  WaitUntil(
+      [&] {
+        std::vector<HWND> dialogs = ProcessDialogs();
+        dialog = dialogs.empty() ? nullptr : dialogs.front();
+        return dialog != nullptr;
+      },
+      ms);
+  return dialog;
 }
 
 std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {

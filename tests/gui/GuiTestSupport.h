@@ -65,11 +65,33 @@ struct Recorder {
 
 // Handles messages for ms milliseconds.
 void Pump(int ms);
-// Handles messages until done() or ms milliseconds; returns done().
+// Handles messages until done() or ms milliseconds; returns done(). For the
+// GUI thread.
 bool PumpUntil(const std::function<bool()>& done, int ms = 5000);
+// Checks done() every few milliseconds until it holds or ms milliseconds
+// pass; returns done(). For a thread other than the GUI thread, while the
+// GUI thread handles its messages itself (in a modal loop, say).
+bool WaitUntil(const std::function<bool()>& done, int ms = 5000);
+
+// Counts, while it lives, the key releases that the thread which made it
+// takes from its message queue (a keyboard hook of that thread): the sign
+// that keys pressed through the X server have arrived. Any thread may read
+// the count. One at a time.
+class KeyReleases {
+ public:
+  KeyReleases();
+  ~KeyReleases();
+  KeyReleases(const KeyReleases&) = delete;
+  KeyReleases& operator=(const KeyReleases&) = delete;
+  int Count() const;
+
+ private:
+  HHOOK hook_;
+};
 
 // Presses the keys in order and releases them in reverse (SendInput), then
-// handles messages until the input has been taken from the queue.
+// handles messages until every release has been taken from the queue, and
+// what they caused; a test failure when they do not arrive.
 void PressKeys(std::initializer_list<WORD> keys);
 
 // UTF-8 of a window's text.

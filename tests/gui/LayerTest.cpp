@@ -50,7 +50,10 @@ std::thread ReadAndPress(BoxSeen& seen) {
     HWND dialog = guitest::WaitForDialog();
     if (!dialog) return;
     seen.found = true;
-    Sleep(100);
+    guitest::WaitUntil([dialog] {
+      return !ChildrenOfClass(dialog, L"Button").empty() &&
+             !WindowText(GetDlgItem(dialog, 0xFFFF)).empty();
+    });
     seen.caption = WindowText(dialog);
     seen.text = WindowText(GetDlgItem(dialog, 0xFFFF));
     for (HWND s : ChildrenOfClass(dialog, L"Static"))
@@ -61,8 +64,8 @@ std::thread ReadAndPress(BoxSeen& seen) {
     if (!buttons.empty())
       seen.firstButtonDefault = (GetWindowLongW(buttons[0], GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
     GetWindowRect(dialog, &seen.rect);
-    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);  // what Esc sends
-    Sleep(300);
+    // What Esc sends; sent, so that it has been handled on return.
+    SendMessageTimeoutW(dialog, WM_COMMAND, IDCANCEL, 0, SMTO_NORMAL, 2000, nullptr);
     seen.openAfterEscape = IsWindow(dialog) && IsWindowVisible(dialog);
     if (seen.openAfterEscape && !buttons.empty()) PostMessageW(buttons[0], BM_CLICK, 0, 0);
   });

@@ -1,5 +1,5 @@
 // The text engine against a table of double-byte traps and, on random
-// Shift-JIS-like strings, against the naive transcription in NaiveEngine.h.
+// Shift-JIS-like strings, against the literal model in Reference.h.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "DbcsSearch.h"
-#include "NaiveEngine.h"
+#include "Reference.h"
 #include "TextEngine.h"
 
 namespace {
@@ -67,7 +67,7 @@ TEST(DbcsStrStr, SeedCases) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Offset(c.text, c.needle), c.offset) << c.why;
-    EXPECT_EQ(Offset(c.text, c.needle), naive::Find(c.text, c.needle)) << c.why;
+    EXPECT_EQ(Offset(c.text, c.needle), reference::Find(c.text, c.needle)) << c.why;
   }
   EXPECT_EQ(DbcsStrStr(static_cast<const char*>(nullptr), "a"), nullptr);
   EXPECT_EQ(DbcsStrStr("a", nullptr), nullptr);
@@ -189,17 +189,17 @@ TEST(Engine, AgreesWithNaiveRulesOnRandomText) {
     const std::string text = random.Next(24);
     const std::string search = random.Next(3);
     const std::string replacement = random.Next(3);
-    ASSERT_EQ(Offset(text.c_str(), search.c_str()), naive::Find(text, search))
+    ASSERT_EQ(Offset(text.c_str(), search.c_str()), reference::Find(text, search))
         << "case " << i;
     ASSERT_EQ(Copy(text.c_str(), search.c_str(), replacement.c_str()),
-              naive::ReplaceAll(text, search, replacement))
+              reference::ReplaceAll(text, search, replacement).text)
         << "case " << i;
     if (replacement.size() <= search.size()) {
       ASSERT_EQ(InPlace(text, search.c_str(), replacement.c_str()),
-                naive::ReplaceAll(text, search, replacement))
+                reference::ReplaceAll(text, search, replacement).text)
           << "case " << i;
     }
-    ASSERT_EQ(Decoded(text), naive::Decode(text)) << "case " << i;
+    ASSERT_EQ(Decoded(text), reference::DecodeEscapes(text)) << "case " << i;
   }
 }
 

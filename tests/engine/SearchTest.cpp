@@ -14,7 +14,7 @@
 
 #include "ByteCandidates.h"
 #include "DbcsSearch.h"
-#include "NaiveEngine.h"
+#include "Reference.h"
 #include "ReplacePieces.h"
 
 namespace {
@@ -122,7 +122,7 @@ std::vector<long> Matches(const DbcsSearcher& searcher, const std::string& text)
 std::vector<long> NaiveMatches(const std::string& text, const std::string& needle) {
   std::vector<long> out;
   for (std::size_t pos = 0;;) {
-    const long hit = naive::Find(text.substr(pos), needle);
+    const long hit = reference::Find(text.substr(pos), needle);
     if (hit < 0) return out;
     out.push_back(static_cast<long>(pos) + hit);
     pos += static_cast<std::size_t>(hit) + needle.size();
@@ -170,7 +170,7 @@ TEST(DbcsSearcher, HardTextsAgreeWithTheNaiveSearch) {
     EXPECT_EQ(Matches(searcher, c.text), NaiveMatches(c.text, c.needle)) << c.why;
     for (std::size_t start : {std::size_t{0}, std::size_t{1}, c.text.size() / 2}) {
       const std::string from = c.text.substr(start);
-      EXPECT_EQ(FirstMatch(searcher, from), naive::Find(from, c.needle)) << c.why << ", from " << start;
+      EXPECT_EQ(FirstMatch(searcher, from), reference::Find(from, c.needle)) << c.why << ", from " << start;
     }
   }
 }
@@ -186,7 +186,7 @@ TEST(DbcsSearcher, RandomLongTextsAgreeWithTheNaiveSearch) {
     const std::string needle = Draw(random, 1 + random() % 40, pool);
     const DbcsSearcher searcher(needle);
     ASSERT_EQ(Matches(searcher, text), NaiveMatches(text, needle)) << "case " << i;
-    ASSERT_EQ(FirstMatch(searcher, text), naive::Find(text, needle)) << "case " << i;
+    ASSERT_EQ(FirstMatch(searcher, text), reference::Find(text, needle)) << "case " << i;
   }
 }
 
@@ -204,7 +204,7 @@ TEST(ReplaceAllPieces, HandsOutTheTextAndTheReplacementInOrder) {
           emptyPieces += n == 0;
           out.append(p, n);
         });
-    ASSERT_EQ(out, naive::ReplaceAll(text, needle, replacement)) << "case " << i;
+    ASSERT_EQ(out, reference::ReplaceAll(text, needle, replacement).text) << "case " << i;
     ASSERT_EQ(count, needle.empty() ? 0 : NaiveMatches(text, needle).size()) << "case " << i;
     ASSERT_EQ(emptyPieces, 0u) << "case " << i;
   }

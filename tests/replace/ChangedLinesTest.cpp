@@ -136,7 +136,7 @@ TEST_F(ScratchFolderTest, RandomFilesChangedLinesGiveWhatTheRunThenWrites) {
     }
     ASSERT_EQ(preview.status, PreviewRead::Read) << "case " << i;
     withLines += !preview.lines.empty();
-    ASSERT_EQ(reference::FileBytesOf(Spliced(reference::TextOf(bytes), preview.lines)), written)
+    ASSERT_EQ(reference::FileBytesOfText(Spliced(reference::TextOfFileBytes(bytes), preview.lines)), written)
         << "case " << i;
     ASSERT_EQ(sink.done[0].notes.textChanged, !preview.lines.empty()) << "case " << i;
   }

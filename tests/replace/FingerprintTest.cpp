@@ -58,7 +58,7 @@ TEST(Fingerprint, TextFormIsTheWrittenBytes) {
     FingerprintBuilder builder;
     for (std::size_t i = 1; i < cuts.size(); ++i)
       builder.AddTextForm(text.data() + cuts[i - 1], cuts[i] - cuts[i - 1]);
-    const std::string written = reference::FileBytesOf(text);
+    const std::string written = reference::FileBytesOfText(text);
     ASSERT_EQ(builder.Result(), FingerprintOf(written.data(), written.size())) << "trial " << trial;
   }
 }

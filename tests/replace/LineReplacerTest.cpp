@@ -48,12 +48,12 @@ TEST_P(LineReplacerCases, RewritesAsThePerLineProcedure) {
   // Over the file's own bytes: the same rewrite in file form.
   if (FitsTextForm(c.text)) {
     std::size_t fileCount = 99;
-    EXPECT_EQ(RewrittenFileBytes(replacer, reference::FileBytesOf(c.text), &fileCount),
-              reference::FileBytesOf(c.expected));
+    EXPECT_EQ(RewrittenFileBytes(replacer, reference::FileBytesOfText(c.text), &fileCount),
+              reference::FileBytesOfText(c.expected));
     EXPECT_EQ(fileCount, c.replacements);
   }
   // The reference agrees, so the table itself is right.
-  const reference::Rewritten ref = reference::ByLines(c.text, c.search, c.replacement);
+  const reference::Rewritten ref = reference::RewriteLines(c.text, c.search, c.replacement);
   EXPECT_EQ(ref.text, c.expected);
   EXPECT_EQ(ref.replacements, c.replacements);
 }
@@ -130,10 +130,10 @@ TEST(LineReplacer, FileBytesInTextFormRewriteAsTheirText) {
     std::string search = RandomBytes(random, 4);  // a CR now and then
     if (search.empty() && i % 2) search = "a";
     const std::string replacement = RandomBytes(random, 3);
-    const reference::Rewritten want = reference::ByLines(text, search, replacement);
+    const reference::Rewritten want = reference::RewriteLines(text, search, replacement);
     std::size_t count = 0;
-    ASSERT_EQ(RewrittenFileBytes(LineReplacer(search, replacement), reference::FileBytesOf(text), &count),
-              reference::FileBytesOf(want.text))
+    ASSERT_EQ(RewrittenFileBytes(LineReplacer(search, replacement), reference::FileBytesOfText(text), &count),
+              reference::FileBytesOfText(want.text))
         << "case " << i;
     ASSERT_EQ(count, want.replacements) << "case " << i;
   }
@@ -149,7 +149,7 @@ TEST(LineReplacer, RandomTextsMatchThePerLineReference) {
     std::size_t count = 0;
     const std::string got =
         RewriteText(LineReplacer(search, replacement), text.data(), text.size(), &count);
-    const reference::Rewritten want = reference::ByLines(text, search, replacement);
+    const reference::Rewritten want = reference::RewriteLines(text, search, replacement);
     ASSERT_EQ(got, want.text) << "case " << i;
     ASSERT_EQ(count, want.replacements) << "case " << i;
   }

@@ -267,7 +267,7 @@ TEST_F(ScratchFolderTest, RandomFilesMatchTheReference) {
   for (int i = 0; i < 400; ++i) {
     // Now and then a NUL byte; the typed strings never hold one.
     std::string bytes = pick(200, i % 10 == 0 ? sizeof kPool : sizeof kPool - 1);
-    if (i % 2) bytes = reference::FileBytesOf(reference::TextOf(bytes));
+    if (i % 2) bytes = reference::FileBytesOfText(reference::TextOfFileBytes(bytes));
     const std::string search = pick(4, sizeof kPool - 1);
     const std::string replacement = pick(3, sizeof kPool - 1);
     const reference::Rewritten want = reference::FileAfterRun(bytes, search, replacement);

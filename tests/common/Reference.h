@@ -1,7 +1,7 @@
 // The rules of the text engine, the text form of files and the line-by-line
-// rewrite, transcribed literally and slowly so the fuzz targets can hold the
-// fast code against them. Written apart from the code under test: nothing
-// here is shared with it.
+// rewrite, transcribed literally and slowly so the tests and the fuzz targets
+// can hold the fast code against them. Written apart from the code under
+// test: nothing here is shared with it, and it includes none of its headers.
 //
 // Strings are std::string over explicit lengths; the end of the string plays
 // the part of the terminator. Callers that model a NUL-terminated interface
@@ -41,6 +41,11 @@ inline long FindFrom(const std::string& text, std::size_t start, const std::stri
       pos += 1;
     }
   }
+}
+
+// The first match from the start of text.
+inline long Find(const std::string& text, const std::string& needle) {
+  return FindFrom(text, 0, needle);
 }
 
 struct Replaced {
@@ -123,6 +128,18 @@ inline Rewritten RewriteLines(const std::string& text, const std::string& search
     if (lf == std::string::npos) return out;
     pos = lf + 1;
   }
+}
+
+// What a run does to a file's bytes with the typed pair: both strings
+// decoded, the file read as text, rewritten line by line and written back;
+// a file holding a NUL is left as it is. The typed strings must hold no NUL.
+inline Rewritten FileAfterRun(const std::string& bytes, const std::string& typedSearch,
+                              const std::string& typedReplacement) {
+  if (bytes.find('\0') != std::string::npos) return Rewritten{bytes, 0};
+  Rewritten r = RewriteLines(TextOfFileBytes(bytes), DecodeEscapes(typedSearch),
+                             DecodeEscapes(typedReplacement));
+  r.text = FileBytesOfText(r.text);
+  return r;
 }
 
 }  // namespace reference

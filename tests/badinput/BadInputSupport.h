@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "ReplaceTestSupport.h"
+#include "RunTestSupport.h"
 
 namespace badinput {
 

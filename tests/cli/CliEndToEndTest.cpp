@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ReplaceTestSupport.h"
+#include "RunTestSupport.h"
 #include "ToolProcess.h"
 
 namespace {

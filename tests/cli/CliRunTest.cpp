@@ -7,7 +7,7 @@
 
 #include "CliRun.h"
 #include "CliOptions.h"
-#include "ReplaceTestSupport.h"
+#include "RunTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ReplaceTestSupport.h"
+#include "RunTestSupport.h"
 
 namespace {
 

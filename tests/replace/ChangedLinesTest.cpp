@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ChangedLines.h"
-#include "ReplaceTestSupport.h"
+#include "RunTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FileNotes.h"
-#include "ReplaceTestSupport.h"
+#include "RunTestSupport.h"
 #include "TextRules.h"
 
 namespace {

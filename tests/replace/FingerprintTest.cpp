@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Fingerprint.h"
-#include "ReplaceTestSupport.h"
+#include "RunTestSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "LineReplacer.h"
-#include "ReplaceTestSupport.h"
+#include "RunTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "LineReplacer.h"
-#include "ReplaceTestSupport.h"
+#include "RunTestSupport.h"
 #include "RewriteFile.h"
 
 namespace {

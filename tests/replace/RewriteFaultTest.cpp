@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ReplaceTestSupport.h"
+#include "RunTestSupport.h"
 
 #ifdef _WIN32
 #include <windows.h>

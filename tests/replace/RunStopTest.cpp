@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ReplaceTestSupport.h"
+#include "RunTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// What the replace run's tests share: a folder of scratch files, a list and
-// a sink that record what the run did, and the literal model of a rewrite
-// (Reference.h).
+// What the tests of a replace run share (the replace, bad-input and
+// command-line tests): a folder of scratch files, a list and a sink that
+// record what the run did, and the literal model of a rewrite (Reference.h).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // A rewrite that fails never loses the file: a write failing after any
 // number of bytes, a failing close, putting the original back failing too,
-// a real full disk, and files that cannot be opened for writing (read-only,
-// held by another program) in the middle of a list.
+// and files that cannot be opened for writing (read-only, held by another
+// program) in the middle of a list. A real full disk is the bad-input tests'
+// (FullDiskTest.cpp, once per platform).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,11 +14,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <grp.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -338,34 +337,6 @@ TEST_F(RewriteFault, FileTooLargeForMemoryIsLeftAlone) {
   EXPECT_TRUE(IsOpenFailure(FailureKind::OutOfMemory)) << "the window's box for a file not read";
   EXPECT_EQ(fs::file_size(huge), std::uintmax_t{1} << 30);
   EXPECT_EQ(Bytes(second_), "other bb\r\n");
-}
-
-// A size-limited tmpfs: the rewrite grows the file beyond the free space,
-// the system refuses the write, and the original fits back where it was.
-TEST_F(RewriteFault, FullDiskLeavesTheOriginal) {
-  if (geteuid() != 0) GTEST_SKIP() << "mounting a size-limited tmpfs needs root";
-  const fs::path disk = dir_ / "disk";
-  fs::create_directories(disk);
-  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-  struct Unmount {
-    const fs::path& at;
-    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
-  } unmount{disk};
-
-  std::string original;
-  for (int i = 0; i < 800; ++i) original += "line    a\r\n";  // 8800 bytes: 3 pages
-  const std::string path = (disk / "full.txt").string();
-  std::ofstream(path, std::ios::binary) << original;
-  std::ofstream((disk / "filler").string(), std::ios::binary) << std::string(40 * 1024, 'x');
-  ASSERT_EQ(Bytes(path), original) << "the disk holds the original";
-
-  RecordingSink sink;
-  RunReplace(VectorList({path, second_}), "a", std::string(60, 'b'), sink);  // ~56 KB
-  ASSERT_EQ(sink.order, "F");
-  EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailed);
-  EXPECT_EQ(Bytes(path), original);
-  EXPECT_EQ(Bytes(second_), kOther);
 }
 
 #endif

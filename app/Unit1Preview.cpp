@@ -56,6 +56,7 @@ void TForm1::Preview1Click(TObject* Sender) {
     RunOptions options;
     options.dryRun = true;
     options.keepGoing = true;
+    options.encodingNote = true;
     totals = RunReplace(list, s, r, sink, options);
     listed = list.Count();
   });

@@ -147,6 +147,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   options.dryRun = line.dryRun || line.diff;
   options.keepGoing = line.keepGoing;
   options.backupSuffix = backupSuffix;
+  options.encodingNote = !line.quiet;  // the warning is not shown with -q
   const RunTotals totals = RunReplace(list, search, replacement, sink, options);
   sink.ClearProgress();
   if (!line.quiet) out << SummaryLine(totals, list.Count(), options.dryRun) << std::flush;

@@ -86,10 +86,11 @@ bool HoldsNul(const TextFileContents& read) {
              : std::memchr(read.text.get(), '\0', static_cast<std::size_t>(read.length)) != nullptr;
 }
 
-FileNotes NotesOf(const char* bytes, std::size_t n, bool inTextForm, bool textChanged) {
+FileNotes NotesOf(const char* bytes, std::size_t n, bool inTextForm, bool textChanged,
+                  bool encodingNote) {
   FileNotes notes;
   notes.textChanged = textChanged;
   if (!inTextForm) notes.formChanges = FormChangesOf(bytes, n);
-  notes.looksLikeUtf8 = LooksLikeUtf8(bytes, n);
+  notes.looksLikeUtf8 = encodingNote && LooksLikeUtf8(bytes, n);
   return notes;
 }

@@ -45,5 +45,7 @@ unsigned FormChangesOf(const char* bytes, std::size_t n);
 bool HoldsNul(const TextFileContents& read);
 
 // The notes of a file whose bytes as read are bytes[0, n), in text form or
-// not, whose replacements change its text or not.
-FileNotes NotesOf(const char* bytes, std::size_t n, bool inTextForm, bool textChanged);
+// not, whose replacements change its text or not; the encoding note only
+// when asked for (else false).
+FileNotes NotesOf(const char* bytes, std::size_t n, bool inTextForm, bool textChanged,
+                  bool encodingNote);

@@ -95,6 +95,10 @@ struct RunOptions {
   // when that fails the file is left as it is (FailureKind::BackupFailed).
   std::string backupSuffix;
   RewriteObserver* observer = nullptr;  // not owned; null: none
+  // Report FileNotes::looksLikeUtf8, which costs one more pass over each
+  // text file's bytes (the preview and the command line's warning want it;
+  // without it the note is false).
+  bool encodingNote = false;
 };
 
 struct RunTotals {

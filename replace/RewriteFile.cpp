@@ -123,7 +123,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const LineReplacer& repla
   // change exactly when the text does or the file was not in text form.
   const bool textChanged = outcome.replacements > 0 && replacer.ReplacementDiffers();
   outcome.changed = textChanged || !overOwnBytes_;
-  outcome.notes = NotesOf(bytes_.Data(), size_, overOwnBytes_, textChanged);
+  outcome.notes = NotesOf(bytes_.Data(), size_, overOwnBytes_, textChanged, options.encodingNote);
   if (observer && outcome.changed)
     observer->Rewritten(path, size_, [this] { return std::string(bytes_.Data(), size_); },
                         fingerprint.Result());

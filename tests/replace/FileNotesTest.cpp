@@ -179,6 +179,7 @@ TEST_P(ReportedNotes, AreTheSameInADryRunAndARealOne) {
     RecordingSink sink;
     RunOptions options;
     options.dryRun = dryRun;
+    options.encodingNote = true;
     RunReplace(VectorList({path}), c.search, c.replacement, sink, options);
     ASSERT_EQ(sink.order, "D");
     const FileReport& r = sink.done[0];
@@ -187,6 +188,13 @@ TEST_P(ReportedNotes, AreTheSameInADryRunAndARealOne) {
     EXPECT_EQ(r.notes.formChanges, c.formChanges);
     EXPECT_EQ(r.notes.looksLikeUtf8, c.looksLikeUtf8);
   }
+  // Unasked, the encoding note is not computed (the window's run has no use
+  // for it): false whatever the bytes.
+  const std::string path = Put("f.txt", c.bytes);
+  RecordingSink sink;
+  RunReplace(VectorList({path}), c.search, c.replacement, sink, RunOptions());
+  ASSERT_EQ(sink.order, "D");
+  EXPECT_FALSE(sink.done[0].notes.looksLikeUtf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(

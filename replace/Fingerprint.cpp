@@ -44,18 +44,6 @@ void FingerprintBuilder::Add(const char* data, std::size_t n) {
   pendingCount_ = n;
 }
 
-void FingerprintBuilder::AddTextForm(const char* data, std::size_t n) {
-  const char* p = data;
-  const char* const end = data + n;
-  while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-    const char* at = static_cast<const char*>(lf);
-    Add(p, static_cast<std::size_t>(at - p));
-    Add("\r\n", 2);
-    p = at + 1;
-  }
-  Add(p, static_cast<std::size_t>(end - p));
-}
-
 Fingerprint FingerprintBuilder::Result() const {
   std::uint64_t h = state_;
   // The unfinished word, its length marked so that trailing zero bytes count.

@@ -5,9 +5,8 @@
 // chance of about 2^-64 of missing one.
 //
 // Bytes are fed in pieces of any size, any number of them, empty ones too:
-// the fingerprint depends on the bytes and their order only. AddTextForm
-// feeds a text as the file bytes it is written as (each LF as CR LF), so
-// the fingerprint of a rewrite is made from the pieces as they are written.
+// the fingerprint depends on the bytes and their order only, so the
+// fingerprint of a rewrite is made from the pieces as they are written.
 #pragma once
 
 #include <cstddef>
@@ -26,8 +25,6 @@ class FingerprintBuilder {
  public:
   // Appends data[0, n).
   void Add(const char* data, std::size_t n);
-  // Appends the file bytes of the text data[0, n): each LF as CR LF.
-  void AddTextForm(const char* data, std::size_t n);
   // The fingerprint of everything appended so far; appending may go on.
   Fingerprint Result() const;
 

@@ -1,6 +1,5 @@
 // The fingerprint of written bytes: the same whatever pieces the bytes come
-// in, the same for a text fed in text form as for the bytes it is written
-// as, and different after the changes that matter (one byte, a swap of two
+// in, and different after the changes that matter (one byte, a swap of two
 // words, a byte more or less, trailing NULs).
 #include <gtest/gtest.h>
 
@@ -47,19 +46,6 @@ TEST(Fingerprint, PiecesOfAnySizeGiveTheSameFingerprint) {
     const Fingerprint whole = FingerprintOf(bytes.data(), bytes.size());
     ASSERT_EQ(builder.Result(), whole) << "trial " << trial;
     EXPECT_EQ(whole.size, bytes.size());
-  }
-}
-
-TEST(Fingerprint, TextFormIsTheWrittenBytes) {
-  std::mt19937 rng(34);
-  for (int trial = 0; trial < 2000; ++trial) {
-    const std::string text = RandomBytes(rng, 80, "ab\n\r\x82\x1A");
-    const std::vector<std::size_t> cuts = RandomCuts(rng, text.size());
-    FingerprintBuilder builder;
-    for (std::size_t i = 1; i < cuts.size(); ++i)
-      builder.AddTextForm(text.data() + cuts[i - 1], cuts[i] - cuts[i - 1]);
-    const std::string written = reference::FileBytesOfText(text);
-    ASSERT_EQ(builder.Result(), FingerprintOf(written.data(), written.size())) << "trial " << trial;
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "FileSystem.h"
+#include "UndoStore.h"
 #include "Unit3.h"
 
 TForm1* Form1 = nullptr;
@@ -20,7 +22,8 @@ TMenuItem* MenuItem(TComponent* owner, const char* caption, TShortCut shortCut =
 }
 }  // namespace
 
-TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
+TForm1::TForm1(TComponent* Owner)
+    : TForm(Owner), Files(&fileio::SystemFileSystem()), UndoBudget(DefaultUndoBudget()) {
   SetCaption("ソルミナ");
   SetBounds(106, 94, 415, 372);
   SetPosition(poDesigned);

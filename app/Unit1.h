@@ -9,6 +9,7 @@
 // run (the originals of the files it changed, in memory).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@
 class RewriteObserver;
 class UndoStore;
 struct RunTotals;
+namespace fileio {
+class FileSystem;
+}
 
 class TForm1 : public TForm {
  public:  // components, owned by the form
@@ -72,6 +76,11 @@ class TForm1 : public TForm {
 
   // The replace run or the preview's pass in progress (Unit1Replace.cpp).
   WindowRun Run;
+  // Where the run, the preview and the undo read and write the listed
+  // files: the system's (not owned; a test may hand in another).
+  fileio::FileSystem* Files;
+  // The most bytes of originals (and paths) a run keeps for its undo.
+  std::size_t UndoBudget;
 
  private:
   // A run begins: the last run's undo is dropped; returns the observer that

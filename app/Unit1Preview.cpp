@@ -54,6 +54,7 @@ void TForm1::Preview1Click(TObject* Sender) {
     replacement = r;
     PreviewSink sink(*ProgressBar1, rows, Run);
     RunOptions options;
+    options.files = Files;
     options.dryRun = true;
     options.keepGoing = true;
     options.encodingNote = true;

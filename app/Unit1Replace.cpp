@@ -136,6 +136,7 @@ void TForm1::Button3Click(TObject*) {
                                           const std::string& replacement) {
     WindowRunSink sink(*ProgressBar1, list, Run);
     RunOptions options;
+    options.files = Files;
     options.observer = StartUndoRecord();
     totals = RunReplace(list, search, replacement, sink, options);
     listed = list.Count();

@@ -1,6 +1,6 @@
 // Edit > undo of the last replace: the files the last run changed get back
 // the bytes they had before it, from the originals that run kept in memory
-// (UndoStore, within DefaultUndoBudget). A run starts a new store (the old
+// (UndoStore, within UndoBudget). A run starts a new store (the old
 // one is dropped) and its end enables the menu item when the store holds
 // files. Nothing is written but the listed files themselves (and, only when
 // a restore and putting the file back both fail, a recovery copy beside it,
@@ -36,7 +36,7 @@ std::string ReasonText(const LeftAlone& left) {
 }  // namespace
 
 RewriteObserver* TForm1::StartUndoRecord() {
-  lastRunUndo_ = std::make_shared<UndoStore>(DefaultUndoBudget());
+  lastRunUndo_ = std::make_shared<UndoStore>(UndoBudget);
   Undo1->SetEnabled(false);
   return lastRunUndo_.get();
 }
@@ -56,7 +56,7 @@ void TForm1::Undo1Click(TObject*) {
                                " 個のファイルを、前回の置換の前の内容に戻します。\nよろしいですか？";
   if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}, 0) != mrYes) return;
 
-  const UndoReport report = lastRunUndo_->Undo();
+  const UndoReport report = lastRunUndo_->Undo(*Files);
   Undo1->SetEnabled(!lastRunUndo_->Empty());
   std::string text = std::to_string(report.restored) + " 個のファイルを元に戻しました。";
   if (report.leftAlone.empty()) {

@@ -1,6 +1,6 @@
 // The entry point: creates the application's two windows and runs the
-// message loop. An exception that escapes start-up or the loop is shown in
-// the error box; the result is always 0.
+// message loop, then destroys the windows. An exception that escapes
+// start-up or the loop is shown in the error box; the result is always 0.
 #include "Unit1.h"
 #include "Unit3.h"
 
@@ -14,5 +14,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (Exception& exception) {
     Application->ShowException(&exception);
   }
+  Application->DestroyForms();
   return 0;
 }

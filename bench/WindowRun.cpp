@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   // Start-up lists the files of its command line: here, the files alone.
   std::string commandLine = "solmina.exe";
   for (int i = 3; i < argc; ++i) commandLine += std::string(" \"") + argv[i] + "\"";
-  SetCommandLineForTesting(commandLine.c_str());
+  Outside().commandLine = [commandLine] { return commandLine; };
 
   Application->Initialize();
   Application->SetTitle("ソルミナ");

@@ -1,14 +1,18 @@
 // Backups of the files a run rewrites (solmina-cli --backup): a file's
 // bytes as they were read, saved under its path plus a suffix before the
-// file is rewritten. Paths are 8-bit strings passed to the system unchanged.
+// file is rewritten. Paths are 8-bit strings passed to the file system
+// unchanged.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "FileSystem.h"
 
 // Writes bytes[0, n) to backupPath, creating it or cutting an existing file
 // to length 0 first, as `sed -i SUFFIX` replaces an old backup. False when
 // it cannot be opened (a folder in the way, read only, refused) or a write
 // or the close fails; a backup that was opened but not written whole is
 // removed.
-bool WriteBackup(const std::string& backupPath, const char* bytes, std::size_t n);
+bool WriteBackup(fileio::FileSystem& files, const std::string& backupPath, const char* bytes,
+                 std::size_t n);

@@ -1,17 +1,13 @@
-// Raw writes over the platform layer, and the search for a place to keep a
+// Raw writes over a file system, and the search for a place to keep a
 // file's original bytes when its own path no longer takes them.
 #include "FileBytes.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "CharacterRule.h"
-#include "FileIo.h"
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <sys/stat.h>
 #endif
 
 namespace {
@@ -23,22 +19,24 @@ enum class NewFile { Written, Taken, Refused };
 
 // Writes data to a new file at path. A copy that could not be written whole
 // is removed again.
-NewFile WriteNewFile(const std::string& path, const char* data, std::size_t size) {
-  fileio::File file = fileio::CreateNew(path.c_str());
-  if (!file.IsOpen()) return PathExists(path) ? NewFile::Taken : NewFile::Refused;
-  const bool written = fileio::WriteAll(file, data, size);
-  if (fileio::Close(file) && written) return NewFile::Written;
-  std::remove(path.c_str());
+NewFile WriteNewFile(fileio::FileSystem& files, const std::string& path, const char* data,
+                     std::size_t size) {
+  fileio::File file = files.CreateNew(path.c_str());
+  if (!file.IsOpen()) return files.Exists(path.c_str()) ? NewFile::Taken : NewFile::Refused;
+  const bool written = files.WriteAll(file, data, size);
+  if (files.Close(file) && written) return NewFile::Written;
+  files.Remove(path.c_str());
   return NewFile::Refused;
 }
 
 // Tries "<stem>.solmina-recovery", then "-2", "-3", ... while the names are
 // taken; a folder that refuses one name (full, read-only) is given up.
-std::string SaveUnder(const std::string& stem, const char* data, std::size_t size) {
+std::string SaveUnder(fileio::FileSystem& files, const std::string& stem, const char* data,
+                      std::size_t size) {
   for (int n = 1; n <= kNamesPerFolder; ++n) {
     std::string candidate = stem + kRecoverySuffix;
     if (n > 1) candidate += "-" + std::to_string(n);
-    switch (WriteNewFile(candidate, data, size)) {
+    switch (WriteNewFile(files, candidate, data, size)) {
       case NewFile::Written: return candidate;
       case NewFile::Taken: continue;
       case NewFile::Refused: return "";
@@ -84,27 +82,20 @@ std::string TempFolder() {
 
 }  // namespace
 
-bool PathExists(const std::string& path) {
-#ifdef _WIN32
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-#else
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-#endif
-}
-
-bool WriteFileBytes(const char* path, const char* data, std::size_t size) {
-  fileio::File file = fileio::OpenForWriting(path);
+bool WriteFileBytes(fileio::FileSystem& files, const char* path, const char* data,
+                    std::size_t size) {
+  fileio::File file = files.OpenForWriting(path);
   if (!file.IsOpen()) return false;
-  const bool written = fileio::WriteAll(file, data, size);
-  return fileio::Close(file) && written;
+  const bool written = files.WriteAll(file, data, size);
+  return files.Close(file) && written;
 }
 
-std::string SaveRecoveryCopy(const std::string& path, const char* data, std::size_t size) {
-  std::string saved = SaveUnder(path, data, size);
+std::string SaveRecoveryCopy(fileio::FileSystem& files, const std::string& path, const char* data,
+                             std::size_t size) {
+  std::string saved = SaveUnder(files, path, data, size);
   if (!saved.empty()) return saved;
   const std::string folder = TempFolder();
   const std::string name = FileNameOf(path);
   if (folder.empty() || name.empty()) return "";
-  return SaveUnder(folder + name, data, size);
+  return SaveUnder(files, folder + name, data, size);
 }

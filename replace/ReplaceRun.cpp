@@ -32,7 +32,7 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
                      const std::string& typedReplacement, RunSink& sink,
                      const RunOptions& options) {
   const LineReplacer replacer = TypedReplacer(typedSearch, typedReplacement);
-  FileRewriter rewriter;
+  FileRewriter rewriter(*options.files);
   RunTotals totals;
   // Asked after each file dealt with; a stop counts when entries are left.
   auto stopHere = [&](int index) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "FileNotes.h"
+#include "FileSystem.h"
 #include "Fingerprint.h"
 #include "LineReplacer.h"
 
@@ -88,6 +89,8 @@ class RewriteObserver {
 };
 
 struct RunOptions {
+  // Where the files are read and written (not owned).
+  fileio::FileSystem* files = &fileio::SystemFileSystem();
   bool dryRun = false;     // write nothing; report what would change
   bool keepGoing = false;  // go on after a failed file (the window stops)
   // Not empty: before a file whose bytes change is rewritten, its original

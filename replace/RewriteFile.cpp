@@ -42,11 +42,11 @@ bool FileRewriter::ChangesBytes(const LineReplacer& replacer) const {
 // recovery file, and says which of the two happened.
 void FileRewriter::Recover(const char* path, RewriteOutcome& outcome) const {
   outcome.failed = true;
-  if (WriteFileBytes(path, bytes_.Data(), size_)) {
+  if (WriteFileBytes(files_, path, bytes_.Data(), size_)) {
     outcome.failure = FailureKind::WriteFailed;
     return;
   }
-  outcome.recoveryPath = SaveRecoveryCopy(path, bytes_.Data(), size_);
+  outcome.recoveryPath = SaveRecoveryCopy(files_, path, bytes_.Data(), size_);
   outcome.failure = outcome.recoveryPath.empty() ? FailureKind::WriteFailedLost
                                                  : FailureKind::WriteFailedRecovered;
 }
@@ -84,7 +84,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const LineReplacer& repla
   RewriteOutcome outcome;
   try {
     FormScanner scanner;
-    const TextReadStatus status = ReadWholeFile(path, bytes_, &size_, &scanner);
+    const TextReadStatus status = ReadWholeFile(files_, path, bytes_, &size_, &scanner);
     if (status != TextReadStatus::Ok) {
       outcome.failed = true;
       outcome.failure = ReadFailureKind(status);
@@ -111,7 +111,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const LineReplacer& repla
   if (options.dryRun) {
     outcome.replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {});
   } else if (!options.backupSuffix.empty() && ChangesBytes(replacer) &&
-             !WriteBackup(path + options.backupSuffix, bytes_.Data(), size_)) {
+             !WriteBackup(files_, path + options.backupSuffix, bytes_.Data(), size_)) {
     outcome.failed = true;
     outcome.failure = FailureKind::BackupFailed;
     outcome.backupPath = path + options.backupSuffix;

@@ -42,6 +42,9 @@ struct RewriteOutcome {
 // so a run over many files allocates only for a file larger than all before.
 class FileRewriter {
  public:
+  // Every file is read and written through files.
+  explicit FileRewriter(fileio::FileSystem& files) : files_(files), writer_(files) {}
+
   // With options.dryRun the file is only read: the outcome tells what a
   // rewrite would do, and the file is not opened for writing. The backup and
   // the observer of options are served here (see RunOptions).
@@ -58,6 +61,7 @@ class FileRewriter {
                  FingerprintBuilder* fingerprint);
   void Recover(const char* path, RewriteOutcome& outcome) const;
 
+  fileio::FileSystem& files_;
   FileBuffer bytes_;  // the file as read; also what a failed rewrite puts back
   std::size_t size_ = 0;
   bool overOwnBytes_ = false;

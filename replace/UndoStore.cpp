@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <new>
 
+#include "FileBuffer.h"
 #include "FileBytes.h"
-#include "FileIo.h"
+#include "FileRead.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -18,24 +19,14 @@
 namespace {
 
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
-std::size_t g_budgetForTesting = 0;
 
 enum class ReadResult { Ok, Missing, CannotOpen };
 
-// The file's bytes, as they are on disk now.
-ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
-  fileio::File file = fileio::OpenForReading(path.c_str());
-  if (!file.IsOpen()) return PathExists(path) ? ReadResult::CannotOpen : ReadResult::Missing;
-  bytes.clear();
-  const std::int64_t size = fileio::SizeOf(file);
-  if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
-  char block[1 << 16];
-  for (;;) {
-    const std::int64_t got = fileio::ReadSome(file, block, sizeof block);
-    if (got < 0) return ReadResult::CannotOpen;
-    if (got == 0) return ReadResult::Ok;
-    bytes.append(block, static_cast<std::size_t>(got));
-  }
+// The file's bytes as they are on disk now, into buffer.
+ReadResult ReadCurrent(fileio::FileSystem& files, const std::string& path, FileBuffer& buffer,
+                       std::size_t* size) {
+  if (ReadWholeFile(files, path.c_str(), buffer, size) == TextReadStatus::Ok) return ReadResult::Ok;
+  return files.Exists(path.c_str()) ? ReadResult::CannotOpen : ReadResult::Missing;
 }
 
 std::uint64_t PhysicalMemory() {
@@ -80,31 +71,32 @@ void UndoStore::GiveUp() {
   used_ = 0;
 }
 
-UndoReport UndoStore::Undo() {
+UndoReport UndoStore::Undo(fileio::FileSystem& files) {
   UndoReport report;
   std::vector<Entry> keep;  // to be tried again
   std::vector<LeftAlone> leftAlone;
+  FileBuffer current;  // a kept file as it is now
+  std::size_t currentSize = 0;
   for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
     LeftAlone left;
     left.path = entry->path;
-    std::string current;
-    const ReadResult read = ReadWholeFile(entry->path, current);
+    const ReadResult read = ReadCurrent(files, entry->path, current, &currentSize);
     if (read != ReadResult::Ok) {
       left.reason = read == ReadResult::Missing ? LeftAloneReason::Missing
                                                 : LeftAloneReason::CannotOpen;
       if (read == ReadResult::CannotOpen) keep.push_back(std::move(*entry));
-    } else if (FingerprintOf(current.data(), current.size()) != entry->written) {
+    } else if (FingerprintOf(current.Data(), currentSize) != entry->written) {
       left.reason = LeftAloneReason::Changed;
-    } else if (WriteFileBytes(entry->path.c_str(), entry->original.data(),
+    } else if (WriteFileBytes(files, entry->path.c_str(), entry->original.data(),
                               entry->original.size())) {
       ++report.restored;
       continue;
-    } else if (WriteFileBytes(entry->path.c_str(), current.data(), current.size())) {
+    } else if (WriteFileBytes(files, entry->path.c_str(), current.Data(), currentSize)) {
       left.reason = LeftAloneReason::WriteFailed;
       keep.push_back(std::move(*entry));
     } else {
       // Neither version is on disk whole: keep the one nobody can make again.
-      left.recoveryPath = SaveRecoveryCopy(entry->path, entry->original.data(),
+      left.recoveryPath = SaveRecoveryCopy(files, entry->path, entry->original.data(),
                                            entry->original.size());
       left.reason = left.recoveryPath.empty() ? LeftAloneReason::WriteFailedLost
                                               : LeftAloneReason::WriteFailedSaved;
@@ -124,7 +116,6 @@ UndoReport UndoStore::Undo() {
 }
 
 std::size_t DefaultUndoBudget() {
-  if (g_budgetForTesting) return g_budgetForTesting;
   std::uint64_t budget = 1024 * kMiB;
   if (sizeof(void*) < 8) budget = 512 * kMiB;
   const std::uint64_t physical = PhysicalMemory();
@@ -132,4 +123,3 @@ std::size_t DefaultUndoBudget() {
   return static_cast<std::size_t>(budget);
 }
 
-void SetUndoBudgetForTesting(std::size_t bytes) { g_budgetForTesting = bytes; }

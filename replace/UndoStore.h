@@ -17,7 +17,7 @@
 // write that fails puts the file's bytes of before the undo back, and when
 // even that fails the original bytes are saved to a recovery file beside it
 // (or in the temporary folder), so no version is lost. Paths are 8-bit
-// strings passed to the system unchanged.
+// strings passed to the file system unchanged.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "FileSystem.h"
 #include "Fingerprint.h"
 #include "ReplaceRun.h"
 
@@ -66,11 +67,11 @@ class UndoStore : public RewriteObserver {
   bool OverBudget() const { return overBudget_; }
   std::size_t Budget() const { return budget_; }
 
-  // Puts the kept files back, the last changed first (so that two spellings
-  // of one path unwind in order). Afterwards the store keeps only the files
-  // that could not be opened or written, for another try; the others are
-  // forgotten.
-  UndoReport Undo();
+  // Puts the kept files back through files (those the run wrote to), the
+  // last changed first (so that two spellings of one path unwind in order).
+  // Afterwards the store keeps only the files that could not be opened or
+  // written, for another try; the others are forgotten.
+  UndoReport Undo(fileio::FileSystem& files);
 
  private:
   struct Entry {
@@ -89,6 +90,5 @@ class UndoStore : public RewriteObserver {
 
 // The budget of the window's undo: the smaller of 1 GiB and a quarter of
 // the physical memory; in a 32-bit program also at most 512 MiB (a quarter
-// of its address space). A test may set its own.
+// of its address space).
 std::size_t DefaultUndoBudget();
-void SetUndoBudgetForTesting(std::size_t bytes);  // 0: the normal budget

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "FileIo.h"
 #include "TextRules.h"
 
 namespace {
@@ -16,12 +15,12 @@ constexpr std::size_t kGrowth = std::size_t{1} << 16;
 // Small enough to stay in the second-level cache until the scanner has seen it.
 constexpr std::size_t kSlice = std::size_t{256} << 10;
 
-TextReadStatus ReadAll(const fileio::File& file, std::int64_t measured, FileBuffer& buffer,
-                       std::size_t& got, FormScanner* scanner) {
+TextReadStatus ReadAll(fileio::FileSystem& files, const fileio::File& file, std::int64_t measured,
+                       FileBuffer& buffer, std::size_t& got, FormScanner* scanner) {
   if (measured > static_cast<std::int64_t>(kMaxBytes)) return TextReadStatus::TooLong;
   const std::size_t hint = measured > 0 ? static_cast<std::size_t>(measured) : 0;
   char* data = buffer.Reserve(hint + 1);
-  const std::size_t block = fileio::ReadBlockSize();
+  const std::size_t block = files.ReadBlockSize();
   for (;;) {
     if (got == buffer.Capacity()) {
       // Full: the file grew since it was measured (or its size was unknown).
@@ -33,7 +32,7 @@ TextReadStatus ReadAll(const fileio::File& file, std::int64_t measured, FileBuff
     // room, so the read that brings the end in also tells it is the end.
     if (scanner && !(got < hint && hint - got <= kSlice) && want > kSlice) want = kSlice;
     if (want > block) want = block;
-    const std::int64_t n = fileio::ReadSome(file, data + got, want);
+    const std::int64_t n = files.ReadSome(file, data + got, want);
     if (n < 0) return TextReadStatus::ReadFailed;
     if (scanner) scanner->Feed(data + got, static_cast<std::size_t>(n));
     got += static_cast<std::size_t>(n);
@@ -45,15 +44,15 @@ TextReadStatus ReadAll(const fileio::File& file, std::int64_t measured, FileBuff
 
 }  // namespace
 
-TextReadStatus ReadWholeFile(const char* path, FileBuffer& buffer, std::size_t* size,
-                             FormScanner* scanner) {
+TextReadStatus ReadWholeFile(fileio::FileSystem& files, const char* path, FileBuffer& buffer,
+                             std::size_t* size, FormScanner* scanner) {
   *size = 0;
   std::int64_t measured = -1;
-  fileio::File file = fileio::OpenForReading(path, &measured);
+  fileio::File file = files.OpenForReading(path, &measured);
   if (!file.IsOpen()) return TextReadStatus::CannotOpen;
   std::size_t got = 0;
-  const TextReadStatus status = ReadAll(file, measured, buffer, got, scanner);
-  fileio::Close(file);
+  const TextReadStatus status = ReadAll(files, file, measured, buffer, got, scanner);
+  files.Close(file);
   if (status == TextReadStatus::Ok) *size = got;
   return status;
 }

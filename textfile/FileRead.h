@@ -6,12 +6,13 @@
 // for once the measured size is in has met the end of the file (a regular
 // file's reads stop short only there), so a file read at its measured size
 // costs no read call beyond those that bring its bytes in. Paths are 8-bit
-// strings passed to the platform unchanged; the file is closed on return.
+// strings passed to the file system unchanged; the file is closed on return.
 #pragma once
 
 #include <cstddef>
 
 #include "FileBuffer.h"
+#include "FileSystem.h"
 
 class FormScanner;
 
@@ -22,12 +23,12 @@ enum class TextReadStatus {
   ReadFailed,  // opened, but a read failed part way
 };
 
-// Reads the file at path into buffer and sets *size to its length. On Ok
+// Reads the file at path, through files, into buffer and sets *size to its length. On Ok
 // the buffer has room for at least one byte after the file's bytes (for a
 // terminating NUL). On failure *size is 0 and the buffer's bytes undefined.
 //
 // With a scanner, the bytes are read in slices of a few hundred KiB and each
 // is fed to it as soon as it has arrived, while it is still in the cache; a
 // file of one slice or less still takes one read call.
-TextReadStatus ReadWholeFile(const char* path, FileBuffer& buffer, std::size_t* size,
-                             FormScanner* scanner = nullptr);
+TextReadStatus ReadWholeFile(fileio::FileSystem& files, const char* path, FileBuffer& buffer,
+                             std::size_t* size, FormScanner* scanner = nullptr);

@@ -3,24 +3,25 @@
 
 #include <algorithm>
 
-FileWriter::FileWriter()
-    : block_(fileio::BlockSize()),
+FileWriter::FileWriter(fileio::FileSystem& files)
+    : files_(files),
+      block_(files.WriteBlockSize()),
       buffer_(new char[block_]),  // not zeroed: only gathered bytes are written
       cursor_(buffer_.get()),
       end_(buffer_.get() + block_) {}
 
 bool FileWriter::Open(const char* path) {
-  fileio::Close(file_);
+  files_.Close(file_);
   cursor_ = buffer_.get();
   ok_ = true;
-  file_ = fileio::OpenForWriting(path);
+  file_ = files_.OpenForWriting(path);
   return file_.IsOpen();
 }
 
 void FileWriter::PutLong(const char* p, std::size_t n) {
   while (n > 0 && ok_) {
     if (cursor_ == buffer_.get() && n >= block_) {
-      ok_ = fileio::WriteAll(file_, p, block_);  // a whole block, straight from the piece
+      ok_ = files_.WriteAll(file_, p, block_);  // a whole block, straight from the piece
       p += block_;
       n -= block_;
       continue;
@@ -36,13 +37,13 @@ void FileWriter::PutLong(const char* p, std::size_t n) {
 
 void FileWriter::Flush() {
   if (ok_ && cursor_ > buffer_.get())
-    ok_ = fileio::WriteAll(file_, buffer_.get(), static_cast<std::size_t>(cursor_ - buffer_.get()));
+    ok_ = files_.WriteAll(file_, buffer_.get(), static_cast<std::size_t>(cursor_ - buffer_.get()));
   cursor_ = buffer_.get();
 }
 
 bool FileWriter::Close() {
   Flush();
-  const bool closed = fileio::Close(file_);
+  const bool closed = files_.Close(file_);
   const bool written = ok_;
   ok_ = true;
   return written && closed;

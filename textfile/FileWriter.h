@@ -1,6 +1,6 @@
 // Writing one file's new bytes, handed in pieces of any size, with the
 // system calls of writing them from one buffer in blocks: every write call
-// but the last carries one block (fileio::BlockSize()).
+// but the last carries one block (the file system's WriteBlockSize()).
 //
 // Pieces are gathered by copying them into the writer's block; where a block
 // of the output begins in a piece that holds the whole block (a long run
@@ -9,22 +9,22 @@
 // than a gathering write's entry per piece (measured: bench/README.md). Each
 // piece is dealt with before Put returns, so the caller may change it at
 // once. The writer keeps its block and serves one file after another; the
-// bytes go through the platform layer unchanged.
+// bytes go through the file system it was given unchanged.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 #include <memory>
 
-#include "FileIo.h"
+#include "FileSystem.h"
 
 class FileWriter {
  public:
-  FileWriter();
+  explicit FileWriter(fileio::FileSystem& files);
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
-  // Opens path for writing (fileio::OpenForWriting: created, or cut to
+  // Opens path for writing (FileSystem::OpenForWriting: created, or cut to
   // length 0 at once). False when it cannot be opened; the file is then as
   // it was. A file still open from before is closed first, unreported.
   bool Open(const char* path);
@@ -78,6 +78,7 @@ class FileWriter {
     std::memcpy(to, word, kBytes);
   }
 
+  fileio::FileSystem& files_;
   fileio::File file_;
   const std::size_t block_;
   std::unique_ptr<char[]> buffer_;  // the gathered bytes, block_ of them at most

@@ -1,4 +1,4 @@
-// Text files over the platform layer: one read pass into a buffer of the
+// Text files over a file system: one read pass into a buffer of the
 // file's size (FileRead.h), the reading rules applied in memory; a writer
 // that translates LF to CR LF and hands the bytes to a FileWriter.
 #include "TextFile.h"
@@ -10,11 +10,11 @@
 #include "FileWriter.h"
 #include "TextRules.h"
 
-TextFileContents ReadTextFile(const char* path, bool keepOriginal) {
+TextFileContents ReadTextFile(const char* path, bool keepOriginal, fileio::FileSystem& files) {
   TextFileContents result;
   FileBuffer buffer;
   std::size_t size = 0;
-  result.status = ReadWholeFile(path, buffer, &size);
+  result.status = ReadWholeFile(files, path, buffer, &size);
   if (result.status != TextReadStatus::Ok) return result;
   std::unique_ptr<char[]> bytes = buffer.Release();  // room for the NUL after the bytes
 
@@ -46,6 +46,8 @@ std::string OriginalBytes(const TextFileContents& contents) {
 // The writer of CreateTextFile: LF as CR LF, into a FileWriter.
 class TextWriter {
  public:
+  explicit TextWriter(fileio::FileSystem& files) : writer_(files) {}
+
   bool Open(const char* path) { return writer_.Open(path); }
 
   bool Write(const char* s, std::size_t length) {
@@ -61,8 +63,8 @@ class TextWriter {
 
 void TextWriterDeleter::operator()(TextWriter* writer) const { delete writer; }
 
-TextWriterPtr CreateTextFile(const char* path) {
-  TextWriterPtr writer(new TextWriter);
+TextWriterPtr CreateTextFile(const char* path, fileio::FileSystem& files) {
+  TextWriterPtr writer(new TextWriter(files));
   if (!writer->Open(path)) return nullptr;
   return writer;
 }

@@ -6,9 +6,10 @@
 // nothing is added (no 0x1A, no final line end). The bytes are the same
 // whatever the block sizes of the underlying reads and writes.
 //
-// Paths are 8-bit strings passed to the platform unchanged: on Windows the
-// ANSI functions (code page 932 on a Japanese system), on POSIX open(2).
-// Both opens let other programs read and write the file meanwhile.
+// Paths are 8-bit strings passed to the file system unchanged: on Windows
+// the ANSI functions (code page 932 on a Japanese system), on POSIX open(2).
+// Both opens let other programs read and write the file meanwhile. Each
+// function takes the file system to use; the running system's by default.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "FileRead.h"  // TextReadStatus
+#include "FileSystem.h"
 
 struct TextFileContents {
   TextReadStatus status = TextReadStatus::CannotOpen;
@@ -41,7 +43,8 @@ struct TextFileContents {
 
 // Reads the whole text of the file at path (see the rules above). The file
 // is read in one pass into a buffer of its size and is closed on return.
-TextFileContents ReadTextFile(const char* path, bool keepOriginal = false);
+TextFileContents ReadTextFile(const char* path, bool keepOriginal = false,
+                              fileio::FileSystem& files = fileio::SystemFileSystem());
 
 // The file's bytes as they were read: the kept copy, or the written form of
 // the text for a file in text form. Needs a read made with keepOriginal.
@@ -59,7 +62,8 @@ using TextWriterPtr = std::unique_ptr<TextWriter, TextWriterDeleter>;
 // length 0 at once. Null when it cannot be opened; the file is then as it
 // was: missing folder, a directory, read-only (on Windows also hidden or
 // system), access refused, held by another program without share-write.
-TextWriterPtr CreateTextFile(const char* path);
+TextWriterPtr CreateTextFile(const char* path,
+                             fileio::FileSystem& files = fileio::SystemFileSystem());
 
 // Appends s up to its NUL (or its first length bytes) in text form. Returns
 // false once any write of this writer has failed; later calls then write

@@ -152,7 +152,7 @@ std::vector<HWND> TApplication::DisableWindowsExcept(HWND keep) {
   return walk.disabled;
 }
 
-void TApplication::DestroyFormsForTesting() {
+void TApplication::DestroyForms() {
   for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
   forms_.clear();
   mainForm_ = nullptr;

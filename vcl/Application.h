@@ -61,9 +61,10 @@ class TApplication : public TComponent {
   // keep; returns them (for ShowModal to enable again).
   std::vector<HWND> DisableWindowsExcept(HWND keep);
 
-  // Tests: destroys every form (main form last) and forgets the main form
-  // and a pending termination, so that the next test starts afresh.
-  void DestroyFormsForTesting();
+  // Destroys every form (main form last) and forgets the main form and a
+  // pending termination, so that forms can be created afresh. The program
+  // calls it when its loop has ended; the window tests after each test.
+  void DestroyForms();
 
  private:
   void AddForm(TForm* form);

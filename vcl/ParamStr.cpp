@@ -6,14 +6,10 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "SystemCalls.h"
 
 namespace {
-const char* testCommandLine = nullptr;
-std::string testLineCopy;
-
-std::vector<std::string> Arguments() {
-  return SplitCommandLine(testCommandLine ? testCommandLine : GetCommandLineA());
-}
+std::vector<std::string> Arguments() { return SplitCommandLine(Outside().commandLine().c_str()); }
 }  // namespace
 
 int ParamCount() { return static_cast<int>(Arguments().size()); }
@@ -30,13 +26,4 @@ std::string ParamStr(int index) {
   std::vector<std::string> args = Arguments();
   if (index < 0 || static_cast<size_t>(index) > args.size()) return std::string();
   return args[static_cast<size_t>(index) - 1];
-}
-
-void SetCommandLineForTesting(const char* commandLine) {
-  if (commandLine) {
-    testLineCopy = commandLine;
-    testCommandLine = testLineCopy.c_str();
-  } else {
-    testCommandLine = nullptr;
-  }
 }

@@ -1,6 +1,6 @@
 // The program's command-line arguments, split as SplitCommandLine
 // (filelist/CommandLine.h) says, from the process's 8-bit (code page 932)
-// command line.
+// command line (Outside().commandLine).
 #pragma once
 
 #include <string>
@@ -10,6 +10,3 @@ int ParamCount();
 // Argument index (1-based); 0 gives the program's own path; an index out of
 // range gives "".
 std::string ParamStr(int index);
-
-// Tests: split this line instead of the process's (null: the process's).
-void SetCommandLineForTesting(const char* commandLine);

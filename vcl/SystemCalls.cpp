@@ -16,6 +16,7 @@ SystemCalls RealCalls() {
                           const char* parameters, const char* directory, int show) {
     return ShellExecuteA(owner, operation, file, parameters, directory, show);
   };
+  calls.commandLine = [] { return std::string(GetCommandLineA()); };
   return calls;
 }
 }  // namespace

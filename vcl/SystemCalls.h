@@ -1,8 +1,8 @@
-// The calls that leave the process or wait for a person: message boxes, the
-// open dialog and the shell's "open with its program". Everything in the
-// layer and the windows goes through Outside(), so that tests can replace
-// a call with a recorder and need no real dialog. The defaults are the real
-// calls.
+// What the layer and the windows take from outside the program: message
+// boxes, the open dialog, the shell's "open with its program", and the
+// process's command line. Everything goes through Outside(), so that tests
+// can replace a call with a recorder (and need no real dialog) or hand in a
+// command line of their own. The defaults are the real calls.
 #pragma once
 
 #include <windows.h>
@@ -38,6 +38,8 @@ struct SystemCalls {
   std::function<HINSTANCE(HWND owner, const char* operation, const char* file,
                           const char* parameters, const char* directory, int show)>
       shellExecute;
+  // GetCommandLineA: the process's command line, 8-bit (code page 932).
+  std::function<std::string()> commandLine;
 };
 
 // The calls in force: tests may assign members; RestoreSystemCalls puts the

@@ -54,7 +54,9 @@ class GoodBadGood : public ScratchFolderTest {
 
   RecordingSink RunWithInTheMiddle(const std::string& bad) {
     RecordingSink sink;
-    RunReplace(VectorList({before_, bad, after_}), "a", "b", sink);
+    RunOptions options;
+    options.files = &files_;
+    RunReplace(VectorList({before_, bad, after_}), "a", "b", sink, options);
     return sink;
   }
 

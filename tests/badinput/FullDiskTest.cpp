@@ -109,7 +109,7 @@ TEST_F(FullDisk, DuringAnUndo) {
   ASSERT_EQ(Bytes(large), shrunk);
   FillLeaving(8 * 1024);
 
-  const UndoReport report = store.Undo();
+  const UndoReport report = store.Undo(fileio::SystemFileSystem());
   ASSERT_EQ(report.leftAlone.size(), 1u);
   EXPECT_EQ(report.leftAlone[0].path, large.string());
   EXPECT_EQ(report.leftAlone[0].reason, LeftAloneReason::WriteFailed);
@@ -119,7 +119,7 @@ TEST_F(FullDisk, DuringAnUndo) {
   EXPECT_EQ(store.FileCount(), 1);
 
   fs::remove(folder / "filler");
-  EXPECT_EQ(store.Undo().restored, 1);
+  EXPECT_EQ(store.Undo(fileio::SystemFileSystem()).restored, 1);
   EXPECT_TRUE(badinput::SameBytes(Bytes(large), original));
 }
 

@@ -1,5 +1,5 @@
 // A file that changes between its read and its rewrite, as when another
-// program deletes it meanwhile: the file layer's hook acts just before the
+// program deletes it meanwhile: the test's file system acts just before the
 // rewrite opens the file. The run writes back what it read. A deleted file
 // comes back holding the rewrite; a path that can no longer be opened for
 // writing ends the run as a failure to open, with nothing created in its
@@ -16,7 +16,6 @@
 #include <string>
 
 #include "BadInputSupport.h"
-#include "FileIo.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -37,19 +36,14 @@ void PrintTo(const VanishCase& c, std::ostream* os) { *os << c.name; }
 class Vanishing : public badinput::GoodBadGood,
                   public ::testing::WithParamInterface<VanishCase> {
  protected:
-  void TearDown() override {
-    fileio::BeforeOpenForWritingForTesting(nullptr);
-    GoodBadGood::TearDown();
-  }
-
   // Calls change once, when the rewrite of path is about to open it.
-  static void BeforeTheRewriteOf(const std::string& path, std::function<void()> change) {
+  void BeforeTheRewriteOf(const std::string& path, std::function<void()> change) {
     auto changed = std::make_shared<bool>(false);
-    fileio::BeforeOpenForWritingForTesting([=](const char* opened) {
+    files_.beforeOpenForWriting = [=](const char* opened) {
       if (*changed || path != opened) return;
       *changed = true;
       change();
-    });
+    };
   }
 };
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "FileIo.h"
 #include "ReplaceRun.h"
 #include "Reference.h"
 #include "ScratchFolderTest.h"

@@ -1,6 +1,6 @@
 // A scratch folder for tests that work on real files: fresh per test,
-// removed afterwards, with the file layer's test faults switched off again
-// whatever the test did. Paths are 8-bit strings as the file layer takes them.
+// removed afterwards, with a file system of its own for faults on demand.
+// Paths are 8-bit strings as the file system takes them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,10 +12,9 @@
 #include <string>
 #include <system_error>
 
-#include "FileIo.h"
+#include "FaultyFileSystem.h"
 
-// A fresh folder per test, removed afterwards; the file layer's faults are
-// switched off again whatever the test did.
+// A fresh folder per test, removed afterwards.
 class ScratchFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -24,9 +23,6 @@ class ScratchFolderTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {
-    fileio::FailWritesAfterForTesting(-1);
-    fileio::FailNextCloseForTesting(false);
-    fileio::SetBlockSizeForTesting(0);
     std::error_code ignored;
     std::filesystem::permissions(dir_, std::filesystem::perms::all, ignored);  // after read-only cases
     std::filesystem::remove_all(dir_, ignored);
@@ -46,4 +42,6 @@ class ScratchFolderTest : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
+  // The system's files, failing where a test asks (hand it to what is tested).
+  FaultyFileSystem files_;
 };

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "FileIo.h"
+#include "FaultyFileSystem.h"
 #include "FuzzSupport.h"
 #include "LineReplacer.h"
 #include "Reference.h"
@@ -57,11 +57,12 @@ Expected ExpectedRewrite(const std::string& bytes, const std::string& search,
   return {reference::FileBytesOfText(text.text), text.replacements, false};
 }
 
-void CheckRun(const std::string& path, const std::string& typedSearch,
+void CheckRun(FaultyFileSystem& files, const std::string& path, const std::string& typedSearch,
               const std::string& typedReplacement, const std::string& original,
               const Expected& want, bool dryRun) {
   RecordingSink sink;
   RunOptions options;
+  options.files = &files;
   options.dryRun = dryRun;
   RunReplace(OneFileList(path), typedSearch, typedReplacement, sink, options);
   fuzz::Expect(sink.failures == 0 && sink.done.size() == 1, "the run did not report one file done");
@@ -105,14 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   static const std::string path = fuzz::ScratchFolder::Get().Path("rewrite.txt");
-  fileio::SetBlockSizeForTesting(block % 4 == 0 ? 0 : 1 + block % 61);
+  FaultyFileSystem files;
+  files.SetBlockSize(block % 4 == 0 ? 0 : 1 + block % 61);
   for (const std::string& file : {bytes, textForm}) {
     const Expected want = ExpectedRewrite(file, search, replacement);
     fuzz::PutBytes(path, file);
-    CheckRun(path, typedSearch, typedReplacement, file, want, /*dryRun=*/true);
-    CheckRun(path, typedSearch, typedReplacement, file, want, /*dryRun=*/false);
+    CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/true);
+    CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/false);
     if (file == textForm) break;  // the input was in text form already
   }
-  fileio::SetBlockSizeForTesting(0);
   return 0;
 }

@@ -15,7 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "FileIo.h"
+#include "FaultyFileSystem.h"
 #include "FuzzSupport.h"
 #include "Reference.h"
 #include "ScratchFiles.h"
@@ -40,9 +40,10 @@ void CheckPureRules(const std::string& bytes, const std::string& text) {
                    "AppendFileBytesOfText differs from the reference");
 }
 
-void CheckRead(const std::string& path, const std::string& bytes, const std::string& text) {
+void CheckRead(FaultyFileSystem& files, const std::string& path, const std::string& bytes,
+               const std::string& text) {
   for (bool keepOriginal : {false, true}) {
-    TextFileContents read = ReadTextFile(path.c_str(), keepOriginal);
+    TextFileContents read = ReadTextFile(path.c_str(), keepOriginal, files);
     fuzz::Expect(read.status == TextReadStatus::Ok && read.text, "ReadTextFile failed");
     fuzz::Expect(read.length >= 0 && read.text[read.length] == '\0',
                  "ReadTextFile: no NUL after the text");
@@ -68,13 +69,13 @@ void CheckRead(const std::string& path, const std::string& bytes, const std::str
 // the NUL-terminated one. Pieces reach past a small block on either side.
 // The writer is created at one block size and written at another: an open
 // writer keeps the size it was made with.
-void WriteInPieces(const std::string& path, const std::string& text, std::uint8_t seed,
-                   std::size_t createBlock, std::size_t writeBlock) {
-  fileio::SetBlockSizeForTesting(createBlock);
-  TextWriterPtr writer = CreateTextFile(path.c_str());
+void WriteInPieces(FaultyFileSystem& files, const std::string& path, const std::string& text,
+                   std::uint8_t seed, std::size_t createBlock, std::size_t writeBlock) {
+  files.SetBlockSize(createBlock);
+  TextWriterPtr writer = CreateTextFile(path.c_str(), files);
   fuzz::Expect(writer != nullptr, "CreateTextFile failed");
-  fileio::SetBlockSizeForTesting(writeBlock);
-  const std::size_t block = fileio::BlockSize();
+  files.SetBlockSize(writeBlock);
+  const std::size_t block = files.WriteBlockSize();
   std::minstd_rand random(seed + 1u);
   std::uniform_int_distribution<std::size_t> pieceLength(0, std::min<std::size_t>(2 * block + 3, 300));
   bool terminatedForm = (seed & 1) != 0;
@@ -108,17 +109,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string readPath = fuzz::ScratchFolder::Get().Path("read.txt");
   static const std::string writePath = fuzz::ScratchFolder::Get().Path("write.txt");
   fuzz::PutBytes(readPath, bytes);
+  FaultyFileSystem files;
   for (std::size_t block : {std::size_t{0}, readBlock}) {  // 0: the normal block size
-    fileio::SetBlockSizeForTesting(block);
-    CheckRead(readPath, bytes, text);
+    files.SetBlockSize(block);
+    CheckRead(files, readPath, bytes, text);
   }
   const std::pair<std::size_t, std::size_t> createThenWrite[] = {
       {0, 0}, {writeBlock, writeBlock}, {writeBlock, 0}, {0, writeBlock}};
   for (auto [createBlock, block] : createThenWrite) {
-    WriteInPieces(writePath, bytes, pieceSeed, createBlock, block);
+    WriteInPieces(files, writePath, bytes, pieceSeed, createBlock, block);
     fuzz::ExpectSame(fuzz::GetBytes(writePath), reference::FileBytesOfText(bytes),
                      "written bytes differ from the reference");
   }
-  fileio::SetBlockSizeForTesting(0);
   return 0;
 }

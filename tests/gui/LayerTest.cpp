@@ -26,7 +26,7 @@ class LayerTest : public ::testing::Test {
     Application->SetTitle("ソルミナ");
   }
   void TearDown() override {
-    Application->DestroyFormsForTesting();
+    Application->DestroyForms();
     RestoreSystemCalls();
     EXPECT_FALSE(watchdog.Fired()) << "the test hung";
   }
@@ -268,14 +268,14 @@ TEST_F(LayerTest, ALongCaptionOrTextComesBackWhole) {
 }
 
 TEST(ParamStr, SplitsTheCommandLineAfterTheProgramPath) {
-  SetCommandLineForTesting("\"C:\\Program Files\\solmina.exe\" a.txt \"b c.txt\"");
+  Outside().commandLine = [] { return std::string("\"C:\\Program Files\\solmina.exe\" a.txt \"b c.txt\""); };
   EXPECT_EQ(ParamCount(), 2);
   EXPECT_EQ(ParamStr(1), "a.txt");
   EXPECT_EQ(ParamStr(2), "b c.txt");
   EXPECT_EQ(ParamStr(3), "");
   std::string self = ParamStr(0);
   EXPECT_EQ(self.substr(self.size() - 4), ".exe");
-  SetCommandLineForTesting(nullptr);
+  RestoreSystemCalls();
 }
 
 TEST(ShortCutText, NamesTheKeysAsTheMenuShowsThem) {

@@ -1,7 +1,8 @@
 // A fresh main window and about box for each test, created as start-up
 // creates them (with a command line of the test's choosing), shown and
-// active, with the outside calls recorded instead of made. Each test runs
-// under a watchdog.
+// active, with the outside calls recorded instead of made and the files
+// read and written through a file system that fails where a test asks.
+// Each test runs under a watchdog.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FaultyFileSystem.h"
 #include "GuiTestSupport.h"
 #include "Unit1.h"
 #include "Unit3.h"
@@ -32,25 +34,26 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr)
         << "the window tests need an X display (run them under Xvfb, as ./test.sh does)";
     recorder.Install();
-    SetCommandLineForTesting(CommandLine());
+    Outside().commandLine = [line = std::string(CommandLine())] { return line; };
     Application->Initialize();
     Application->SetTitle("ソルミナ");
     Application->CreateForm(Form1);
     Application->CreateForm(AboutBox);
+    Form1->Files = &files;
     Form1->Show(SW_SHOWNORMAL);
     ASSERT_TRUE(guitest::PumpUntil([] { return GetForegroundWindow() == Form1->Handle(); }))
         << "the main window did not become active";
   }
 
   void TearDown() override {
-    Application->DestroyFormsForTesting();
+    Application->DestroyForms();
     Form1 = nullptr;
     AboutBox = nullptr;
     RestoreSystemCalls();
-    SetCommandLineForTesting(nullptr);
     EXPECT_FALSE(watchdog.Fired()) << "the test hung";
   }
 
   guitest::Watchdog watchdog;
   guitest::Recorder recorder;
+  FaultyFileSystem files;
 };

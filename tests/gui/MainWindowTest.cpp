@@ -9,7 +9,6 @@
 
 #include <functional>
 
-#include "FileIo.h"
 
 using guitest::PressKeys;
 using guitest::Pump;
@@ -322,9 +321,9 @@ TEST_P(WriteFailureTest, ShowsTheWriteErrorBoxWithThePath) {
   Form1->ListBox1->Items->Add(path);
   Form1->Edit1->SetText("a");
   Form1->Edit2->SetText("b");
-  fileio::FailWritesAfterForTesting(0, failingWrites);
+  files.FailWritesAfter(0, failingWrites);
   SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
-  fileio::FailWritesAfterForTesting(-1);
+  files.StopFailingWrites();
 
   ASSERT_EQ(recorder.messageDialogs.size(), 1u);
   const MessageDialogRequest& box = recorder.messageDialogs[0];
@@ -367,9 +366,9 @@ TEST_F(MainWindowTest, AWriteFailureTellsHowManyFilesAfterItWereNotProcessed) {
       Form1->ListBox1->Items->Add(paths.back());
     }
     recorder.messageDialogs.clear();
-    fileio::FailWritesAfterForTesting(3 * c.failingFile, 1);
+    files.FailWritesAfter(3 * c.failingFile, 1);
     SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
-    fileio::FailWritesAfterForTesting(-1);
+    files.StopFailingWrites();
 
     ASSERT_EQ(recorder.messageDialogs.size(), 1u) << "failing file " << c.failingFile;
     EXPECT_EQ(recorder.messageDialogs[0].text, L"ファイル　書き込みエラー\n" +

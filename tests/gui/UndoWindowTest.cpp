@@ -50,12 +50,6 @@ LRESULT CALLBACK CountEscapes(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
   return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
-// Restores the normal undo budget at the end of a test that set its own.
-struct BudgetForTest {
-  explicit BudgetForTest(std::size_t bytes) { SetUndoBudgetForTesting(bytes); }
-  ~BudgetForTest() { SetUndoBudgetForTesting(0); }
-};
-
 }  // namespace
 
 // Esc reaches the run while it lets messages through after a file: the run
@@ -272,7 +266,7 @@ TEST_F(MainWindowTest, ARunOverTheUndoBudgetKeepsNothingAndSaysSo) {
   }
   // One file fits (its bytes and its path), both do not.
   const std::size_t bytes = 10 + paths[0].size() + 10 + paths[1].size() - 1;
-  BudgetForTest budget(bytes);
+  Form1->UndoBudget = bytes;
   StartRun("a", "b");
   EXPECT_EQ(guitest::ReadFileBytes(paths[1]), std::string(10, 'b')) << "the run is not held back";
   ASSERT_EQ(recorder.messageDialogs.size(), 1u);

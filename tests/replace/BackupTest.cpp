@@ -20,6 +20,7 @@ class Backup : public ScratchFolderTest {
                     const std::string& replacement, bool keepGoing = false, bool dryRun = false) {
     RecordingSink sink;
     RunOptions options;
+    options.files = &files_;
     options.backupSuffix = ".orig";
     options.keepGoing = keepGoing;
     options.dryRun = dryRun;
@@ -99,9 +100,9 @@ TEST_F(Backup, ABackupThatCannotBeWrittenLeavesItsFileUntouched) {
     fs::remove_all(path + ".orig");
     fs::remove(next + ".orig");
     if (folderInTheWay) fs::create_directory(path + ".orig");
-    else fileio::FailWritesAfterForTesting(1, 1);
+    else files_.FailWritesAfter(1, 1);
     const RecordingSink sink = Run({path, next}, "a", "b", /*keepGoing=*/true);
-    fileio::FailWritesAfterForTesting(-1);
+    files_.StopFailingWrites();
     ASSERT_EQ(sink.order, "FD");
     EXPECT_EQ(sink.failed[0].kind, FailureKind::BackupFailed);
     EXPECT_TRUE(IsOpenFailure(sink.failed[0].kind));

@@ -231,7 +231,7 @@ TEST_F(ScratchFolderTest, OnlyFilesInTextFormAreRewrittenOverTheirOwnBytes) {
       {"an LF alone", "xa\nay\r\n", false},
   };
   const std::pair<std::string, std::string> typedPairs[] = {{"a", "bb"}, {"a\\n", "Z"}, {"\\n", ""}};
-  FileRewriter rewriter;  // one for all: its buffers go from file to file
+  FileRewriter rewriter(files_);  // one for all: its buffers go from file to file
   for (const auto& [search, replacement] : typedPairs) {
     const LineReplacer replacer(DecodeEscapes(search), DecodeEscapes(replacement));
     for (const auto& c : cases) {
@@ -271,11 +271,12 @@ TEST_F(ScratchFolderTest, RandomFilesMatchTheReference) {
     const std::string search = pick(4, sizeof kPool - 1);
     const std::string replacement = pick(3, sizeof kPool - 1);
     const reference::Rewritten want = reference::FileAfterRun(bytes, search, replacement);
-    fileio::SetBlockSizeForTesting(i % 3 == 0 ? 5 : 0);
+    files_.SetBlockSize(i % 3 == 0 ? 5 : 0);
     for (const bool dryRun : {true, false}) {
       Put("r.txt", bytes);
       RecordingSink sink;
       RunOptions options;
+      options.files = &files_;
       options.dryRun = dryRun;
       RunReplace(VectorList({path}), search, replacement, sink, options);
       ASSERT_EQ(sink.order, "D") << "case " << i;

@@ -47,9 +47,10 @@ class RewriteFault : public ScratchFolderTest {
   RecordingSink Run(bool keepGoing = false) {
     RecordingSink sink;
     RunOptions options;
+    options.files = &files_;
     options.keepGoing = keepGoing;
     RunReplace(VectorList({first_, second_}), "a", "bb", sink, options);
-    fileio::FailWritesAfterForTesting(-1);
+    files_.StopFailingWrites();
     return sink;
   }
 
@@ -69,12 +70,12 @@ TEST_F(RewriteFault, WriteFailingAfterAnyByteLeavesTheOriginal) {
   for (const std::string& original : {kOriginal, kOriginalInTextForm})
   for (const std::size_t block : {std::size_t{0}, std::size_t{4}}) {
     ASSERT_EQ(reference::FileAfterRun(original, "a", "bb").text, kRewritten);
-    fileio::SetBlockSizeForTesting(block);
+    files_.SetBlockSize(block);
     for (std::size_t k = 0; k < kRewritten.size(); ++k) {
       SCOPED_TRACE(original + ", block " + std::to_string(block) + ", write fails after " +
                    std::to_string(k));
       Put("f.txt", original);
-      fileio::FailWritesAfterForTesting(static_cast<std::int64_t>(k), 1);
+      files_.FailWritesAfter(static_cast<std::int64_t>(k), 1);
       const RecordingSink sink = Run();
       ASSERT_EQ(sink.order, "F") << "the run stops at the failed file";
       EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailed);
@@ -89,7 +90,7 @@ TEST_F(RewriteFault, WriteFailingAfterAnyByteLeavesTheOriginal) {
 }
 
 TEST_F(RewriteFault, KeepGoingGoesOnAfterAFailedWrite) {
-  fileio::FailWritesAfterForTesting(3, 1);
+  files_.FailWritesAfter(3, 1);
   const RecordingSink sink = Run(/*keepGoing=*/true);
   EXPECT_EQ(sink.order, "FD");
   EXPECT_EQ(Bytes(first_), kOriginal);
@@ -97,7 +98,7 @@ TEST_F(RewriteFault, KeepGoingGoesOnAfterAFailedWrite) {
 }
 
 TEST_F(RewriteFault, FailedCloseLeavesTheOriginal) {
-  fileio::FailCloseAfterForTesting(1);  // the read's close, then the rewrite's
+  files_.FailCloseAfter(1);  // the read's close, then the rewrite's
   const RecordingSink sink = Run();
   ASSERT_EQ(sink.order, "F");
   EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailed);
@@ -110,7 +111,7 @@ TEST_F(RewriteFault, OriginalThatCannotBePutBackIsSavedBeside) {
   for (const std::size_t k : {std::size_t{0}, std::size_t{9}, kRewritten.size() - 1}) {
     SCOPED_TRACE(original + ", write fails after " + std::to_string(k));
     Put("f.txt", original);
-    fileio::FailWritesAfterForTesting(static_cast<std::int64_t>(k), 2);  // the rewrite and the restore
+    files_.FailWritesAfter(static_cast<std::int64_t>(k), 2);  // the rewrite and the restore
     const RecordingSink sink = Run();
     ASSERT_EQ(sink.order, "F");
     EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedRecovered);
@@ -123,8 +124,8 @@ TEST_F(RewriteFault, OriginalThatCannotBePutBackIsSavedBeside) {
 
 TEST_F(RewriteFault, FailedCloseAndFailedRestoreSaveTheOriginal) {
   // The rewrite's bytes all go through, its close fails, then the restore's write.
-  fileio::FailWritesAfterForTesting(static_cast<std::int64_t>(kRewritten.size()), 1);
-  fileio::FailCloseAfterForTesting(1);
+  files_.FailWritesAfter(static_cast<std::int64_t>(kRewritten.size()), 1);
+  files_.FailCloseAfter(1);
   const RecordingSink sink = Run();
   ASSERT_EQ(sink.order, "F");
   EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedRecovered);
@@ -133,7 +134,7 @@ TEST_F(RewriteFault, FailedCloseAndFailedRestoreSaveTheOriginal) {
 
 TEST_F(RewriteFault, RecoveryNeverOverwritesAFile) {
   const std::string taken = Put("f.txt.solmina-recovery", "keep me");
-  fileio::FailWritesAfterForTesting(0, 2);
+  files_.FailWritesAfter(0, 2);
   const RecordingSink sink = Run();
   ASSERT_EQ(sink.order, "F");
   EXPECT_EQ(sink.failed[0].recoveryPath, first_ + ".solmina-recovery-2");
@@ -176,7 +177,7 @@ TEST_F(RewriteFault, FolderRefusingTheRecoveryFileLeavesItInTheTempFolder) {
   const fs::path temp = dir_ / "temp";
   fs::create_directories(temp);
   const TempFolderOverride override(temp.string());
-  fileio::FailWritesAfterForTesting(5, 3);  // the rewrite, the restore, the copy beside
+  files_.FailWritesAfter(5, 3);  // the rewrite, the restore, the copy beside
   const RecordingSink sink = Run();
   ASSERT_EQ(sink.order, "F");
   EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedRecovered);
@@ -190,7 +191,7 @@ TEST_F(RewriteFault, NoPlaceForTheOriginalIsReportedLost) {
   const fs::path temp = dir_ / "temp";
   fs::create_directories(temp);
   const TempFolderOverride override(temp.string());
-  fileio::FailWritesAfterForTesting(5);  // every write from here on fails
+  files_.FailWritesAfter(5);  // every write from here on fails
   const RecordingSink sink = Run();
   ASSERT_EQ(sink.order, "F");
   EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedLost);

@@ -21,6 +21,7 @@ class Undo : public ScratchFolderTest {
                     const std::string& search, const std::string& replacement) {
     RecordingSink sink;
     RunOptions options;
+    options.files = &files_;
     options.observer = &store;
     RunReplace(VectorList(paths), search, replacement, sink, options);
     return sink;
@@ -52,7 +53,7 @@ TEST_P(UndoOneFile, GivesBackEveryByte) {
   ASSERT_EQ(Bytes(path), reference::FileAfterRun(c.bytes, c.search, c.replacement).text);
   ASSERT_EQ(store.FileCount(), 1);
 
-  const UndoReport report = store.Undo();
+  const UndoReport report = store.Undo(files_);
   EXPECT_EQ(report.restored, 1);
   EXPECT_TRUE(report.leftAlone.empty());
   EXPECT_EQ(Bytes(path), c.bytes);
@@ -80,7 +81,7 @@ TEST_F(Undo, AFileListedTwiceGetsTheBytesOfBeforeTheRun) {
   Run(store, {twice, other, twice}, "a", "ab");
   ASSERT_EQ(Bytes(twice), "abb\r\n");
   EXPECT_EQ(store.FileCount(), 2);
-  const UndoReport report = store.Undo();
+  const UndoReport report = store.Undo(files_);
   EXPECT_EQ(report.restored, 2);
   EXPECT_EQ(Bytes(twice), "a\n");
   EXPECT_EQ(Bytes(other), "xa\r\n");
@@ -94,7 +95,7 @@ TEST_F(Undo, TwoSpellingsOfOneFileUnwindInOrder) {
   Run(store, {path, alias}, "a", "ab");
   ASSERT_EQ(Bytes(path), "abb\r\n");
   ASSERT_EQ(store.FileCount(), 2);
-  const UndoReport report = store.Undo();
+  const UndoReport report = store.Undo(files_);
   EXPECT_EQ(report.restored, 2);
   EXPECT_EQ(Bytes(path), "a\n");
 }
@@ -138,7 +139,7 @@ TEST_F(Undo, FilesChangedMissingOrUnreadableAreNamedAndLeftAlone) {
   fs::remove(folder);
   fs::create_directory(folder);
 
-  const UndoReport report = store.Undo();
+  const UndoReport report = store.Undo(files_);
   EXPECT_EQ(report.restored, 2);
   ASSERT_EQ(Paths(report), (std::vector<std::string>{edited, deleted, folder}));
   EXPECT_EQ(report.leftAlone[0].reason, LeftAloneReason::Changed);
@@ -153,7 +154,7 @@ TEST_F(Undo, FilesChangedMissingOrUnreadableAreNamedAndLeftAlone) {
 
   fs::remove(folder);
   Put("4.txt", "b4\r\n");  // as the run left it
-  const UndoReport retry = store.Undo();
+  const UndoReport retry = store.Undo(files_);
   EXPECT_EQ(retry.restored, 1);
   EXPECT_EQ(Bytes(folder), "a4\n");
   EXPECT_TRUE(store.Empty());
@@ -165,7 +166,7 @@ TEST_F(Undo, AnEditOfTheSameSizeIsSeen) {
   UndoStore store(1 << 20);
   Run(store, {path}, "a", "b");
   Put("f.txt", "bbbc\r\n");
-  const UndoReport report = store.Undo();
+  const UndoReport report = store.Undo(files_);
   EXPECT_EQ(report.restored, 0);
   ASSERT_EQ(report.leftAlone.size(), 1u);
   EXPECT_EQ(report.leftAlone[0].reason, LeftAloneReason::Changed);
@@ -193,19 +194,18 @@ TEST_F(Undo, ARunOverTheBudgetKeepsNothing) {
     EXPECT_EQ(store.OverBudget(), c.over);
     EXPECT_EQ(store.WantsFiles(), !c.over);
     EXPECT_EQ(store.FileCount(), c.over ? 0 : 2);
-    EXPECT_EQ(store.Undo().restored, c.over ? 0 : 2);
+    EXPECT_EQ(store.Undo(files_).restored, c.over ? 0 : 2);
     EXPECT_EQ(Bytes(a), std::string(100, c.over ? 'b' : 'a'));
   }
 }
 
-TEST_F(Undo, TheDefaultBudgetIsAtMostOneGibAndCanBeSetForTests) {
+TEST_F(Undo, TheDefaultBudgetIsAtMostOneGibAndHalfThatIn32Bits) {
   const std::size_t budget = DefaultUndoBudget();
   EXPECT_LE(budget, std::size_t{1} << 30);
+  if (sizeof(void*) < 8) {
+    EXPECT_LE(budget, std::size_t{1} << 29);
+  }
   EXPECT_GT(budget, 0u);
-  SetUndoBudgetForTesting(1000);
-  EXPECT_EQ(DefaultUndoBudget(), 1000u);
-  SetUndoBudgetForTesting(0);
-  EXPECT_EQ(DefaultUndoBudget(), budget);
 }
 
 // The restore's write fails once: the file gets the bytes of before the
@@ -215,16 +215,16 @@ TEST_F(Undo, AFailedWriteLeavesTheFileAsTheRunLeftItForAnotherTry) {
   UndoStore store(1 << 20);
   Run(store, {path}, "a", "bbbbbb");
   const std::string rewritten = Bytes(path);
-  fileio::FailWritesAfterForTesting(3, 1);
-  const UndoReport failed = store.Undo();
-  fileio::FailWritesAfterForTesting(-1);
+  files_.FailWritesAfter(3, 1);
+  const UndoReport failed = store.Undo(files_);
+  files_.StopFailingWrites();
   EXPECT_EQ(failed.restored, 0);
   ASSERT_EQ(failed.leftAlone.size(), 1u);
   EXPECT_EQ(failed.leftAlone[0].reason, LeftAloneReason::WriteFailed);
   EXPECT_EQ(Bytes(path), rewritten);
   EXPECT_EQ(store.FileCount(), 1);
 
-  EXPECT_EQ(store.Undo().restored, 1);
+  EXPECT_EQ(store.Undo(files_).restored, 1);
   EXPECT_EQ(Bytes(path), "first a\nsecond a\r\n");
 }
 
@@ -234,9 +234,9 @@ TEST_F(Undo, WhenBothWritesFailTheOriginalIsSaved) {
   const std::string path = Put("f.txt", "a\r\n");
   UndoStore store(1 << 20);
   Run(store, {path}, "a", "b");
-  fileio::FailWritesAfterForTesting(0, 2);
-  const UndoReport report = store.Undo();
-  fileio::FailWritesAfterForTesting(-1);
+  files_.FailWritesAfter(0, 2);
+  const UndoReport report = store.Undo(files_);
+  files_.StopFailingWrites();
   ASSERT_EQ(report.leftAlone.size(), 1u);
   EXPECT_EQ(report.leftAlone[0].reason, LeftAloneReason::WriteFailedSaved);
   EXPECT_EQ(report.leftAlone[0].recoveryPath, path + ".solmina-recovery");

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "FileBuffer.h"
-#include "FileIo.h"
 #include "FileRead.h"
 #include "FileWriter.h"
 #include "ScratchFolderTest.h"
@@ -138,24 +137,24 @@ TEST_F(FileBytes, ReadWholeIntoAKeptBuffer) {
                {"a\r", FileForm::OtherText}, {large, FileForm::TextForm},
                {lone, FileForm::OtherText},  {"short\r\n", FileForm::TextForm}};
   for (std::size_t block : {std::size_t{0}, std::size_t{7}}) {
-    fileio::SetBlockSizeForTesting(block);
+    files_.SetBlockSize(block);
     for (const auto& f : files) {
       const std::string path = Put("f.txt", f.bytes);
       FormScanner scanner;
-      ASSERT_EQ(ReadWholeFile(path.c_str(), buffer, &size, &scanner), TextReadStatus::Ok);
+      ASSERT_EQ(ReadWholeFile(files_, path.c_str(), buffer, &size, &scanner), TextReadStatus::Ok);
       ASSERT_EQ(std::string(buffer.Data(), size), f.bytes) << "block " << block;
       EXPECT_GT(buffer.Capacity(), size) << "room for a NUL after the bytes";
       EXPECT_EQ(Name(scanner.Form()), Name(f.form)) << f.bytes.size() << " bytes, block " << block;
-      ASSERT_EQ(ReadWholeFile(path.c_str(), buffer, &size), TextReadStatus::Ok);
+      ASSERT_EQ(ReadWholeFile(files_, path.c_str(), buffer, &size), TextReadStatus::Ok);
       ASSERT_EQ(std::string(buffer.Data(), size), f.bytes);
     }
   }
   const char* kept = buffer.Data();
-  ASSERT_EQ(ReadWholeFile(Put("small.txt", "abc").c_str(), buffer, &size), TextReadStatus::Ok);
+  ASSERT_EQ(ReadWholeFile(files_, Put("small.txt", "abc").c_str(), buffer, &size), TextReadStatus::Ok);
   EXPECT_EQ(buffer.Data(), kept) << "a smaller file reuses the buffer";
-  EXPECT_EQ(ReadWholeFile(PathOf("missing").c_str(), buffer, &size), TextReadStatus::CannotOpen);
+  EXPECT_EQ(ReadWholeFile(files_, PathOf("missing").c_str(), buffer, &size), TextReadStatus::CannotOpen);
   EXPECT_EQ(size, 0u);
-  EXPECT_EQ(ReadWholeFile(dir_.string().c_str(), buffer, &size), TextReadStatus::CannotOpen);
+  EXPECT_EQ(ReadWholeFile(files_, dir_.string().c_str(), buffer, &size), TextReadStatus::CannotOpen);
 }
 
 // Pieces of every size, through one writer over several files, at several
@@ -169,8 +168,8 @@ TEST_F(FileBytes, WriterWritesThePiecesInOrder) {
     return s;
   }();
   for (std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{64}}) {
-    fileio::SetBlockSizeForTesting(block);
-    FileWriter writer;
+    files_.SetBlockSize(block);
+    FileWriter writer(files_);
     for (int file = 0; file < 30; ++file) {
       const std::string path = Put("w" + std::to_string(file % 3), "old bytes to be cut away");
       ASSERT_TRUE(writer.Open(path.c_str()));
@@ -180,7 +179,7 @@ TEST_F(FileBytes, WriterWritesThePiecesInOrder) {
       for (int i = 0; i < pieces; ++i) {
         const std::size_t at = random() % source.size();
         // Now and then a piece over a few blocks.
-        const std::size_t most = random() % 4 == 0 ? 3 * fileio::BlockSize() + 10 : 40;
+        const std::size_t most = random() % 4 == 0 ? 3 * files_.WriteBlockSize() + 10 : 40;
         piece.assign(source, at, random() % most);
         want += piece;
         writer.Put(piece.data(), piece.size());
@@ -196,15 +195,15 @@ TEST_F(FileBytes, WriterReportsAFailedWriteAndDropsTheRest) {
   const std::string piece(300, 'p');
   for (std::int64_t k : {0, 1, 299, 300, 65535, 65536, 70000}) {
     const std::string path = PathOf("fail.txt");
-    FileWriter writer;
+    FileWriter writer(files_);
     ASSERT_TRUE(writer.Open(path.c_str()));
-    fileio::FailWritesAfterForTesting(k);
+    files_.FailWritesAfter(k);
     for (int i = 0; i < 500; ++i) writer.Put(piece.data(), i % 2 ? piece.size() : 7);  // 76750 bytes
     EXPECT_FALSE(writer.Close()) << "cut after " << k;
-    fileio::FailWritesAfterForTesting(-1);
+    files_.StopFailingWrites();
     EXPECT_LE(fs::file_size(path), static_cast<std::uintmax_t>(k));
   }
-  EXPECT_FALSE(FileWriter().Open(dir_.string().c_str())) << "a directory cannot be written";
+  EXPECT_FALSE(FileWriter(files_).Open(dir_.string().c_str())) << "a directory cannot be written";
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "FileIo.h"
+#include "FileSystem.h"
 #include "ScratchFolderTest.h"
 #include "TextFile.h"
 #include "TextRules.h"
@@ -24,8 +24,8 @@ namespace {
 
 class TextFileTest : public ScratchFolderTest {
  protected:
-  static std::string TextOf(const std::string& path) {
-    TextFileContents read = ReadTextFile(path.c_str());
+  std::string TextOf(const std::string& path) {
+    TextFileContents read = ReadTextFile(path.c_str(), false, files_);
     EXPECT_EQ(read.status, TextReadStatus::Ok) << path;
     if (!read) return "<unreadable>";
     EXPECT_EQ(read.text[read.length], '\0') << "the text ends with a NUL";
@@ -33,9 +33,9 @@ class TextFileTest : public ScratchFolderTest {
   }
 
   // Writes the strings through one writer and returns the file's bytes.
-  std::string Written(const std::vector<std::string>& pieces) const {
+  std::string Written(const std::vector<std::string>& pieces) {
     const std::string path = PathOf("out.txt");
-    TextWriterPtr writer = CreateTextFile(path.c_str());
+    TextWriterPtr writer = CreateTextFile(path.c_str(), files_);
     EXPECT_NE(writer, nullptr);
     if (!writer) return "<not created>";
     for (const std::string& piece : pieces)
@@ -73,10 +73,10 @@ TEST_F(TextFileTest, ReadingRulesAtEveryBlockSize) {
   for (const RuleCase& c : kReadingRules) {
     const std::string path = Put("in.txt", c.file);
     for (std::size_t block = 1; block <= c.file.size() + 1; ++block) {
-      fileio::SetBlockSizeForTesting(block);
+      files_.SetBlockSize(block);
       EXPECT_EQ(TextOf(path), c.text) << "block size " << block;
     }
-    fileio::SetBlockSizeForTesting(0);
+    files_.SetBlockSize(0);
     EXPECT_EQ(TextOf(path), c.text);
     EXPECT_EQ(TextLengthOfFileBytes(c.file.data(), c.file.size()), c.text.size());
   }
@@ -127,7 +127,7 @@ TEST_F(TextFileTest, WrittenBytesDoNotDependOnBlocksOrPieces) {
       pieces.push_back(text.substr(at, n));
       at += n;
     }
-    fileio::SetBlockSizeForTesting(1 + rng() % 9);
+    files_.SetBlockSize(1 + rng() % 9);
     ASSERT_EQ(Written(pieces), expected) << "round " << round;
     // And read back: the text comes out without the CRs it held.
     std::string withoutCr;
@@ -185,24 +185,24 @@ TEST_F(TextFileTest, FileOverTwoGigabytesIsRefusedNotCut) {
 
 TEST_F(TextFileTest, WriteAndCloseFailuresAreReported) {
   const std::string text = "line one\nline two\n";
+  files_.SetBlockSize(4);
   for (std::int64_t k = 0; k < 20; ++k) {
     const std::string path = PathOf("fail.txt");
-    TextWriterPtr writer = CreateTextFile(path.c_str());
+    TextWriterPtr writer = CreateTextFile(path.c_str(), files_);
     ASSERT_NE(writer, nullptr);
-    fileio::FailWritesAfterForTesting(k);
-    fileio::SetBlockSizeForTesting(4);
+    files_.FailWritesAfter(k);
     bool writesOk = true;
     for (char c : text) writesOk = WriteText(*writer, &c, 1) && writesOk;
     const bool closed = CloseTextFile(std::move(writer));
-    fileio::FailWritesAfterForTesting(-1);
+    files_.StopFailingWrites();
     EXPECT_FALSE(writesOk && closed) << "a write cut after " << k << " bytes is reported";
     EXPECT_LE(fs::file_size(path), static_cast<std::uintmax_t>(k));
   }
   const std::string path = PathOf("close.txt");
-  TextWriterPtr writer = CreateTextFile(path.c_str());
+  TextWriterPtr writer = CreateTextFile(path.c_str(), files_);
   ASSERT_NE(writer, nullptr);
   EXPECT_TRUE(WriteText(*writer, "abc"));
-  fileio::FailNextCloseForTesting(true);
+  files_.FailCloseAfter(0);
   EXPECT_FALSE(CloseTextFile(std::move(writer))) << "a failed close is reported";
 }
 

@@ -1,0 +1,81 @@
+// A file system for tests: the running system's files, with faults on
+// demand: writes that fail after a number of bytes (a full disk), a close
+// that fails, reads and writes cut into small blocks, and a hook run before
+// each open for writing (another program changing the file in between).
+// A fresh object has no faults; each test makes its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "FileSystem.h"
+
+class FaultyFileSystem : public fileio::FileSystem {
+ public:
+  // Writes fail once bytes more bytes have gone through (counted over all
+  // files from this call on); the bytes up to the limit still reach the
+  // file. Only failures writes fail, later ones work again (a fault that
+  // passes: a rewrite fails while putting the original back works); -1:
+  // every write from the limit on fails.
+  void FailWritesAfter(std::int64_t bytes, int failures = -1) {
+    writeBudget_ = bytes;
+    writeFailuresLeft_ = failures;
+  }
+  // Writes work again.
+  void StopFailingWrites() { writeBudget_ = -1; }
+  // The close after the next closes closes fails (0: the next one), to
+  // reach a close that follows others, such as a rewrite's after its read's.
+  void FailCloseAfter(int closes) { closesUntilFault_ = closes + 1; }
+  // At most bytes per read and write call (0: the system's sizes), to put
+  // block boundaries everywhere.
+  void SetBlockSize(std::size_t bytes) { blockSize_ = bytes; }
+  // Called with the path first thing in every OpenForWriting.
+  std::function<void(const char* path)> beforeOpenForWriting;
+
+  fileio::File OpenForReading(const char* path, std::int64_t* size) override {
+    return system_.OpenForReading(path, size);
+  }
+  fileio::File OpenForWriting(const char* path) override {
+    if (beforeOpenForWriting) beforeOpenForWriting(path);
+    return system_.OpenForWriting(path);
+  }
+  fileio::File CreateNew(const char* path) override { return system_.CreateNew(path); }
+  std::int64_t SizeOf(const fileio::File& file) override { return system_.SizeOf(file); }
+  std::int64_t ReadSome(const fileio::File& file, void* buffer, std::size_t size) override {
+    return system_.ReadSome(file, buffer, size);
+  }
+  bool WriteAll(const fileio::File& file, const void* data, std::size_t size) override {
+    if (writeBudget_ < 0) return system_.WriteAll(file, data, size);
+    if (static_cast<std::uint64_t>(writeBudget_) >= size) {
+      writeBudget_ -= static_cast<std::int64_t>(size);
+      return system_.WriteAll(file, data, size);
+    }
+    const std::size_t allowed = static_cast<std::size_t>(writeBudget_);
+    writeBudget_ = 0;
+    if (writeFailuresLeft_ > 0 && --writeFailuresLeft_ == 0) writeBudget_ = -1;
+    system_.WriteAll(file, data, allowed);
+    return false;
+  }
+  bool Close(fileio::File& file) override {
+    if (!file.IsOpen()) return true;
+    const bool injected = closesUntilFault_ > 0 && --closesUntilFault_ == 0;
+    return system_.Close(file) && !injected;
+  }
+  bool Exists(const char* path) override { return system_.Exists(path); }
+  bool Remove(const char* path) override { return system_.Remove(path); }
+
+  std::size_t WriteBlockSize() const override {
+    return blockSize_ ? blockSize_ : system_.WriteBlockSize();
+  }
+  std::size_t ReadBlockSize() const override {
+    return blockSize_ ? blockSize_ : system_.ReadBlockSize();
+  }
+
+ private:
+  fileio::FileSystem& system_ = fileio::SystemFileSystem();
+  std::int64_t writeBudget_ = -1;  // bytes until writes fail; -1: never
+  int writeFailuresLeft_ = -1;     // failures before writes work again; -1: no end
+  int closesUntilFault_ = 0;       // the close that fails, counting from 1; 0: none
+  std::size_t blockSize_ = 0;      // 0: the system's sizes
+};

@@ -1,0 +1,14 @@
+// The handle's ownership, the same on every platform.
+#include "FileSystem.h"
+
+namespace fileio {
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    CloseQuietly();
+    handle_ = other.Release();
+  }
+  return *this;
+}
+
+}  // namespace fileio

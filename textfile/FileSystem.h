@@ -1,0 +1,88 @@
+// The files as the text files, the replace run, its backups and its undo
+// reach them: open, read, write, close, with the same meaning on Windows
+// (CreateFileA and friends) and POSIX, behind one interface that is handed
+// to whatever touches a file. SystemFileSystem() is the real one; tests
+// hand in one that makes writes or closes fail, or reads and writes small.
+//
+// Every write and close reports failure. Paths are 8-bit strings passed to
+// the system unchanged (code page 932 on a Japanese Windows).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fileio {
+
+// An open file's handle. Dropping it closes the file, unreported: a close
+// whose result matters goes through FileSystem::Close.
+class File {
+ public:
+  File() = default;
+  explicit File(std::intptr_t handle) : handle_(handle) {}
+  File(File&& other) noexcept : handle_(other.Release()) {}
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File() { CloseQuietly(); }
+
+  bool IsOpen() const { return handle_ != kInvalid; }
+  std::intptr_t Handle() const { return handle_; }
+  std::intptr_t Release() {
+    std::intptr_t h = handle_;
+    handle_ = kInvalid;
+    return h;
+  }
+
+  static constexpr std::intptr_t kInvalid = -1;
+
+ private:
+  void CloseQuietly();  // per platform
+
+  std::intptr_t handle_ = kInvalid;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Read access, others may read and write; fails on a missing path, a
+  // directory or a device (only regular files are text files). size, when
+  // not null, receives the file's size (from the same look at the file that
+  // tells it is a regular one), or -1 when the system did not say.
+  virtual File OpenForReading(const char* path, std::int64_t* size) = 0;
+  // Write access, others may read and write; creates the file with normal
+  // attributes or cuts it to length 0. Fails on a directory (and, on POSIX,
+  // on a FIFO without a reader, without waiting), but does not look at the
+  // kind of file otherwise: it is for paths just read with OpenForReading,
+  // and spares each rewrite that system call.
+  virtual File OpenForWriting(const char* path) = 0;
+  // Write access to a new file; fails when path exists (never overwrites).
+  virtual File CreateNew(const char* path) = 0;
+
+  // Size in bytes of an open file, or -1.
+  virtual std::int64_t SizeOf(const File& file) = 0;
+  // Reads up to size bytes: the count read, 0 at the end, -1 on failure.
+  virtual std::int64_t ReadSome(const File& file, void* buffer, std::size_t size) = 0;
+  // Writes all size bytes, retrying short writes; false on failure.
+  virtual bool WriteAll(const File& file, const void* data, std::size_t size) = 0;
+  // Closes the file; false when the system reports the close failed. A
+  // file that is not open closes successfully.
+  virtual bool Close(File& file) = 0;
+
+  // True when something (a file, a folder, a link) exists at path.
+  virtual bool Exists(const char* path) = 0;
+  // Removes the file at path; false when it could not.
+  virtual bool Remove(const char* path) = 0;
+
+  // Bytes per write call: 64 KiB, few calls, and never one call for a whole
+  // large file, which makes the system throttle it at once.
+  virtual std::size_t WriteBlockSize() const { return std::size_t{1} << 16; }
+  // Bytes asked for per read call: as many as the caller has room for.
+  virtual std::size_t ReadBlockSize() const { return SIZE_MAX; }
+};
+
+// The running system's files (one object for the whole program).
+FileSystem& SystemFileSystem();
+
+}  // namespace fileio

@@ -1,0 +1,105 @@
+// The POSIX file system. O_NONBLOCK on the read open keeps a FIFO from
+// blocking the run; the regular-file check then refuses it.
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FileSystem.h"
+
+namespace fileio {
+
+namespace {
+
+int Fd(const File& file) { return static_cast<int>(file.Handle()); }
+
+// Opens path without blocking (a FIFO would wait for its other end) and
+// keeps it only when it is a regular file, for which O_NONBLOCK changes
+// nothing: reads and writes of a regular file never return EAGAIN. size,
+// when not null, receives its size.
+File OpenRegularFile(const char* path, int flags, std::int64_t* size) {
+  int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return File();
+  File file(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return File();
+  if (size) *size = static_cast<std::int64_t>(st.st_size);
+  return file;
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  File OpenForReading(const char* path, std::int64_t* size) override {
+    if (size) *size = -1;
+    return OpenRegularFile(path, O_RDONLY, size);
+  }
+
+  File OpenForWriting(const char* path) override {
+    // A directory fails with EISDIR; a FIFO without a reader fails with
+    // ENXIO instead of blocking. No look at the file's kind: the run opens
+    // for writing only what it has just read as a regular file. O_CREAT
+    // only when the file is gone: an open that may create locks the folder.
+    const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int fd = ::open(path, flags);
+    if (fd < 0 && errno == ENOENT) fd = ::open(path, flags | O_CREAT, 0666);
+    return fd < 0 ? File() : File(fd);
+  }
+
+  File CreateNew(const char* path) override {
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd < 0 ? File() : File(fd);
+  }
+
+  std::int64_t SizeOf(const File& file) override {
+    struct stat st;
+    if (::fstat(Fd(file), &st) != 0) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+  }
+
+  std::int64_t ReadSome(const File& file, void* buffer, std::size_t size) override {
+    for (;;) {
+      ssize_t got = ::read(Fd(file), buffer, size);
+      if (got >= 0) return got;
+      if (errno != EINTR) return -1;
+    }
+  }
+
+  bool WriteAll(const File& file, const void* data, std::size_t size) override {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+      ssize_t put = ::write(Fd(file), p, size);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      p += put;
+      size -= static_cast<std::size_t>(put);
+    }
+    return true;
+  }
+
+  bool Close(File& file) override {
+    if (!file.IsOpen()) return true;
+    return ::close(static_cast<int>(file.Release())) == 0;
+  }
+
+  bool Exists(const char* path) override {
+    struct stat st;
+    return ::lstat(path, &st) == 0;
+  }
+
+  bool Remove(const char* path) override { return ::unlink(path) == 0; }
+};
+
+}  // namespace
+
+void File::CloseQuietly() {
+  if (IsOpen()) ::close(static_cast<int>(Release()));
+}
+
+FileSystem& SystemFileSystem() {
+  static PosixFileSystem files;
+  return files;
+}
+
+}  // namespace fileio

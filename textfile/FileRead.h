@@ -23,9 +23,10 @@ enum class TextReadStatus {
   ReadFailed,  // opened, but a read failed part way
 };
 
-// Reads the file at path, through files, into buffer and sets *size to its length. On Ok
-// the buffer has room for at least one byte after the file's bytes (for a
-// terminating NUL). On failure *size is 0 and the buffer's bytes undefined.
+// Reads the file at path, through files, into buffer and sets *size to its
+// length. On Ok the buffer has room for at least one byte after the file's
+// bytes (for a terminating NUL). On failure *size is 0 and the buffer's bytes
+// undefined.
 //
 // With a scanner, the bytes are read in slices of a few hundred KiB and each
 // is fed to it as soon as it has arrived, while it is still in the cache; a

@@ -73,17 +73,23 @@ TEST_F(AboutBoxTest, HoldsTheNameVersionIconAndADefaultOkButton) {
 
 TEST_F(AboutBoxTest, IsModalClosesOnEnterNotOnEscAndReturnsWhereItWasLeft) {
   const DWORD gui = GetCurrentThreadId();
-  HWND box = AboutBox->Handle();
+  HWND box = AboutBox->Handle(), ok = AboutBox->OKButton->Handle();
+  guitest::KeyReleases escapes(VK_ESCAPE);  // taken by the GUI thread
   Showing first, second;
   auto drive = [&](Showing& seen, bool move) {
     seen.appeared = WaitVisible(box, true);
     if (!seen.appeared) return;
-    Sleep(100);
+    // The box is visible a few milliseconds before it is activated and its
+    // button focused.
+    guitest::WaitUntil([&] { return GetForegroundWindow() == box && GuiFocus(gui) == ok; });
     seen.mainEnabled = IsWindowEnabled(Form1->Handle()) != FALSE;
     seen.focus = GuiFocus(gui);
     GetWindowRect(box, &seen.rect);
+    const int escapesBefore = escapes.Count();
     SendKey(VK_ESCAPE);
-    Sleep(300);
+    // Once the GUI thread has taken the release it has handled the press;
+    // a box that the press closed hides first.
+    guitest::WaitUntil([&] { return escapes.Count() > escapesBefore || !IsWindowVisible(box); });
     seen.openAfterEscape = IsWindowVisible(box) != FALSE;
     if (move) SetWindowPos(box, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     SendKey(VK_RETURN);
@@ -94,6 +100,14 @@ TEST_F(AboutBoxTest, IsModalClosesOnEnterNotOnEscAndReturnsWhereItWasLeft) {
   Form1->About2Click(Form1->About2);  // through the Help menu's handler
   driver.join();
   EXPECT_EQ(AboutBox->ModalResult(), mrOk);
+  // Under Wine the X server's report that the box lost the X focus comes
+  // after the close. Taken in while the box is shown again, it makes the
+  // desktop the foreground window when the X focus is on no window of ours,
+  // as it is after so quick a close (the X server can ignore Wine's focus
+  // requests then: their times, taken from the last message, look older
+  // than its last focus change). No window state shows when the report has
+  // come, so it is let in here.
+  guitest::Pump(50);
   std::thread again([&] { drive(second, false); });
   EXPECT_EQ(AboutBox->ShowModal(), mrOk);
   again.join();

@@ -124,18 +124,22 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
 
 namespace {
 std::atomic<int> keyReleases{0};
+std::atomic<WORD> countedKey{0};  // 0: every key
 
 // Called as the hooked thread takes a key message (HC_ACTION; HC_NOREMOVE
 // is a look without taking). Bit 31 of lParam marks a release.
 LRESULT CALLBACK CountKeyRelease(int code, WPARAM key, LPARAM flags) {
-  if (code == HC_ACTION && (static_cast<DWORD>(flags) & 0x80000000u)) ++keyReleases;
+  if (code == HC_ACTION && (static_cast<DWORD>(flags) & 0x80000000u) &&
+      (countedKey == 0 || key == countedKey))
+    ++keyReleases;
   return CallNextHookEx(nullptr, code, key, flags);
 }
 }  // namespace
 
-KeyReleases::KeyReleases()
-    : hook_(SetWindowsHookExW(WH_KEYBOARD, CountKeyRelease, nullptr, GetCurrentThreadId())) {
+KeyReleases::KeyReleases(WORD onlyKey) {
   keyReleases = 0;
+  countedKey = onlyKey;
+  hook_ = SetWindowsHookExW(WH_KEYBOARD, CountKeyRelease, nullptr, GetCurrentThreadId());
   EXPECT_NE(hook_, nullptr) << "no keyboard hook";
 }
 

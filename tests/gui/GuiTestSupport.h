@@ -75,11 +75,13 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 5000);
 
 // Counts, while it lives, the key releases that the thread which made it
 // takes from its message queue (a keyboard hook of that thread): the sign
-// that keys pressed through the X server have arrived. Any thread may read
-// the count. One at a time.
+// that keys pressed through the X server have arrived, and, since the
+// thread handles a press before it takes the release, that the press has
+// been handled. Counts the releases of one key only when given one. Any
+// thread may read the count. One at a time.
 class KeyReleases {
  public:
-  KeyReleases();
+  explicit KeyReleases(WORD onlyKey = 0);
   ~KeyReleases();
   KeyReleases(const KeyReleases&) = delete;
   KeyReleases& operator=(const KeyReleases&) = delete;

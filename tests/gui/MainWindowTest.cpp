@@ -426,8 +426,9 @@ TEST_F(MainWindowTest, ResizingStretchesThePanelAndTheListOnlyAndNarrowingBrings
   GetWindowRect(form, &window);
   int width = window.right - window.left, height = window.bottom - window.top;
 
+  // SetWindowPos on this thread's window handles WM_SIZE, and the layout and
+  // scroll bars it sets, before it returns.
   SetWindowPos(form, nullptr, 0, 0, width + 100, height + 80, SWP_NOMOVE | SWP_NOZORDER);
-  Pump(50);
   for (size_t i = 0; i < fixed.size(); ++i) EXPECT_TRUE(SameRect(RectInParent(fixed[i]->Handle()), before[i]));
   RECT grownPanel = panel, grownList = list;
   grownPanel.right += 100;
@@ -445,7 +446,6 @@ TEST_F(MainWindowTest, ResizingStretchesThePanelAndTheListOnlyAndNarrowingBrings
     GetWindowRect(form, &outer);
     int outerWidth = (outer.right - outer.left) - client.right + clientWidth;
     SetWindowPos(form, nullptr, 0, 0, outerWidth, height, SWP_NOMOVE | SWP_NOZORDER);
-    Pump(50);
   };
   setClientWidth(ScaleToDisplay(401));
   EXPECT_FALSE(GetWindowLongW(form, GWL_STYLE) & WS_HSCROLL);
@@ -453,7 +453,6 @@ TEST_F(MainWindowTest, ResizingStretchesThePanelAndTheListOnlyAndNarrowingBrings
   EXPECT_TRUE(GetWindowLongW(form, GWL_STYLE) & WS_HSCROLL);
   EXPECT_FALSE(GetWindowLongW(form, GWL_STYLE) & WS_VSCROLL);
   SetWindowPos(form, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
-  Pump(50);
   EXPECT_FALSE(GetWindowLongW(form, GWL_STYLE) & WS_HSCROLL);
 }
 

@@ -263,7 +263,7 @@ TEST_F(MainWindowTest, ARunOverManyFilesDoesNotPaintTheListForEachFile) {
   for (const std::string& p : paths) Form1->ListBox1->Items->Add(p);
   Form1->Edit1->SetText("a");
   Form1->Edit2->SetText("b");
-  Pump(100);  // the list shows its entries
+  UpdateWindow(Form1->ListBox1->Handle());  // the list paints its entries now, before the count
 
   guitest::PaintCounter list(Form1->ListBox1->Handle());
   SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);

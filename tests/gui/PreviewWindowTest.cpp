@@ -251,7 +251,7 @@ TEST_F(PreviewTest, AStringShiftJisCannotHoldGetsTheRunsBoxAndNoPreview) {
   RunObserver observer;
   Form1->Preview1->Click();
   SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
-  Pump(100);
+  Application->ProcessMessages();  // whatever the two commands posted is handled
   EXPECT_FALSE(shown.Came());
   EXPECT_TRUE(observer.steps.empty()) << "no pass started";
   ASSERT_EQ(recorder.messageDialogs.size(), 2u);
@@ -334,7 +334,8 @@ TEST_F(PreviewTest, ResizingStretchesTheListsAndKeepsTheButtonsInTheCorner) {
     GetWindowRect(dialog.Handle(), &outer);
     SetWindowPos(dialog.Handle(), nullptr, 0, 0, outer.right - outer.left + 100,
                  outer.bottom - outer.top + 60, SWP_NOMOVE | SWP_NOZORDER);
-    Pump(50);
+    // SetWindowPos on this thread's own window has laid the dialog out on
+    // return (WM_SIZE is sent, not posted).
     grownFileView = guitest::RectInParent(dialog.FileView->Handle());
     grownLineView = guitest::RectInParent(dialog.LineView->Handle());
     movedButton = guitest::RectInParent(dialog.CloseButton->Handle());

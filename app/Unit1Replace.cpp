@@ -41,7 +41,7 @@ class WindowRunSink : public RunSink {
   bool StopRequested() override { return run_.StopRequested(); }
 
   void FileFailed(const RunFailure& failure) override {
-    if (IsOpenFailure(failure.kind)) {
+    if (LeftFileUntouched(failure.kind)) {
       MessageDlg("ファイル　オープンエラー", mtConfirmation, {mbYes}, 0);
       return;
     }

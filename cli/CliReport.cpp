@@ -16,7 +16,7 @@ const char* Reason(FailureKind kind) {
     case FailureKind::ReadFailed: return "reading failed part way; left as it was";
     case FailureKind::WriteFailed:
       return "writing failed (disk full or drive lost?); its original bytes were put back";
-    case FailureKind::WriteFailedRecovered:
+    case FailureKind::WriteFailedSaved:
       return "writing failed and its original bytes could not be put back; they are saved in ";
     case FailureKind::OutOfMemory: return "not enough memory to hold its text; left as it was";
     case FailureKind::BackupFailed: return "its backup cannot be written; left as it was";
@@ -43,7 +43,7 @@ std::string EncodingWarningLine(const FileReport& report) {
 
 std::string FailureLine(const RunFailure& failure) {
   std::string line = "solmina-cli: " + failure.path + ": " + Reason(failure.kind);
-  if (failure.kind == FailureKind::WriteFailedRecovered) line += failure.recoveryPath;
+  if (failure.kind == FailureKind::WriteFailedSaved) line += failure.recoveryPath;
   if (failure.kind == FailureKind::BackupFailed) line += " (" + failure.backupPath + ")";
   return line + "\n";
 }

@@ -14,7 +14,7 @@ LineReplacer TypedReplacer(const std::string& typedSearch, const std::string& ty
   return LineReplacer(DecodeEscapes(typedSearch), DecodeEscapes(typedReplacement));
 }
 
-bool IsOpenFailure(FailureKind kind) {
+bool LeftFileUntouched(FailureKind kind) {
   switch (kind) {
     case FailureKind::CannotOpenForReading:
     case FailureKind::CannotOpenForWriting:

@@ -41,7 +41,7 @@ enum class FailureKind {
   TooLong,               // over 2 GiB of text: untouched
   ReadFailed,            // a read failed part way: untouched
   WriteFailed,           // a write or the close failed; the original bytes were put back
-  WriteFailedRecovered,  // ...and putting them back failed: they are in recoveryPath
+  WriteFailedSaved,      // ...and putting them back failed: they are in recoveryPath
   WriteFailedLost,       // ...and no recovery file could be written either
   OutOfMemory,           // no memory to hold its text: untouched
   BackupFailed,          // its backup could not be written: untouched
@@ -51,13 +51,14 @@ struct RunFailure {
   FailureKind kind = FailureKind::CannotOpenForReading;
   int index = 0;
   std::string path;
-  std::string recoveryPath;  // with WriteFailedRecovered
+  std::string recoveryPath;  // with WriteFailedSaved
   std::string backupPath;    // with BackupFailed
 };
 
-// True for failures at opening (the window's "file open error" box); the
-// others are failures at writing (its "file write error" box).
-bool IsOpenFailure(FailureKind kind);
+// True when the failed file was left untouched: it was never opened for
+// writing (the window's "file open error" box). The others failed while
+// being written (its "file write error" box).
+bool LeftFileUntouched(FailureKind kind);
 
 class RunSink {
  public:

@@ -48,7 +48,7 @@ void FileRewriter::Recover(const char* path, RewriteOutcome& outcome) const {
   }
   outcome.recoveryPath = SaveRecoveryCopy(files_, path, bytes_.Data(), size_);
   outcome.failure = outcome.recoveryPath.empty() ? FailureKind::WriteFailedLost
-                                                 : FailureKind::WriteFailedRecovered;
+                                                 : FailureKind::WriteFailedSaved;
 }
 
 // Writes the new bytes over the file; on any failure the original bytes go

@@ -28,7 +28,7 @@
 struct RewriteOutcome {
   bool failed = false;
   FailureKind failure = FailureKind::CannotOpenForReading;  // when failed
-  std::string recoveryPath;                                 // with WriteFailedRecovered
+  std::string recoveryPath;                                 // with WriteFailedSaved
   std::string backupPath;                                   // with BackupFailed
   std::size_t replacements = 0;
   bool changed = false;         // the file's bytes differ (or would, in a dry run)

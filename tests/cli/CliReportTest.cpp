@@ -39,7 +39,7 @@ TEST(FailureLine, NamesFileAndReason) {
       {FailureKind::TooLong, "too large"},
       {FailureKind::ReadFailed, "reading failed"},
       {FailureKind::WriteFailed, "original bytes were put back"},
-      {FailureKind::WriteFailedRecovered, "they are saved in dir/f.txt.solmina-recovery"},
+      {FailureKind::WriteFailedSaved, "they are saved in dir/f.txt.solmina-recovery"},
       {FailureKind::WriteFailedLost, "may be incomplete"},
       {FailureKind::OutOfMemory, "not enough memory"},
       {FailureKind::BackupFailed, "its backup cannot be written; left as it was (dir/f.txt.bak)"},
@@ -48,7 +48,7 @@ TEST(FailureLine, NamesFileAndReason) {
     RunFailure failure;
     failure.kind = c.kind;
     failure.path = "dir/f.txt";
-    if (c.kind == FailureKind::WriteFailedRecovered) failure.recoveryPath = "dir/f.txt.solmina-recovery";
+    if (c.kind == FailureKind::WriteFailedSaved) failure.recoveryPath = "dir/f.txt.solmina-recovery";
     if (c.kind == FailureKind::BackupFailed) failure.backupPath = "dir/f.txt.bak";
     const std::string line = FailureLine(failure);
     EXPECT_EQ(line.rfind("solmina-cli: dir/f.txt: ", 0), 0u) << line;

@@ -105,7 +105,7 @@ TEST_F(Backup, ABackupThatCannotBeWrittenLeavesItsFileUntouched) {
     files_.StopFailingWrites();
     ASSERT_EQ(sink.order, "FD");
     EXPECT_EQ(sink.failed[0].kind, FailureKind::BackupFailed);
-    EXPECT_TRUE(IsOpenFailure(sink.failed[0].kind));
+    EXPECT_TRUE(LeftFileUntouched(sink.failed[0].kind));
     EXPECT_EQ(sink.failed[0].backupPath, path + ".orig");
     EXPECT_EQ(Bytes(path), "a\n");
     EXPECT_EQ(fs::is_directory(path + ".orig"), folderInTheWay);

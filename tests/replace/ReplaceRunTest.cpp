@@ -140,7 +140,7 @@ TEST_F(ScratchFolderTest, FailedOpenStopsTheRunThere) {
   EXPECT_EQ(sink.failed[0].kind, FailureKind::CannotOpenForReading);
   EXPECT_EQ(sink.failed[0].index, 2);
   EXPECT_EQ(sink.failed[0].path, PathOf("missing.txt"));
-  EXPECT_TRUE(IsOpenFailure(sink.failed[0].kind));
+  EXPECT_TRUE(LeftFileUntouched(sink.failed[0].kind));
   EXPECT_EQ(Bytes(a), "z\r\n");
   EXPECT_EQ(Bytes(b), "z\r\n");
   EXPECT_EQ(Bytes(d), "a\r\n") << "entries after the failure are not processed";

@@ -79,7 +79,7 @@ TEST_F(RewriteFault, WriteFailingAfterAnyByteLeavesTheOriginal) {
       const RecordingSink sink = Run();
       ASSERT_EQ(sink.order, "F") << "the run stops at the failed file";
       EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailed);
-      EXPECT_FALSE(IsOpenFailure(sink.failed[0].kind));
+      EXPECT_FALSE(LeftFileUntouched(sink.failed[0].kind));
       EXPECT_EQ(sink.failed[0].index, 0);
       EXPECT_EQ(sink.failed[0].path, first_);
       EXPECT_EQ(Bytes(first_), original);
@@ -114,7 +114,7 @@ TEST_F(RewriteFault, OriginalThatCannotBePutBackIsSavedBeside) {
     files_.FailWritesAfter(static_cast<std::int64_t>(k), 2);  // the rewrite and the restore
     const RecordingSink sink = Run();
     ASSERT_EQ(sink.order, "F");
-    EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedRecovered);
+    EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedSaved);
     EXPECT_EQ(sink.failed[0].recoveryPath, first_ + ".solmina-recovery");
     EXPECT_EQ(Bytes(sink.failed[0].recoveryPath), original);
     EXPECT_EQ(Bytes(second_), kOther);
@@ -128,7 +128,7 @@ TEST_F(RewriteFault, FailedCloseAndFailedRestoreSaveTheOriginal) {
   files_.FailCloseAfter(1);
   const RecordingSink sink = Run();
   ASSERT_EQ(sink.order, "F");
-  EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedRecovered);
+  EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedSaved);
   EXPECT_EQ(Bytes(sink.failed[0].recoveryPath), kOriginal);
 }
 
@@ -180,7 +180,7 @@ TEST_F(RewriteFault, FolderRefusingTheRecoveryFileLeavesItInTheTempFolder) {
   files_.FailWritesAfter(5, 3);  // the rewrite, the restore, the copy beside
   const RecordingSink sink = Run();
   ASSERT_EQ(sink.order, "F");
-  EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedRecovered);
+  EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedSaved);
   EXPECT_EQ(fs::path(sink.failed[0].recoveryPath), temp / "f.txt.solmina-recovery");
   EXPECT_EQ(Bytes(sink.failed[0].recoveryPath), kOriginal);
   EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"f.txt", "g.txt", "temp"}))
@@ -335,7 +335,7 @@ TEST_F(RewriteFault, FileTooLargeForMemoryIsLeftAlone) {
       },
       [&] { return RunAndTell(list, keepGoing); });
   EXPECT_EQ(told, Told("FD", FailureKind::OutOfMemory, 0));
-  EXPECT_TRUE(IsOpenFailure(FailureKind::OutOfMemory)) << "the window's box for a file not read";
+  EXPECT_TRUE(LeftFileUntouched(FailureKind::OutOfMemory)) << "the window's box for a file not read";
   EXPECT_EQ(fs::file_size(huge), std::uintmax_t{1} << 30);
   EXPECT_EQ(Bytes(second_), "other bb\r\n");
 }

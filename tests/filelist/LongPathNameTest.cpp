@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "FakeFileSystem.h"
+#include "FakeDirectoryLookup.h"
 #include "LongPathName.h"
 
 namespace {
@@ -24,8 +24,8 @@ const std::string kFittingName(251, 'F');   // C:\Long\ + this is exactly 259 by
 // C:\Program Files\Sub Directory\ReadMe.txt with short aliases, a file in the
 // root, a folder named 表, a folder named ｱ holding a file whose name is also
 // in the root, and x\y\x\f.txt next to x\f.txt, where a .. would mislead.
-FakeFileSystem MakeFileSystem() {
-  FakeFileSystem fs("C:\\Program Files");
+FakeDirectoryLookup MakeFileSystem() {
+  FakeDirectoryLookup fs("C:\\Program Files");
   fs.Add("C:\\Program Files", "PROGRA~1");
   fs.Add("C:\\Program Files\\Sub Directory", "SUBDIR~1");
   fs.Add("C:\\Program Files\\Sub Directory\\ReadMe.txt", "README.TXT");
@@ -123,7 +123,7 @@ const ExpandCase kExpandCases[] = {
 TEST(ToLongPathName, TableOfPaths) {
   for (const ExpandCase& c : kExpandCases) {
     SCOPED_TRACE(c.name);
-    FakeFileSystem fs = MakeFileSystem();
+    FakeDirectoryLookup fs = MakeFileSystem();
     std::string path = c.given;
     EXPECT_EQ(ToLongPathName(path, fs), c.result);
     EXPECT_EQ(path, c.expected);
@@ -152,7 +152,7 @@ const SearchCase kSearchCases[] = {
 TEST(ToLongPathName, SearchesEachPrefixOfTheGivenPath) {
   for (const SearchCase& c : kSearchCases) {
     SCOPED_TRACE(c.name);
-    FakeFileSystem fs = MakeFileSystem();
+    FakeDirectoryLookup fs = MakeFileSystem();
     std::string path = c.given;
     ToLongPathName(path, fs);
     EXPECT_EQ(fs.searches, c.searches);
@@ -160,7 +160,7 @@ TEST(ToLongPathName, SearchesEachPrefixOfTheGivenPath) {
 }
 
 TEST(ToLongPathName, RelativePathStaysWhenItCannotBeMadeAbsolute) {
-  FakeFileSystem fs = MakeFileSystem();
+  FakeDirectoryLookup fs = MakeFileSystem();
   fs.failMakeAbsolute = true;
   std::string path = "SUBDIR~1\\README.TXT";
   EXPECT_EQ(ToLongPathName(path, fs), 0);
@@ -169,7 +169,7 @@ TEST(ToLongPathName, RelativePathStaysWhenItCannotBeMadeAbsolute) {
 
 TEST(ToLongPathName, RelativePathStaysWhenItsAbsoluteFormIsTooLong) {
   const std::string folder = "C:\\" + std::string(251, 'd');
-  FakeFileSystem fs(folder);
+  FakeDirectoryLookup fs(folder);
   fs.Add(folder);
   fs.Add(folder + "\\a.txt");
   std::string path = "A.TXT";  // C:\ddd...\A.TXT is 260 bytes
@@ -178,7 +178,7 @@ TEST(ToLongPathName, RelativePathStaysWhenItsAbsoluteFormIsTooLong) {
 }
 
 TEST(ToLongPathName, StringOfAnyLengthOrWithNulStaysUnchanged) {
-  FakeFileSystem fs = MakeFileSystem();
+  FakeDirectoryLookup fs = MakeFileSystem();
   std::string tooLong = kShortReadMe + std::string(5000, 'x');
   std::string withNul = kShortReadMe + std::string(1, '\0') + "x";
   for (std::string* path : {&tooLong, &withNul}) {
@@ -202,7 +202,7 @@ TEST(ToLongPathNameBuffer, FailureLeavesEveryByteOfTheBuffer) {
   for (const ExpandCase& c : kExpandCases) {
     if (c.result != 0 || c.given.size() >= kLongPathBufferSize) continue;
     SCOPED_TRACE(c.name);
-    FakeFileSystem fs = MakeFileSystem();
+    FakeDirectoryLookup fs = MakeFileSystem();
     const Buffer before = FilledBuffer(c.given, '\xEE');
     Buffer buffer = before;
     EXPECT_EQ(ToLongPathName(buffer.data(), fs), 0);
@@ -211,7 +211,7 @@ TEST(ToLongPathNameBuffer, FailureLeavesEveryByteOfTheBuffer) {
 }
 
 TEST(ToLongPathNameBuffer, SuccessWritesOnlyTheResultAndItsTerminator) {
-  FakeFileSystem fs = MakeFileSystem();
+  FakeDirectoryLookup fs = MakeFileSystem();
   Buffer buffer = FilledBuffer(kShortReadMe, '\xEE');
   ASSERT_EQ(ToLongPathName(buffer.data(), fs), 1);
   EXPECT_STREQ(buffer.data(), kReadMe.c_str());
@@ -219,14 +219,14 @@ TEST(ToLongPathNameBuffer, SuccessWritesOnlyTheResultAndItsTerminator) {
 }
 
 TEST(ToLongPathNameBuffer, ResultOfExactly259BytesFits) {
-  FakeFileSystem fs = MakeFileSystem();
+  FakeDirectoryLookup fs = MakeFileSystem();
   Buffer buffer = FilledBuffer("C:\\LONG~1\\FITTIN~1", '\xEE');
   ASSERT_EQ(ToLongPathName(buffer.data(), fs), 1);
   EXPECT_EQ(std::string(buffer.data(), buffer.size()), "C:\\Long\\" + kFittingName + '\0');
 }
 
 TEST(ToLongPathNameBuffer, BufferWithoutTerminatorIsNotRead) {
-  FakeFileSystem fs = MakeFileSystem();
+  FakeDirectoryLookup fs = MakeFileSystem();
   Buffer buffer;
   buffer.fill('a');
   std::memcpy(buffer.data(), "C:\\", 3);
@@ -238,7 +238,7 @@ TEST(ToLongPathNameBuffer, BufferWithoutTerminatorIsNotRead) {
 }
 
 TEST(ToLongPathNameBuffer, NullGivesZero) {
-  FakeFileSystem fs = MakeFileSystem();
+  FakeDirectoryLookup fs = MakeFileSystem();
   EXPECT_EQ(ToLongPathName(static_cast<char*>(nullptr), fs), 0);
   EXPECT_EQ(GetLongComponentName(nullptr, fs), 0);
 }
@@ -260,7 +260,7 @@ const ComponentCase kComponentCases[] = {
 TEST(GetLongComponentName, TableOfLookUps) {
   for (const ComponentCase& c : kComponentCases) {
     SCOPED_TRACE(c.name);
-    FakeFileSystem fs = MakeFileSystem();
+    FakeDirectoryLookup fs = MakeFileSystem();
     const Buffer before = FilledBuffer(c.given, '\xEE');
     Buffer buffer = before;
     if (c.found.empty()) {
@@ -342,7 +342,7 @@ class RandomPaths {
 };
 
 TEST(ToLongPathName, NeverNamesADifferentEntry) {
-  const FakeFileSystem model = MakeFileSystem();
+  const FakeDirectoryLookup model = MakeFileSystem();
   RandomPaths paths(20240613);
   int expanded = 0;
   for (int i = 0; i < 20000; ++i) {
@@ -354,7 +354,7 @@ TEST(ToLongPathName, NeverNamesADifferentEntry) {
                     : given.compare(0, 2, "\\\\") != 0 && model.MakeAbsolute(given, absolute)
                           ? model.Resolve(absolute)
                           : -1;
-    FakeFileSystem fs = MakeFileSystem();
+    FakeDirectoryLookup fs = MakeFileSystem();
     std::string path = given;
     const int result = ToLongPathName(path, fs);
     SCOPED_TRACE("given: " + given + "\nafter: " + path);

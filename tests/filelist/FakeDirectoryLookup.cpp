@@ -1,6 +1,6 @@
 // The file system in memory of the expansion tests: a flat table of entries,
 // each with its parent; drive roots are entries named X: without a parent.
-#include "FakeFileSystem.h"
+#include "FakeDirectoryLookup.h"
 
 #include <cctype>
 #include <stdexcept>
@@ -94,9 +94,9 @@ std::vector<std::string> SplitCodePage932Path(const std::string& path) {
   return components;
 }
 
-FakeFileSystem::FakeFileSystem(std::string currentFolder) : currentFolder_(std::move(currentFolder)) {}
+FakeDirectoryLookup::FakeDirectoryLookup(std::string currentFolder) : currentFolder_(std::move(currentFolder)) {}
 
-int FakeFileSystem::Child(int folder, const std::string& name, bool exact) const {
+int FakeDirectoryLookup::Child(int folder, const std::string& name, bool exact) const {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     if (e.parent != folder) continue;
@@ -106,7 +106,7 @@ int FakeFileSystem::Child(int folder, const std::string& name, bool exact) const
   return -1;
 }
 
-int FakeFileSystem::Walk(const std::vector<std::string>& components, bool exact) const {
+int FakeDirectoryLookup::Walk(const std::vector<std::string>& components, bool exact) const {
   if (components.empty() || components[0].size() != 2 || components[0][1] != ':') return -1;
   int at = Child(-1, components[0], exact);
   for (std::size_t i = 1; at >= 0 && i < components.size(); ++i) {
@@ -116,30 +116,30 @@ int FakeFileSystem::Walk(const std::vector<std::string>& components, bool exact)
   return at;
 }
 
-void FakeFileSystem::Add(const std::string& path, const std::string& shortAlias) {
+void FakeDirectoryLookup::Add(const std::string& path, const std::string& shortAlias) {
   std::vector<std::string> components = SplitCodePage932Path(path);
   if (Child(-1, components[0], true) < 0) entries_.push_back({-1, components[0], ""});
   const std::string name = components.back();
   components.pop_back();
   const int parent = components.size() == 1 ? Child(-1, components[0], true) : Walk(components, true);
-  if (parent < 0) throw std::logic_error("fake file system: missing folder for " + path);
+  if (parent < 0) throw std::logic_error("fake directory lookup: missing folder for " + path);
   entries_.push_back({parent, name, shortAlias});
 }
 
-int FakeFileSystem::Resolve(const std::string& path) const {
+int FakeDirectoryLookup::Resolve(const std::string& path) const {
   std::vector<std::string> components = SplitCodePage932Path(path);
   if (components.size() == 2 && components[1].empty()) components.pop_back();  // X:\ is the root
   TrimLast(components);
   return Walk(ResolveDots(components), false);
 }
 
-std::string FakeFileSystem::StoredPath(int entry) const {
+std::string FakeDirectoryLookup::StoredPath(int entry) const {
   std::vector<std::string> names;
   for (int at = entry; at >= 0; at = entries_[at].parent) names.insert(names.begin(), entries_[at].name);
   return Join(names);
 }
 
-bool FakeFileSystem::FindFirstName(const std::string& path, std::string& name) const {
+bool FakeDirectoryLookup::FindFirstName(const std::string& path, std::string& name) const {
   searches.push_back(path);
   std::vector<std::string> components = SplitCodePage932Path(path);
   if (components.size() < 2 || components.back().empty()) return false;
@@ -171,7 +171,7 @@ bool FakeFileSystem::FindFirstName(const std::string& path, std::string& name) c
   return false;
 }
 
-bool FakeFileSystem::MakeAbsolute(const std::string& path, std::string& absolute) const {
+bool FakeDirectoryLookup::MakeAbsolute(const std::string& path, std::string& absolute) const {
   if (failMakeAbsolute) return false;
   std::string joined;
   if (path.compare(0, 1, "\\") == 0)

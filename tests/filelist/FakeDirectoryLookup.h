@@ -1,12 +1,13 @@
-// A file system in memory that answers the expansion's two questions the way
-// Windows does, so that long path name expansion is tested without Windows.
+// A DirectoryLookup in memory: a tree of folders and files that answers the
+// expansion's two questions the way Windows does, so that long path name
+// expansion is tested without Windows.
 //
 // Paths are read as code page 932 (lead bytes 0x81..0x9F and 0xE0..0xFC take
 // the next byte; half-width katakana 0xA1..0xDF are characters of their own),
 // which is how the system splits them, not by the double-byte rule of the
 // text engine; a forward slash separates like a backslash. Trailing dots and
-// spaces of the last component are dropped. Names compare without regard to the case of ASCII letters at
-// character starts (never a second byte). An entry is found by its stored
+// spaces of the last component are dropped. Names compare without regard to
+// the case of ASCII letters at character starts (never a second byte). An entry is found by its stored
 // long name or its short alias. . and .. are resolved by text before a
 // search, as the system does. A directory search (FindFirstName) finds
 // nothing for a drive root, a path ending in a backslash or a wildcard in a
@@ -20,10 +21,10 @@
 
 #include "DirectoryLookup.h"
 
-class FakeFileSystem : public DirectoryLookup {
+class FakeDirectoryLookup : public DirectoryLookup {
  public:
   // currentFolder: the absolute folder that relative paths start from.
-  explicit FakeFileSystem(std::string currentFolder);
+  explicit FakeDirectoryLookup(std::string currentFolder);
 
   // Adds the entry at path (stored long names; its folders must exist, a
   // drive is made on first use), found also by shortAlias when given.

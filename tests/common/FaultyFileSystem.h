@@ -15,17 +15,18 @@ class FaultyFileSystem : public fileio::FileSystem {
  public:
   // Writes fail once bytes more bytes have gone through (counted over all
   // files from this call on); the bytes up to the limit still reach the
-  // file. Only failures writes fail, later ones work again (a fault that
-  // passes: a rewrite fails while putting the original back works); -1:
-  // every write from the limit on fails.
+  // file. failures: how many writes fail before writes work again (a fault
+  // that passes, so that a rewrite fails and putting the original back
+  // works); -1: every write from the limit on fails.
   void FailWritesAfter(std::int64_t bytes, int failures = -1) {
     writeBudget_ = bytes;
     writeFailuresLeft_ = failures;
   }
   // Writes work again.
   void StopFailingWrites() { writeBudget_ = -1; }
-  // The close after the next closes closes fails (0: the next one), to
-  // reach a close that follows others, such as a rewrite's after its read's.
+  // Lets the next closes closes succeed and fails the one after them (0:
+  // the next close fails), to reach a close that follows others, such as a
+  // rewrite's after its read's.
   void FailCloseAfter(int closes) { closesUntilFault_ = closes + 1; }
   // At most bytes per read and write call (0: the system's sizes), to put
   // block boundaries everywhere.

@@ -32,13 +32,14 @@ class PathList : public FileList {
 class ConsoleSink : public RunSink {
  public:
   ConsoleSink(std::ostream& out, std::ostream& err, const CommandLine& line, int progressTotal,
-              const LineReplacer* diffReplacer)
+              const LineReplacer* diffReplacer, fileio::FileSystem& files)
       : out_(out),
         err_(err),
         dryRun_(line.dryRun || line.diff),
         quiet_(line.quiet),
         progressTotal_(progressTotal),
-        diffReplacer_(diffReplacer) {}
+        diffReplacer_(diffReplacer),
+        files_(files) {}
 
   void FileDone(const FileReport& report) override {
     if (report.notes.looksLikeUtf8 && !quiet_) {
@@ -77,7 +78,7 @@ class ConsoleSink : public RunSink {
   // replacer and the lines that change make the diff.
   void WriteDiff(const std::string& path) {
     TextFileContents read;
-    if (ReadForPreview(path.c_str(), read) != PreviewRead::Read) return;
+    if (ReadForPreview(files_, path.c_str(), read) != PreviewRead::Read) return;
     WriteUnifiedDiff(out_, path, read.text.get(), static_cast<std::size_t>(read.length), *diffReplacer_,
                      [this](const char* bytes, std::size_t n) { return terminal_.Convert(bytes, n); });
     out_ << std::flush;
@@ -89,6 +90,7 @@ class ConsoleSink : public RunSink {
   const bool quiet_;
   const int progressTotal_;  // 0: no progress line
   const LineReplacer* const diffReplacer_;  // with --diff
+  fileio::FileSystem& files_;               // the run's, for the diff's read
   TerminalText terminal_;
   int reached_ = 0;
   bool progressShown_ = false;
@@ -142,8 +144,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const bool showProgress = errIsTerminal && !line.quiet && list.Count() >= kManyFiles;
   const int progressTotal = showProgress ? list.Count() : 0;
   const LineReplacer diffReplacer = TypedReplacer(search, replacement);
-  ConsoleSink sink(out, err, line, progressTotal, line.diff ? &diffReplacer : nullptr);
-  RunOptions options;
+  fileio::FileSystem& files = fileio::SystemFileSystem();
+  ConsoleSink sink(out, err, line, progressTotal, line.diff ? &diffReplacer : nullptr, files);
+  RunOptions options(files);
   options.dryRun = line.dryRun || line.diff;
   options.keepGoing = line.keepGoing;
   options.backupSuffix = backupSuffix;

@@ -5,9 +5,9 @@
 
 #include "FileNotes.h"
 
-PreviewRead ReadForPreview(const char* path, TextFileContents& read) {
+PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFileContents& read) {
   try {
-    read = ReadTextFile(path, /*keepOriginal=*/true);
+    read = ReadTextFile(path, /*keepOriginal=*/true, files);
   } catch (const std::bad_alloc&) {
     return PreviewRead::CannotRead;
   }
@@ -15,10 +15,11 @@ PreviewRead ReadForPreview(const char* path, TextFileContents& read) {
   return HoldsNul(read) ? PreviewRead::NotText : PreviewRead::Read;
 }
 
-FileChangedLines ChangedLinesOf(const char* path, const LineReplacer& replacer, std::size_t limit) {
+FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const LineReplacer& replacer,
+                                std::size_t limit) {
   FileChangedLines result;
   TextFileContents read;
-  result.status = ReadForPreview(path, read);
+  result.status = ReadForPreview(files, path, read);
   if (result.status != PreviewRead::Read) return result;
   ForEachChangedLine(replacer, read.text.get(), static_cast<std::size_t>(read.length),
                      [&result, limit](const ChangedLine& line) {

@@ -57,9 +57,9 @@ enum class PreviewRead {
   NotText,     // it holds a NUL byte: the run leaves it as it is
 };
 
-// Reads path as the run reads it (keeping the original bytes, to find a NUL
+// Reads path through files as the run reads it (keeping the original bytes, to find a NUL
 // after a 0x1A), never opening it for writing.
-PreviewRead ReadForPreview(const char* path, TextFileContents& read);
+PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFileContents& read);
 
 struct FileChangedLines {
   PreviewRead status = PreviewRead::CannotRead;
@@ -67,5 +67,7 @@ struct FileChangedLines {
   std::size_t more = 0;            // how many changed lines follow them
 };
 
-// The changed lines of the file at path, at most limit of them.
-FileChangedLines ChangedLinesOf(const char* path, const LineReplacer& replacer, std::size_t limit);
+// The changed lines of the file at path (read through files), at most limit
+// of them.
+FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const LineReplacer& replacer,
+                                std::size_t limit);

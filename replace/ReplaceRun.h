@@ -8,13 +8,11 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 #include "FileNotes.h"
-#include "FileSystem.h"
-#include "Fingerprint.h"
 #include "LineReplacer.h"
+#include "RunVocabulary.h"
 
 // The list the run walks. Count is asked again before each file, so entries
 // appended while the run lets messages through are processed by it too.
@@ -35,18 +33,6 @@ struct FileReport {
   FileNotes notes;               // why it changes, and the encoding note (text files)
 };
 
-enum class FailureKind {
-  CannotOpenForReading,  // missing, a directory, refused, locked
-  CannotOpenForWriting,  // read-only, refused, locked: the file is untouched
-  TooLong,               // over 2 GiB of text: untouched
-  ReadFailed,            // a read failed part way: untouched
-  WriteFailed,           // a write or the close failed; the original bytes were put back
-  WriteFailedSaved,      // ...and putting them back failed: they are in recoveryPath
-  WriteFailedLost,       // ...and no recovery file could be written either
-  OutOfMemory,           // no memory to hold its text: untouched
-  BackupFailed,          // its backup could not be written: untouched
-};
-
 struct RunFailure {
   FailureKind kind = FailureKind::CannotOpenForReading;
   int index = 0;
@@ -54,11 +40,6 @@ struct RunFailure {
   std::string recoveryPath;  // with WriteFailedSaved
   std::string backupPath;    // with BackupFailed
 };
-
-// True when the failed file was left untouched: it was never opened for
-// writing (the window's "file open error" box). The others failed while
-// being written (its "file write error" box).
-bool LeftFileUntouched(FailureKind kind);
 
 class RunSink {
  public:
@@ -71,38 +52,6 @@ class RunSink {
   // Asked after each file the run dealt with (done or failed): true ends
   // the run there, before the next file is opened.
   virtual bool StopRequested() { return false; }
-};
-
-// Sees every file that a run rewrote with new bytes, for an undo of the
-// run: the file's bytes before and a fingerprint of the bytes written.
-class RewriteObserver {
- public:
-  virtual ~RewriteObserver() = default;
-  // False when it has no use for more files (saves copying their bytes).
-  virtual bool WantsFiles() const { return true; }
-  // path was rewritten whole and its bytes changed. original() copies its
-  // bytes as they were read (originalSize of them; it may throw
-  // std::bad_alloc); written is the fingerprint of what the file holds now.
-  // Not called in a dry run, nor for a file whose rewrite failed.
-  virtual void Rewritten(const std::string& path, std::size_t originalSize,
-                         const std::function<std::string()>& original,
-                         const Fingerprint& written) = 0;
-};
-
-struct RunOptions {
-  // Where the files are read and written (not owned).
-  fileio::FileSystem* files = &fileio::SystemFileSystem();
-  bool dryRun = false;     // write nothing; report what would change
-  bool keepGoing = false;  // go on after a failed file (the window stops)
-  // Not empty: before a file whose bytes change is rewritten, its original
-  // bytes are written to its path plus this suffix (created or replaced);
-  // when that fails the file is left as it is (FailureKind::BackupFailed).
-  std::string backupSuffix;
-  RewriteObserver* observer = nullptr;  // not owned; null: none
-  // Report FileNotes::looksLikeUtf8, which costs one more pass over each
-  // text file's bytes (the preview and the command line's warning want it;
-  // without it the note is false).
-  bool encodingNote = false;
 };
 
 struct RunTotals {
@@ -121,4 +70,4 @@ LineReplacer TypedReplacer(const std::string& typedSearch, const std::string& ty
 // Runs over list from its first entry while the index is below Count().
 RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
                      const std::string& typedReplacement, RunSink& sink,
-                     const RunOptions& options = RunOptions());
+                     const RunOptions& options);

@@ -21,9 +21,10 @@
 #include <string>
 
 #include "FileBuffer.h"
+#include "FileNotes.h"
 #include "FileWriter.h"
 #include "LineReplacer.h"
-#include "ReplaceRun.h"
+#include "RunVocabulary.h"
 
 struct RewriteOutcome {
   bool failed = false;

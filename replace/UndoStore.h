@@ -27,7 +27,7 @@
 
 #include "FileSystem.h"
 #include "Fingerprint.h"
-#include "ReplaceRun.h"
+#include "RunVocabulary.h"
 
 // Why Undo left a file as it was.
 enum class LeftAloneReason {

@@ -43,8 +43,7 @@ struct TextFileContents {
 
 // Reads the whole text of the file at path (see the rules above). The file
 // is read in one pass into a buffer of its size and is closed on return.
-TextFileContents ReadTextFile(const char* path, bool keepOriginal = false,
-                              fileio::FileSystem& files = fileio::SystemFileSystem());
+TextFileContents ReadTextFile(const char* path, bool keepOriginal, fileio::FileSystem& files);
 
 // The file's bytes as they were read: the kept copy, or the written form of
 // the text for a file in text form. Needs a read made with keepOriginal.
@@ -62,8 +61,7 @@ using TextWriterPtr = std::unique_ptr<TextWriter, TextWriterDeleter>;
 // length 0 at once. Null when it cannot be opened; the file is then as it
 // was: missing folder, a directory, read-only (on Windows also hidden or
 // system), access refused, held by another program without share-write.
-TextWriterPtr CreateTextFile(const char* path,
-                             fileio::FileSystem& files = fileio::SystemFileSystem());
+TextWriterPtr CreateTextFile(const char* path, fileio::FileSystem& files);
 
 // Appends s up to its NUL (or its first length bytes) in text form. Returns
 // false once any write of this writer has failed; later calls then write

@@ -54,8 +54,7 @@ class GoodBadGood : public ScratchFolderTest {
 
   RecordingSink RunWithInTheMiddle(const std::string& bad) {
     RecordingSink sink;
-    RunOptions options;
-    options.files = &files_;
+    RunOptions options(files_);
     RunReplace(VectorList({before_, bad, after_}), "a", "b", sink, options);
     return sink;
   }

@@ -80,7 +80,7 @@ TEST_F(FullDisk, InTheMiddleOfAList) {
   FillLeaving(8 * 1024);
 
   RecordingSink sink;
-  RunReplace(VectorList({first.string(), middle.string(), last.string()}), "a", wide, sink);
+  RunReplace(VectorList({first.string(), middle.string(), last.string()}), "a", wide, sink, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(sink.order, "DF");
   EXPECT_EQ(sink.failed[0].index, 1);
   EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailed) << "the original was put back";
@@ -101,7 +101,7 @@ TEST_F(FullDisk, DuringAnUndo) {
   Put(large, original);
   UndoStore store(1 << 20);
   RecordingSink sink;
-  RunOptions options;
+  RunOptions options(fileio::SystemFileSystem());
   options.observer = &store;
   RunReplace(VectorList({small.string(), large.string()}), "long text", "", sink, options);
   ASSERT_EQ(sink.order, "DD");

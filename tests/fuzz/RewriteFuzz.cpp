@@ -61,8 +61,7 @@ void CheckRun(FaultyFileSystem& files, const std::string& path, const std::strin
               const std::string& typedReplacement, const std::string& original,
               const Expected& want, bool dryRun) {
   RecordingSink sink;
-  RunOptions options;
-  options.files = &files;
+  RunOptions options(files);
   options.dryRun = dryRun;
   RunReplace(OneFileList(path), typedSearch, typedReplacement, sink, options);
   fuzz::Expect(sink.failures == 0 && sink.done.size() == 1, "the run did not report one file done");

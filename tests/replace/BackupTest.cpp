@@ -19,8 +19,7 @@ class Backup : public ScratchFolderTest {
   RecordingSink Run(const std::vector<std::string>& paths, const std::string& search,
                     const std::string& replacement, bool keepGoing = false, bool dryRun = false) {
     RecordingSink sink;
-    RunOptions options;
-    options.files = &files_;
+    RunOptions options(files_);
     options.backupSuffix = ".orig";
     options.keepGoing = keepGoing;
     options.dryRun = dryRun;

@@ -177,7 +177,7 @@ TEST_P(ReportedNotes, AreTheSameInADryRunAndARealOne) {
     SCOPED_TRACE(dryRun ? "dry run" : "run");
     const std::string path = Put("f.txt", c.bytes);
     RecordingSink sink;
-    RunOptions options;
+    RunOptions options(fileio::SystemFileSystem());
     options.dryRun = dryRun;
     options.encodingNote = true;
     RunReplace(VectorList({path}), c.search, c.replacement, sink, options);
@@ -192,7 +192,7 @@ TEST_P(ReportedNotes, AreTheSameInADryRunAndARealOne) {
   // for it): false whatever the bytes.
   const std::string path = Put("f.txt", c.bytes);
   RecordingSink sink;
-  RunReplace(VectorList({path}), c.search, c.replacement, sink, RunOptions());
+  RunReplace(VectorList({path}), c.search, c.replacement, sink, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(sink.order, "D");
   EXPECT_FALSE(sink.done[0].notes.looksLikeUtf8);
 }

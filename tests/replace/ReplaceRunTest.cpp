@@ -34,7 +34,7 @@ TEST_P(OneFile, IsRewrittenAsTheLinesSay) {
   for (const bool dryRun : {true, false}) {
     SCOPED_TRACE(dryRun ? "dry run" : "run");
     RecordingSink sink;
-    RunOptions options;
+    RunOptions options(fileio::SystemFileSystem());
     options.dryRun = dryRun;
     const RunTotals totals = RunReplace(VectorList({path}), c.search, c.replacement, sink, options);
     ASSERT_EQ(sink.order, "D");
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScratchFolderTest, NulFileIsReportedSkipped) {
   const std::string binary = Put("b.bin", std::string("ab\0cd\n", 6));
   RecordingSink sink;
-  const RunTotals totals = RunReplace(VectorList({binary}), "a", "x", sink);
+  const RunTotals totals = RunReplace(VectorList({binary}), "a", "x", sink, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(sink.order, "D");
   EXPECT_TRUE(sink.done[0].skippedNotText);
   EXPECT_EQ(totals.filesSkipped, 1);
@@ -97,7 +97,7 @@ TEST_F(ScratchFolderTest, NulFileIsReportedSkipped) {
 
 TEST_F(ScratchFolderTest, EmptyListReportsNothing) {
   RecordingSink sink;
-  const RunTotals totals = RunReplace(VectorList(), "a", "b", sink);
+  const RunTotals totals = RunReplace(VectorList(), "a", "b", sink, RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(sink.order, "");
   EXPECT_EQ(totals.filesDone + totals.filesFailed, 0);
 }
@@ -105,7 +105,7 @@ TEST_F(ScratchFolderTest, EmptyListReportsNothing) {
 TEST_F(ScratchFolderTest, SamePathTwiceIsReplacedTwice) {
   const std::string path = Put("f.txt", "a\r\n");
   RecordingSink sink;
-  RunReplace(VectorList({path, path}), "a", "aa", sink);
+  RunReplace(VectorList({path, path}), "a", "aa", sink, RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(sink.order, "DD");
   EXPECT_EQ(Bytes(path), "aaaa\r\n");
 }
@@ -125,7 +125,7 @@ class ContentSeeingSink : public RecordingSink {
 TEST_F(ScratchFolderTest, FileIsWrittenBeforeItsReport) {
   const std::string path = Put("f.txt", "a\r\n");
   ContentSeeingSink sink;
-  RunReplace(VectorList({path}), "a", "b", sink);
+  RunReplace(VectorList({path}), "a", "b", sink, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(sink.seen.size(), 1u);
   EXPECT_EQ(sink.seen[0], "b\r\n");
 }
@@ -134,7 +134,7 @@ TEST_F(ScratchFolderTest, FailedOpenStopsTheRunThere) {
   const std::string a = Put("a.txt", "a\r\n"), b = Put("b.txt", "a\r\n"), d = Put("d.txt", "a\r\n");
   RecordingSink sink;
   const RunTotals totals =
-      RunReplace(VectorList({a, b, PathOf("missing.txt"), d}), "a", "z", sink);
+      RunReplace(VectorList({a, b, PathOf("missing.txt"), d}), "a", "z", sink, RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(sink.order, "DDF");
   ASSERT_EQ(sink.failed.size(), 1u);
   EXPECT_EQ(sink.failed[0].kind, FailureKind::CannotOpenForReading);
@@ -151,7 +151,7 @@ TEST_F(ScratchFolderTest, FailedOpenStopsTheRunThere) {
 TEST_F(ScratchFolderTest, KeepGoingProcessesTheRest) {
   const std::string a = Put("a.txt", "a\r\n"), d = Put("d.txt", "a\r\n");
   RecordingSink sink;
-  RunOptions options;
+  RunOptions options(fileio::SystemFileSystem());
   options.keepGoing = true;
   const RunTotals totals =
       RunReplace(VectorList({a, dir_.string(), d}), "a", "z", sink, options);
@@ -181,7 +181,7 @@ TEST_F(ScratchFolderTest, EntriesAddedDuringTheRunAreProcessed) {
   const std::string a = Put("a.txt", "a\r\n"), b = Put("b.txt", "a\r\n"), c = Put("c.txt", "a\r\n");
   VectorList list({a, b});
   GrowingSink sink(list, c);
-  const RunTotals totals = RunReplace(list, "a", "z", sink);
+  const RunTotals totals = RunReplace(list, "a", "z", sink, RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(sink.order, "DDD");
   EXPECT_EQ(sink.done.at(2).path, c);
   EXPECT_EQ(sink.done.at(2).index, 2);
@@ -195,11 +195,11 @@ TEST_F(ScratchFolderTest, DryRunLeavesEveryByteAndReportsTheSame) {
   for (std::size_t i = 0; i < contents.size(); ++i)
     paths.push_back(Put("f" + std::to_string(i), contents[i]));
   RecordingSink dry, real;
-  RunOptions options;
+  RunOptions options(fileio::SystemFileSystem());
   options.dryRun = true;
   const RunTotals dryTotals = RunReplace(VectorList(paths), "a", "bb", dry, options);
   for (std::size_t i = 0; i < contents.size(); ++i) EXPECT_EQ(Bytes(paths[i]), contents[i]);
-  const RunTotals realTotals = RunReplace(VectorList(paths), "a", "bb", real);
+  const RunTotals realTotals = RunReplace(VectorList(paths), "a", "bb", real, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(dry.order, real.order);
   for (std::size_t i = 0; i < dry.done.size(); ++i) {
     EXPECT_EQ(dry.done[i].replacements, real.done[i].replacements) << i;
@@ -238,7 +238,7 @@ TEST_F(ScratchFolderTest, OnlyFilesInTextFormAreRewrittenOverTheirOwnBytes) {
       const reference::Rewritten want = reference::FileAfterRun(c.bytes, search, replacement);
       for (const bool dryRun : {true, false}) {
         const std::string path = Put("f.txt", c.bytes);
-        RunOptions options;
+        RunOptions options(fileio::SystemFileSystem());
         options.dryRun = dryRun;
         const RewriteOutcome outcome = rewriter.Rewrite(path.c_str(), replacer, options);
         ASSERT_FALSE(outcome.failed) << c.why;
@@ -275,8 +275,7 @@ TEST_F(ScratchFolderTest, RandomFilesMatchTheReference) {
     for (const bool dryRun : {true, false}) {
       Put("r.txt", bytes);
       RecordingSink sink;
-      RunOptions options;
-      options.files = &files_;
+      RunOptions options(files_);
       options.dryRun = dryRun;
       RunReplace(VectorList({path}), search, replacement, sink, options);
       ASSERT_EQ(sink.order, "D") << "case " << i;

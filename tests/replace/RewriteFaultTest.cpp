@@ -46,8 +46,7 @@ class RewriteFault : public ScratchFolderTest {
   // Runs a to bb over f.txt and g.txt.
   RecordingSink Run(bool keepGoing = false) {
     RecordingSink sink;
-    RunOptions options;
-    options.files = &files_;
+    RunOptions options(files_);
     options.keepGoing = keepGoing;
     RunReplace(VectorList({first_, second_}), "a", "bb", sink, options);
     files_.StopFailingWrites();
@@ -217,7 +216,7 @@ TEST_F(RewriteFault, FileHeldByAnotherProgramStopsTheRun) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   RecordingSink sink;
-  RunReplace(VectorList({first_, second_, third}), "a", "bb", sink);
+  RunReplace(VectorList({first_, second_, third}), "a", "bb", sink, RunOptions(fileio::SystemFileSystem()));
   CloseHandle(holder);
   ASSERT_EQ(sink.failed.size(), 1u);
   ExpectStoppedAtSecond(sink.order, sink.failed[0].kind, sink.failed[0].index);
@@ -242,7 +241,7 @@ TEST_F(RewriteFault, ReadOnlyFileStopsTheRunAsOrdinaryUser) {
                     "run by tests/suites/wine-ordinary-user.sh";
   }
   RecordingSink sink;
-  RunReplace(VectorList({first_, second_, third}), "a", "bb", sink);
+  RunReplace(VectorList({first_, second_, third}), "a", "bb", sink, RunOptions(fileio::SystemFileSystem()));
   SetFileAttributesA(second_.c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_EQ(sink.failed.size(), 1u);
   ExpectStoppedAtSecond(sink.order, sink.failed[0].kind, sink.failed[0].index);
@@ -283,7 +282,7 @@ std::string InChild(const std::function<bool()>& prepare, const std::function<st
 
 // The run over list, told as text: the order of reports, then each failure's
 // kind and index.
-std::string RunAndTell(const VectorList& list, const RunOptions& options = RunOptions()) {
+std::string RunAndTell(const VectorList& list, const RunOptions& options = RunOptions(fileio::SystemFileSystem())) {
   RecordingSink sink;
   RunReplace(list, "a", "bb", sink, options);
   std::string told = sink.order;
@@ -325,7 +324,7 @@ TEST_F(RewriteFault, FileTooLargeForMemoryIsLeftAlone) {
   std::ofstream(huge, std::ios::binary) << "a\r\n";
   fs::resize_file(huge, std::uintmax_t{1} << 30);  // sparse: takes no disk
   const VectorList list({huge, second_});
-  RunOptions keepGoing;
+  RunOptions keepGoing(fileio::SystemFileSystem());
   keepGoing.keepGoing = true;
   const std::string told = InChild(
       [] {

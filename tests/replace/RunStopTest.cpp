@@ -37,7 +37,7 @@ TEST_F(RunStop, StopsAfterTheFileInHand) {
     SCOPED_TRACE(after);
     const std::vector<std::string> paths = Files(5);
     StoppingSink sink(static_cast<std::size_t>(after));
-    const RunTotals totals = RunReplace(VectorList(paths), "a", "b", sink);
+    const RunTotals totals = RunReplace(VectorList(paths), "a", "b", sink, RunOptions(fileio::SystemFileSystem()));
     EXPECT_EQ(totals.filesDone, after);
     EXPECT_EQ(totals.stopped, after < 5) << "a stop after the last file leaves nothing out";
     EXPECT_EQ(sink.asked, after);
@@ -49,7 +49,7 @@ TEST_F(RunStop, StopsAfterTheFileInHand) {
 TEST_F(RunStop, IsAskedAfterAFailedFileWhenTheRunGoesOn) {
   const std::vector<std::string> paths = {PathOf("missing"), Put("f", "a\n")};
   StoppingSink sink(1);
-  RunOptions options;
+  RunOptions options(fileio::SystemFileSystem());
   options.keepGoing = true;
   const RunTotals totals = RunReplace(VectorList(paths), "a", "b", sink, options);
   EXPECT_EQ(sink.order, "F");
@@ -60,7 +60,7 @@ TEST_F(RunStop, IsAskedAfterAFailedFileWhenTheRunGoesOn) {
 TEST_F(RunStop, ASinkThatNeverAsksSeesTheWholeList) {
   const std::vector<std::string> paths = Files(3);
   RecordingSink sink;
-  const RunTotals totals = RunReplace(VectorList(paths), "a", "b", sink);
+  const RunTotals totals = RunReplace(VectorList(paths), "a", "b", sink, RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(sink.order, "DDD");
   EXPECT_FALSE(totals.stopped);
 }

@@ -20,8 +20,7 @@ class Undo : public ScratchFolderTest {
   RecordingSink Run(UndoStore& store, const std::vector<std::string>& paths,
                     const std::string& search, const std::string& replacement) {
     RecordingSink sink;
-    RunOptions options;
-    options.files = &files_;
+    RunOptions options(files_);
     options.observer = &store;
     RunReplace(VectorList(paths), search, replacement, sink, options);
     return sink;
@@ -117,7 +116,7 @@ TEST_F(Undo, ADryRunKeepsNothing) {
   const std::string path = Put("f.txt", "a\n");
   UndoStore store(1 << 20);
   RecordingSink sink;
-  RunOptions options;
+  RunOptions options(fileio::SystemFileSystem());
   options.observer = &store;
   options.dryRun = true;
   RunReplace(VectorList({path}), "a", "b", sink, options);

@@ -86,7 +86,7 @@ TEST_F(TextFileTest, ThousandLinesReadAsElevenThousandBytes) {
   std::string file;
   for (int i = 0; i < 1000; ++i) file += "0123456789\r\n";
   const std::string path = Put("digits.txt", file);
-  TextFileContents read = ReadTextFile(path.c_str(), /*keepOriginal=*/true);
+  TextFileContents read = ReadTextFile(path.c_str(), /*keepOriginal=*/true, fileio::SystemFileSystem());
   ASSERT_TRUE(read);
   EXPECT_EQ(read.length, 11000);
   EXPECT_EQ(read.text[11000], '\0');
@@ -140,7 +140,7 @@ TEST_F(TextFileTest, WrittenBytesDoNotDependOnBlocksOrPieces) {
 
 TEST_F(TextFileTest, NullTerminatedWriteStopsAtTheNul) {
   const std::string path = PathOf("terminated.txt");
-  TextWriterPtr writer = CreateTextFile(path.c_str());
+  TextWriterPtr writer = CreateTextFile(path.c_str(), fileio::SystemFileSystem());
   ASSERT_NE(writer, nullptr);
   EXPECT_TRUE(WriteText(*writer, "ab\nc"));
   EXPECT_TRUE(CloseTextFile(std::move(writer)));
@@ -149,7 +149,7 @@ TEST_F(TextFileTest, NullTerminatedWriteStopsAtTheNul) {
 
 TEST_F(TextFileTest, CreateEmptiesAnExistingFileAtOnce) {
   const std::string path = Put("full.txt", std::string(100, 'q'));
-  TextWriterPtr writer = CreateTextFile(path.c_str());
+  TextWriterPtr writer = CreateTextFile(path.c_str(), fileio::SystemFileSystem());
   ASSERT_NE(writer, nullptr);
   EXPECT_EQ(fs::file_size(path), 0u) << "cut to length 0 before anything is written";
   EXPECT_TRUE(CloseTextFile(std::move(writer)));
@@ -158,17 +158,17 @@ TEST_F(TextFileTest, CreateEmptiesAnExistingFileAtOnce) {
 
 TEST_F(TextFileTest, OpensThatFail) {
   const std::string missing = PathOf("missing.txt");
-  EXPECT_EQ(ReadTextFile(missing.c_str()).status, TextReadStatus::CannotOpen);
-  EXPECT_EQ(ReadTextFile(dir_.string().c_str()).status, TextReadStatus::CannotOpen)
+  EXPECT_EQ(ReadTextFile(missing.c_str(), false, fileio::SystemFileSystem()).status, TextReadStatus::CannotOpen);
+  EXPECT_EQ(ReadTextFile(dir_.string().c_str(), false, fileio::SystemFileSystem()).status, TextReadStatus::CannotOpen)
       << "a directory is not a text file";
-  EXPECT_EQ(CreateTextFile(dir_.string().c_str()), nullptr);
-  EXPECT_EQ(CreateTextFile(PathOf("no-such-folder/x.txt").c_str()), nullptr);
+  EXPECT_EQ(CreateTextFile(dir_.string().c_str(), fileio::SystemFileSystem()), nullptr);
+  EXPECT_EQ(CreateTextFile(PathOf("no-such-folder/x.txt").c_str(), fileio::SystemFileSystem()), nullptr);
 #ifdef _WIN32
   const char* device = "NUL";
 #else
   const char* device = "/dev/null";
 #endif
-  EXPECT_EQ(ReadTextFile(device).status, TextReadStatus::CannotOpen) << "a device is not a text file";
+  EXPECT_EQ(ReadTextFile(device, false, fileio::SystemFileSystem()).status, TextReadStatus::CannotOpen) << "a device is not a text file";
 }
 
 TEST_F(TextFileTest, FileOverTwoGigabytesIsRefusedNotCut) {
@@ -179,7 +179,7 @@ TEST_F(TextFileTest, FileOverTwoGigabytesIsRefusedNotCut) {
   std::error_code error;
   fs::resize_file(path, (std::uintmax_t{1} << 31) + 10, error);  // sparse: no real disk use
   if (error) GTEST_SKIP() << "cannot make a sparse file here: " << error.message();
-  EXPECT_EQ(ReadTextFile(path.c_str()).status, TextReadStatus::TooLong);
+  EXPECT_EQ(ReadTextFile(path.c_str(), false, fileio::SystemFileSystem()).status, TextReadStatus::TooLong);
   fs::remove(path);
 }
 
@@ -217,7 +217,7 @@ TEST_F(TextFileTest, ReadOnlyFileIsRefusedForWritingAndKept) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    _exit(CreateTextFile(path.c_str()) == nullptr ? 0 : 1);
+    _exit(CreateTextFile(path.c_str(), fileio::SystemFileSystem()) == nullptr ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -237,7 +237,7 @@ TEST_F(TextFileTest, ReadOnlyFileIsRefusedForWritingAsOrdinaryUser) {
     GTEST_SKIP() << "needs an ordinary user: run by tests/suites/wine-ordinary-user.sh";
   const std::string path = Put("readonly.txt", "keep me\r\n");
   ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(CreateTextFile(path.c_str()), nullptr);
+  EXPECT_EQ(CreateTextFile(path.c_str(), fileio::SystemFileSystem()), nullptr);
   EXPECT_EQ(Bytes(path), "keep me\r\n");
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }

@@ -1,0 +1,63 @@
+// The words the run and its per-file layer (the rewrite of one file, the
+// undo's store) share: how a file can fail, who sees the files rewritten,
+// and the options of a run. Kept apart from ReplaceRun.h so that the layer
+// that deals with one file does not depend on the run over the list.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "FileSystem.h"
+#include "Fingerprint.h"
+
+enum class FailureKind {
+  CannotOpenForReading,  // missing, a directory, refused, locked
+  CannotOpenForWriting,  // read-only, refused, locked: the file is untouched
+  TooLong,               // over 2 GiB of text: untouched
+  ReadFailed,            // a read failed part way: untouched
+  WriteFailed,           // a write or the close failed; the original bytes were put back
+  WriteFailedSaved,      // ...and putting them back failed: they are in recoveryPath
+  WriteFailedLost,       // ...and no recovery file could be written either
+  OutOfMemory,           // no memory to hold its text: untouched
+  BackupFailed,          // its backup could not be written: untouched
+};
+
+// True when the failed file was left untouched: it was never opened for
+// writing (the window's "file open error" box). The others failed while
+// being written (its "file write error" box).
+bool LeftFileUntouched(FailureKind kind);
+
+// Sees every file that a run rewrote with new bytes, for an undo of the
+// run: the file's bytes before and a fingerprint of the bytes written.
+class RewriteObserver {
+ public:
+  virtual ~RewriteObserver() = default;
+  // False when it has no use for more files (saves copying their bytes).
+  virtual bool WantsFiles() const { return true; }
+  // path was rewritten whole and its bytes changed. original() copies its
+  // bytes as they were read (originalSize of them; it may throw
+  // std::bad_alloc); written is the fingerprint of what the file holds now.
+  // Not called in a dry run, nor for a file whose rewrite failed.
+  virtual void Rewritten(const std::string& path, std::size_t originalSize,
+                         const std::function<std::string()>& original,
+                         const Fingerprint& written) = 0;
+};
+
+struct RunOptions {
+  explicit RunOptions(fileio::FileSystem& fileSystem) : files(&fileSystem) {}
+
+  // Where the files are read and written (not owned).
+  fileio::FileSystem* files;
+  bool dryRun = false;     // write nothing; report what would change
+  bool keepGoing = false;  // go on after a failed file (the window stops)
+  // Not empty: before a file whose bytes change is rewritten, its original
+  // bytes are written to its path plus this suffix (created or replaced);
+  // when that fails the file is left as it is (FailureKind::BackupFailed).
+  std::string backupSuffix;
+  RewriteObserver* observer = nullptr;  // not owned; null: none
+  // Report FileNotes::looksLikeUtf8, which costs one more pass over each
+  // text file's bytes (the preview and the command line's warning want it;
+  // without it the note is false).
+  bool encodingNote = false;
+};

@@ -93,7 +93,8 @@ std::array<std::string, 3> NoteCells(const std::string& note) { return {"", note
 
 }  // namespace
 
-TPreviewDialog::TPreviewDialog(TComponent* Owner) : TForm(Owner) {
+TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files)
+    : TForm(Owner), files_(files) {
   SetCaption("ﾌﾟﾚﾋﾞｭｰ");
   SetBorderIcons(biSystemMenu | biMaximize);
   SetPosition(poMainFormCenter);
@@ -190,7 +191,7 @@ void TPreviewDialog::FileViewSelectItem(TObject*) {
   if (index >= 0 && static_cast<std::size_t>(index) < rows_.size() && replacer_) {
     const PreviewRow& row = rows_[static_cast<std::size_t>(index)];
     if (!row.failed && !row.report.skippedNotText && row.report.notes.textChanged) {
-      const FileChangedLines lines = ChangedLinesOf(row.report.path.c_str(), *replacer_, kMaxShownLines);
+      const FileChangedLines lines = ChangedLinesOf(files_, row.report.path.c_str(), *replacer_, kMaxShownLines);
       if (lines.status == PreviewRead::CannotRead) lineCells_.push_back(NoteCells("（ファイルを読めません）"));
       if (lines.status == PreviewRead::NotText) lineCells_.push_back(NoteCells("（テキストではありません）"));
       for (const ChangedLine& line : lines.lines) lineCells_.push_back(ChangedLineCells(line));

@@ -41,7 +41,8 @@ class TPreviewDialog : public TForm {
 
   static constexpr std::size_t kMaxShownLines = 1000;
 
-  explicit TPreviewDialog(TComponent* Owner);
+  // The changed lines are read through files (not owned).
+  TPreviewDialog(TComponent* Owner, fileio::FileSystem& files);
 
   // Fills the rows and the summary and selects the first row whose text
   // changes (else the first row). The pair is as typed, for the lines.
@@ -54,6 +55,7 @@ class TPreviewDialog : public TForm {
   std::string LineViewData(int item, int column);
 
  private:
+  fileio::FileSystem& files_;
   std::vector<PreviewRow> rows_;
   std::unique_ptr<LineReplacer> replacer_;
   std::vector<std::array<std::string, 3>> lineCells_;  // of the selected row, as shown

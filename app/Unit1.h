@@ -74,7 +74,7 @@ class TForm1 : public TForm {
   // Sends WM_DROPFILES to WMDropFiles, every other message to TForm.
   void Dispatch(TMessage& Message) override;
 
-  // The replace run or the preview's pass in progress (Unit1Replace.cpp).
+  // The replace run or the preview's pass in progress (Unit1RunFrame.cpp).
   WindowRun Run;
   // Where the run, the preview and the undo read and write the listed
   // files: the system's (not owned; a test may hand in another).
@@ -89,7 +89,7 @@ class TForm1 : public TForm {
   // The run has ended: the undo item is enabled when files were kept.
   // Returns the note for a run that kept nothing, being over the budget.
   std::string FinishUndoRecord();
-  // The box at the end of a stopped run, or with the note (Unit1Cancel.cpp).
+  // The box at the end of a stopped run, or with the note (Unit1RunEnd.cpp).
   void ShowRunEnd(const RunTotals& totals, int listed, const std::string& undoNote);
 
   std::shared_ptr<UndoStore> lastRunUndo_;

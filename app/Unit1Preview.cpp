@@ -53,8 +53,7 @@ void TForm1::Preview1Click(TObject* Sender) {
     search = s;
     replacement = r;
     PreviewSink sink(*ProgressBar1, rows, Run);
-    RunOptions options;
-    options.files = Files;
+    RunOptions options(*Files);
     options.dryRun = true;
     options.keepGoing = true;
     options.encodingNote = true;
@@ -68,7 +67,7 @@ void TForm1::Preview1Click(TObject* Sender) {
     return;
   }
 
-  std::unique_ptr<TPreviewDialog> dialog(new TPreviewDialog(this));
+  std::unique_ptr<TPreviewDialog> dialog(new TPreviewDialog(this, *Files));
   dialog->SetRows(std::move(rows), search, replacement);
   const TModalResult result = dialog->ShowModal();
   dialog.reset();

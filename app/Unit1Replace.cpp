@@ -3,29 +3,12 @@
 // messages through after each one, when Esc can stop it), reports failures
 // in message boxes, and unlocks; the run keeps the originals of the files it
 // changes for an undo (Unit1Undo.cpp). The frame around the run (strings,
-// lock, bar) is shared with the preview (Unit1RunFrame.h).
-//
-// The two strings enter the run as code page 932 bytes; a character that
-// code page cannot hold makes the run refuse before anything is touched.
-// A second press of the Replace button (or F3) while a run lets messages
-// through does nothing: a nested run would replace the same files twice.
+// lock, bar) is shared with the preview (Unit1RunFrame.cpp).
 #include "ReplaceRun.h"
 #include "Unit1.h"
 #include "Unit1RunFrame.h"
 
 namespace {
-
-// The file list as the run sees it: asked afresh for each file, so entries
-// dropped during the run are processed by it.
-class ListBoxFileList : public FileList {
- public:
-  explicit ListBoxFileList(const TListBoxStrings& items) : items_(items) {}
-  int Count() const override { return items_.Count(); }
-  std::string Entry(int index) const override { return items_.Strings(index); }
-
- private:
-  const TListBoxStrings& items_;
-};
 
 // The window's side of the run: after each file, pending messages are
 // handled once and the bar steps; a failure shows its box, which for a
@@ -60,74 +43,7 @@ class WindowRunSink : public RunSink {
   const WindowRun& run_;
 };
 
-// The text of a field as code page 932 bytes; false (after a box that names
-// the field) when a character has no code page 932 form.
-bool FieldText(const TEdit& field, const char* fieldName, std::string& out) {
-  if (NarrowToCp932(field.WideText(), out)) return true;
-  MessageDlg(std::string(fieldName) +
-                 "に、シフトJISで表せない文字があります。\n置換は行いませんでした。",
-             mtError, {mbOK}, 0);
-  return false;
-}
-
-// The inputs a run locks, in the order of locking and unlocking. The
-// Replace button is not among them.
-void SetInputsEnabled(TForm1& form, bool enabled) {
-  form.File1->SetEnabled(enabled);
-  form.Edit1->SetEnabled(enabled);
-  form.Edit2->SetEnabled(enabled);
-  form.Edit3->SetEnabled(enabled);
-  form.About1->SetEnabled(enabled);
-  form.Button1->SetEnabled(enabled);
-  form.ListBox1->SetEnabled(enabled);
-}
-
-// Unlocks when the pass ends, however it ends, and gives the focus back to
-// the control that had it (locking took it away) if it can still take it.
-// A window that is no longer active is left so: taking the focus would
-// activate it over the program the user went to.
-class RunLock {
- public:
-  explicit RunLock(TForm1& form) : form_(form), focused_(GetFocus()) {
-    form_.Run.Begin();
-    SetInputsEnabled(form_, false);
-  }
-  ~RunLock() {
-    form_.ProgressBar1->SetVisible(false);
-    SetInputsEnabled(form_, true);
-    TWinControl* control = TWinControl::FindControl(focused_);
-    if (control && control->CanFocus() && GetActiveWindow() == form_.Handle()) control->SetFocus();
-    form_.Run.End();
-  }
-  RunLock(const RunLock&) = delete;
-  RunLock& operator=(const RunLock&) = delete;
-
- private:
-  TForm1& form_;
-  HWND focused_;  // forgotten by the map if the window goes meanwhile
-};
-
 }  // namespace
-
-bool RunListPass(TForm1& form, const ListPass& pass) {
-  if (form.Run.Active()) return false;
-  std::string search, replacement;
-  if (!FieldText(*form.Edit1, "検索文字列", search) || !FieldText(*form.Edit2, "置換文字列", replacement))
-    return false;
-
-  RunLock lock(form);
-  form.ProgressBar1->SetVisible(true);
-  form.ProgressBar1->SetMax(form.ListBox1->Items->Count());
-  form.ProgressBar1->SetPosition(0);
-  ListBoxFileList list(*form.ListBox1->Items);
-  pass(list, search, replacement);
-  return true;
-}
-
-void StepAfterFile(TProgressBar& bar) {
-  Application->ProcessMessages();
-  bar.SetPosition(bar.Position() + 1);
-}
 
 void TForm1::Button3Click(TObject*) {
   RunTotals totals;
@@ -135,8 +51,7 @@ void TForm1::Button3Click(TObject*) {
   const bool ran = RunListPass(*this, [&](const FileList& list, const std::string& search,
                                           const std::string& replacement) {
     WindowRunSink sink(*ProgressBar1, list, Run);
-    RunOptions options;
-    options.files = Files;
+    RunOptions options(*Files);
     options.observer = StartUndoRecord();
     totals = RunReplace(list, search, replacement, sink, options);
     listed = list.Count();

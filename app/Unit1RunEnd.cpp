@@ -1,0 +1,17 @@
+// The box at the end of a run: how far a stopped run came, and the note of
+// a run that kept nothing for an undo.
+#include "ReplaceRun.h"
+#include "Unit1.h"
+
+// After the inputs are unlocked: a stopped run says how far it came; a run
+// that kept nothing for an undo says so (in the same box when both). No box
+// when the program is closing.
+void TForm1::ShowRunEnd(const RunTotals& totals, int listed, const std::string& undoNote) {
+  if (Application->Terminated()) return;
+  std::string text;
+  if (totals.stopped)
+    text = "中止しました\n処理したファイル: " + std::to_string(totals.filesDone + totals.filesFailed) +
+           " / " + std::to_string(listed);
+  if (!undoNote.empty()) text += (text.empty() ? "" : "\n\n") + undoNote;
+  if (!text.empty()) CaptionedMessageDlg("確認", text, mtInformation, {mbOK});
+}

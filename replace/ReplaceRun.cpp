@@ -3,8 +3,10 @@
 // serves the whole run, so its buffers go from file to file.
 #include "ReplaceRun.h"
 
+#include <unordered_map>
 #include <utility>
 
+#include "DryRunFiles.h"
 #include "LineReplacer.h"
 #include "RewriteFile.h"
 #include "TextEngine.h"
@@ -28,11 +30,60 @@ bool LeftFileUntouched(FailureKind kind) {
   }
 }
 
+namespace {
+
+// Which entries name a path named before, and, for a dry run, whether a
+// later entry names it again. Entries are taken in as the list grows.
+class RepeatedPaths {
+ public:
+  explicit RepeatedPaths(const FileList& list) : list_(list) {}
+
+  // The index of the last entry before index with this path, or -1; the
+  // entry at index is counted as dealt with.
+  int Meet(const std::string& path, int index) {
+    TakeInNewEntries();
+    Seen& seen = paths_[path];
+    const int before = seen.last;
+    seen.last = index;
+    --seen.ahead;
+    return before;
+  }
+  // True when an entry after the one met last names path.
+  bool ListedAgain(const std::string& path) {
+    TakeInNewEntries();
+    const auto found = paths_.find(path);
+    return found != paths_.end() && found->second.ahead > 0;
+  }
+
+ private:
+  struct Seen {
+    int last = -1;  // the last entry met
+    int ahead = 0;  // entries taken in and not yet met
+  };
+  void TakeInNewEntries() {
+    for (const int count = list_.Count(); takenIn_ < count; ++takenIn_) ++paths_[list_.Entry(takenIn_)].ahead;
+  }
+
+  const FileList& list_;
+  int takenIn_ = 0;
+  std::unordered_map<std::string, Seen> paths_;
+};
+
+}  // namespace
+
 RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
                      const std::string& typedReplacement, RunSink& sink,
                      const RunOptions& options) {
   const LineReplacer replacer = TypedReplacer(typedSearch, typedReplacement);
-  FileRewriter rewriter(*options.files);
+  // A dry run writes a file listed again into memory, where its next entry
+  // reads it (DryRunFiles); the other files it only reads.
+  DryRunFiles dryRunFiles(*options.files);
+  FileRewriter rewriter(options.dryRun ? static_cast<fileio::FileSystem&>(dryRunFiles) : *options.files);
+  RunOptions intoMemory = options;
+  intoMemory.dryRun = false;
+  intoMemory.backupSuffix.clear();
+  intoMemory.observer = nullptr;
+  RepeatedPaths repeated(list);
   RunTotals totals;
   // Asked after each file dealt with; a stop counts when entries are left.
   auto stopHere = [&](int index) {
@@ -42,7 +93,10 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
   };
   for (int index = 0; index < list.Count(); ++index) {
     std::string path = list.Entry(index);
-    const RewriteOutcome outcome = rewriter.Rewrite(path.c_str(), replacer, options);
+    const int listedBefore = repeated.Meet(path, index);
+    const bool again = options.dryRun && repeated.ListedAgain(path);
+    const RewriteOutcome outcome = rewriter.Rewrite(path.c_str(), replacer, again ? intoMemory : options);
+    if (options.dryRun && !again) dryRunFiles.Forget(path);
     if (outcome.failed) {
       ++totals.filesFailed;
       RunFailure failure;
@@ -62,6 +116,7 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
     report.changed = outcome.changed;
     report.skippedNotText = outcome.skippedNotText;
     report.notes = outcome.notes;
+    report.listedBefore = listedBefore;
     ++totals.filesDone;
     totals.filesChanged += outcome.changed ? 1 : 0;
     totals.filesSkipped += outcome.skippedNotText ? 1 : 0;

@@ -31,6 +31,9 @@ struct FileReport {
   bool changed = false;          // its bytes differ (or would, in a dry run)
   bool skippedNotText = false;   // it holds a NUL byte: left exactly as it was
   FileNotes notes;               // why it changes, and the encoding note (text files)
+  // The index of the last entry before this one with the same path (the
+  // same bytes), or -1: this entry works on what that one left.
+  int listedBefore = -1;
 };
 
 struct RunFailure {

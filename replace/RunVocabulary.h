@@ -49,7 +49,10 @@ struct RunOptions {
 
   // Where the files are read and written (not owned).
   fileio::FileSystem* files;
-  bool dryRun = false;     // write nothing; report what would change
+  // Write nothing; report what would change. An entry whose path is
+  // listed again later is rewritten in memory, so the later entry is
+  // reported on the text this one leaves, as the run would meet it.
+  bool dryRun = false;
   bool keepGoing = false;  // go on after a failed file (the window stops)
   // Not empty: before a file whose bytes change is rewritten, its original
   // bytes are written to its path plus this suffix (created or replaced);

@@ -211,6 +211,49 @@ TEST_F(ScratchFolderTest, DryRunLeavesEveryByteAndReportsTheSame) {
   EXPECT_EQ(Bytes(paths[0]), "xbb\r\nbby");
 }
 
+// A file listed more than once: a dry run reports each later entry on the
+// text the earlier ones would leave, as the real run meets it, and marks it
+// as listed before. Cases: a replacement that holds its search (counts
+// grow), one that removes it (the second entry finds nothing), a file not
+// in text form (the first entry makes it CR LF), three entries of one path.
+TEST_F(ScratchFolderTest, DryRunOfAFileListedTwiceReportsWhatTheRunDoes) {
+  const struct {
+    const char* why;
+    std::string bytes;
+    const char* search;
+    const char* replacement;
+    int copies;  // of the first path, listed first; then one other file
+  } cases[] = {
+      {"growing", "\x8b\x8c\x8e\xd0\x96\xbc a\r\n\x8e\xd0\x96\xbc\r\n", "\x8e\xd0\x96\xbc",
+       "\x8e\xd0\x96\xbc\x8e\xd0\x96\xbc", 2},
+      {"taken away", "xa\r\naa\r\n", "a", "", 2},
+      {"LF lines", "a\nb\n", "b", "bb", 2},
+      {"three times", "ab\r\n", "a", "aa", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string path = Put("twice.txt", c.bytes);
+    const std::string other = Put("other.txt", c.bytes);
+    std::vector<std::string> paths(static_cast<std::size_t>(c.copies), path);
+    paths.push_back(other);
+    RecordingSink dry, real;
+    RunOptions options(fileio::SystemFileSystem());
+    options.dryRun = true;
+    RunReplace(VectorList(paths), c.search, c.replacement, dry, options);
+    EXPECT_EQ(Bytes(path), c.bytes) << "a dry run writes nothing";
+    RunReplace(VectorList(paths), c.search, c.replacement, real, RunOptions(fileio::SystemFileSystem()));
+    ASSERT_EQ(dry.order, real.order);
+    for (std::size_t i = 0; i < dry.done.size(); ++i) {
+      EXPECT_EQ(dry.done[i].replacements, real.done[i].replacements) << i;
+      EXPECT_EQ(dry.done[i].changed, real.done[i].changed) << i;
+      EXPECT_EQ(dry.done[i].notes.formChanges, real.done[i].notes.formChanges) << i;
+      const int before = i == 0 || i + 1 == dry.done.size() ? -1 : static_cast<int>(i) - 1;
+      EXPECT_EQ(dry.done[i].listedBefore, before) << i;
+      EXPECT_EQ(real.done[i].listedBefore, before) << i;
+    }
+  }
+}
+
 // A file in text form is rewritten over its own bytes, any other text
 // through its text, the files almost in text form included; both ways give
 // the reference's bytes, for real and dry.

@@ -1,0 +1,71 @@
+// See DryRunFiles.h. A file of this object is a slot in open_; its handle
+// is -2 - slot, so it can never be taken for one of the other file system.
+#include "DryRunFiles.h"
+
+#include <algorithm>
+#include <cstring>
+
+fileio::File DryRunFiles::Add(Open open) {
+  std::size_t slot = 0;
+  while (slot < used_.size() && used_[slot]) ++slot;
+  if (slot == used_.size()) {
+    open_.emplace_back();
+    used_.push_back(false);
+  }
+  open_[slot] = std::move(open);
+  used_[slot] = true;
+  return fileio::File(-2 - static_cast<std::intptr_t>(slot));
+}
+
+DryRunFiles::Open& DryRunFiles::Of(const fileio::File& file) {
+  return open_[static_cast<std::size_t>(-2 - file.Handle())];
+}
+
+fileio::File DryRunFiles::OpenForReading(const char* path, std::int64_t* size) {
+  const auto found = written_.find(path);
+  if (found == written_.end()) return files_.OpenForReading(path, size);
+  if (size) *size = static_cast<std::int64_t>(found->second.size());
+  Open open;
+  open.path = path;
+  open.bytes = found->second;
+  return Add(std::move(open));
+}
+
+fileio::File DryRunFiles::OpenForWriting(const char* path) {
+  Open open;
+  open.path = path;
+  open.writing = true;
+  return Add(std::move(open));
+}
+
+std::int64_t DryRunFiles::SizeOf(const fileio::File& file) {
+  if (!IsMine(file)) return files_.SizeOf(file);
+  return static_cast<std::int64_t>(Of(file).bytes.size());
+}
+
+std::int64_t DryRunFiles::ReadSome(const fileio::File& file, void* buffer, std::size_t size) {
+  if (!IsMine(file)) return files_.ReadSome(file, buffer, size);
+  Open& open = Of(file);
+  const std::size_t n = std::min(size, open.bytes.size() - open.position);
+  if (n > 0) std::memcpy(buffer, open.bytes.data() + open.position, n);
+  open.position += n;
+  return static_cast<std::int64_t>(n);
+}
+
+bool DryRunFiles::WriteAll(const fileio::File& file, const void* data, std::size_t size) {
+  if (!IsMine(file)) return files_.WriteAll(file, data, size);
+  Open& open = Of(file);
+  if (!open.writing) return false;
+  open.bytes.append(static_cast<const char*>(data), size);
+  return true;
+}
+
+bool DryRunFiles::Close(fileio::File& file) {
+  if (!IsMine(file)) return files_.Close(file);
+  const std::size_t slot = static_cast<std::size_t>(-2 - file.Release());
+  Open& open = open_[slot];
+  if (open.writing) written_[open.path] = std::move(open.bytes);
+  open = Open();
+  used_[slot] = false;
+  return true;
+}

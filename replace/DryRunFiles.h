@@ -1,0 +1,60 @@
+// The files as a dry run sees them: those of another file system, except
+// that the bytes a rewrite writes are kept in memory (never written) and
+// are what a later read of that path gives. So a dry run over a list that
+// names a file twice reports the second entry on the text the first leaves,
+// as the real run meets it. The dry run keeps the bytes of a path only
+// while a later entry names it (Forget), so memory holds at most the files
+// that are listed again.
+//
+// Paths are compared as byte strings. A file opened for writing here is a
+// handle of this object only (a negative number below File::kInvalid); it
+// is never handed to the other file system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "FileSystem.h"
+
+class DryRunFiles : public fileio::FileSystem {
+ public:
+  explicit DryRunFiles(fileio::FileSystem& files) : files_(files) {}
+
+  // Drops what was written to path: reads go to the other file system again.
+  void Forget(const std::string& path) { written_.erase(path); }
+
+  fileio::File OpenForReading(const char* path, std::int64_t* size) override;
+  // Never fails: the bytes written go to memory, in place of what the path held.
+  fileio::File OpenForWriting(const char* path) override;
+  // No file is created in a dry run: refused.
+  fileio::File CreateNew(const char*) override { return fileio::File(); }
+  std::int64_t SizeOf(const fileio::File& file) override;
+  std::int64_t ReadSome(const fileio::File& file, void* buffer, std::size_t size) override;
+  bool WriteAll(const fileio::File& file, const void* data, std::size_t size) override;
+  bool Close(fileio::File& file) override;
+  bool Exists(const char* path) override { return written_.count(path) > 0 || files_.Exists(path); }
+  // Nothing is removed in a dry run.
+  bool Remove(const char*) override { return false; }
+  std::size_t WriteBlockSize() const override { return files_.WriteBlockSize(); }
+  std::size_t ReadBlockSize() const override { return files_.ReadBlockSize(); }
+
+ private:
+  // An open file of this object: its path, and the read position.
+  struct Open {
+    std::string path;
+    std::string bytes;        // being written, or read
+    std::size_t position = 0;
+    bool writing = false;
+  };
+  static bool IsMine(const fileio::File& file) { return file.Handle() < fileio::File::kInvalid; }
+  Open& Of(const fileio::File& file);
+  fileio::File Add(Open open);
+
+  fileio::FileSystem& files_;
+  std::unordered_map<std::string, std::string> written_;  // path -> bytes
+  std::vector<Open> open_;   // by slot: handle -2 - slot
+  std::vector<bool> used_;   // slots in use
+};

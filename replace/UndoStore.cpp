@@ -84,7 +84,7 @@ UndoReport UndoStore::Undo(fileio::FileSystem& files) {
     if (read != ReadResult::Ok) {
       left.reason = read == ReadResult::Missing ? LeftAloneReason::Missing
                                                 : LeftAloneReason::CannotOpen;
-      if (read == ReadResult::CannotOpen) keep.push_back(std::move(*entry));
+      keep.push_back(std::move(*entry));  // it may be back (a drive plugged in) for a retry
     } else if (FingerprintOf(current.Data(), currentSize) != entry->written) {
       left.reason = LeftAloneReason::Changed;
     } else if (WriteFileBytes(files, entry->path.c_str(), entry->original.data(),

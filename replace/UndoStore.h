@@ -13,7 +13,7 @@
 //
 // Undo puts back every kept file whose bytes are still exactly what the run
 // wrote, and leaves alone, naming it, every file changed since, missing, or
-// that cannot be read. A restore goes through the same writes as the run: a
+// that cannot be read; a missing one or one not read is kept for a retry. A restore goes through the same writes as the run: a
 // write that fails puts the file's bytes of before the undo back, and when
 // even that fails the original bytes are saved to a recovery file beside it
 // (or in the temporary folder), so no version is lost. Paths are 8-bit
@@ -69,8 +69,8 @@ class UndoStore : public RewriteObserver {
 
   // Puts the kept files back through files (those the run wrote to), the
   // last changed first (so that two spellings of one path unwind in order).
-  // Afterwards the store keeps only the files that could not be opened or
-  // written, for another try; the others are forgotten.
+  // Afterwards the store keeps only the files that were missing or could not
+  // be opened or written, for another try; the others are forgotten.
   UndoReport Undo(fileio::FileSystem& files);
 
  private:

@@ -125,7 +125,9 @@ TEST_F(Undo, ADryRunKeepsNothing) {
 
 // Between the run and the undo one file is edited, one deleted, one
 // replaced by a folder: those are named, in the run's order, and left as
-// they are; the others come back.
+// they are; the others come back. The missing file and the one that cannot
+// be opened are kept: once they are back as the run left them (the drive
+// plugged in again), a second undo restores them.
 TEST_F(Undo, FilesChangedMissingOrUnreadableAreNamedAndLeftAlone) {
   const std::string first = Put("1.txt", "a1\r\n"), edited = Put("2.txt", "a2\n"),
                     deleted = Put("3.txt", "a3\n"), folder = Put("4.txt", "a4\n"),
@@ -149,13 +151,15 @@ TEST_F(Undo, FilesChangedMissingOrUnreadableAreNamedAndLeftAlone) {
   EXPECT_EQ(Bytes(edited), "b2\r\nedited\r\n");
   EXPECT_FALSE(fs::exists(deleted)) << "a missing file is not made again";
   EXPECT_TRUE(fs::is_directory(folder));
-  EXPECT_EQ(store.FileCount(), 1) << "only the file that could not be opened is kept for a retry";
+  EXPECT_EQ(store.FileCount(), 2) << "the missing file and the one not opened are kept for a retry";
 
   fs::remove(folder);
   Put("4.txt", "b4\r\n");  // as the run left it
+  Put("3.txt", "b3\r\n");
   const UndoReport retry = store.Undo(files_);
-  EXPECT_EQ(retry.restored, 1);
+  EXPECT_EQ(retry.restored, 2);
   EXPECT_EQ(Bytes(folder), "a4\n");
+  EXPECT_EQ(Bytes(deleted), "a3\n");
   EXPECT_TRUE(store.Empty());
 }
 

@@ -3,7 +3,9 @@
 
 #include <new>
 
+#include "DryRunFiles.h"
 #include "FileNotes.h"
+#include "RewriteFile.h"
 
 PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFileContents& read) {
   try {
@@ -16,10 +18,17 @@ PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFile
 }
 
 FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const LineReplacer& replacer,
-                                std::size_t limit) {
+                                std::size_t limit, int rewritesBefore) {
   FileChangedLines result;
+  DryRunFiles inMemory(files);
+  if (rewritesBefore > 0) {
+    FileRewriter rewriter(inMemory);
+    const RunOptions intoMemory(inMemory);
+    for (int i = 0; i < rewritesBefore; ++i)
+      if (rewriter.Rewrite(path, replacer, intoMemory).failed) return result;
+  }
   TextFileContents read;
-  result.status = ReadForPreview(files, path, read);
+  result.status = ReadForPreview(inMemory, path, read);
   if (result.status != PreviewRead::Read) return result;
   ForEachChangedLine(replacer, read.text.get(), static_cast<std::size_t>(read.length),
                      [&result, limit](const ChangedLine& line) {

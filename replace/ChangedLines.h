@@ -68,6 +68,8 @@ struct FileChangedLines {
 };
 
 // The changed lines of the file at path (read through files), at most limit
-// of them.
+// of them, for the entry that finds the file as rewritesBefore earlier
+// entries of the same path left it (0: as it is now; those rewrites are
+// made in memory, as a dry run makes them).
 FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const LineReplacer& replacer,
-                                std::size_t limit);
+                                std::size_t limit, int rewritesBefore);

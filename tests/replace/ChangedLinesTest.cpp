@@ -31,7 +31,7 @@ class ChangedLinesCases : public ScratchFolderTest, public ::testing::WithParamI
 TEST_P(ChangedLinesCases, AreTheLinesTheRunRewrites) {
   const LinesCase& c = GetParam();
   const std::string path = Put("f.txt", c.bytes);
-  const FileChangedLines got = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), TypedReplacer(c.search, c.replacement), kNoLimit);
+  const FileChangedLines got = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), TypedReplacer(c.search, c.replacement), kNoLimit, 0);
   ASSERT_EQ(got.status, PreviewRead::Read);
   ASSERT_EQ(got.lines.size(), c.lines.size());
   for (std::size_t i = 0; i < c.lines.size(); ++i) {
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScratchFolderTest, TheLimitKeepsTheFirstLinesAndCountsTheRest) {
   const std::string path = Put("f.txt", "a\nb\na\na\nb\na\na\n");
-  const FileChangedLines got = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), TypedReplacer("a", "c"), 2);
+  const FileChangedLines got = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), TypedReplacer("a", "c"), 2, 0);
   ASSERT_EQ(got.lines.size(), 2u);
   EXPECT_EQ(got.lines[0].number, 1u);
   EXPECT_EQ(got.lines[1].number, 3u);
@@ -74,11 +74,11 @@ TEST_F(ScratchFolderTest, TheLimitKeepsTheFirstLinesAndCountsTheRest) {
 
 TEST_F(ScratchFolderTest, FilesWithoutLinesSayWhy) {
   const std::string binary = Put("b.bin", "a\x1A\0a\n"s);
-  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), binary.c_str(), TypedReplacer("a", "b"), kNoLimit).status, PreviewRead::NotText)
+  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), binary.c_str(), TypedReplacer("a", "b"), kNoLimit, 0).status, PreviewRead::NotText)
       << "a NUL after the 0x1A still makes it binary";
-  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), PathOf("missing").c_str(), TypedReplacer("a", "b"), kNoLimit).status,
+  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), PathOf("missing").c_str(), TypedReplacer("a", "b"), kNoLimit, 0).status,
             PreviewRead::CannotRead);
-  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), dir_.string().c_str(), TypedReplacer("a", "b"), kNoLimit).status,
+  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), dir_.string().c_str(), TypedReplacer("a", "b"), kNoLimit, 0).status,
             PreviewRead::CannotRead)
       << "a folder";
 }
@@ -122,7 +122,7 @@ TEST_F(ScratchFolderTest, RandomFilesChangedLinesGiveWhatTheRunThenWrites) {
     const std::string replacement = pick(3, sizeof kPool - 1);
     Put("r.txt", bytes);
     const auto writtenAt = std::filesystem::last_write_time(path);
-    const FileChangedLines preview = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), TypedReplacer(search, replacement), kNoLimit);
+    const FileChangedLines preview = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), TypedReplacer(search, replacement), kNoLimit, 0);
     ASSERT_EQ(Bytes(path), bytes) << "case " << i << ": the preview wrote";
     ASSERT_EQ(std::filesystem::last_write_time(path), writtenAt) << "case " << i;
 
@@ -144,3 +144,36 @@ TEST_F(ScratchFolderTest, RandomFilesChangedLinesGiveWhatTheRunThenWrites) {
 }
 
 }  // namespace
+
+// The lines of an entry listed after others of the same path are those of
+// the file as the earlier entries leave it: the same as the lines read
+// after the run has rewritten it that many times, the file untouched till then.
+TEST_F(ScratchFolderTest, ChangedLinesAfterEarlierEntriesAreThoseOfTheFileTheyLeave) {
+  const struct {
+    std::string bytes;
+    const char *search, *replacement;
+    int before;
+  } cases[] = {
+      {"\x8b\x8c\x8e\xd0\x96\xbc\r\n", "\x8e\xd0\x96\xbc", "\x8e\xd0\x96\xbc\x8e\xd0\x96\xbc", 1},
+      {"a\nb\rc\x1a" "d", "b", "bb", 2},
+      {"xa\r\nay\r\n", "a", "", 1},
+  };
+  const std::string path = PathOf("twice.txt");
+  for (const auto& c : cases) {
+    Put("twice.txt", c.bytes);
+    const LineReplacer replacer = TypedReplacer(c.search, c.replacement);
+    const FileChangedLines ahead = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), replacer, kNoLimit, c.before);
+    ASSERT_EQ(Bytes(path), c.bytes) << "nothing written";
+    RecordingSink sink;
+    RunReplace(VectorList(std::vector<std::string>(static_cast<std::size_t>(c.before), path)), c.search,
+               c.replacement, sink, RunOptions(fileio::SystemFileSystem()));
+    const FileChangedLines after = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), replacer, kNoLimit, 0);
+    ASSERT_EQ(ahead.status, after.status) << c.search;
+    ASSERT_EQ(ahead.lines.size(), after.lines.size()) << c.search;
+    for (std::size_t i = 0; i < after.lines.size(); ++i) {
+      EXPECT_EQ(ahead.lines[i].number, after.lines[i].number);
+      EXPECT_EQ(ahead.lines[i].before, after.lines[i].before);
+      EXPECT_EQ(ahead.lines[i].after, after.lines[i].after);
+    }
+  }
+}

@@ -56,7 +56,8 @@ class OldLines {
   std::vector<std::size_t> starts_;
 };
 
-// Gathers the changed lines into changes: adjacent changed lines form one,
+// Gathers the changed lines (or groups of lines a match spans) into
+// changes: adjacent ones form one,
 // and a change whose new text ends inside a line (the search took its LF)
 // takes the following lines until its new text ends a line again.
 class ChangeCollector {
@@ -85,10 +86,11 @@ class ChangeCollector {
  private:
   bool Joined() const { return !newText_.empty() && newText_.back() != '\n'; }
 
+  // before is one or more whole lines of the old text.
   void Take(const std::string& before, const std::string& after) {
     oldText_ += before;
     newText_ += after;
-    ++next_;
+    next_ += SplitLines(before).size();
   }
 
   // Ends the change; lines it leaves the same at either end become context.

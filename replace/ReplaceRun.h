@@ -53,6 +53,7 @@ struct RunFailure {
   std::string path;
   std::string recoveryPath;  // with WriteFailedRecovered
   std::string backupPath;    // with BackupFailed
+  int systemError = 0;       // the system's reason (fileio::ErrorText), 0: none known
 };
 
 // True for failures at opening (the window's "file open error" box); the

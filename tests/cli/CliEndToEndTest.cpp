@@ -164,9 +164,8 @@ TEST_F(CliEndToEnd, AFailedBackupLeavesTheFileAndKeepGoingGoesOn) {
   fs::create_directory(blocked + "~");
   const ToolResult r = Tool({"-kb~", "a", "b", blocked, next});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("blocked.txt: its backup cannot be written; left as it was"),
-            std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find("blocked.txt: its backup cannot be written: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("; left as it was"), std::string::npos) << r.err;
   EXPECT_EQ(Bytes(blocked), "a\r\n");
   EXPECT_EQ(Bytes(next), "b\r\n");
   EXPECT_EQ(Bytes(next + "~"), "a\r\n");

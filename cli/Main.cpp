@@ -2,13 +2,50 @@
 // and hands them to RunCli. POSIX: the locale comes from the environment and
 // the arguments are its bytes; a character set that cannot be loaded is
 // refused (exit 2) rather than taken as C's. Windows: the wide command line,
-// as UTF-8.
+// as UTF-8. On both, a stop from outside ends the run after the file in
+// hand (StopSignals.h), and output that could not be written exits 2.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "CliRun.h"
+#include "StopSignals.h"
+
+namespace {
+
+// True when everything written to stream and its C stream reached them.
+// errno then tells why not.
+bool Flushed(std::ostream& stream, std::FILE* file) {
+  errno = 0;
+  stream.flush();
+  return std::fflush(file) == 0 && !std::ferror(file) && !stream.fail();
+}
+
+// The run with stops from outside caught; then the output checked (a
+// standard output or error that failed to take it all is bad use of the
+// tool: exit 2, with a message where one can still go) and a stop ended as
+// it asks (StopSignals.h).
+int RunAndFinish(const std::vector<std::string>& args, bool errIsTerminal) {
+  CatchStopRequests();
+  int status = RunCli(args, std::cout, std::cerr, errIsTerminal, StopRequestedFromOutside);
+  if (!Flushed(std::cout, stdout)) {
+    const int why = errno;
+    std::cerr << "solmina-cli: cannot write to standard output"
+              << (why ? std::string(": ") + std::strerror(why) : std::string()) << "\n";
+    status = kExitUsage;
+  }
+  if (StopRequestedFromOutside())
+    std::cerr << "solmina-cli: stopped by " << StopRequestName()
+              << " after the file in hand; no file after it was touched\n";
+  if (!Flushed(std::cerr, stderr)) status = kExitUsage;
+  EndAsStopped();
+  return status;
+}
+
+}  // namespace
 
 #ifdef _WIN32
 #include <windows.h>
@@ -32,7 +69,7 @@ std::string Utf8(const wchar_t* wide) {
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
-  return RunCli(args, std::cout, std::cerr, _isatty(_fileno(stderr)) != 0);
+  return RunAndFinish(args, _isatty(_fileno(stderr)) != 0);
 }
 #else
 #include <unistd.h>
@@ -50,6 +87,6 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return RunCli(args, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+  return RunAndFinish(args, isatty(STDERR_FILENO) != 0);
 }
 #endif

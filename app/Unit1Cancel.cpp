@@ -1,5 +1,5 @@
-// Esc during a run, and the box at the end of a run that was stopped (or
-// that kept nothing for an undo). Esc outside a run is left alone: it goes
+// Esc during a run, the session's end during a run, and the box at the end
+// of a run that was stopped (or that kept nothing for an undo). Esc outside a run is left alone: it goes
 // on to the focused control as it always did.
 #include "ReplaceRun.h"
 #include "Unit1.h"
@@ -11,6 +11,24 @@ void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   if (Shift.Contains(TShiftState::ssCtrl) || Shift.Contains(TShiftState::ssAlt)) return;
   Run.RequestStop();
   Key = 0;
+}
+
+// The session ends (log off, shut down): these messages reach a run only
+// while it lets messages through after a file, so the file in hand is
+// already whole. The query is answered yes and stops the run there, as Esc
+// does, so that no further file is begun while the session ends; the end
+// itself (when it does end) also ends the program, which then shows no box.
+void TForm1::WMEndSession(TMessage& Message) {
+  if (Message.Msg == WM_QUERYENDSESSION) {
+    Run.RequestStop();
+    Message.Result = TRUE;
+    return;
+  }
+  if (Message.WParam) {
+    Run.RequestStop();
+    Application->Terminate();
+  }
+  Message.Result = 0;
 }
 
 // After the inputs are unlocked: a stopped run says how far it came; a run

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,39 @@
 
 namespace {
 
-// True when everything written to stream and its C stream reached them.
-// errno then tells why not.
-bool Flushed(std::ostream& stream, std::FILE* file) {
-  errno = 0;
-  stream.flush();
-  return std::fflush(file) == 0 && !std::ferror(file) && !stream.fail();
-}
+// Standard output or error as the tool writes to it: through its C stream,
+// remembering why the first write that failed did fail (errno, taken then).
+class CheckedStreamBuf : public std::streambuf {
+ public:
+  explicit CheckedStreamBuf(std::FILE* file) : file_(file) {}
+  bool Failed() const { return failed_; }
+  int FirstError() const { return firstError_; }
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (std::fwrite(s, 1, static_cast<std::size_t>(n), file_) != static_cast<std::size_t>(n)) Fail();
+    return failed_ ? 0 : n;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  int sync() override {
+    if (std::fflush(file_) != 0) Fail();
+    return failed_ ? -1 : 0;
+  }
+
+ private:
+  void Fail() {
+    if (!failed_) firstError_ = errno;
+    failed_ = true;
+  }
+
+  std::FILE* const file_;
+  bool failed_ = false;
+  int firstError_ = 0;
+};
 
 // The run with stops from outside caught; then the output checked (a
 // standard output or error that failed to take it all is bad use of the
@@ -30,9 +57,13 @@ bool Flushed(std::ostream& stream, std::FILE* file) {
 // it asks (StopSignals.h).
 int RunAndFinish(const std::vector<std::string>& args, bool errIsTerminal) {
   CatchStopRequests();
+  CheckedStreamBuf out(stdout), err(stderr);
+  std::streambuf* const coutWas = std::cout.rdbuf(&out);
+  std::streambuf* const cerrWas = std::cerr.rdbuf(&err);
   int status = RunCli(args, std::cout, std::cerr, errIsTerminal, StopRequestedFromOutside);
-  if (!Flushed(std::cout, stdout)) {
-    const int why = errno;
+  std::cout.flush();
+  if (out.Failed()) {
+    const int why = out.FirstError();
     std::cerr << "solmina-cli: cannot write to standard output"
               << (why ? std::string(": ") + std::strerror(why) : std::string()) << "\n";
     status = kExitUsage;
@@ -40,7 +71,10 @@ int RunAndFinish(const std::vector<std::string>& args, bool errIsTerminal) {
   if (StopRequestedFromOutside())
     std::cerr << "solmina-cli: stopped by " << StopRequestName()
               << " after the file in hand; no file after it was touched\n";
-  if (!Flushed(std::cerr, stderr)) status = kExitUsage;
+  std::cerr.flush();
+  if (err.Failed()) status = kExitUsage;
+  std::cout.rdbuf(coutWas);
+  std::cerr.rdbuf(cerrWas);
   EndAsStopped();
   return status;
 }

@@ -8,6 +8,7 @@
 
 #include "CliRun.h"
 #include "CliOptions.h"
+#include "DiffHeader.h"
 #include "RunTestSupport.h"
 
 #ifdef _WIN32
@@ -70,6 +71,15 @@ TEST_F(CliRun, ACrInThePairIsACrNeverABackslash) {
   EXPECT_EQ(Bytes(b), "new\\\r\r\n");
 }
 
+// -n at the end is a dry run, not a file named -n.
+TEST_F(CliRun, AnOptionAfterTheFilesCounts) {
+  const std::string e = Put("e.txt", "a\r\n");
+  EXPECT_EQ(Run({"a", "X", e, "-n"}), kExitDone) << err_.str();
+  EXPECT_EQ(Bytes(e), "a\r\n");
+  EXPECT_NE(out_.str().find("dry run: nothing written"), std::string::npos) << out_.str();
+  EXPECT_EQ(err_.str(), "");
+}
+
 TEST_F(CliRun, BadUsageExits2) {
   EXPECT_EQ(Run({"a", "b"}), kExitUsage);
   EXPECT_NE(err_.str().find("missing FILE"), std::string::npos);
@@ -126,8 +136,9 @@ TEST_F(CliRun, UnconvertibleTextTouchesNothing) {
 TEST_F(CliRun, DiffShowsTheChangedTextsAndWritesNothing) {
   const std::string a = Put("a.txt", "x\r\nold\r\n"), b = Put("b.txt", "line ends only\n"),
                     c = Put("c.txt", "old");
-  const std::string diffs = "--- a/" + a + "\n+++ b/" + a + "\n@@ -1,2 +1,2 @@\n x\n-old\n+new\n" +
-                            "--- a/" + c + "\n+++ b/" + c + "\n@@ -1 +1 @@\n-old\n" +
+  const std::string diffs = "--- " + HeaderName("a/" + a) + "\t\n+++ " + HeaderName("b/" + a) +
+                            "\t\n@@ -1,2 +1,2 @@\n x\n-old\n+new\n" + "--- " + HeaderName("a/" + c) +
+                            "\t\n+++ " + HeaderName("b/" + c) + "\t\n@@ -1 +1 @@\n-old\n" +
                             "\\ No newline at end of file\n+new\n\\ No newline at end of file\n";
   EXPECT_EQ(Run({"--diff", "old", "new", a, b, c}), kExitDone);
   EXPECT_EQ(out_.str(), diffs + "3 files: 3 would change, 0 unchanged, 0 skipped, 0 failed; "

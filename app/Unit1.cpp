@@ -146,6 +146,8 @@ TForm1::TForm1(TComponent* Owner)
 void TForm1::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_DROPFILES: WMDropFiles(Message); break;
+    case WM_QUERYENDSESSION:
+    case WM_ENDSESSION: WMEndSession(Message); break;
     default: TForm::Dispatch(Message);
   }
 }

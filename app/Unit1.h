@@ -68,10 +68,14 @@ class TForm1 : public TForm {
  protected:
   // WM_DROPFILES: appends the dropped names to the file list.
   virtual void WMDropFiles(TMessage& Message);
+  // WM_QUERYENDSESSION, WM_ENDSESSION: Windows ends the session; a run in
+  // progress stops after the file in hand, as with Esc (Unit1Cancel.cpp).
+  void WMEndSession(TMessage& Message);
 
  public:
   explicit TForm1(TComponent* Owner);
-  // Sends WM_DROPFILES to WMDropFiles, every other message to TForm.
+  // Sends WM_DROPFILES to WMDropFiles, the session's end to WMEndSession,
+  // every other message to TForm.
   void Dispatch(TMessage& Message) override;
 
   // The replace run or the preview's pass in progress (Unit1RunFrame.cpp).

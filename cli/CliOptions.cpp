@@ -2,6 +2,9 @@
 // need a library.
 #include "CliOptions.h"
 
+#include <iterator>
+#include <utility>
+
 namespace {
 
 // Sets the flag that a long option names; false when there is none.
@@ -54,14 +57,17 @@ constexpr const char kNeedsSuffix[] = "needs a SUFFIX that is not empty";
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   ParsedCommandLine parsed;
   CommandLine& line = parsed.line;
-  std::size_t i = 0;
-  for (; i < args.size(); ++i) {
+  std::vector<std::string> operands;
+  for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--") {
-      ++i;
+    if (arg == "--") {  // everything after it is an operand
+      operands.insert(operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i + 1), args.end());
       break;
     }
-    if (arg.size() < 2 || arg[0] != '-') break;  // the first operand
+    if (arg.size() < 2 || arg[0] != '-') {  // an operand, wherever it stands
+      operands.push_back(arg);
+      continue;
+    }
     if (arg[1] == '-') {
       if (arg == "--backup" || arg.rfind("--backup=", 0) == 0) {
         const bool hasInline = arg.size() > 8;
@@ -87,13 +93,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     parsed.ok = true;
     return parsed;
   }
-  const std::size_t operands = args.size() - i;
-  if (operands == 0) return Failure("missing SEARCH, REPLACEMENT and FILE");
-  if (operands == 1) return Failure("missing REPLACEMENT and FILE");
-  if (operands == 2) return Failure("missing FILE");
-  line.search = args[i];
-  line.replacement = args[i + 1];
-  line.files.assign(args.begin() + static_cast<std::ptrdiff_t>(i + 2), args.end());
+  if (operands.size() == 0) return Failure("missing SEARCH, REPLACEMENT and FILE");
+  if (operands.size() == 1) return Failure("missing REPLACEMENT and FILE");
+  if (operands.size() == 2) return Failure("missing FILE");
+  line.search = std::move(operands[0]);
+  line.replacement = std::move(operands[1]);
+  line.files.assign(std::make_move_iterator(operands.begin() + 2),
+                    std::make_move_iterator(operands.end()));
   parsed.ok = true;
   return parsed;
 }

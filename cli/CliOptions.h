@@ -1,5 +1,5 @@
-// The command line of solmina-cli, as byte strings: options first, then
-// SEARCH, REPLACEMENT and one or more FILEs. Options are ASCII and matched
+// The command line of solmina-cli, as byte strings: options, and SEARCH,
+// REPLACEMENT and one or more FILEs in that order. Options are ASCII and matched
 // whole, so the arguments may be in any ASCII-compatible encoding.
 #pragma once
 
@@ -25,9 +25,10 @@ struct ParsedCommandLine {
   std::string error;  // when not ok: what is wrong, for a usage message
 };
 
-// Parses the arguments after the program's name. Options end at "--" or at
-// the first argument that is not an option ("-" alone is not one), so SEARCH
-// and the files may start with '-' after "--". Short options combine
+// Parses the arguments after the program's name. Options may stand before,
+// between and after the operands, as GNU tools take them, until "--": every
+// argument after it is an operand, so SEARCH and the files may start with
+// '-' after "--" ("-" alone is always an operand). Short options combine
 // ("-nq"). The backup's SUFFIX follows -b in the same argument ("-b.bak",
 // "-nb.bak") or is the next one ("-b .bak"), and follows --backup after '='
 // or as the next argument, as getopt takes them; it must not be empty. With

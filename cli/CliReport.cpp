@@ -7,24 +7,34 @@ std::string Count(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-const char* Reason(FailureKind kind) {
+// What happened to a failed file: what failed, the guess shown when the
+// system gave no reason, and what became of the file.
+struct Wording {
+  const char* what;
+  const char* guess;
+  const char* after;
+};
+
+Wording WordingOf(FailureKind kind) {
   switch (kind) {
-    case FailureKind::CannotOpenForReading: return "cannot be opened for reading";
+    case FailureKind::CannotOpenForReading: return {"cannot be opened for reading", "", ""};
     case FailureKind::CannotOpenForWriting:
-      return "cannot be opened for writing (read-only, in use or refused); left as it was";
-    case FailureKind::TooLong: return "too large (over 2 GiB of text); left as it was";
-    case FailureKind::ReadFailed: return "reading failed part way; left as it was";
+      return {"cannot be opened for writing", " (read-only, in use or refused)", "; left as it was"};
+    case FailureKind::TooLong: return {"too large (over 2 GiB of text)", "", "; left as it was"};
+    case FailureKind::ReadFailed: return {"reading failed part way", "", "; left as it was"};
     case FailureKind::WriteFailed:
-      return "writing failed (disk full or drive lost?); its original bytes were put back";
+      return {"writing failed", " (disk full or drive lost?)", "; its original bytes were put back"};
     case FailureKind::WriteFailedSaved:
-      return "writing failed and its original bytes could not be put back; they are saved in ";
-    case FailureKind::OutOfMemory: return "not enough memory to hold its text; left as it was";
-    case FailureKind::BackupFailed: return "its backup cannot be written; left as it was";
+      return {"writing failed", "",
+              " and its original bytes could not be put back; they are saved in "};
+    case FailureKind::OutOfMemory: return {"not enough memory to hold its text", "", "; left as it was"};
+    case FailureKind::BackupFailed: return {"its backup cannot be written", "", "; left as it was"};
     case FailureKind::WriteFailedLost:
-      return "writing failed and its original bytes could neither be put back nor saved: "
-             "the file may be incomplete";
+      return {"writing failed", "",
+              " and its original bytes could neither be put back nor saved: "
+              "the file may be incomplete"};
   }
-  return "failed";
+  return {"failed", "", ""};
 }
 
 }  // namespace
@@ -42,7 +52,10 @@ std::string EncodingWarningLine(const FileReport& report) {
 }
 
 std::string FailureLine(const RunFailure& failure) {
-  std::string line = "solmina-cli: " + failure.path + ": " + Reason(failure.kind);
+  const Wording wording = WordingOf(failure.kind);
+  const std::string reason = fileio::ErrorText(failure.systemError);
+  std::string line = "solmina-cli: " + failure.path + ": " + wording.what +
+                     (reason.empty() ? std::string(wording.guess) : ": " + reason) + wording.after;
   if (failure.kind == FailureKind::WriteFailedSaved) line += failure.recoveryPath;
   if (failure.kind == FailureKind::BackupFailed) line += " (" + failure.backupPath + ")";
   return line + "\n";

@@ -15,8 +15,9 @@ std::string FileLine(const FileReport& report, bool dryRun);
 // encoding note (FileNotes::looksLikeUtf8).
 std::string EncodingWarningLine(const FileReport& report);
 
-// "solmina-cli: <path>: <reason>", naming the recovery file or the backup
-// that could not be written when there is one.
+// "solmina-cli: <path>: <what failed>: <the system's reason>; <what became
+// of the file>", naming the recovery file or the backup that could not be
+// written when there is one. Without a reason from the system, a guess.
 std::string FailureLine(const RunFailure& failure);
 
 // "3 files: 1 changed, 1 unchanged, 1 skipped, 0 failed; 4 replacements",

@@ -32,14 +32,18 @@ class PathList : public FileList {
 class ConsoleSink : public RunSink {
  public:
   ConsoleSink(std::ostream& out, std::ostream& err, const CommandLine& line, int progressTotal,
-              const LineReplacer* diffReplacer, fileio::FileSystem& files)
+              const LineReplacer* diffReplacer, fileio::FileSystem& files,
+              const std::function<bool()>& stopRequested)
       : out_(out),
         err_(err),
         dryRun_(line.dryRun || line.diff),
         quiet_(line.quiet),
         progressTotal_(progressTotal),
         diffReplacer_(diffReplacer),
-        files_(files) {}
+        files_(files),
+        stopRequested_(stopRequested) {}
+
+  bool StopRequested() override { return stopRequested_ && stopRequested_(); }
 
   void FileDone(const FileReport& report) override {
     if (report.notes.looksLikeUtf8 && !quiet_) {
@@ -91,6 +95,7 @@ class ConsoleSink : public RunSink {
   const int progressTotal_;  // 0: no progress line
   const LineReplacer* const diffReplacer_;  // with --diff
   fileio::FileSystem& files_;               // the run's, for the diff's read
+  const std::function<bool()>& stopRequested_;
   TerminalText terminal_;
   int reached_ = 0;
   bool progressShown_ = false;
@@ -112,7 +117,7 @@ bool Convert(Conversion conversion, const std::string& role, std::string& bytes,
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           bool errIsTerminal) {
+           bool errIsTerminal, const std::function<bool()>& stopRequested) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.ok) {
     err << "solmina-cli: " << parsed.error << "\n"
@@ -139,13 +144,21 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   for (std::size_t i = 0; converted && i < paths.size(); ++i)
     converted = Convert(PathArgument(line.files[i]), "FILE " + std::to_string(i + 1), paths[i], err);
   if (!converted) return kExitUsage;
+  // The text form holds no CR, so such a search could never match: most
+  // likely it was read from a line of a CR LF file, its CR included.
+  if (search.find('\r') != std::string::npos) {
+    err << "solmina-cli: the search holds a CR; was it read from a CR LF file?"
+           " No file was touched.\n";
+    return kExitUsage;
+  }
 
   const PathList list(std::move(paths));
   const bool showProgress = errIsTerminal && !line.quiet && list.Count() >= kManyFiles;
   const int progressTotal = showProgress ? list.Count() : 0;
   const LineReplacer diffReplacer = TypedReplacer(search, replacement);
   fileio::FileSystem& files = fileio::SystemFileSystem();
-  ConsoleSink sink(out, err, line, progressTotal, line.diff ? &diffReplacer : nullptr, files);
+  ConsoleSink sink(out, err, line, progressTotal, line.diff ? &diffReplacer : nullptr, files,
+                   stopRequested);
   RunOptions options(files);
   options.dryRun = line.dryRun || line.diff;
   options.keepGoing = line.keepGoing;

@@ -3,6 +3,7 @@
 // locale's bytes on POSIX, UTF-8 on Windows); see ShiftJis.h.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@ constexpr int kExitUsage = 2;     // bad usage or unconvertible text: no file to
 
 // Runs the tool on args (without the program's name). Per-file lines and the
 // summary go to out, errors to err; with errIsTerminal and many files (and
-// not quiet) a progress line on err is rewritten in place. Returns the exit
-// status.
+// not quiet) a progress line on err is rewritten in place. stopRequested,
+// when given, is asked after each file: true ends the run there, as Esc
+// ends the window's (the summary counts the files not processed). Returns
+// the exit status.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           bool errIsTerminal);
+           bool errIsTerminal, const std::function<bool()>& stopRequested = nullptr);

@@ -2,13 +2,84 @@
 // and hands them to RunCli. POSIX: the locale comes from the environment and
 // the arguments are its bytes; a character set that cannot be loaded is
 // refused (exit 2) rather than taken as C's. Windows: the wide command line,
-// as UTF-8.
+// as UTF-8. On both, a stop from outside ends the run after the file in
+// hand (StopSignals.h), and output that could not be written exits 2.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "CliRun.h"
+#include "StopSignals.h"
+
+namespace {
+
+// Standard output or error as the tool writes to it: through its C stream,
+// remembering why the first write that failed did fail (errno, taken then).
+class CheckedStreamBuf : public std::streambuf {
+ public:
+  explicit CheckedStreamBuf(std::FILE* file) : file_(file) {}
+  bool Failed() const { return failed_; }
+  int FirstError() const { return firstError_; }
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (std::fwrite(s, 1, static_cast<std::size_t>(n), file_) != static_cast<std::size_t>(n)) Fail();
+    return failed_ ? 0 : n;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  int sync() override {
+    if (std::fflush(file_) != 0) Fail();
+    return failed_ ? -1 : 0;
+  }
+
+ private:
+  void Fail() {
+    if (!failed_) firstError_ = errno;
+    failed_ = true;
+  }
+
+  std::FILE* const file_;
+  bool failed_ = false;
+  int firstError_ = 0;
+};
+
+// The run with stops from outside caught; then the output checked (a
+// standard output or error that failed to take it all is bad use of the
+// tool: exit 2, with a message where one can still go) and a stop ended as
+// it asks (StopSignals.h).
+int RunAndFinish(const std::vector<std::string>& args, bool errIsTerminal) {
+  CatchStopRequests();
+  CheckedStreamBuf out(stdout), err(stderr);
+  std::streambuf* const coutWas = std::cout.rdbuf(&out);
+  std::streambuf* const cerrWas = std::cerr.rdbuf(&err);
+  int status = RunCli(args, std::cout, std::cerr, errIsTerminal, StopRequestedFromOutside);
+  std::cout.flush();
+  if (out.Failed()) {
+    const int why = out.FirstError();
+    std::cerr << "solmina-cli: cannot write to standard output"
+              << (why ? std::string(": ") + std::strerror(why) : std::string()) << "\n";
+    status = kExitUsage;
+  }
+  if (StopRequestedFromOutside())
+    std::cerr << "solmina-cli: stopped by " << StopRequestName()
+              << " after the file in hand; no file after it was touched\n";
+  std::cerr.flush();
+  if (err.Failed()) status = kExitUsage;
+  std::cout.rdbuf(coutWas);
+  std::cerr.rdbuf(cerrWas);
+  EndAsStopped();
+  return status;
+}
+
+}  // namespace
 
 #ifdef _WIN32
 #include <windows.h>
@@ -32,7 +103,7 @@ std::string Utf8(const wchar_t* wide) {
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
-  return RunCli(args, std::cout, std::cerr, _isatty(_fileno(stderr)) != 0);
+  return RunAndFinish(args, _isatty(_fileno(stderr)) != 0);
 }
 #else
 #include <unistd.h>
@@ -50,6 +121,6 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return RunCli(args, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+  return RunAndFinish(args, isatty(STDERR_FILENO) != 0);
 }
 #endif

@@ -56,9 +56,10 @@ class OldLines {
   std::vector<std::size_t> starts_;
 };
 
-// Gathers the changed lines into changes: adjacent changed lines form one,
-// and a change whose new text ends inside a line (the search took its LF)
-// takes the following lines until its new text ends a line again.
+// Gathers the changed lines (or groups of lines a match spans) into
+// changes: adjacent ones form one, and a change whose new text ends inside
+// a line (the search took its LF) takes the following lines until its new
+// text ends a line again.
 class ChangeCollector {
  public:
   explicit ChangeCollector(const OldLines& old) : old_(old) {}
@@ -85,10 +86,11 @@ class ChangeCollector {
  private:
   bool Joined() const { return !newText_.empty() && newText_.back() != '\n'; }
 
+  // before is one or more whole lines of the old text.
   void Take(const std::string& before, const std::string& after) {
     oldText_ += before;
     newText_ += after;
-    ++next_;
+    next_ += SplitLines(before).size();
   }
 
   // Ends the change; lines it leaves the same at either end become context.
@@ -119,6 +121,36 @@ class ChangeCollector {
   std::vector<Change> changes_;
 };
 
+// A name in a header as GNU diff writes it: as it is, unless it holds a
+// space, a quote, a backslash or a control byte; then in double quotes with
+// C escapes (\t, \", \\, \ooo for the rarer control bytes), which patch
+// reads back. Bytes from 0x80 up stay as they are (GNU diff writes them in
+// octal; patch takes them either way, and a Japanese name stays readable).
+std::string HeaderName(const std::string& name) {
+  bool quote = false;
+  for (unsigned char c : name) quote = quote || c <= ' ' || c == 0x7F || c == '"' || c == '\\';
+  if (!quote) return name;
+  std::string quoted = "\"";
+  for (unsigned char c : name) {
+    switch (c) {
+      case '"': quoted += "\\\""; break;
+      case '\\': quoted += "\\\\"; break;
+      case '\t': quoted += "\\t"; break;
+      case '\n': quoted += "\\n"; break;
+      case '\r': quoted += "\\r"; break;
+      default:
+        if (c < ' ' || c == 0x7F) {
+          const char octal[] = {'\\', static_cast<char>('0' + (c >> 6)),
+                                static_cast<char>('0' + ((c >> 3) & 7)), static_cast<char>('0' + (c & 7)), 0};
+          quoted += octal;
+        } else {
+          quoted += static_cast<char>(c);
+        }
+    }
+  }
+  return quoted + "\"";
+}
+
 // A hunk range as diff -u writes it: "5" for one line, "5,3" for three
 // from line 5, and "4,0" (the line before) for none.
 std::string Range(std::size_t start, std::size_t count) {
@@ -144,7 +176,8 @@ void WriteUnifiedDiff(std::ostream& out, const std::string& path, const char* te
   const std::vector<Change> changes = collector.Finish();
   if (changes.empty()) return;
 
-  out << "--- a/" << path << "\n+++ b/" << path << "\n";
+  // A tab ends each name, as in diff -u (where the file's date follows).
+  out << "--- " << HeaderName("a/" + path) << "\t\n+++ " << HeaderName("b/" + path) << "\t\n";
   std::ptrdiff_t delta = 0;  // new line numbers minus old ones, before the hunk
   for (std::size_t i = 0; i < changes.size();) {
     // Changes at most twice the context apart share a hunk.

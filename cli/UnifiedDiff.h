@@ -1,14 +1,18 @@
 // The unified diff of one file's text as a run would rewrite it, for
-// solmina-cli --diff: "--- a/PATH", "+++ b/PATH", then hunks with three
-// lines of context, numbered by the lines of the text form (CR LF and LF
-// alike end a line; nothing after a 0x1A). A last line without a line end
-// is followed by "\ No newline at end of file", as diff -u writes it.
+// solmina-cli --diff: "--- a/PATH", "+++ b/PATH" (each name followed by a
+// tab, and quoted as GNU diff quotes it when it holds a space, a quote, a
+// backslash or a control byte, so that patch -p1 applies the diff), then
+// hunks with three lines of context, numbered by the lines of the text form
+// (CR LF and LF alike end a line; nothing after a 0x1A). A last line
+// without a line end is followed by "\ No newline at end of file", as
+// diff -u writes it.
 //
 // The changed lines come from the run's replacer (ForEachChangedLine). Each
 // run of changed lines, with the line a search that took an LF joined to
 // it, is one change; lines that a change leaves the same at its start or
-// end are shown as context. The path is written as given; each line's bytes
-// (Shift-JIS, without the line end) go through toOutput.
+// end are shown as context. The path's bytes are written as given (quoted
+// as above); each line's bytes (Shift-JIS, without the line end) go
+// through toOutput.
 #pragma once
 
 #include <cstddef>

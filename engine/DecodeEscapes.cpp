@@ -1,20 +1,47 @@
-// The escape notation of the search and replacement fields. A doubled
-// backslash is parked as CR while \n and \t are decoded, so \\n stays a
-// backslash and an n; CR has no escape of its own, which makes it free.
+// The escape notation of the search and replacement fields, decoded in one
+// pass from the left: \\ is one backslash, \n an LF, \t a TAB. A pair is
+// taken from the left, so \\n stays a backslash and an n. Every other byte,
+// a CR included, stays as typed: no byte stands in for another on the way.
 #include "TextEngine.h"
 
-#include <vector>
+#include "CharacterRule.h"
+
+namespace {
+
+// The byte that a backslash followed by c stands for, or 0 when the pair is
+// no escape.
+char Escaped(char c) {
+  switch (c) {
+    case '\\': return '\\';
+    case 'n': return '\n';
+    case 't': return '\t';
+    default: return '\0';
+  }
+}
+
+}  // namespace
 
 void DecodeEscapes(char* buffer) {
-  ReplaceAllInPlace(buffer, "\\\\", "\r");
-  ReplaceAllInPlace(buffer, "\\n", "\n");
-  ReplaceAllInPlace(buffer, "\\t", "\t");
-  ReplaceAllInPlace(buffer, "\r", "\\");
+  if (!buffer) return;
+  const char* r = buffer;  // a character start of the typed text
+  char* w = buffer;        // never ahead of r: the text only shrinks
+  while (*r != '\0') {
+    if (IsLeadByte(*r) && r[1] != '\0') {  // a two-byte character, copied whole
+      *w++ = *r++;
+      *w++ = *r++;
+    } else if (*r == '\\' && r[1] != '\0' && Escaped(r[1]) != '\0') {
+      *w++ = Escaped(r[1]);
+      r += 2;
+    } else {
+      *w++ = *r++;
+    }
+  }
+  *w = '\0';
 }
 
 std::string DecodeEscapes(const std::string& typed) {
-  std::vector<char> buffer(typed.begin(), typed.end());
-  buffer.push_back('\0');
-  DecodeEscapes(buffer.data());
-  return std::string(buffer.data());
+  std::string buffer(typed.c_str());  // up to the first NUL, as an edit control's text
+  DecodeEscapes(&buffer[0]);
+  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+  return buffer;
 }

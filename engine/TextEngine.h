@@ -43,11 +43,12 @@ bool ReplaceAllInPlace(char* buffer, const char* search, const char* replacement
 std::unique_ptr<char[]> ReplaceAllCopy(const char* text, const char* search,
                                        const char* replacement);
 
-// Decodes the escape notation in place: \\ to a backslash, \n to LF, \t to
-// TAB, in four whole-string steps (\\ -> CR, \n -> LF, \t -> TAB, CR -> \),
-// each recognising an escape only at a character start. Any other backslash
-// sequence stays as typed; a CR already in the text comes out as a backslash
-// unless a lead byte takes it as its second byte. Never lengthens the text.
+// Decodes the escape notation in place, in one pass from the left: \\ to a
+// backslash, \n to LF, \t to TAB, an escape recognised only at a character
+// start (a lead byte takes the byte after it, backslash or not). Pairs are
+// taken from the left (\\n is a backslash and an n). Any other backslash
+// sequence, and every other byte (a CR included), stays as typed. Never
+// lengthens the text; null does nothing.
 void DecodeEscapes(char* buffer);
 
 // The same on a copy: typed up to its first NUL (where an edit control's

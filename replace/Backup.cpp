@@ -1,13 +1,19 @@
 // The backup is written as raw bytes: no text rules, the bytes exactly as
-// they were read.
+// they were read. It is written whole under a name of its own first, so
+// nothing at the backup's path is touched until the new backup is complete.
 #include "Backup.h"
+
+#include "FileBytes.h"
+
+namespace {
+constexpr const char kNewBackupSuffix[] = ".solmina-new";
+}  // namespace
 
 bool WriteBackup(fileio::FileSystem& files, const std::string& backupPath, const char* bytes,
                  std::size_t n) {
-  fileio::File file = files.OpenForWriting(backupPath.c_str());
-  if (!file.IsOpen()) return false;
-  const bool written = files.WriteAll(file, bytes, n);
-  if (files.Close(file) && written) return true;
-  files.Remove(backupPath.c_str());
+  const std::string written = SaveAsNewFile(files, backupPath, kNewBackupSuffix, bytes, n);
+  if (written.empty()) return false;
+  if (files.MoveOver(written.c_str(), backupPath.c_str())) return true;
+  files.Remove(written.c_str());
   return false;
 }

@@ -9,10 +9,11 @@
 
 #include "FileSystem.h"
 
-// Writes bytes[0, n) to backupPath, creating it or cutting an existing file
-// to length 0 first, as `sed -i SUFFIX` replaces an old backup. False when
-// it cannot be opened (a folder in the way, read only, refused) or a write
-// or the close fails; a backup that was opened but not written whole is
-// removed.
+// Writes bytes[0, n) to a new file beside backupPath and, once it is whole,
+// moves it over backupPath (created, or an older backup replaced in one
+// step, as `sed -i SUFFIX` does): so an older backup is never lost to a
+// full disk, and a link at backupPath is replaced, never followed. False
+// when the new file cannot be written whole or moved (a folder in the way,
+// refused); then backupPath is as it was and no new file is left.
 bool WriteBackup(fileio::FileSystem& files, const std::string& backupPath, const char* bytes,
                  std::size_t n);

@@ -1,14 +1,16 @@
 // The changed lines of one file: for each line of its text form that a run
 // would rewrite differently, its number, the line as read and what the run
-// writes in its place. Built on the run's own replacer, applied to one line
-// piece at a time, which LineReplacer guarantees to give the same bytes as
-// its pass over the whole text: so the changed lines put back in place of
-// the lines they come from give exactly the text a run writes.
+// writes in its place. Lines that one match spans (a search holding a line
+// break) go together, with the lines that further matches starting in them
+// reach: such a group is handed on as one ChangedLine holding all its lines.
+// Built on the run's own matches, and each group rewritten by the run's own
+// replacer: so the changed lines put back in place of the lines they come
+// from give exactly the text a run writes.
 //
-// Text is Shift-JIS bytes with an explicit length. A line piece is a line
-// with its LF, or the last line without one; a piece whose rewrite ends
-// without its LF (the search took it) joins the next line, and one whose
-// replacement holds LFs becomes several lines. Files are only read.
+// Text is Shift-JIS bytes with an explicit length. A line is a line with its
+// LF, or the last line without one; a group whose rewrite ends without its
+// LF (the search took it) joins the next line, and one whose replacement
+// holds LFs becomes several lines. Files are only read.
 #pragma once
 
 #include <cstddef>
@@ -20,37 +22,67 @@
 #include "TextFile.h"
 
 struct ChangedLine {
-  std::size_t number = 0;  // 1-based, among the lines of the text form
-  std::string before;      // the line piece as read, its LF included
-  std::string after;       // the bytes the run writes for that piece
+  std::size_t number = 0;  // 1-based, among the lines of the text form: the first one
+  std::string before;      // the lines as read, their LFs included (one line but
+                           // where a match spans line ends)
+  std::string after;       // the bytes the run writes for them
 };
 
-// Calls visit(const ChangedLine&) for each line piece of text[0, length)
-// whose rewrite differs from it, in order. The ChangedLine handed on is
-// reused for the next call. Nothing is visited when the search cannot match.
+// Calls visit(const ChangedLine&) for each line, or group of lines joined by
+// a match, of text[0, length) whose rewrite differs from it, in order. The
+// ChangedLine handed on is reused for the next call. Nothing is visited when
+// the search cannot match.
 template <class Visit>
 void ForEachChangedLine(const LineReplacer& replacer, const char* text, std::size_t length,
                         Visit&& visit) {
   if (!replacer.CanMatch()) return;
-  ChangedLine line;
   const char* const end = text + length;
-  std::size_t number = 1;
-  for (const char* p = text; p < end; ++number) {
+  ChangedLine line;
+  const char* scanned = text;  // lines are counted up to here
+  std::size_t number = 1;      // of the line that starts at scanned
+  const char* groupStart = nullptr;  // the first line of the open group
+  const char* groupEnd = nullptr;    // the end of its last line
+  std::size_t groupNumber = 0;
+  // The start of the line holding p (counting the lines passed on the way)
+  // and the end of that line, its LF included.
+  auto lineStartOf = [&](const char* p) {
+    const char* start = scanned;
+    for (;;) {
+      const void* lf = std::memchr(scanned, '\n', static_cast<std::size_t>(end - scanned));
+      const char* next = lf ? static_cast<const char*>(lf) + 1 : end;
+      if (p < next || next == end) return start;
+      scanned = start = next;
+      ++number;
+    }
+  };
+  auto lineEndOf = [end](const char* p) {
     const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    const char* next = lf ? static_cast<const char*>(lf) + 1 : end;
-    const std::size_t n = static_cast<std::size_t>(next - p);
+    return lf ? static_cast<const char*>(lf) + 1 : end;
+  };
+  auto closeGroup = [&] {
+    if (!groupStart) return;
+    const std::size_t n = static_cast<std::size_t>(groupEnd - groupStart);
     line.after.clear();
-    const std::size_t count =
-        replacer.Rewrite(p, n, [&line](const char* q, std::size_t k) { line.after.append(q, k); });
-    if (count > 0 && (line.after.size() != n || std::memcmp(line.after.data(), p, n) != 0)) {
-      line.number = number;
-      line.before.assign(p, n);
+    replacer.Rewrite(groupStart, n, [&line](const char* q, std::size_t k) { line.after.append(q, k); });
+    if (line.after.size() != n || std::memcmp(line.after.data(), groupStart, n) != 0) {
+      line.number = groupNumber;
+      line.before.assign(groupStart, n);
       visit(static_cast<const ChangedLine&>(line));
     }
-    p = next;
-  }
+    groupStart = nullptr;
+  };
+  const std::size_t a = replacer.SearchLength();
+  replacer.ForEachMatch(text, length, [&](const char* hit) {
+    // The match's last byte is in the group's last line or beyond.
+    if (groupStart && hit >= groupEnd) closeGroup();
+    if (!groupStart) {
+      groupStart = lineStartOf(hit);
+      groupNumber = number;
+    }
+    groupEnd = lineEndOf(hit + a - 1);
+  });
+  closeGroup();
 }
-
 enum class PreviewRead {
   Read,        // the text is there
   CannotRead,  // missing, refused, too large, a read failed, no memory

@@ -29,22 +29,6 @@ NewFile WriteNewFile(fileio::FileSystem& files, const std::string& path, const c
   return NewFile::Refused;
 }
 
-// Tries "<stem>.solmina-recovery", then "-2", "-3", ... while the names are
-// taken; a folder that refuses one name (full, read-only) is given up.
-std::string SaveUnder(fileio::FileSystem& files, const std::string& stem, const char* data,
-                      std::size_t size) {
-  for (int n = 1; n <= kNamesPerFolder; ++n) {
-    std::string candidate = stem + kRecoverySuffix;
-    if (n > 1) candidate += "-" + std::to_string(n);
-    switch (WriteNewFile(files, candidate, data, size)) {
-      case NewFile::Written: return candidate;
-      case NewFile::Taken: continue;
-      case NewFile::Refused: return "";
-    }
-  }
-  return "";
-}
-
 #ifdef _WIN32
 // The last path component. Code page 932 paths: a 0x5C may be the second
 // byte of a character, so separators are looked for at character starts only.
@@ -82,6 +66,21 @@ std::string TempFolder() {
 
 }  // namespace
 
+// A folder that refuses one name (full, read-only) is given up.
+std::string SaveAsNewFile(fileio::FileSystem& files, const std::string& stem, const char* suffix,
+                          const char* data, std::size_t size) {
+  for (int n = 1; n <= kNamesPerFolder; ++n) {
+    std::string candidate = stem + suffix;
+    if (n > 1) candidate += "-" + std::to_string(n);
+    switch (WriteNewFile(files, candidate, data, size)) {
+      case NewFile::Written: return candidate;
+      case NewFile::Taken: continue;
+      case NewFile::Refused: return "";
+    }
+  }
+  return "";
+}
+
 bool WriteFileBytes(fileio::FileSystem& files, const char* path, const char* data,
                     std::size_t size) {
   fileio::File file = files.OpenForWriting(path);
@@ -92,10 +91,10 @@ bool WriteFileBytes(fileio::FileSystem& files, const char* path, const char* dat
 
 std::string SaveRecoveryCopy(fileio::FileSystem& files, const std::string& path, const char* data,
                              std::size_t size) {
-  std::string saved = SaveUnder(files, path, data, size);
+  std::string saved = SaveAsNewFile(files, path, kRecoverySuffix, data, size);
   if (!saved.empty()) return saved;
   const std::string folder = TempFolder();
   const std::string name = FileNameOf(path);
   if (folder.empty() || name.empty()) return "";
-  return SaveUnder(files, folder + name, data, size);
+  return SaveAsNewFile(files, folder + name, kRecoverySuffix, data, size);
 }

@@ -14,6 +14,13 @@
 bool WriteFileBytes(fileio::FileSystem& files, const char* path, const char* data,
                     std::size_t size);
 
+// Writes data[0, size) to a new file that did not exist before, named stem
+// plus suffix (then "-2", "-3", ... when taken). Never overwrites a file; a
+// copy that could not be written whole is removed again. Returns the path
+// written, or "" when the folder refused it.
+std::string SaveAsNewFile(fileio::FileSystem& files, const std::string& stem, const char* suffix,
+                          const char* data, std::size_t size);
+
 // Saves data[0, size) to a new file that did not exist before: beside path as
 // "<path>.solmina-recovery" (then "-2", "-3", ... when taken), or in the
 // temporary folder under the file's own name with the same suffix when the

@@ -7,13 +7,6 @@
 #include "TextRules.h"
 
 namespace {
-// A search that can match some line piece: non-empty, LF at most at its end.
-bool FitsOneLinePiece(const std::string& search) {
-  if (search.empty()) return false;
-  const std::size_t lf = search.find('\n');
-  return lf == std::string::npos || lf == search.size() - 1;
-}
-
 // The bytes that text is written as: each LF as CR LF.
 std::string FileBytesOf(const std::string& text) {
   std::string bytes;
@@ -25,7 +18,7 @@ std::string FileBytesOf(const std::string& text) {
 LineReplacer::LineReplacer(std::string search, std::string replacement)
     : searcher_(std::move(search)),
       replacement_(std::move(replacement)),
-      canMatch_(FitsOneLinePiece(searcher_.Needle())),
+      canMatch_(!searcher_.Needle().empty()),
       fileSearcher_(FileBytesOf(searcher_.Needle())),
       fileReplacement_(FileBytesOf(replacement_)),
       fileCanMatch_(canMatch_ && searcher_.Needle().find('\r') == std::string::npos) {}

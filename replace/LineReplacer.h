@@ -1,25 +1,28 @@
-// The replacement applied to one file's text, line by line: the same bytes as
-// cutting the text at each LF and passing every line piece (the line with its
-// LF, or the last unterminated line) through ReplaceAllCopy on its own, but
-// found by one search over the whole text (the engine's replace loop,
-// ReplacePieces.h), so that lines without a match cost nothing and nothing
-// is allocated per line.
+// The replacement applied to one file's text: for a search with no LF, or
+// one only at its end, the same bytes as cutting the text at each LF and
+// passing every line piece (the line with its LF, or the last unterminated
+// line) through ReplaceAllCopy on its own, but found by one search over the
+// whole text (the engine's replace loop, ReplacePieces.h), so that lines
+// without a match cost nothing and nothing is allocated per line. A search
+// with an LF before its end (\n in the middle: a line break) matches across
+// line ends, in the whole text; cut into lines it could never match.
 //
 // Why one search over the whole text finds exactly the per-line matches:
 //  - An LF is never a lead byte, so the byte after an LF is a character start
 //    however the characters before it fall: counting character starts on from
 //    the end of the previous match (or the text's start) agrees with counting
 //    them afresh at every line start.
-//  - A search string holding an LF anywhere but as its last byte never
-//    matches, since no piece holds an LF before its end; one ending in LF can
-//    only take its line's own LF. A search without LF never spans two lines.
+//  - A search ending in LF can only take its line's own LF, and a search
+//    without LF never spans two lines.
 //
 // The same rewrite also runs over the bytes of a file in text form (every LF
 // preceded by a CR, every CR followed by an LF, no 0x1A), where a CR LF pair
 // stands for the text's LF, and then hands out the new file bytes directly:
-//  - A stretch of text without LF is the same bytes in the file, so the
-//    search string with its final LF written as CR LF matches the file
-//    exactly where the search string matches the text.
+//  - A stretch of text without LF is the same bytes in the file, and each
+//    LF is a CR LF there, so the search string with each LF written as CR LF
+//    matches the file exactly where the search string matches the text: its
+//    CRs all stand before its LFs, as in the file, so it cannot start or end
+//    inside a pair.
 //  - CR and LF are not lead bytes, so the run of lead bytes before any byte
 //    is the same in both, and the CR of a pair is a character start exactly
 //    when the text's LF is.
@@ -42,8 +45,8 @@ class LineReplacer {
  public:
   LineReplacer(std::string search, std::string replacement);
 
-  // False when the search is empty or holds an LF before its last byte: then
-  // nothing is ever replaced and a rewrite only normalises line ends.
+  // False when the search is empty: then nothing is ever replaced and a
+  // rewrite only normalises line ends.
   bool CanMatch() const { return canMatch_; }
 
   // True when a replacement changes the text: the strings differ. With no
@@ -59,6 +62,25 @@ class LineReplacer {
       return ReplaceAllPieces(searcher_, text, length, replacement_.data(), replacement_.size(), emit);
     if (length > 0) emit(text, length);
     return 0;
+  }
+
+  // Calls onMatch(const char* hit) for each match that Rewrite replaces, in
+  // order; each covers SearchLength() bytes from hit. Returns their number.
+  template <class OnMatch>
+  std::size_t ForEachMatch(const char* text, std::size_t length, OnMatch&& onMatch) const {
+    std::size_t count = 0;
+    if (canMatch_)
+      searcher_.ForEachMatch(text, length, [&](const char* hit) {
+        onMatch(hit);
+        ++count;
+      });
+    return count;
+  }
+  std::size_t SearchLength() const { return searcher_.Needle().size(); }
+
+  // The first match that RewriteFileBytes would replace, or null.
+  const char* FirstFileBytesMatch(const char* bytes, std::size_t size) const {
+    return fileCanMatch_ ? fileSearcher_.Find(bytes, size) : nullptr;
   }
 
   // The same rewrite over the bytes of a file in text form, handing out the
@@ -79,7 +101,7 @@ class LineReplacer {
   DbcsSearcher searcher_;
   std::string replacement_;
   bool canMatch_ = false;
-  DbcsSearcher fileSearcher_;    // the search string with its final LF as CR LF
+  DbcsSearcher fileSearcher_;    // the search string with each LF as CR LF
   std::string fileReplacement_;  // the replacement with each LF as CR LF
   bool fileCanMatch_ = false;
 };

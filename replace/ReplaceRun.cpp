@@ -105,6 +105,7 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
       failure.path = path;
       failure.recoveryPath = outcome.recoveryPath;
       failure.backupPath = outcome.backupPath;
+      failure.systemError = outcome.systemError;
       sink.FileFailed(failure);
       if (!options.keepGoing || stopHere(index)) break;
       continue;

@@ -42,6 +42,7 @@ struct RunFailure {
   std::string path;
   std::string recoveryPath;  // with WriteFailedSaved
   std::string backupPath;    // with BackupFailed
+  int systemError = 0;       // the system's reason (fileio::ErrorText), 0: none known
 };
 
 class RunSink {

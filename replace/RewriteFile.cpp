@@ -31,17 +31,23 @@ std::size_t FileRewriter::ForEachNewPiece(const LineReplacer& replacer, Put&& pu
 }
 
 // A file not in text form always changes; one in text form only where a
-// replacement that differs from the search string is made.
-bool FileRewriter::ChangesBytes(const LineReplacer& replacer) const {
+// replacement that differs from the search string is made. The first match
+// settles it; only a file whose matches all give the same bytes back is
+// searched whole, to count them.
+bool FileRewriter::ChangesBytes(const LineReplacer& replacer, std::size_t& replacements) const {
+  replacements = 0;
   if (!overOwnBytes_) return true;
-  if (!replacer.CanMatch() || !replacer.ReplacementDiffers()) return false;
-  return ForEachNewPiece(replacer, [](const char*, std::size_t) {}) > 0;
+  if (!replacer.FirstFileBytesMatch(bytes_.Data(), size_)) return false;
+  if (replacer.ReplacementDiffers()) return true;
+  replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {});
+  return false;
 }
 
 // Puts the original bytes back after a failed rewrite, or saves them to a
 // recovery file, and says which of the two happened.
 void FileRewriter::Recover(const char* path, RewriteOutcome& outcome) const {
   outcome.failed = true;
+  outcome.systemError = files_.LastError();  // of the write, before the rescue's calls
   if (WriteFileBytes(files_, path, bytes_.Data(), size_)) {
     outcome.failure = FailureKind::WriteFailed;
     return;
@@ -59,6 +65,7 @@ bool FileRewriter::WriteBack(const char* path, const LineReplacer& replacer,
   if (!writer_.Open(path)) {
     outcome.failed = true;
     outcome.failure = FailureKind::CannotOpenForWriting;
+    outcome.systemError = files_.LastError();
     return false;
   }
   // Every byte of the new file passes here, piece by piece, while the
@@ -88,6 +95,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const LineReplacer& repla
     if (status != TextReadStatus::Ok) {
       outcome.failed = true;
       outcome.failure = ReadFailureKind(status);
+      if (status != TextReadStatus::TooLong) outcome.systemError = files_.LastError();
       return outcome;
     }
     const FileForm form = scanner.Form();
@@ -108,13 +116,17 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const LineReplacer& repla
       options.observer && !options.dryRun && options.observer->WantsFiles() ? options.observer
                                                                              : nullptr;
   FingerprintBuilder fingerprint;
+  std::size_t sameBytesReplacements = 0;
   if (options.dryRun) {
     outcome.replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {});
-  } else if (!options.backupSuffix.empty() && ChangesBytes(replacer) &&
+  } else if (!ChangesBytes(replacer, sameBytesReplacements)) {
+    outcome.replacements = sameBytesReplacements;  // nothing to write: not opened
+  } else if (!options.backupSuffix.empty() &&
              !WriteBackup(files_, path + options.backupSuffix, bytes_.Data(), size_)) {
     outcome.failed = true;
     outcome.failure = FailureKind::BackupFailed;
     outcome.backupPath = path + options.backupSuffix;
+    outcome.systemError = files_.LastError();
     return outcome;
   } else if (!WriteBack(path, replacer, outcome, observer ? &fingerprint : nullptr)) {
     return outcome;

@@ -8,7 +8,10 @@
 // Any other file goes through its text, as the reading and writing rules
 // say. Both give the same bytes.
 //
-// A file that holds a NUL byte is not text: it is left exactly as it was.
+// A file whose bytes would not change (in text form, and no replacement
+// that differs from the search string) is not opened for writing: its date
+// stays, and a read-only one is no failure. A file that holds a NUL byte
+// is not text: it is left exactly as it was.
 // When a write or the close fails, the file's original bytes (the read
 // buffer, which nothing changes) are written back; when that fails too, they
 // are saved to a recovery file (see SaveRecoveryCopy) whose path is
@@ -31,6 +34,7 @@ struct RewriteOutcome {
   FailureKind failure = FailureKind::CannotOpenForReading;  // when failed
   std::string recoveryPath;                                 // with WriteFailedSaved
   std::string backupPath;                                   // with BackupFailed
+  int systemError = 0;  // when failed: why, as fileio::FileSystem::LastError() said
   std::size_t replacements = 0;
   bool changed = false;         // the file's bytes differ (or would, in a dry run)
   bool skippedNotText = false;  // it holds a NUL byte: not touched
@@ -56,8 +60,9 @@ class FileRewriter {
   // in order; returns the number of replacements.
   template <class Put>
   std::size_t ForEachNewPiece(const LineReplacer& replacer, Put&& put) const;
-  // True when the rewrite changes the file's bytes.
-  bool ChangesBytes(const LineReplacer& replacer) const;
+  // True when the rewrite changes the file's bytes. When it does not,
+  // replacements receives the number of replacements (of the same bytes).
+  bool ChangesBytes(const LineReplacer& replacer, std::size_t& replacements) const;
   bool WriteBack(const char* path, const LineReplacer& replacer, RewriteOutcome& outcome,
                  FingerprintBuilder* fingerprint);
   void Recover(const char* path, RewriteOutcome& outcome) const;

@@ -74,6 +74,16 @@ class FileSystem {
   virtual bool Exists(const char* path) = 0;
   // Removes the file at path; false when it could not.
   virtual bool Remove(const char* path) = 0;
+  // Gives the file at from the name to, in one step, replacing what is
+  // there: a file, or a link (the link itself, never what it points to).
+  // False when it could not (to is a folder, another drive, refused).
+  virtual bool MoveOver(const char* from, const char* to) = 0;
+
+  // Why the last call of this file system that failed did fail: the
+  // system's code (errno on POSIX, GetLastError() on Windows), or
+  // kNotARegularFile; 0 when nothing failed or the system did not say.
+  // ErrorText turns it into words.
+  virtual int LastError() const = 0;
 
   // Bytes per write call: 64 KiB, few calls, and never one call for a whole
   // large file, which makes the system throttle it at once.
@@ -84,5 +94,15 @@ class FileSystem {
 
 // The running system's files (one object for the whole program).
 FileSystem& SystemFileSystem();
+
+// LastError() of an open for reading that found a folder where only a
+// regular file will do (on POSIX a folder is EISDIR instead), a FIFO or
+// a device.
+constexpr int kNotARegularFile = -1;
+
+// The system's words for a LastError() code ("No such file or directory";
+// on Windows its own message, in code page 932 like the paths), "not a
+// regular file" for kNotARegularFile, "" for 0.
+std::string ErrorText(int code);
 
 }  // namespace fileio

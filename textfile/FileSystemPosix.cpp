@@ -1,6 +1,8 @@
 // The POSIX file system. O_NONBLOCK on the read open keeps a FIFO from
 // blocking the run; the regular-file check then refuses it.
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +24,11 @@ File OpenRegularFile(const char* path, int flags, std::int64_t* size) {
   if (fd < 0) return File();
   File file(fd);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return File();
+  if (::fstat(fd, &st) != 0) return File();
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : 0;  // 0: the caller says kNotARegularFile
+    return File();
+  }
   if (size) *size = static_cast<std::int64_t>(st.st_size);
   return file;
 }
@@ -31,7 +37,9 @@ class PosixFileSystem final : public FileSystem {
  public:
   File OpenForReading(const char* path, std::int64_t* size) override {
     if (size) *size = -1;
-    return OpenRegularFile(path, O_RDONLY, size);
+    File file = OpenRegularFile(path, O_RDONLY, size);
+    if (!file.IsOpen()) Failed(errno ? errno : kNotARegularFile);
+    return file;
   }
 
   File OpenForWriting(const char* path) override {
@@ -42,12 +50,12 @@ class PosixFileSystem final : public FileSystem {
     const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     int fd = ::open(path, flags);
     if (fd < 0 && errno == ENOENT) fd = ::open(path, flags | O_CREAT, 0666);
-    return fd < 0 ? File() : File(fd);
+    return fd < 0 ? Failed(errno) : File(fd);
   }
 
   File CreateNew(const char* path) override {
     int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    return fd < 0 ? File() : File(fd);
+    return fd < 0 ? Failed(errno) : File(fd);
   }
 
   std::int64_t SizeOf(const File& file) override {
@@ -60,7 +68,7 @@ class PosixFileSystem final : public FileSystem {
     for (;;) {
       ssize_t got = ::read(Fd(file), buffer, size);
       if (got >= 0) return got;
-      if (errno != EINTR) return -1;
+      if (errno != EINTR) return Failed(errno), -1;
     }
   }
 
@@ -70,7 +78,7 @@ class PosixFileSystem final : public FileSystem {
       ssize_t put = ::write(Fd(file), p, size);
       if (put < 0) {
         if (errno == EINTR) continue;
-        return false;
+        return Failed(errno), false;
       }
       p += put;
       size -= static_cast<std::size_t>(put);
@@ -80,7 +88,8 @@ class PosixFileSystem final : public FileSystem {
 
   bool Close(File& file) override {
     if (!file.IsOpen()) return true;
-    return ::close(static_cast<int>(file.Release())) == 0;
+    if (::close(static_cast<int>(file.Release())) == 0) return true;
+    return Failed(errno), false;
   }
 
   bool Exists(const char* path) override {
@@ -88,7 +97,22 @@ class PosixFileSystem final : public FileSystem {
     return ::lstat(path, &st) == 0;
   }
 
-  bool Remove(const char* path) override { return ::unlink(path) == 0; }
+  bool Remove(const char* path) override { return ::unlink(path) == 0 || (Failed(errno), false); }
+
+  bool MoveOver(const char* from, const char* to) override {
+    return std::rename(from, to) == 0 || (Failed(errno), false);
+  }
+
+  int LastError() const override { return lastError_; }
+
+ private:
+  // Records why a call failed; gives the failed open's result.
+  File Failed(int code) {
+    lastError_ = code;
+    return File();
+  }
+
+  int lastError_ = 0;
 };
 
 }  // namespace
@@ -100,6 +124,11 @@ void File::CloseQuietly() {
 FileSystem& SystemFileSystem() {
   static PosixFileSystem files;
   return files;
+}
+
+std::string ErrorText(int code) {
+  if (code == kNotARegularFile) return "not a regular file";
+  return code == 0 ? std::string() : std::string(std::strerror(code));
 }
 
 }  // namespace fileio

@@ -2,6 +2,9 @@
 // is taken in the system's code page exactly as the list holds it.
 #include <windows.h>
 
+#include <string>
+#include <utility>
+
 #include "FileSystem.h"
 
 namespace fileio {
@@ -10,11 +13,15 @@ namespace {
 
 HANDLE H(const File& file) { return reinterpret_cast<HANDLE>(file.Handle()); }
 
-// Keeps h only when it is a disk file: a device is not a text file.
+// Keeps h only when it is a disk file: a device is not a text file (the
+// last error is then ERROR_SUCCESS: kNotARegularFile for the caller).
 File DiskFile(HANDLE h) {
   if (h == INVALID_HANDLE_VALUE) return File();
   File file(reinterpret_cast<std::intptr_t>(h));
-  if (GetFileType(h) != FILE_TYPE_DISK) return File();
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    SetLastError(ERROR_SUCCESS);
+    return File();
+  }
   return file;
 }
 
@@ -31,7 +38,11 @@ class Win32FileSystem final : public FileSystem {
     // A directory cannot be opened without FILE_FLAG_BACKUP_SEMANTICS: it fails.
     File file = DiskFile(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (size && file.IsOpen()) *size = SizeOf(file);
+    if (!file.IsOpen()) {
+      const DWORD code = GetLastError();
+      return Failed(code == ERROR_SUCCESS ? kNotARegularFile : static_cast<int>(code));
+    }
+    if (size) *size = SizeOf(file);
     return file;
   }
 
@@ -40,12 +51,13 @@ class Win32FileSystem final : public FileSystem {
     // has just read as a disk file.
     const HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return h == INVALID_HANDLE_VALUE ? File() : File(reinterpret_cast<std::intptr_t>(h));
+    return h == INVALID_HANDLE_VALUE ? Failed() : File(reinterpret_cast<std::intptr_t>(h));
   }
 
   File CreateNew(const char* path) override {
-    return DiskFile(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    File file = DiskFile(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.IsOpen() ? std::move(file) : Failed();
   }
 
   std::int64_t SizeOf(const File& file) override {
@@ -57,7 +69,7 @@ class Win32FileSystem final : public FileSystem {
   std::int64_t ReadSome(const File& file, void* buffer, std::size_t size) override {
     DWORD got = 0;
     const DWORD want = size > kMaxCall ? kMaxCall : static_cast<DWORD>(size);
-    if (!ReadFile(H(file), buffer, want, &got, nullptr)) return -1;
+    if (!ReadFile(H(file), buffer, want, &got, nullptr)) return Failed(), -1;
     return got;
   }
 
@@ -66,7 +78,7 @@ class Win32FileSystem final : public FileSystem {
     while (size > 0) {
       const DWORD want = size > kMaxCall ? kMaxCall : static_cast<DWORD>(size);
       DWORD put = 0;
-      if (!WriteFile(H(file), p, want, &put, nullptr) || put == 0) return false;
+      if (!WriteFile(H(file), p, want, &put, nullptr) || put == 0) return Failed(), false;
       p += put;
       size -= put;
     }
@@ -75,14 +87,31 @@ class Win32FileSystem final : public FileSystem {
 
   bool Close(File& file) override {
     if (!file.IsOpen()) return true;
-    return CloseHandle(reinterpret_cast<HANDLE>(file.Release())) != 0;
+    return CloseHandle(reinterpret_cast<HANDLE>(file.Release())) != 0 || (Failed(), false);
   }
 
   bool Exists(const char* path) override {
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
   }
 
-  bool Remove(const char* path) override { return DeleteFileA(path) != 0; }
+  bool Remove(const char* path) override { return DeleteFileA(path) != 0 || (Failed(), false); }
+
+  // A link at to is replaced as a name; a read-only file there is refused.
+  bool MoveOver(const char* from, const char* to) override {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0 || (Failed(), false);
+  }
+
+  int LastError() const override { return lastError_; }
+
+ private:
+  // Records why a call failed (the thread's last error unless given);
+  // gives the failed open's result.
+  File Failed(int code = static_cast<int>(GetLastError())) {
+    lastError_ = code;
+    return File();
+  }
+
+  int lastError_ = 0;
 };
 
 }  // namespace
@@ -94,6 +123,29 @@ void File::CloseQuietly() {
 FileSystem& SystemFileSystem() {
   static Win32FileSystem files;
   return files;
+}
+
+std::string ErrorText(int code) {
+  if (code == kNotARegularFile) return "not a regular file";
+  if (code == 0) return std::string();
+  wchar_t* message = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+  std::wstring wide = n > 0 && message ? std::wstring(message, n) : std::wstring();
+  if (message) LocalFree(message);
+  while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' ' ||
+                           wide.back() == L'.'))
+    wide.pop_back();
+  if (wide.empty()) return "error " + std::to_string(code);
+  // Code page 932, named: the paths beside it are in it too.
+  const int size = WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                       nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0)
+    WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), &text[0], size, nullptr,
+                        nullptr);
+  return text;
 }
 
 }  // namespace fileio

@@ -6,10 +6,15 @@
 
 #ifndef _WIN32
 #include <locale.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #endif
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
+#include "DiffHeader.h"
 #include "RunTestSupport.h"
 #include "ToolProcess.h"
 
@@ -164,9 +169,8 @@ TEST_F(CliEndToEnd, AFailedBackupLeavesTheFileAndKeepGoingGoesOn) {
   fs::create_directory(blocked + "~");
   const ToolResult r = Tool({"-kb~", "a", "b", blocked, next});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("blocked.txt: its backup cannot be written; left as it was"),
-            std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find("blocked.txt: its backup cannot be written: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("; left as it was"), std::string::npos) << r.err;
   EXPECT_EQ(Bytes(blocked), "a\r\n");
   EXPECT_EQ(Bytes(next), "b\r\n");
   EXPECT_EQ(Bytes(next + "~"), "a\r\n");
@@ -200,7 +204,8 @@ TEST_F(CliEndToEnd, DiffIsInTheTerminalsCharacterSet) {
                             "+\xE7\xBD\xAE\xE6\x8F\x9B\xE5\xBE\x8C\n";
   const std::string out = r.out, err = r.err;
 #endif
-  EXPECT_EQ(out, "--- a/" + path + "\n+++ b/" + path + "\n@@ -1,3 +1,3 @@\n" + lines + " abc\\x82\n" +
+  EXPECT_EQ(out, "--- " + HeaderName("a/" + path) + "\t\n+++ " + HeaderName("b/" + path) +
+                     "\t\n@@ -1,3 +1,3 @@\n" + lines + " abc\\x82\n" +
                      "2 files: 1 would change, 1 unchanged, 0 skipped, 0 failed; 1 replacement "
                      "(dry run: nothing written)\n");
   EXPECT_EQ(err, utf8 + ": warning: looks like UTF-8, not Shift-JIS\n");
@@ -239,12 +244,80 @@ TEST_F(CliEndToEnd, DiffInAJapaneseLocaleIsDiffUOfTheDecodedTexts) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(shell("iconv -f CP932 -t UTF-8 before.txt | tr -d '\\r' > old.utf8 && "
                   "iconv -f CP932 -t UTF-8 after.txt | tr -d '\\r' > new.utf8 && "
-                  "{ LC_ALL=C diff -u --label 'a/" + before + "' --label 'b/" + before +
-                  "' old.utf8 new.utf8 > expected.diff; test $? -eq 1; }"),
+                  "{ tab=$(printf '\\t'); LC_ALL=C diff -u --label \"a/" + before +
+                  "$tab\" --label \"b/" + before + "$tab\" old.utf8 new.utf8 > expected.diff;"
+                  " test $? -eq 1; }"),
             0);
   const std::string expected = Bytes(PathOf("expected.diff"));
   EXPECT_NE(expected.find("置換後の行"), std::string::npos) << "the fixture changes";
   EXPECT_EQ(diff.out, expected);
+}
+
+// --diff -q over files whose names hold a space, a tab, a quote and a
+// backslash, applied with patch -p1 to copies of their text (LF line ends),
+// gives the text that a real run writes.
+TEST_F(CliEndToEnd, PatchAppliesTheDiffToNamesThatNeedQuoting) {
+  if (std::system("patch --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
+  const std::vector<std::string> names = {"my file.txt", "tab\tname.txt", "q\"uote.txt",
+                                          "back\\slash.txt", "plain.txt"};
+  fs::create_directories(dir_ / "b");
+  std::string quotedNames;
+  for (const std::string& name : names) {
+    Put(name, "one old\r\ntwo\r\n");
+    Put("b/" + name, "one old\ntwo\n");
+    quotedNames += " '" + name + "'";
+  }
+  const std::string dir = dir_.string();
+  ASSERT_EQ(std::system(("cd '" + dir + "' && '" SOLMINA_CLI_PATH "' --diff -q old new" + quotedNames +
+                         " > p.diff && cd b && patch -s -p1 < ../p.diff")
+                            .c_str()),
+            0)
+      << Bytes(PathOf("p.diff"));
+  for (const std::string& name : names) {
+    EXPECT_EQ(Bytes(PathOf(name)), "one old\r\ntwo\r\n") << "--diff wrote " << name;
+    EXPECT_EQ(Bytes(PathOf("b/" + name)), "one new\ntwo\n") << name;
+  }
+}
+
+// Standard output that takes nothing (a full disk): exit 2 with the
+// system's reason on standard error, for the help as for a diff or a run.
+TEST_F(CliEndToEnd, OutputThatCannotBeWrittenExits2) {
+  Put("a.txt", "old\r\n");
+  for (const char* args : {"--help", "--diff -q old new a.txt", "old new a.txt"}) {
+    const int status = std::system(("cd '" + dir_.string() + "' && '" SOLMINA_CLI_PATH "' " + args +
+                                    " > /dev/full 2> err.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << args;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << args;
+    EXPECT_EQ(Bytes(PathOf("err.txt")), "solmina-cli: cannot write to standard output: " +
+                                            std::string(std::strerror(ENOSPC)) + "\n")
+        << args;
+  }
+  EXPECT_EQ(Bytes(PathOf("a.txt")), "new\r\n") << "the run itself went through";
+  // A standard error that takes nothing: exit 2 as well (not 1 for the
+  // missing file it could not name).
+  const int status = std::system(("cd '" + dir_.string() + "' && '" SOLMINA_CLI_PATH
+                                  "' -q old new missing.txt 2> /dev/full").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// Each failure names the system's reason.
+TEST_F(CliEndToEnd, FailuresNameTheSystemsReason) {
+  ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder");
+  const struct {
+    std::string path, reason;
+  } cases[] = {
+      {PathOf("missing.txt"), std::strerror(ENOENT)},
+      {PathOf("folder"), std::strerror(EISDIR)},
+      {PathOf("fifo"), "not a regular file"},
+      {"/dev/null", "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    const ToolResult r = Tool({"a", "b", c.path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "solmina-cli: " + c.path + ": cannot be opened for reading: " + c.reason + "\n");
+  }
 }
 
 TEST_F(CliEndToEnd, CLocalePassesBytes) {

@@ -57,6 +57,23 @@ TEST(FailureLine, NamesFileAndReason) {
   }
 }
 
+// The system's reason follows what failed, in place of the guess.
+TEST(FailureLine, NamesTheSystemsReason) {
+  RunFailure failure;
+  failure.path = "f.txt";
+  failure.kind = FailureKind::CannotOpenForWriting;
+  EXPECT_EQ(FailureLine(failure),
+            "solmina-cli: f.txt: cannot be opened for writing (read-only, in use or refused); "
+            "left as it was\n");
+  failure.systemError = 13;
+  EXPECT_EQ(FailureLine(failure), "solmina-cli: f.txt: cannot be opened for writing: " +
+                                      fileio::ErrorText(13) + "; left as it was\n");
+  EXPECT_FALSE(fileio::ErrorText(13).empty());
+  failure.kind = FailureKind::CannotOpenForReading;
+  failure.systemError = fileio::kNotARegularFile;
+  EXPECT_EQ(FailureLine(failure), "solmina-cli: f.txt: cannot be opened for reading: not a regular file\n");
+}
+
 TEST(SummaryLine, CountsEveryKind) {
   RunTotals totals;
   totals.filesDone = 4;

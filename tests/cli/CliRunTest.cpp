@@ -2,14 +2,31 @@
 // stderr, refusals before any file is touched, and the progress line.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <sstream>
 
 #include "CliRun.h"
 #include "CliOptions.h"
+#include "DiffHeader.h"
 #include "RunTestSupport.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
+
+// The line of a file that does not exist, with the system's reason.
+std::string MissingLine(const std::string& path) {
+#ifdef _WIN32
+  const int kNoSuchFile = ERROR_FILE_NOT_FOUND;
+#else
+  const int kNoSuchFile = ENOENT;
+#endif
+  return "solmina-cli: " + path + ": cannot be opened for reading: " + fileio::ErrorText(kNoSuchFile) +
+         "\n";
+}
 
 class CliRun : public ScratchFolderTest {
  protected:
@@ -37,6 +54,32 @@ TEST_F(CliRun, EscapesAreDecoded) {
   EXPECT_EQ(Bytes(a), "a\r\nb\r\n");
 }
 
+TEST_F(CliRun, ACrInThePairIsACrNeverABackslash) {
+  // A search holding a CR can never match the text form: refused before
+  // any file is touched, whatever the CR stands next to.
+  const std::string a = Put("a.txt", "C:\\dir\\file\r\n"), b = Put("b.txt", "old\r\n");
+  for (const char* search : {"\r", "old\r", "\\\\\r", "\x82\r"}) {
+    EXPECT_EQ(Run({search, "/", a, b}), kExitUsage) << search;
+    EXPECT_EQ(err_.str(), "solmina-cli: the search holds a CR; was it read from a CR LF file?"
+                          " No file was touched.\n");
+    EXPECT_EQ(out_.str(), "");
+  }
+  EXPECT_EQ(Bytes(a), "C:\\dir\\file\r\n");
+  EXPECT_EQ(Bytes(b), "old\r\n");
+  // In the replacement a CR stays a CR, beside an escaped backslash too.
+  EXPECT_EQ(Run({"-q", "old", "new\\\\\r", b}), kExitDone) << err_.str();
+  EXPECT_EQ(Bytes(b), "new\\\r\r\n");
+}
+
+// -n at the end is a dry run, not a file named -n.
+TEST_F(CliRun, AnOptionAfterTheFilesCounts) {
+  const std::string e = Put("e.txt", "a\r\n");
+  EXPECT_EQ(Run({"a", "X", e, "-n"}), kExitDone) << err_.str();
+  EXPECT_EQ(Bytes(e), "a\r\n");
+  EXPECT_NE(out_.str().find("dry run: nothing written"), std::string::npos) << out_.str();
+  EXPECT_EQ(err_.str(), "");
+}
+
 TEST_F(CliRun, BadUsageExits2) {
   EXPECT_EQ(Run({"a", "b"}), kExitUsage);
   EXPECT_NE(err_.str().find("missing FILE"), std::string::npos);
@@ -56,7 +99,7 @@ TEST_F(CliRun, FailedFileStopsTheRunAndExits1) {
   const std::string a = Put("a.txt", "a\r\n"), c = Put("c.txt", "a\r\n");
   const std::string missing = PathOf("missing.txt");
   EXPECT_EQ(Run({"a", "z", a, missing, c}), kExitFileFailed);
-  EXPECT_EQ(err_.str(), "solmina-cli: " + missing + ": cannot be opened for reading\n");
+  EXPECT_EQ(err_.str(), MissingLine(missing));
   EXPECT_NE(out_.str().find("1 failed; 1 replacement; stopped, 1 not processed"), std::string::npos)
       << out_.str();
   EXPECT_EQ(Bytes(a), "z\r\n");
@@ -93,8 +136,9 @@ TEST_F(CliRun, UnconvertibleTextTouchesNothing) {
 TEST_F(CliRun, DiffShowsTheChangedTextsAndWritesNothing) {
   const std::string a = Put("a.txt", "x\r\nold\r\n"), b = Put("b.txt", "line ends only\n"),
                     c = Put("c.txt", "old");
-  const std::string diffs = "--- a/" + a + "\n+++ b/" + a + "\n@@ -1,2 +1,2 @@\n x\n-old\n+new\n" +
-                            "--- a/" + c + "\n+++ b/" + c + "\n@@ -1 +1 @@\n-old\n" +
+  const std::string diffs = "--- " + HeaderName("a/" + a) + "\t\n+++ " + HeaderName("b/" + a) +
+                            "\t\n@@ -1,2 +1,2 @@\n x\n-old\n+new\n" + "--- " + HeaderName("a/" + c) +
+                            "\t\n+++ " + HeaderName("b/" + c) + "\t\n@@ -1 +1 @@\n-old\n" +
                             "\\ No newline at end of file\n+new\n\\ No newline at end of file\n";
   EXPECT_EQ(Run({"--diff", "old", "new", a, b, c}), kExitDone);
   EXPECT_EQ(out_.str(), diffs + "3 files: 3 would change, 0 unchanged, 0 skipped, 0 failed; "
@@ -111,7 +155,7 @@ TEST_F(CliRun, DiffStopsAtAFailedFileAsADryRunDoes) {
   const std::string a = Put("a.txt", "old\r\n"), c = Put("c.txt", "old\r\n");
   const std::string missing = PathOf("missing.txt");
   EXPECT_EQ(Run({"--diff", "old", "new", missing, a}), kExitFileFailed);
-  EXPECT_EQ(err_.str(), "solmina-cli: " + missing + ": cannot be opened for reading\n");
+  EXPECT_EQ(err_.str(), MissingLine(missing));
   EXPECT_EQ(out_.str().find("--- a/"), std::string::npos) << out_.str();
   EXPECT_EQ(Run({"--diff", "-k", "old", "new", missing, a, c}), kExitFileFailed);
   EXPECT_NE(out_.str().find("+++ b/" + c), std::string::npos) << out_.str();
@@ -169,7 +213,7 @@ TEST_F(CliRun, QuietPrintsOnlyErrorsOnATerminal) {
   args.insert(args.begin() + 13, missing);
   EXPECT_EQ(Run(args, /*terminal=*/true), kExitFileFailed);
   EXPECT_EQ(out_.str(), "");
-  EXPECT_EQ(err_.str(), "solmina-cli: " + missing + ": cannot be opened for reading\n");
+  EXPECT_EQ(err_.str(), MissingLine(missing));
 }
 
 }  // namespace

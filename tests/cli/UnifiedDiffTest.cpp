@@ -42,7 +42,7 @@ TEST_P(UnifiedDiffCases, AreWrittenAsDiffUWritesThem) {
   EXPECT_EQ(Diff(c.text, c.search, c.replacement), c.expected);
 }
 
-const std::string kHead = "--- a/d/f.txt\n+++ b/d/f.txt\n";
+const std::string kHead = "--- a/d/f.txt\t\n+++ b/d/f.txt\t\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Hunks, UnifiedDiffCases,
@@ -73,6 +73,32 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"LinesCountedInTheNewFile", "x\n" + Numbered(2, 9) + "x\n", "x", "y\\ny",
                  kHead + "@@ -1,4 +1,5 @@\n-x\n+y\n+y\n 2\n 3\n 4\n@@ -7,4 +8,5 @@\n 7\n 8\n 9\n-x\n+y\n+y\n"}),
     [](const ::testing::TestParamInfo<DiffCase>& info) { return std::string(info.param.name); });
+
+// Names as GNU diff 3.8 writes them (`diff -u "a/my file.txt" ...`), each
+// followed by a tab; bytes from 0x80 up are left as they are.
+TEST(UnifiedDiff, HeadersQuoteNamesAsGnuDiffDoes) {
+  const struct {
+    std::string path, name;
+  } cases[] = {
+      {"plain.txt", "a/plain.txt"},
+      {"my file.txt", "\"a/my file.txt\""},
+      {"tab\tx.txt", "\"a/tab\\tx.txt\""},
+      {"q\"uote.txt", "\"a/q\\\"uote.txt\""},
+      {"back\\slash.txt", "\"a/back\\\\slash.txt\""},
+      {"bell\x07.txt", "\"a/bell\\007.txt\""},
+      {"\x93\xFA\x96\x7B.txt", "a/\x93\xFA\x96\x7B.txt"},  // 日本.txt in Shift-JIS
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    const std::string text = "x\n";
+    WriteUnifiedDiff(out, c.path, text.data(), text.size(), TypedReplacer("x", "y"),
+                     [](const char* p, std::size_t n) { return std::string(p, n); });
+    std::string plus = c.name;
+    plus[plus[0] == '"' ? 1 : 0] = 'b';
+    EXPECT_EQ(out.str().substr(0, out.str().find("@@")), "--- " + c.name + "\t\n+++ " + plus + "\t\n")
+        << c.path;
+  }
+}
 
 TEST(UnifiedDiff, EachLineGoesThroughTheOutputConversion) {
   const std::string got = Diff("x\ny\n", "x", "z", [](const char* p, std::size_t n) {

@@ -1,10 +1,12 @@
 // A file system for tests: the running system's files, with faults on
 // demand: writes that fail after a number of bytes (a full disk), a close
 // that fails, reads and writes cut into small blocks, and a hook run before
-// each open for writing (another program changing the file in between).
+// each open for writing (another program changing the file in between),
+// opens for writing counted or refused (a read-only file).
 // A fresh object has no faults; each test makes its own.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,12 +35,19 @@ class FaultyFileSystem : public fileio::FileSystem {
   void SetBlockSize(std::size_t bytes) { blockSize_ = bytes; }
   // Called with the path first thing in every OpenForWriting.
   std::function<void(const char* path)> beforeOpenForWriting;
+  // Every OpenForWriting fails, as on a read-only file (which root, who
+  // runs the tests here, could open anyway).
+  void RefuseOpenForWriting(bool refuse = true) { refuseOpenForWriting_ = refuse; }
+  // The number of OpenForWriting calls so far.
+  int OpensForWriting() const { return opensForWriting_; }
 
   fileio::File OpenForReading(const char* path, std::int64_t* size) override {
     return system_.OpenForReading(path, size);
   }
   fileio::File OpenForWriting(const char* path) override {
     if (beforeOpenForWriting) beforeOpenForWriting(path);
+    ++opensForWriting_;
+    if (refuseOpenForWriting_) return Injected(kAccessDenied), fileio::File();
     return system_.OpenForWriting(path);
   }
   fileio::File CreateNew(const char* path) override { return system_.CreateNew(path); }
@@ -56,15 +65,23 @@ class FaultyFileSystem : public fileio::FileSystem {
     writeBudget_ = 0;
     if (writeFailuresLeft_ > 0 && --writeFailuresLeft_ == 0) writeBudget_ = -1;
     system_.WriteAll(file, data, allowed);
+    Injected(kDiskFull);
     return false;
   }
   bool Close(fileio::File& file) override {
     if (!file.IsOpen()) return true;
     const bool injected = closesUntilFault_ > 0 && --closesUntilFault_ == 0;
+    if (injected) Injected(kIoError);
     return system_.Close(file) && !injected;
+  }
+  // The system's record, unless the last failure was one made here.
+  int LastError() const override {
+    const int system = system_.LastError();
+    return injectedError_ && system == systemErrorThen_ ? injectedError_ : system;
   }
   bool Exists(const char* path) override { return system_.Exists(path); }
   bool Remove(const char* path) override { return system_.Remove(path); }
+  bool MoveOver(const char* from, const char* to) override { return system_.MoveOver(from, to); }
 
   std::size_t WriteBlockSize() const override {
     return blockSize_ ? blockSize_ : system_.WriteBlockSize();
@@ -73,10 +90,27 @@ class FaultyFileSystem : public fileio::FileSystem {
     return blockSize_ ? blockSize_ : system_.ReadBlockSize();
   }
 
+  // The codes of the faults made here, as the system would give them.
+#ifdef _WIN32
+  static constexpr int kDiskFull = 112, kIoError = 1117, kAccessDenied = 5;
+#else
+  static constexpr int kDiskFull = ENOSPC, kIoError = EIO, kAccessDenied = EACCES;
+#endif
+
  private:
+  // A fault made here is the last failure until the system records another.
+  void Injected(int code) {
+    injectedError_ = code;
+    systemErrorThen_ = system_.LastError();
+  }
+
+  int injectedError_ = 0;
+  int systemErrorThen_ = 0;
   fileio::FileSystem& system_ = fileio::SystemFileSystem();
   std::int64_t writeBudget_ = -1;  // bytes until writes fail; -1: never
   int writeFailuresLeft_ = -1;     // failures before writes work again; -1: no end
   int closesUntilFault_ = 0;       // the close that fails, counting from 1; 0: none
   std::size_t blockSize_ = 0;      // 0: the system's sizes
+  bool refuseOpenForWriting_ = false;
+  int opensForWriting_ = 0;
 };

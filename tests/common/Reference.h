@@ -74,12 +74,37 @@ inline Replaced ReplaceAll(const std::string& text, const std::string& search,
   return result;
 }
 
-// The four whole-string steps, the doubled backslash parked as CR.
-inline std::string DecodeEscapes(const std::string& typed) {
+// The escapes as four whole-string steps, the doubled backslash parked as
+// CR: what the decoding gives for every typed text without a CR (a CR of
+// the typed text would leave as a backslash here).
+inline std::string DecodeEscapesFourSteps(const std::string& typed) {
   std::string s = ReplaceAll(typed, "\\\\", "\r").text;
   s = ReplaceAll(s, "\\n", "\n").text;
   s = ReplaceAll(s, "\\t", "\t").text;
   return ReplaceAll(s, "\r", "\\").text;
+}
+
+// The escapes read from the left, one character at a time: a lead byte and
+// the byte after it are copied; a backslash followed by a backslash, n or t
+// gives one backslash, LF or TAB; every other byte is copied, CR included.
+inline std::string DecodeEscapes(const std::string& typed) {
+  std::string out;
+  for (std::size_t i = 0; i < typed.size();) {
+    const char c = typed[i];
+    const char next = i + 1 < typed.size() ? typed[i + 1] : '\0';
+    if (IsLeadByte(c) && i + 1 < typed.size()) {
+      out += c;
+      out += next;
+      i += 2;
+    } else if (c == '\\' && (next == '\\' || next == 'n' || next == 't')) {
+      out += next == 'n' ? '\n' : next == 't' ? '\t' : '\\';
+      i += 2;
+    } else {
+      out += c;
+      i += 1;
+    }
+  }
+  return out;
 }
 
 // File bytes to text: every CR dropped, the first 0x1A ends the text.
@@ -130,13 +155,26 @@ inline Rewritten RewriteLines(const std::string& text, const std::string& search
   }
 }
 
+// The rewrite of a text by a run: line by line (RewriteLines), except that
+// a search holding an LF before its last byte, which no line piece can
+// hold, is searched in the whole text, across line ends: every match
+// replaced (ReplaceAll).
+inline Rewritten RewriteText(const std::string& text, const std::string& search,
+                             const std::string& replacement) {
+  const std::size_t lf = search.find('\n');
+  if (lf == std::string::npos || lf + 1 == search.size())
+    return RewriteLines(text, search, replacement);
+  const Replaced replaced = ReplaceAll(text, search, replacement);
+  return Rewritten{replaced.text, replaced.count};
+}
+
 // What a run does to a file's bytes with the typed pair: both strings
-// decoded, the file read as text, rewritten line by line and written back;
+// decoded, the file read as text, rewritten (RewriteText) and written back;
 // a file holding a NUL is left as it is. The typed strings must hold no NUL.
 inline Rewritten FileAfterRun(const std::string& bytes, const std::string& typedSearch,
                               const std::string& typedReplacement) {
   if (bytes.find('\0') != std::string::npos) return Rewritten{bytes, 0};
-  Rewritten r = RewriteLines(TextOfFileBytes(bytes), DecodeEscapes(typedSearch),
+  Rewritten r = RewriteText(TextOfFileBytes(bytes), DecodeEscapes(typedSearch),
                              DecodeEscapes(typedReplacement));
   r.text = FileBytesOfText(r.text);
   return r;

@@ -151,8 +151,9 @@ TEST(DecodeEscapes, SeedCases) {
       {"\x83\x5C\x5C" "n", "\x83\x5C\n"},
       {"\xB1\x5C" "n", "\xB1\n"},                        // ｱ is one byte: the escape is decoded
       {"\xB1\x95\x5C" "n", "\xB1\x95\x5C" "n"},         // ...but after ｱ表 the 0x5C is 表's
-      {"a\rb", "a\\b"},                                   // a stray CR leaves as a backslash
-      {"\x82\r", "\x82\r"},                               // ...unless a lead byte takes it
+      {"a\rb", "a\rb"},                                     // a CR stays a CR
+      {"C:\\dir\r\\\\file\r", "C:\\dir\r\\file\r"},          // ...beside escaped backslashes too
+      {"\x82\r", "\x82\r"},
       {"\t\n", "\t\n"},
   };
   for (const auto& c : cases) {
@@ -200,6 +201,11 @@ TEST(Engine, AgreesWithNaiveRulesOnRandomText) {
           << "case " << i;
     }
     ASSERT_EQ(Decoded(text), reference::DecodeEscapes(text)) << "case " << i;
+    // Without a CR the one pass gives what the four whole-string steps give.
+    std::string noCr = text;
+    for (char& c : noCr)
+      if (c == '\r') c = '\\';
+    ASSERT_EQ(Decoded(noCr), reference::DecodeEscapesFourSteps(noCr)) << "case " << i;
   }
 }
 

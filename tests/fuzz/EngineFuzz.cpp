@@ -142,6 +142,9 @@ void CheckDecode(const std::string& typed) {
   DecodeEscapes(buffer.get());
   fuzz::ExpectSame(buffer.get(), reference::DecodeEscapes(typed),
                    "DecodeEscapes differs from the reference");
+  if (typed.find('\r') == std::string::npos)
+    fuzz::ExpectSame(buffer.get(), reference::DecodeEscapesFourSteps(typed),
+                     "DecodeEscapes differs from the four steps on a text without CR");
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ Expected ExpectedRewrite(const std::string& bytes, const std::string& search,
                          const std::string& replacement) {
   if (bytes.find('\0') != std::string::npos) return {bytes, 0, true};
   const reference::Rewritten text =
-      reference::RewriteLines(reference::TextOfFileBytes(bytes), search, replacement);
+      reference::RewriteText(reference::TextOfFileBytes(bytes), search, replacement);
   return {reference::FileBytesOfText(text.text), text.replacements, false};
 }
 
@@ -91,16 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string textForm = reference::FileBytesOfText(text);
   if (text.find('\0') == std::string::npos) {
     const LineReplacer replacer(search, replacement);
-    const reference::Rewritten want = reference::RewriteLines(text, search, replacement);
+    const reference::Rewritten want = reference::RewriteText(text, search, replacement);
     std::size_t count = 0;
     fuzz::ExpectSame(RewriteText(replacer, text.data(), text.size(), &count), want.text,
-                     "RewriteText differs from the per-line reference");
+                     "RewriteText differs from the reference");
     fuzz::Expect(count == want.replacements, "RewriteText counted wrong");
     std::string overOwnBytes;
     count = replacer.RewriteFileBytes(textForm.data(), textForm.size(),
                                       [&](const char* p, std::size_t n) { overOwnBytes.append(p, n); });
     fuzz::ExpectSame(overOwnBytes, reference::FileBytesOfText(want.text),
-                     "RewriteFileBytes differs from the per-line reference");
+                     "RewriteFileBytes differs from the reference");
     fuzz::Expect(count == want.replacements, "RewriteFileBytes counted wrong");
   }
 

@@ -491,3 +491,33 @@ TEST_P(CloseTest, EndsTheMessageLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitCloseBoxAltF4, CloseTest, ::testing::Values(0, 1, 2));
+
+// Windows ending the session during a run stops it as Esc does: the query
+// (answered yes) and the end come while the run lets messages through after
+// a file; that file is whole, the next one is finished, no later file is
+// touched, and the program ends without a box.
+TEST_F(MainWindowTest, TheSessionEndingDuringARunStopsItAfterTheFileInHand) {
+  EXPECT_EQ(SendMessageW(Form1->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE)
+      << "outside a run the session may end";
+  EXPECT_FALSE(Application->Terminated());
+  guitest::TempFolder folder;
+  const int kFiles = 8, kEndAt = 2;
+  std::vector<std::string> paths;
+  for (int i = 0; i < kFiles; ++i) {
+    paths.push_back(folder.Write("f" + std::to_string(i) + ".txt", "a\r\n"));
+    Form1->ListBox1->Items->Add(paths.back());
+  }
+  RunObserver observer([](const RunSnapshot& s) {
+    if (s.position != kEndAt) return;
+    PostMessageW(Form1->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    PostMessageW(Form1->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  });
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
+  for (int i = 0; i < kFiles; ++i)
+    EXPECT_EQ(guitest::ReadFileBytes(paths[static_cast<std::size_t>(i)]), i <= kEndAt ? "b\r\n" : "a\r\n")
+        << "file " << i;
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+}

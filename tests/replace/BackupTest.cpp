@@ -1,11 +1,15 @@
 // Backups of the files a run rewrites (RunOptions::backupSuffix): each is the
 // file's bytes before, byte for byte; files that keep their bytes, files that
-// are not text and dry runs get none; an old backup is replaced whole; a
+// are not text and dry runs get none; an old backup is replaced whole, and
+// kept when the new one cannot be written; a link in its place is replaced,
+// never followed; a
 // backup that cannot be written leaves its file untouched and is reported
 // as a failure at opening, so a run that keeps going goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "RunTestSupport.h"
 
@@ -111,9 +115,56 @@ TEST_F(Backup, ABackupThatCannotBeWrittenLeavesItsFileUntouched) {
     if (!folderInTheWay) {
       EXPECT_FALSE(fs::exists(path + ".orig")) << "a half backup was left";
     }
+    EXPECT_FALSE(fs::exists(path + ".orig.solmina-new")) << "the new backup was left";
     EXPECT_EQ(Bytes(next), "b\r\n");
     EXPECT_EQ(Bytes(next + ".orig"), "a\n");
   }
+}
+
+// No file is left in the folder but the listed ones and their backups.
+std::vector<std::string> NamesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A disk that fills while the backup is written: the older backup is kept
+// whole, the file is untouched, and no part of the new backup is left.
+TEST_F(Backup, AFullDiskKeepsTheOlderBackup) {
+  const std::string path = Put("f.txt", "a\n");
+  Put("f.txt.orig", "an older backup\r\n");
+  files_.FailWritesAfter(1, 1);
+  const RecordingSink sink = Run({path}, "a", "b");
+  files_.StopFailingWrites();
+  ASSERT_EQ(sink.order, "F");
+  EXPECT_EQ(sink.failed[0].kind, FailureKind::BackupFailed);
+  EXPECT_EQ(Bytes(path + ".orig"), "an older backup\r\n");
+  EXPECT_EQ(Bytes(path), "a\n");
+  EXPECT_EQ(NamesIn(dir_), (std::vector<std::string>{"f.txt", "f.txt.orig"}));
+}
+
+// A link where the backup goes is replaced by the backup, as `sed -i`
+// replaces it; what it points to, the file itself included, is untouched.
+TEST_F(Backup, ALinkAtTheBackupIsReplacedNeverFollowed) {
+  const std::string path = Put("f.txt", "a\n"), other = Put("other.txt", "other\n");
+  for (const std::string& target : {other, path}) {
+    SCOPED_TRACE(target);
+    Put("f.txt", "a\n");
+    fs::remove(path + ".orig");
+    try {
+      fs::create_symlink(target, path + ".orig");
+    } catch (const fs::filesystem_error& e) {
+      GTEST_SKIP() << "no links here: " << e.what();
+    }
+    const RecordingSink sink = Run({path}, "a", "b");
+    ASSERT_EQ(sink.order, "D");
+    EXPECT_FALSE(fs::is_symlink(path + ".orig"));
+    EXPECT_EQ(Bytes(path + ".orig"), "a\n");
+    EXPECT_EQ(Bytes(path), "b\r\n");
+    EXPECT_EQ(Bytes(other), "other\n");
+  }
+  EXPECT_EQ(NamesIn(dir_), (std::vector<std::string>{"f.txt", "f.txt.orig", "other.txt"}));
 }
 
 TEST_F(Backup, WithoutKeepGoingTheRunStopsAtAFailedBackup) {

@@ -6,6 +6,7 @@
 // bytes that a real run then writes, and the preview wrote nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <random>
 #include <string>
@@ -59,6 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The lead byte 0x82 takes the LF as its second byte; ｱ (0xB1) does not.
         LinesCase{"LeadByteTakesTheLf", "a\x82\nz", "\\n", "X", {}},
         LinesCase{"KatakanaLeavesTheLf", "a\xB1\nz", "\\n", "X", {{1, "a\xB1\n", "a\xB1X"}}},
+        // A line break inside the search: the lines it spans go together,
+        // with the lines that the next match starting in them reaches.
+        LinesCase{"SearchSpansLines", "x\r\nab\r\ncd\r\ny\r\n", "b\\nc", "-",
+                  {{2, "ab\ncd\n", "a-d\n"}}},
+        LinesCase{"SpanningMatchesChain", "a\nb\na\nb\nz\na\nb", "a\\nb", "X",
+                  {{1, "a\nb\n", "X\n"}, {3, "a\nb\n", "X\n"}, {6, "a\nb", "X"}}},
+        LinesCase{"ChainedInOneGroup", "ab\nbab\nb", "b\\nb", "-", {{1, "ab\nbab\nb", "a-a-"}}},
+        LinesCase{"SpanningSearchAfterTakenLf", "\x82\nb\nb", "\\nb", "Z", {{2, "b\nb", "bZ"}}},
         // 表 is 0x95 0x5C: its second byte is no backslash.
         LinesCase{"SecondByteBackslash", "\x95\x5C\r\n\\\r\n", "\\\\", "/", {{2, "\\\n", "/\n"}}}),
     [](const ::testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
@@ -83,20 +92,26 @@ TEST_F(ScratchFolderTest, FilesWithoutLinesSayWhy) {
       << "a folder";
 }
 
-// The text with every changed piece replaced by its rewrite. Pieces are
-// found here with the reference's own cut at each LF.
+// The text with every changed line, or group of lines, replaced by its
+// rewrite. Lines are found here with the reference's own cut at each LF; a
+// group's lines must be whole lines of the text from the line it names.
 std::string Spliced(const std::string& text, const std::vector<ChangedLine>& lines) {
   std::string out;
   std::size_t next = 0, number = 1;
   for (std::size_t pos = 0; pos < text.size(); ++number) {
     const std::size_t lf = text.find('\n', pos);
-    const std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
-    const std::string piece = text.substr(pos, end - pos);
+    std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
     if (next < lines.size() && lines[next].number == number) {
-      EXPECT_EQ(lines[next].before, piece) << "line " << number;
-      out += lines[next++].after;
+      const ChangedLine& line = lines[next++];
+      for (std::size_t lfs = std::count(line.before.begin(), line.before.end() - 1, '\n');
+           lfs > 0 && end < text.size(); --lfs, ++number) {
+        const std::size_t more = text.find('\n', end);
+        end = more == std::string::npos ? text.size() : more + 1;
+      }
+      EXPECT_EQ(line.before, text.substr(pos, end - pos)) << "line " << line.number;
+      out += line.after;
     } else {
-      out += piece;
+      out += text.substr(pos, end - pos);
     }
     pos = end;
   }

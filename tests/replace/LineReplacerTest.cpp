@@ -38,7 +38,7 @@ bool FitsTextForm(const std::string& text) {
   return text.find_first_of(std::string("\r\x1A\0", 3)) == std::string::npos;
 }
 
-TEST_P(LineReplacerCases, RewritesAsThePerLineProcedure) {
+TEST_P(LineReplacerCases, RewritesAsTheReference) {
   const TextCase& c = GetParam();
   std::size_t count = 99;
   const LineReplacer replacer(c.search, c.replacement);
@@ -53,7 +53,7 @@ TEST_P(LineReplacerCases, RewritesAsThePerLineProcedure) {
     EXPECT_EQ(fileCount, c.replacements);
   }
   // The reference agrees, so the table itself is right.
-  const reference::Rewritten ref = reference::RewriteLines(c.text, c.search, c.replacement);
+  const reference::Rewritten ref = reference::RewriteText(c.text, c.search, c.replacement);
   EXPECT_EQ(ref.text, c.expected);
   EXPECT_EQ(ref.replacements, c.replacements);
 }
@@ -81,7 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
         // After an LF taken by a lead byte the next line still starts afresh.
         TextCase{"NextLineStartsAfterTakenLf", "\x82\nab", "a", "x", "\x82\nxb", 1},
         TextCase{"LfAfterTakenLfMatches", "\x82\n\n", "\n", "X", "\x82\nX", 1},
-        TextCase{"LfInsideSearchNeverMatches", "a\nb\na\nb", "a\nb", "X", "a\nb\na\nb", 0},
+        // An LF inside the search is a line break: it matches across lines.
+        TextCase{"LfInsideSearchMatchesALineBreak", "a\nb\na\nb", "a\nb", "X", "X\nX", 2},
+        TextCase{"SearchOfTwoLineBreaks", "x\n\n\ny\n", "\n\n", "-", "x-\ny\n", 1},
+        TextCase{"SearchStartingWithLf", "a\nb\nb", "\nb", "", "a", 2},
+        // ...still only from a character start: 0x82 takes the LF after it.
+        TextCase{"LeadByteTakesTheLfOfASpanningSearch", "\x82\nb\nb", "\nb", "Z", "\x82\nbZ", 1},
+        TextCase{"SpanningSearchWithDoubleByteText",
+                 "\x8F\x49\x82\xED\x82\xE8\n\x8E\x6E\x82\xDF\n",  // 終わり LF 始め LF
+                 "\x82\xE8\n\x8E\x6E", "/", "\x8F\x49\x82\xED/\x82\xDF\n", 1},
         // A text has no CR: a search holding one never matches, also where
         // the file's bytes hold the CR of a CR LF.
         TextCase{"SearchHoldingCrNeverMatches", "a\x82\nb\n", "\x82\r", "X", "a\x82\nb\n", 0},
@@ -101,10 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"LongSearch", "x" + kLong + "\n" + kLong, kLong, "y", "xy\ny", 2}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
-TEST(LineReplacer, CanMatchOnlyWithoutInnerLf) {
+TEST(LineReplacer, CanMatchUnlessEmpty) {
   EXPECT_FALSE(LineReplacer("", "x").CanMatch());
-  EXPECT_FALSE(LineReplacer("a\nb", "x").CanMatch());
-  EXPECT_FALSE(LineReplacer("\n\n", "x").CanMatch());
+  EXPECT_TRUE(LineReplacer("a\nb", "x").CanMatch());
+  EXPECT_TRUE(LineReplacer("\n\n", "x").CanMatch());
   EXPECT_TRUE(LineReplacer("a\n", "x").CanMatch());
   EXPECT_TRUE(LineReplacer("\n", "x").CanMatch());
   EXPECT_TRUE(LineReplacer("ab", "x").CanMatch());
@@ -130,7 +138,7 @@ TEST(LineReplacer, FileBytesInTextFormRewriteAsTheirText) {
     std::string search = RandomBytes(random, 4);  // a CR now and then
     if (search.empty() && i % 2) search = "a";
     const std::string replacement = RandomBytes(random, 3);
-    const reference::Rewritten want = reference::RewriteLines(text, search, replacement);
+    const reference::Rewritten want = reference::RewriteText(text, search, replacement);
     std::size_t count = 0;
     ASSERT_EQ(RewrittenFileBytes(LineReplacer(search, replacement), reference::FileBytesOfText(text), &count),
               reference::FileBytesOfText(want.text))
@@ -139,7 +147,7 @@ TEST(LineReplacer, FileBytesInTextFormRewriteAsTheirText) {
   }
 }
 
-TEST(LineReplacer, RandomTextsMatchThePerLineReference) {
+TEST(LineReplacer, RandomTextsMatchTheReference) {
   std::mt19937 random(20240917);
   for (int i = 0; i < 30000; ++i) {
     const std::string text = RandomBytes(random, 120);
@@ -149,9 +157,13 @@ TEST(LineReplacer, RandomTextsMatchThePerLineReference) {
     std::size_t count = 0;
     const std::string got =
         RewriteText(LineReplacer(search, replacement), text.data(), text.size(), &count);
-    const reference::Rewritten want = reference::RewriteLines(text, search, replacement);
+    const reference::Rewritten want = reference::RewriteText(text, search, replacement);
     ASSERT_EQ(got, want.text) << "case " << i;
     ASSERT_EQ(count, want.replacements) << "case " << i;
+    // A search with no LF but at its end gives what the line pieces give.
+    const std::size_t lf = search.find('\n');
+    if (lf == std::string::npos || lf + 1 == search.size())
+      ASSERT_EQ(got, reference::RewriteLines(text, search, replacement).text) << "case " << i;
   }
 }
 

@@ -4,6 +4,8 @@
 // a randomized comparison of whole files with the reference model.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -31,10 +33,12 @@ class OneFile : public ScratchFolderTest, public ::testing::WithParamInterface<F
 TEST_P(OneFile, IsRewrittenAsTheLinesSay) {
   const FileCase& c = GetParam();
   const std::string path = Put("f.txt", c.bytes);
+  const auto writtenAt = std::filesystem::last_write_time(path) - std::chrono::hours(24);
+  std::filesystem::last_write_time(path, writtenAt);
   for (const bool dryRun : {true, false}) {
     SCOPED_TRACE(dryRun ? "dry run" : "run");
     RecordingSink sink;
-    RunOptions options(fileio::SystemFileSystem());
+    RunOptions options(files_);
     options.dryRun = dryRun;
     const RunTotals totals = RunReplace(VectorList({path}), c.search, c.replacement, sink, options);
     ASSERT_EQ(sink.order, "D");
@@ -43,6 +47,16 @@ TEST_P(OneFile, IsRewrittenAsTheLinesSay) {
     EXPECT_EQ(totals.filesChanged, c.changed ? 1 : 0);
     EXPECT_EQ(Bytes(path), dryRun ? c.bytes : c.expected);
   }
+  // Only a file whose bytes change is opened for writing: the others keep
+  // their date.
+  EXPECT_EQ(files_.OpensForWriting(), c.changed ? 1 : 0);
+  if (!c.changed) EXPECT_EQ(std::filesystem::last_write_time(path), writtenAt);
+  // A file that would not change is done even when it is read-only.
+  Put("f.txt", c.bytes);
+  files_.RefuseOpenForWriting();
+  RecordingSink readOnly;
+  RunReplace(VectorList({path}), c.search, c.replacement, readOnly, RunOptions(files_));
+  EXPECT_EQ(readOnly.order, c.changed ? "F" : "D");
   // The reference model agrees with the table.
   const reference::Rewritten ref = reference::FileAfterRun(c.bytes, c.search, c.replacement);
   EXPECT_EQ(ref.text, c.expected);
@@ -73,7 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
         // ｱ表 with a backslash search: 表's 0x5C stays, byte for byte.
         FileCase{"KatakanaThenKanjiBackslash", "\xB1\x95\x5C\\\r\n", "\\\\", "/",
                  "\xB1\x95\x5C/\r\n", 1, true},
-        FileCase{"LfInsideNeverMatches", "a\r\nb\r\n", "a\\nb", "X", "a\r\nb\r\n", 0, false},
+        // \n inside the search is a line break, across lines, over a file's
+        // own bytes or through its text.
+        FileCase{"LfInsideMatchesALineBreak", "a\r\nb\r\n", "a\\nb", "X", "X\r\n", 1, true},
+        FileCase{"LfInsideOverAnLfFile", "xa\nb\na\nby", "a\\nb", "-", "x-\r\n-y", 2, true},
+        FileCase{"LfInsideNoMatchUnchanged", "a\r\nc\r\n", "a\\nb", "X", "a\r\nc\r\n", 0, false},
+        // A CR typed in the replacement stays a CR.
+        FileCase{"CrInTheReplacement", "a\r\n", "a", "\\\\\r", "\\\r\r\n", 1, true},
         FileCase{"SearchEndingInLf", "ab\r\nab", "b\\n", "c", "acab", 1, true},
         FileCase{"ReplacementBreaksLine", "a b\r\n", " ", "\\n", "a\r\nb\r\n", 1, true},
         FileCase{"EscapedBackslash", "\x95\x5C\\\r\n", "\\\\", "/", "\x95\x5C/\r\n", 1, true},
@@ -307,6 +327,7 @@ TEST_F(ScratchFolderTest, RandomFilesMatchTheReference) {
     return s;
   };
   const std::string path = PathOf("r.txt");
+  int opens = 0;
   for (int i = 0; i < 400; ++i) {
     // Now and then a NUL byte; the typed strings never hold one.
     std::string bytes = pick(200, i % 10 == 0 ? sizeof kPool : sizeof kPool - 1);
@@ -327,6 +348,9 @@ TEST_F(ScratchFolderTest, RandomFilesMatchTheReference) {
       ASSERT_EQ(sink.done[0].changed, want.text != bytes) << "case " << i;
       ASSERT_EQ(sink.done[0].skippedNotText, bytes.find('\0') != std::string::npos) << "case " << i;
     }
+    // The real run opened the file for writing only when its bytes changed.
+    ASSERT_EQ(files_.OpensForWriting(), opens + (want.text != bytes ? 1 : 0)) << "case " << i;
+    opens = files_.OpensForWriting();
   }
 }
 

@@ -1,0 +1,48 @@
+// The POSIX stops: a handler that only records the signal. The run looks at
+// the record after each file (between two files nothing is open), and the
+// program re-raises the signal at its end with the default action.
+#include <csignal>
+
+#include "StopSignals.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void RecordStop(int signal) {
+  if (stopSignal == 0) stopSignal = signal;
+}
+
+}  // namespace
+
+// A signal ignored at the start stays ignored: so the caller asked (nohup
+// for SIGHUP, a shell's background job for SIGINT).
+void CatchStopRequests() {
+  struct sigaction action = {};
+  action.sa_handler = RecordStop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // a read or write in progress goes on
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction before = {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+bool StopRequestedFromOutside() { return stopSignal != 0; }
+
+std::string StopRequestName() {
+  switch (stopSignal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "";
+  }
+}
+
+void EndAsStopped() {
+  const int signal = stopSignal;
+  if (signal == 0) return;
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}

@@ -1,0 +1,55 @@
+// The Windows stops: a console control handler, which the system calls on a
+// thread of its own. Ctrl+C and Ctrl+Break are recorded and the handler
+// returns at once. Closing the console, logging off and shutting down end
+// the process as soon as the handler returns, so for them it waits until
+// the program has finished the file in hand and ends it itself.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "StopSignals.h"
+
+namespace {
+
+volatile LONG stopEvent = -1;  // the control event, -1: none
+HANDLE finished = nullptr;     // set when the program is about to end
+
+constexpr int kExitInterrupted = 130;  // Ctrl+C, Ctrl+Break: 128 + SIGINT
+constexpr int kExitHungUp = 129;       // the console closed: 128 + SIGHUP
+
+BOOL WINAPI RecordStop(DWORD event) {
+  InterlockedCompareExchange(&stopEvent, static_cast<LONG>(event), -1);
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+  // The system ends the process when this returns (or when it stops
+  // waiting): hold it until the run has stopped after its file.
+  if (finished) WaitForSingleObject(finished, INFINITE);
+  return TRUE;
+}
+
+}  // namespace
+
+void CatchStopRequests() {
+  finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  SetConsoleCtrlHandler(RecordStop, TRUE);
+}
+
+bool StopRequestedFromOutside() { return stopEvent != -1; }
+
+std::string StopRequestName() {
+  switch (stopEvent) {
+    case CTRL_C_EVENT: return "Ctrl+C";
+    case CTRL_BREAK_EVENT: return "Ctrl+Break";
+    case CTRL_CLOSE_EVENT: return "the console's closing";
+    case CTRL_LOGOFF_EVENT: return "the user's logging off";
+    case CTRL_SHUTDOWN_EVENT: return "the system's shutting down";
+    default: return "";
+  }
+}
+
+void EndAsStopped() {
+  const LONG event = stopEvent;
+  if (event == -1) return;
+  const bool interrupted = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+  if (finished) SetEvent(finished);
+  ExitProcess(interrupted ? kExitInterrupted : kExitHungUp);
+}

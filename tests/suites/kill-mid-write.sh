@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# A run stopped from outside mid-write never leaves a cut file: solmina-cli
+# is started over a large file (CR LF lines one time, LF lines the next, so
+# both ways of writing are hit) and a small one, and is sent a signal at a
+# random moment of its run. Each time the large file must hold its original
+# bytes or its whole new text, the small one likewise, and never the small
+# one new while the large one is not; the exit status must be the signal's
+# (128 + its number) and nothing may be left beside the files.
+#
+# Natively SIGINT, SIGTERM and SIGHUP take turns; under Wine (when the
+# win64 solmina-cli.exe is built) SIGINT, which Wine hands to the program
+# as Ctrl+C. Knobs: SOLMINA_KILL_RUNS (native runs, default 3; 50 or more
+# for the long check), SOLMINA_KILL_WINE_RUNS (default 1), SOLMINA_KILL_MB
+# (the large file's size, default 200).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+ROOT=$PWD
+runs=${SOLMINA_KILL_RUNS:-3}
+wine_runs=${SOLMINA_KILL_WINE_RUNS:-1}
+megabytes=${SOLMINA_KILL_MB:-200}
+native_cli=$ROOT/build/native/cli/solmina-cli
+wine_cli=$ROOT/build/win64/cli/solmina-cli.exe
+[ -x "$native_cli" ] || { echo "kill-mid-write: $native_cli is not built"; exit 1; }
+
+work=$(mktemp -d /tmp/solmina-kill-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# The large file in both forms, and what a whole run makes of each.
+make_originals() {
+  python3 - "$work" "$megabytes" <<'PY'
+import sys
+work, mb = sys.argv[1], int(sys.argv[2])
+line = "終わりの old 行、そして次の行へ 0123456789".encode("cp932")
+count = mb * 1024 * 1024 // (len(line) + 2)
+with open(f"{work}/orig-crlf", "wb") as f:
+    f.write((line + b"\r\n") * count)
+with open(f"{work}/orig-lf", "wb") as f:
+    f.write((line + b"\n") * count)
+with open(f"{work}/orig-small", "wb") as f:
+    f.write(b"old\r\n")
+PY
+  for form in crlf lf small; do
+    cp "$work/orig-$form" "$work/new-$form"
+    "$native_cli" -q old new "$work/new-$form"
+    sha256sum <"$work/orig-$form" | cut -d' ' -f1 >"$work/orig-$form.sum"
+    sha256sum <"$work/new-$form" | cut -d' ' -f1 >"$work/new-$form.sum"
+    rm "$work/new-$form"
+  done
+}
+
+# One run: start, wait delay seconds, send the signal, check what is left.
+# kill_once <label> <form> <signal> <delay> <command...>
+failures=0
+kill_once() {
+  local label=$1 form=$2 signal=$3 delay=$4
+  shift 4
+  local dir=$work/run
+  rm -rf "$dir"
+  mkdir "$dir"
+  cp "$work/orig-$form" "$dir/big.txt"
+  cp "$work/orig-small" "$dir/small.txt"
+  # Job control on: a background job's SIGINT is then not ignored.
+  set -m
+  ( cd "$dir" && exec "$@" old new big.txt small.txt >"$work/out" 2>"$work/err" ) &
+  set +m
+  local pid=$!
+  sleep "$delay"
+  kill "-$signal" "$pid" 2>/dev/null || true
+  local status=0
+  wait "$pid" || status=$?
+  local big small
+  big=$(sha256sum <"$dir/big.txt" | cut -d' ' -f1)
+  small=$(sha256sum <"$dir/small.txt" | cut -d' ' -f1)
+  local bigState=cut smallState=cut
+  [ "$big" = "$(cat "$work/orig-$form.sum")" ] && bigState=original
+  [ "$big" = "$(cat "$work/new-$form.sum")" ] && bigState=new
+  [ "$small" = "$(cat "$work/orig-small.sum")" ] && smallState=original
+  [ "$small" = "$(cat "$work/new-small.sum")" ] && smallState=new
+  local left
+  left=$(cd "$dir" && ls | grep -v -x -e big.txt -e small.txt || true)
+  local want=$((128 + $(kill -l "$signal")))
+  local verdict=ok
+  if [ "$bigState" = cut ] || [ "$smallState" = cut ] || [ -n "$left" ] ||
+     { [ "$smallState" = new ] && [ "$bigState" != new ]; }; then
+    verdict=FAILED
+  fi
+  # Stopped with the small file left: the summary says so.
+  if [ "$smallState" = original ] && ! grep -q "stopped, 1 not processed" "$work/out"; then
+    verdict=FAILED
+  fi
+  # Done before the signal came: exit 0 is right then.
+  if [ "$status" -ne "$want" ] && ! { [ "$status" -eq 0 ] && [ "$smallState" = new ]; }; then
+    verdict=FAILED
+  fi
+  echo "$label: $form, SIG$signal after ${delay}s: exit $status, large $bigState, small $smallState $verdict"
+  if [ "$verdict" != ok ]; then
+    failures=$((failures + 1))
+    [ -n "$left" ] && echo "  left beside: $left"
+    sed 's/^/  stderr: /' "$work/err"
+  fi
+}
+
+# A delay spread over the time a whole run takes (measured once per tool).
+whole_run_seconds() {  # whole_run_seconds <form> <command...>
+  local dir=$work/time form=$1
+  shift
+  rm -rf "$dir"
+  mkdir "$dir"
+  cp "$work/orig-$form" "$dir/big.txt"
+  local start end
+  start=$(date +%s.%N)
+  ( cd "$dir" && "$@" -q old new big.txt )
+  end=$(date +%s.%N)
+  rm -rf "$dir"
+  python3 -c "print(max(0.2, $end - $start))"
+}
+random_delay() {  # random_delay <seconds>
+  python3 -c "import random; print(round(random.uniform(0.05, $1), 2))"
+}
+
+make_originals
+signals=(INT TERM HUP)
+declare -A native_time wine_time
+for form in crlf lf; do native_time[$form]=$(whole_run_seconds $form "$native_cli"); done
+echo "kill-mid-write: a ${megabytes} MB file, a whole run natively" \
+  "${native_time[crlf]}s (CR LF), ${native_time[lf]}s (LF)"
+for ((i = 0; i < runs; i++)); do
+  form=crlf; ((i % 2)) && form=lf
+  kill_once "native $((i + 1))/$runs" "$form" "${signals[i % 3]}" \
+    "$(random_delay "${native_time[$form]}")" "$native_cli"
+done
+
+if [ -f "$wine_cli" ] && command -v wine >/dev/null && [ "$wine_runs" -gt 0 ]; then
+  source tests/wine-env.sh
+  [ -d "$WINEPREFIX" ] || tests/wine-setup.sh
+  for form in crlf lf; do wine_time[$form]=$(whole_run_seconds $form wine "$wine_cli"); done
+  echo "kill-mid-write: a whole run under Wine ${wine_time[crlf]}s (CR LF), ${wine_time[lf]}s (LF)"
+  for ((i = 0; i < wine_runs; i++)); do
+    form=crlf; ((i % 2)) && form=lf
+    kill_once "wine $((i + 1))/$wine_runs" "$form" INT "$(random_delay "${wine_time[$form]}")" \
+      wine "$wine_cli"
+  done
+fi
+
+echo "kill-mid-write: $failures failed"
+[ "$failures" -eq 0 ]

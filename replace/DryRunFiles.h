@@ -38,6 +38,9 @@ class DryRunFiles : public fileio::FileSystem {
   bool Exists(const char* path) override { return written_.count(path) > 0 || files_.Exists(path); }
   // Nothing is removed in a dry run.
   bool Remove(const char*) override { return false; }
+  // Nothing is moved in a dry run.
+  bool MoveOver(const char*, const char*) override { return false; }
+  int LastError() const override { return files_.LastError(); }
   std::size_t WriteBlockSize() const override { return files_.WriteBlockSize(); }
   std::size_t ReadBlockSize() const override { return files_.ReadBlockSize(); }
 

@@ -1,8 +1,9 @@
 // Entry point of solmina-cli: gathers the arguments in the platform's way
 // and hands them to RunCli. POSIX: the locale comes from the environment and
 // the arguments are its bytes; a character set that cannot be loaded is
-// refused (exit 2) rather than taken as C's. Windows: the wide command line,
-// as UTF-8.
+// refused (exit 2) rather than taken as C's. Windows: the wide command line
+// in the path form (UTF-8, every name kept), and output through
+// ConsoleWriter (WriteConsoleW to a console, else the console's code page).
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -14,16 +15,8 @@
 #include <windows.h>
 #include <io.h>
 
-namespace {
-std::string Utf8(const wchar_t* wide) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return std::string();
-  std::string utf8(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, &utf8[0], n, nullptr, nullptr);
-  utf8.pop_back();  // the terminator
-  return utf8;
-}
-}  // namespace
+#include "ConsoleWriter.h"
+#include "PathText.h"
 
 // The C runtime splits the wide command line (the rules CommandLineToArgvW
 // follows). CommandLineToArgvW itself would bring in shell32, whose loading
@@ -31,8 +24,10 @@ std::string Utf8(const wchar_t* wide) {
 // rewriting a few hundred small files.
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
-  return RunCli(args, std::cout, std::cerr, _isatty(_fileno(stderr)) != 0);
+  for (int i = 1; i < argc; ++i) args.push_back(fileio::PathFromWide(argv[i]));
+  ConsoleWriter outWriter(stdout, STD_OUTPUT_HANDLE), errWriter(stderr, STD_ERROR_HANDLE);
+  std::ostream out(&outWriter), err(&errWriter);
+  return RunCli(args, out, err, _isatty(_fileno(stderr)) != 0);
 }
 #else
 #include <unistd.h>

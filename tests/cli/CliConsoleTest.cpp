@@ -136,7 +136,7 @@ TEST_F(CliConsole, OutputToAFileIsInTheConsolesCodePage) {
     ASSERT_NE(out, INVALID_HANDLE_VALUE);
     RunTool(out);
     CloseHandle(out);
-    std::ifstream in(outPath, std::ios::binary);
+    std::ifstream in(std::filesystem::path(outPath), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("\\" + c.cafe + ": 1 replacement"), std::string::npos) << text;
     EXPECT_NE(text.find("\\" + c.hangul + ": 1 replacement"), std::string::npos) << text;

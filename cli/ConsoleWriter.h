@@ -19,7 +19,7 @@
 #include <streambuf>
 #include <string>
 
-class ConsoleWriter : public std::streambuf {
+class ConsoleWriter final : public std::streambuf {
  public:
   // stream: stdout or stderr; handle: its STD_OUTPUT_HANDLE or STD_ERROR_HANDLE.
   ConsoleWriter(std::FILE* stream, unsigned long standardHandle);
@@ -37,6 +37,9 @@ class ConsoleWriter : public std::streambuf {
   int sync() override;
 
  private:
+  // Writes the whole sequences pending; -1 when the output refused them.
+  int WritePending();
+
   std::FILE* stream_;
   void* console_;      // the console's handle, or null when the output is not one
   unsigned codePage_;  // when not a console

@@ -73,10 +73,10 @@ ConsoleWriter::ConsoleWriter(std::FILE* stream, unsigned long standardHandle)
 }
 
 ConsoleWriter::~ConsoleWriter() {
-  sync();
-  if (!pending_.empty()) {  // a sequence cut for good: its bytes, as they are
+  WritePending();
+  if (!pending_.empty()) {  // a sequence cut for good: its bytes, escaped
     pending_ = EscapedBytes(pending_.data(), pending_.size());
-    sync();
+    WritePending();
   }
 }
 
@@ -90,7 +90,9 @@ std::streamsize ConsoleWriter::xsputn(const char* s, std::streamsize n) {
   return n;
 }
 
-int ConsoleWriter::sync() {
+int ConsoleWriter::sync() { return WritePending(); }
+
+int ConsoleWriter::WritePending() {
   const std::size_t length = CompleteLength(pending_);
   if (length == 0) return 0;
   const std::string text = pending_.substr(0, length);

@@ -61,7 +61,8 @@ void TForm1::WMDropFiles(TMessage& Message) {
 void TForm1::Open1Click(TObject*) {
   if (!OpenDialog1->Execute()) return;
   TListUpdate update(*ListBox1->Items);
-  for (const std::wstring& name : OpenDialog1->Files()) ListBox1->Items->Add(fileio::PathFromWide(name));
+  for (const std::wstring& name : OpenDialog1->Files())
+    ListBox1->Items->Add(fileio::PathFromWide(name));
 }
 
 // Delete removes the selected entries (the entry that moves up into a freed

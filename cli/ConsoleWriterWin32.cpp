@@ -29,8 +29,8 @@ bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 std::string Exactly(const wchar_t* units, int count, UINT codePage) {
   char bytes[8];
   BOOL usedDefault = FALSE;
-  const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, units, count, bytes, sizeof bytes,
-                                    nullptr, &usedDefault);
+  const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, units, count, bytes,
+                                    sizeof bytes, nullptr, &usedDefault);
   return n > 0 && !usedDefault ? std::string(bytes, static_cast<std::size_t>(n)) : std::string();
 }
 
@@ -46,7 +46,8 @@ std::string ConsoleWriter::InCodePage(const std::string& utf8, unsigned codePage
       out += static_cast<char>(wide[i++]);
       continue;
     }
-    const int count = IsHighSurrogate(wide[i]) && i + 1 < wide.size() && IsLowSurrogate(wide[i + 1]) ? 2 : 1;
+    const bool pair = IsHighSurrogate(wide[i]) && i + 1 < wide.size() && IsLowSurrogate(wide[i + 1]);
+    const int count = pair ? 2 : 1;
     const std::wstring character = wide.substr(i, static_cast<std::size_t>(count));
     std::string bytes = Exactly(character.data(), count, codePage);
     if (bytes.empty()) {
@@ -102,9 +103,8 @@ int ConsoleWriter::WritePending() {
     for (std::size_t at = 0; at < wide.size();) {
       DWORD written = 0;
       const DWORD want = static_cast<DWORD>(wide.size() - at > 8192 ? 8192 : wide.size() - at);
-      if (!WriteConsoleW(static_cast<HANDLE>(console_), wide.data() + at, want, &written, nullptr) ||
-          written == 0)
-        return -1;
+      const HANDLE console = static_cast<HANDLE>(console_);
+      if (!WriteConsoleW(console, wide.data() + at, want, &written, nullptr) || written == 0) return -1;
       at += written;
     }
     return 0;

@@ -3,6 +3,7 @@
 // on Windows, the \\?\ forms given to long paths.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "PathText.h"
@@ -58,6 +59,30 @@ TEST(PathText, BytesThatAreNoPathFormAreRefused) {
     std::u16string out = u"kept";
     EXPECT_FALSE(fileio::PathToUtf16(bytes, out)) << bytes;
     EXPECT_EQ(out, u"kept");
+  }
+}
+
+// Random UTF-16 (surrogates, paired and lone, made common) comes back
+// exactly; random bytes, when taken at all, come back as the same bytes:
+// one name, one form.
+TEST(PathText, RandomNamesAndBytesRoundTrip) {
+  std::mt19937 random(20261215);
+  const char16_t kUnits[] = {u'a', u'\\', 0x00E9, 0x8868, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFFFF, 0x7F};
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string units(random() % 8, u'\0');
+    for (char16_t& u : units)
+      u = random() % 2 ? kUnits[random() % (sizeof kUnits / sizeof kUnits[0])]
+                       : static_cast<char16_t>(random() % 0x10000);
+    const std::string path = fileio::PathFromUtf16(units.data(), units.size());
+    std::u16string back;
+    ASSERT_TRUE(fileio::PathToUtf16(path, back));
+    ASSERT_EQ(back, units);
+
+    std::string bytes(random() % 8, '\0');
+    for (char& b : bytes) b = static_cast<char>(random() % 2 ? 0x80 + random() % 0x80 : random() % 0x100);
+    if (fileio::PathToUtf16(bytes, back)) {
+      ASSERT_EQ(fileio::PathFromUtf16(back.data(), back.size()), bytes);
+    }
   }
 }
 

@@ -173,7 +173,7 @@ std::string TPreviewDialog::FileViewData(int item, int column) {
   if (item < 0 || static_cast<std::size_t>(item) >= rows_.size()) return std::string();
   const PreviewRow& row = rows_[static_cast<std::size_t>(item)];
   switch (column) {
-    case 0: return Utf8(WidenCp932(row.Path()));
+    case 0: return row.Path();
     case 1: return row.failed || row.report.skippedNotText ? std::string() : Count(row.report.replacements);
     default: return ContentText(row);
   }

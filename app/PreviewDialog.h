@@ -7,7 +7,8 @@
 // box: mrCancel). Modal, sizeable, centred on the main window; created for
 // one preview and destroyed after it.
 //
-// Paths and file lines are code page 932 bytes, shown through UTF-16. The
+// Paths are in the path form (UTF-8) and file lines code page 932 bytes,
+// both shown through UTF-16. The
 // lists ask for the texts of the rows they show, so a list of thousands of
 // files costs nothing to fill. The changed lines are read again from the
 // file when a row is selected; the dialog never writes.

@@ -1,9 +1,10 @@
 // The main window: the two strings, the Replace button, the progress bar,
 // the file list and the menu, with the handlers of every command.
 //
-// The file list is ListBox1's Items: code page 932 paths in order of
-// arrival. The search and replacement strings are the texts of Edit1 and
-// Edit2, as typed (escapes are decoded by the run). Besides its components,
+// The file list is ListBox1's Items: paths in the path form (UTF-8,
+// textfile/PathText.h) in order of arrival. The search and replacement
+// strings are the texts of Edit1 and Edit2, as typed (escapes are decoded
+// by the run). Besides its components,
 // in the designer's order (the added menu items last), the form keeps only
 // the state of a pass over the list in progress and the undo of its last
 // run (the originals of the files it changed, in memory).

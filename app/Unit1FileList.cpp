@@ -1,13 +1,15 @@
 // The main window's file list: how paths enter it (the command line, drops,
 // the open dialog) and the commands on it (remove, open with the associated
-// program, clear). Entries are code page 932 paths; each is added whole,
-// whatever its length, and never as a different file's name.
+// program, clear). Entries are paths in the path form (UTF-8,
+// textfile/PathText.h), which holds every name the system delivers in
+// UTF-16: each is added whole, whatever its length or characters, and never
+// as a different file's name.
 #include "Unit1.h"
 
 #include <shellapi.h>
 
 #include "LongPathName.h"
-#include "PathNames.h"
+#include "PathText.h"
 
 namespace {
 
@@ -21,20 +23,15 @@ std::wstring DroppedName(HDROP drop, UINT index) {
 }
 
 // Appends every name of the drop in its order, then releases the drop, also
-// when the list refuses an entry half-way. A name that code page 932 cannot
-// hold goes in by its short name; without one it is left out and named in
-// an error box.
+// when the list refuses an entry half-way.
 void AppendDrop(HDROP drop, TListBoxStrings& items) {
   struct Release {
     HDROP drop;
     ~Release() { DragFinish(drop); }
   } release{drop};
-  std::vector<std::wstring> names;
   UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) names.push_back(DroppedName(drop, i));
-  const std::vector<std::string> paths = Cp932PathsOrReport(names);  // may show a box
   TListUpdate update(items);
-  for (const std::string& path : paths) items.Add(path);
+  for (UINT i = 0; i < count; ++i) items.Add(fileio::PathFromWide(DroppedName(drop, i)));
 }
 
 }  // namespace
@@ -60,12 +57,12 @@ void TForm1::WMDropFiles(TMessage& Message) {
 }
 
 // File > open: the chosen files' full paths, in the dialog's order; a
-// cancelled dialog adds nothing. Names are converted as a drop's are.
+// cancelled dialog adds nothing.
 void TForm1::Open1Click(TObject*) {
   if (!OpenDialog1->Execute()) return;
-  const std::vector<std::string> paths = Cp932PathsOrReport(OpenDialog1->Files());  // may show a box
   TListUpdate update(*ListBox1->Items);
-  for (const std::string& path : paths) ListBox1->Items->Add(path);
+  for (const std::wstring& name : OpenDialog1->Files())
+    ListBox1->Items->Add(fileio::PathFromWide(name));
 }
 
 // Delete removes the selected entries (the entry that moves up into a freed
@@ -82,13 +79,14 @@ void TForm1::ListBox1KeyDown(TObject* Sender, WORD& Key, TShiftState) {
   if (Key == VK_RETURN) ListBox1DblClick(Sender);
 }
 
-// Opens every selected entry with its associated program. The outcome is
+// Opens every selected entry with its associated program, the path in
+// UTF-16 as the file system takes it (\\?\ for a long one). The outcome is
 // not looked at: the shell reports its own failures, if any.
 void TForm1::ListBox1DblClick(TObject*) {
   for (int i = 0; i < ListBox1->Items->Count(); ++i) {
     if (!ListBox1->Selected(i)) continue;
-    std::string path = ListBox1->Items->Strings(i);
-    Outside().shellExecute(Handle(), "Open", path.c_str(), nullptr, "C:\\Windows\\", SW_SHOW);
+    const std::wstring path = fileio::SystemPath(ListBox1->Items->Strings(i));
+    Outside().shellExecute(Handle(), L"Open", path.c_str(), nullptr, L"C:\\Windows\\", SW_SHOW);
   }
 }
 

@@ -28,9 +28,9 @@ class WindowRunSink : public RunSink {
       MessageDlg("ファイル　オープンエラー", mtConfirmation, {mbYes}, 0);
       return;
     }
-    std::string text = "ファイル　書き込みエラー\n" + Utf8(WidenCp932(failure.path));
+    std::string text = "ファイル　書き込みエラー\n" + failure.path;
     if (!failure.recoveryPath.empty())
-      text += "\n元の内容の保存先: " + Utf8(WidenCp932(failure.recoveryPath));
+      text += "\n元の内容の保存先: " + failure.recoveryPath;
     const int notProcessed = list_.Count() - failure.index - 1;
     if (notProcessed > 0)
       text += "\n以降の " + std::to_string(notProcessed) + " 個のファイルは処理していません。";

@@ -26,7 +26,7 @@ std::string ReasonText(const LeftAlone& left) {
     case LeftAloneReason::CannotOpen: return "開けません";
     case LeftAloneReason::WriteFailed: return "書き込みエラー、置換後の内容のままです";
     case LeftAloneReason::WriteFailedSaved:
-      return "書き込みエラー、置換前の内容の保存先: " + Utf8(WidenCp932(left.recoveryPath));
+      return "書き込みエラー、置換前の内容の保存先: " + left.recoveryPath;
     case LeftAloneReason::WriteFailedLost:
       return "書き込みエラー、置換前の内容を保存できませんでした";
   }
@@ -66,7 +66,7 @@ void TForm1::Undo1Click(TObject*) {
   text += "\n次の " + std::to_string(report.leftAlone.size()) + " 個のファイルはそのままです:";
   for (std::size_t i = 0; i < report.leftAlone.size() && i < kNamesShown; ++i) {
     const LeftAlone& left = report.leftAlone[i];
-    text += "\n" + Utf8(WidenCp932(left.path)) + "（" + ReasonText(left) + "）";
+    text += "\n" + left.path + "（" + ReasonText(left) + "）";
   }
   if (report.leftAlone.size() > kNamesShown)
     text += "\nほか " + std::to_string(report.leftAlone.size() - kNamesShown) + " 個";

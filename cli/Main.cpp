@@ -1,9 +1,11 @@
 // Entry point of solmina-cli: gathers the arguments in the platform's way
 // and hands them to RunCli. POSIX: the locale comes from the environment and
 // the arguments are its bytes; a character set that cannot be loaded is
-// refused (exit 2) rather than taken as C's. Windows: the wide command line,
-// as UTF-8. On both, a stop from outside ends the run after the file in
-// hand (StopSignals.h), and output that could not be written exits 2.
+// refused (exit 2) rather than taken as C's. Windows: the wide command line
+// in the path form (UTF-8, every name kept), and output through
+// ConsoleWriter (WriteConsoleW to a console, else the console's code page).
+// On both, a stop from outside ends the run after the file in hand
+// (StopSignals.h), and output that could not be written exits 2.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,17 +19,20 @@
 
 namespace {
 
-// Standard output or error as the tool writes to it: through its C stream,
-// remembering why the first write that failed did fail (errno, taken then).
+// Standard output or error as the tool writes to it: passed on to the
+// stream buffer that takes it out (the C stream's, or on Windows a
+// ConsoleWriter), remembering why the first write that failed did fail
+// (errno, taken then).
 class CheckedStreamBuf : public std::streambuf {
  public:
-  explicit CheckedStreamBuf(std::FILE* file) : file_(file) {}
+  explicit CheckedStreamBuf(std::streambuf& target) : target_(target) {}
   bool Failed() const { return failed_; }
   int FirstError() const { return firstError_; }
 
  protected:
   std::streamsize xsputn(const char* s, std::streamsize n) override {
-    if (std::fwrite(s, 1, static_cast<std::size_t>(n), file_) != static_cast<std::size_t>(n)) Fail();
+    errno = 0;
+    if (target_.sputn(s, n) != n) Fail();
     return failed_ ? 0 : n;
   }
   int_type overflow(int_type c) override {
@@ -36,7 +41,8 @@ class CheckedStreamBuf : public std::streambuf {
     return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
   }
   int sync() override {
-    if (std::fflush(file_) != 0) Fail();
+    errno = 0;
+    if (target_.pubsync() != 0) Fail();
     return failed_ ? -1 : 0;
   }
 
@@ -46,7 +52,7 @@ class CheckedStreamBuf : public std::streambuf {
     failed_ = true;
   }
 
-  std::FILE* const file_;
+  std::streambuf& target_;
   bool failed_ = false;
   int firstError_ = 0;
 };
@@ -55,9 +61,10 @@ class CheckedStreamBuf : public std::streambuf {
 // standard output or error that failed to take it all is bad use of the
 // tool: exit 2, with a message where one can still go) and a stop ended as
 // it asks (StopSignals.h).
-int RunAndFinish(const std::vector<std::string>& args, bool errIsTerminal) {
+int RunAndFinish(const std::vector<std::string>& args, bool errIsTerminal, std::streambuf& outTarget,
+                 std::streambuf& errTarget) {
   CatchStopRequests();
-  CheckedStreamBuf out(stdout), err(stderr);
+  CheckedStreamBuf out(outTarget), err(errTarget);
   std::streambuf* const coutWas = std::cout.rdbuf(&out);
   std::streambuf* const cerrWas = std::cerr.rdbuf(&err);
   int status = RunCli(args, std::cout, std::cerr, errIsTerminal, StopRequestedFromOutside);
@@ -85,16 +92,8 @@ int RunAndFinish(const std::vector<std::string>& args, bool errIsTerminal) {
 #include <windows.h>
 #include <io.h>
 
-namespace {
-std::string Utf8(const wchar_t* wide) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return std::string();
-  std::string utf8(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, &utf8[0], n, nullptr, nullptr);
-  utf8.pop_back();  // the terminator
-  return utf8;
-}
-}  // namespace
+#include "ConsoleWriter.h"
+#include "PathText.h"
 
 // The C runtime splits the wide command line (the rules CommandLineToArgvW
 // follows). CommandLineToArgvW itself would bring in shell32, whose loading
@@ -102,8 +101,9 @@ std::string Utf8(const wchar_t* wide) {
 // rewriting a few hundred small files.
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
-  return RunAndFinish(args, _isatty(_fileno(stderr)) != 0);
+  for (int i = 1; i < argc; ++i) args.push_back(fileio::PathFromWide(argv[i]));
+  ConsoleWriter outWriter(stdout, STD_OUTPUT_HANDLE), errWriter(stderr, STD_ERROR_HANDLE);
+  return RunAndFinish(args, _isatty(_fileno(stderr)) != 0, outWriter, errWriter);
 }
 #else
 #include <unistd.h>
@@ -121,6 +121,6 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return RunAndFinish(args, isatty(STDERR_FILENO) != 0);
+  return RunAndFinish(args, isatty(STDERR_FILENO) != 0, *std::cout.rdbuf(), *std::cerr.rdbuf());
 }
 #endif

@@ -29,7 +29,8 @@ struct Conversion {
 Conversion ArgumentToShiftJis(const std::string& argument);
 
 // A FILE argument as the path to hand to the file functions: on POSIX the
-// bytes unchanged (file names are bytes there); on Windows in code page 932.
+// bytes unchanged (file names are bytes there); on Windows the path form
+// (UTF-8, textfile/PathText.h) unchanged, refused only when it is not one.
 Conversion PathArgument(const std::string& argument);
 
 #ifndef _WIN32
@@ -45,8 +46,8 @@ bool UseEnvironmentLocale(std::string& named);
 // Shift-JIS text (the files' lines) turned into text for the terminal, the
 // way back: on POSIX into the locale's character set, except that in the
 // C/POSIX locale and in a Shift-JIS one the bytes pass as they are; on
-// Windows into the console's code page when standard output is a console,
-// else into the ANSI code page. A character that does not convert is
+// Windows into UTF-8, which the ConsoleWriter (ConsoleWriter.h) takes to
+// the console or the output's code page. A character that does not convert is
 // written as its bytes in the form \xNN (a lead byte and the byte after it
 // are one character, as everywhere in the tool).
 class TerminalText {

@@ -1,12 +1,15 @@
 // Windows: the arguments arrive as UTF-8 (from the wide command line) and go
 // to code page 932 through the cp932 module, which takes a character only
-// when it has an exact code and names the first one that has none. The way
-// back, for the terminal, goes through UTF-16 one character at a time.
+// when it has an exact code and names the first one that has none. A FILE
+// argument stays in the path form (UTF-8). The way back, for the terminal,
+// goes through UTF-16 one character at a time into UTF-8, which the
+// ConsoleWriter takes to the console or the output's code page.
 #include <windows.h>
 
 #include <cstdio>
 
 #include "Cp932.h"
+#include "PathText.h"
 #include "ShiftJis.h"
 
 namespace {
@@ -54,25 +57,29 @@ Conversion ArgumentToShiftJis(const std::string& argument) {
   return result;
 }
 
-Conversion PathArgument(const std::string& argument) { return ArgumentToShiftJis(argument); }
-
-struct TerminalText::Target {
-  UINT codePage;
-};
-
-TerminalText::TerminalText() : target_(new Target) {
-  DWORD mode = 0;
-  const bool console = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-  target_->codePage = console ? GetConsoleOutputCP() : GetACP();
+// Any name the wide command line held, a lone surrogate included (Main.cpp
+// gives it in the path form); only bytes that are no path form are refused.
+Conversion PathArgument(const std::string& argument) {
+  Conversion result;
+  std::u16string units;
+  if (!fileio::PathToUtf16(argument, units)) {
+    result.problem = "is not valid Unicode";
+    return result;
+  }
+  result.ok = true;
+  result.bytes = argument;
+  return result;
 }
+
+struct TerminalText::Target {};
+
+TerminalText::TerminalText() = default;
 
 TerminalText::~TerminalText() = default;
 
 // ASCII passes as it is; every other character is converted on its own, so
 // that one that does not convert can be escaped alone.
 std::string TerminalText::Convert(const char* bytes, std::size_t n) const {
-  const UINT codePage = target_->codePage;
-  const bool utf8 = codePage == CP_UTF8;  // takes neither flags nor a default-used report
   std::string out;
   for (std::size_t i = 0; i < n;) {
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
@@ -83,14 +90,8 @@ std::string TerminalText::Convert(const char* bytes, std::size_t n) const {
     wchar_t wide[2];
     const int units = MultiByteToWideChar(kShiftJis, MB_ERR_INVALID_CHARS, bytes + i,
                                           static_cast<int>(k), wide, 2);
-    char converted[8];
-    BOOL usedDefault = FALSE;
-    const int m = units <= 0 ? 0
-                             : WideCharToMultiByte(codePage, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, wide,
-                                                   units, converted, sizeof converted, nullptr,
-                                                   utf8 ? nullptr : &usedDefault);
-    if (m > 0 && !usedDefault)
-      out.append(converted, static_cast<std::size_t>(m));
+    if (units > 0)
+      out += fileio::PathFromWide(std::wstring(wide, static_cast<std::size_t>(units)));
     else
       out += EscapedBytes(bytes + i, k);
     i += k;

@@ -1,9 +1,11 @@
 // Splitting of the process's command line into its arguments.
 //
-// The command line is 8-bit text (on Windows the code page 932 bytes of
-// GetCommandLineA). Arguments are cut out of it in full, whatever their
-// length; bytes of 0x80 and above, and any second byte of a two-byte
-// character, are ordinary argument bytes. No byte is an escape character.
+// The command line is 8-bit text (on Windows GetCommandLineW in the path
+// form, UTF-8: every byte the rules below look at is ASCII, which no byte
+// of a UTF-8 multi-byte character is, so the split is the one the same
+// rules give on the UTF-16 line). Arguments are cut out of it in full,
+// whatever their length; bytes of 0x80 and above are ordinary argument
+// bytes. No byte is an escape character.
 #pragma once
 
 #include <string>

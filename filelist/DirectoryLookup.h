@@ -1,17 +1,30 @@
 // The two questions that long path name expansion asks of the file system,
 // behind one small interface so that the expansion runs over a file system
 // in memory in tests. SystemDirectoryLookup() is the real one: on Windows
-// FindFirstFileA and GetFullPathNameA; on POSIX systems, which have neither
-// drive letters nor short names, one that finds nothing.
-//
-// Paths are 8-bit code page 932 text of at most 259 bytes.
+// FindFirstFileW and GetFullPathNameW on the path form (UTF-8, PathText.h);
+// on POSIX systems, which have neither drive letters nor short names, one
+// that finds nothing.
 #pragma once
 
 #include <string>
 
+// How a look-up's paths are written, which tells the expansion where their
+// characters start and how long they may be.
+enum class PathEncoding {
+  // Code page 932 bytes, at most 259 of them: a byte of 0x80 or above may
+  // start a two-byte character whose second byte is 0x5C.
+  CodePage932,
+  // UTF-8 of any length (the path form on Windows): 0x5C is always a
+  // backslash.
+  Utf8,
+};
+
 class DirectoryLookup {
  public:
   virtual ~DirectoryLookup() = default;
+
+  // The form of the paths asked about and of the names found.
+  virtual PathEncoding Encoding() const { return PathEncoding::CodePage932; }
 
   // The stored long name of the first entry that a directory search on path
   // returns (a wildcard in the last component matches as the system's

@@ -1,32 +1,32 @@
-// The system's directory look-up on Windows: the ANSI functions, so that a
-// path is taken in the system's code page exactly as the caller holds it.
+// The system's directory look-up on Windows: the W functions on the path
+// form (UTF-8), converted by SystemPath, which also gives a long path the
+// \\?\ prefix, so that any name of any length is looked up.
 #include <windows.h>
 
 #include "DirectoryLookup.h"
+#include "PathText.h"
 
 namespace {
 
 class Win32DirectoryLookup : public DirectoryLookup {
  public:
+  PathEncoding Encoding() const override { return PathEncoding::Utf8; }
+
   // One search, closed at once; only its first entry counts. cFileName is
-  // the stored long name, never the short alias.
+  // the stored long name, never the short alias. An ill-formed path gives an
+  // empty system path, which finds nothing.
   bool FindFirstName(const std::string& path, std::string& name) const override {
-    WIN32_FIND_DATAA data;
-    const HANDLE search = FindFirstFileA(path.c_str(), &data);
+    WIN32_FIND_DATAW data;
+    const HANDLE search = FindFirstFileW(fileio::SystemPath(path).c_str(), &data);
     if (search == INVALID_HANDLE_VALUE) return false;
     FindClose(search);
-    data.cFileName[MAX_PATH - 1] = '\0';
-    name = data.cFileName;
+    data.cFileName[MAX_PATH - 1] = L'\0';
+    name = fileio::PathFromWide(data.cFileName);
     return true;
   }
 
-  // A result that does not fit in MAX_PATH bytes counts as a failure.
   bool MakeAbsolute(const std::string& path, std::string& absolute) const override {
-    char buffer[MAX_PATH];
-    const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, buffer, nullptr);
-    if (length == 0 || length >= MAX_PATH) return false;
-    absolute.assign(buffer, length);
-    return true;
+    return fileio::MakeAbsolutePath(path, absolute);
   }
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CharacterRule.h"
+#include "PathText.h"
 #include "TextEngine.h"
 
 namespace {
@@ -35,6 +36,27 @@ bool ReadsAsCodePage932(const std::string& path) {
   return true;
 }
 
+// True when path is well-formed UTF-8 (the path form, lone surrogates in
+// their own form included) without a NUL or a forward slash.
+bool ReadsAsUtf8(const std::string& path) {
+  std::u16string units;
+  return path.find_first_of(std::string("/\0", 2)) == std::string::npos &&
+         fileio::PathToUtf16(path, units);
+}
+
+// Whether path is written in the look-up's form, in a way the system reads
+// as the separator search does.
+bool ReadsAs(PathEncoding encoding, const std::string& path) {
+  return encoding == PathEncoding::Utf8 ? ReadsAsUtf8(path) : ReadsAsCodePage932(path);
+}
+
+// The longest path the expansion takes and gives: code page 932 paths keep
+// the 259 bytes of the fixed buffers; UTF-8 ones are looked up in a form
+// of any length.
+std::size_t MaxPathText(PathEncoding encoding) {
+  return encoding == PathEncoding::Utf8 ? std::string::npos : kMaxPathText;
+}
+
 // A drive prefix is an ASCII character followed by a colon (C:).
 bool HasDrivePrefix(const std::string& path) {
   return path.size() >= 2 && static_cast<unsigned char>(path[0]) < 0x80 && path[1] == ':';
@@ -42,10 +64,15 @@ bool HasDrivePrefix(const std::string& path) {
 
 bool IsNetworkPath(const std::string& path) { return path.compare(0, 2, "\\\\") == 0; }
 
-// Offsets of the separators of path: DbcsStrStr from the start, then from the
-// byte after each hit.
-std::vector<std::size_t> FindSeparators(const std::string& path) {
+// Offsets of the separators of path: for code page 932, DbcsStrStr from the
+// start, then from the byte after each hit; in UTF-8 every 0x5C byte.
+std::vector<std::size_t> FindSeparators(const std::string& path, PathEncoding encoding) {
   std::vector<std::size_t> offsets;
+  if (encoding == PathEncoding::Utf8) {
+    for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1))
+      offsets.push_back(at);
+    return offsets;
+  }
   const char* text = path.c_str();
   for (const char* hit = DbcsStrStr(text, "\\"); hit; hit = DbcsStrStr(hit + 1, "\\"))
     offsets.push_back(static_cast<std::size_t>(hit - text));
@@ -67,8 +94,9 @@ bool IsPlainFolderName(const std::string& name) {
 
 // True when path has the form X:\folder\...\name (see the header for what is
 // refused and why), given its separators.
-bool IsExpandable(const std::string& path, const std::vector<std::size_t>& separators) {
-  if (path.size() > kMaxPathText || !ReadsAsCodePage932(path) || !HasDrivePrefix(path) ||
+bool IsExpandable(const std::string& path, const std::vector<std::size_t>& separators,
+                  PathEncoding encoding) {
+  if (path.size() > MaxPathText(encoding) || !ReadsAs(encoding, path) || !HasDrivePrefix(path) ||
       separators.empty() || separators.front() != 2)
     return false;
   for (std::size_t k = 0; k + 1 < separators.size(); ++k) {
@@ -83,11 +111,12 @@ bool IsExpandable(const std::string& path, const std::vector<std::size_t>& separ
 // 3rd, ... separator, each followed by a backslash, and the name found for
 // the whole path. False at the first look-up that finds nothing or only the
 // folder's own . or .. (a wildcard such as * matches those first), or when
-// the result would be longer than 259 bytes.
+// the result would be longer than the encoding allows.
 bool RebuildFromStoredNames(const std::string& given, const DirectoryLookup& lookup,
                             std::string& rebuilt) {
-  const std::vector<std::size_t> separators = FindSeparators(given);
-  if (!IsExpandable(given, separators)) return false;
+  const PathEncoding encoding = lookup.Encoding();
+  const std::vector<std::size_t> separators = FindSeparators(given, encoding);
+  if (!IsExpandable(given, separators, encoding)) return false;
   std::string result = given.substr(0, 2) + '\\';
   std::string name;
   for (std::size_t k = 1; k < separators.size(); ++k) {
@@ -97,7 +126,7 @@ bool RebuildFromStoredNames(const std::string& given, const DirectoryLookup& loo
   }
   if (!lookup.FindFirstName(given, name) || NamesNoEntry(name)) return false;
   result += name;
-  if (result.size() > kMaxPathText) return false;
+  if (result.size() > MaxPathText(encoding)) return false;
   rebuilt = std::move(result);
   return true;
 }
@@ -128,7 +157,7 @@ int ToLongPathName(char* path, const DirectoryLookup& lookup) {
   const std::size_t length = TextLengthInBuffer(path);
   if (length == kLongPathBufferSize) return 0;
   std::string expanded(path, length);
-  if (!ToLongPathName(expanded, lookup)) return 0;
+  if (!ToLongPathName(expanded, lookup) || expanded.size() > kMaxPathText) return 0;
   std::memcpy(path, expanded.c_str(), expanded.size() + 1);
   return 1;
 }
@@ -137,7 +166,8 @@ int ToLongPathName(std::string& path, const DirectoryLookup& lookup) {
   // Checked before the system makes the path absolute, which would turn
   // forward slashes into backslashes and read a network path as a drive-less
   // one.
-  if (path.empty() || path.size() > kMaxPathText || !ReadsAsCodePage932(path) ||
+  const PathEncoding encoding = lookup.Encoding();
+  if (path.empty() || path.size() > MaxPathText(encoding) || !ReadsAs(encoding, path) ||
       IsNetworkPath(path))
     return 0;
   std::string absolute;

@@ -2,9 +2,11 @@
 // drive shows the name the file system stores for it (its long name, in its
 // stored letter case), or leaves it exactly as it was.
 //
-// Paths are 8-bit code page 932 text. Separators are backslashes found with
-// DbcsStrStr, so the 0x5C second byte of a two-byte character (表, ソ)
-// separates nothing. Each component is looked up on a prefix of the path as
+// Paths are written as the look-up says (DirectoryLookup::Encoding): code
+// page 932 bytes, whose separators are backslashes found with DbcsStrStr, so
+// the 0x5C second byte of a two-byte character (表, ソ) separates nothing;
+// or UTF-8 (the path form on Windows, PathText.h), in which every 0x5C byte
+// is a backslash. Each component is looked up on a prefix of the path as
 // given (short aliases and all), one directory search per prefix; the found
 // names are only collected. All or nothing: the result is 1 after the rebuilt
 // path has replaced the caller's text, 0 with the caller's text untouched.
@@ -24,19 +26,21 @@
 // - a network or device path (two backslashes first: \\server\share, \\?\);
 // - a drive prefix not followed by a backslash (C:NAME);
 // - a forward slash anywhere;
-// - a byte the code page leaves unassigned (0x80, 0xA0, 0xFD..0xFF), or a
-//   two-byte character cut short or with a second byte the code page does
-//   not allow: systems differ on how they read such bytes, so the look-ups
-//   could count the components differently from the separator search.
-//   Half-width katakana (0xA1..0xDF) are one-byte characters and expand like
-//   any other;
+// - code page 932: a byte the code page leaves unassigned (0x80, 0xA0,
+//   0xFD..0xFF), or a two-byte character cut short or with a second byte
+//   the code page does not allow: systems differ on how they read such
+//   bytes, so the look-ups could count the components differently from the
+//   separator search. Half-width katakana (0xA1..0xDF) are one-byte
+//   characters and expand like any other;
+// - UTF-8: bytes that are not well-formed UTF-8;
 // - a component made only of dots and spaces (. and ..), which the system
 //   resolves against the folders around it;
 // - a folder (not the last component) whose name ends in a dot or a space,
 //   or holds a wildcard: the system reads such a folder differently at the
 //   end of a prefix than inside the whole path;
-// - an empty path; a given path, absolute form or result longer than 259
-//   bytes.
+// - an empty path; in code page 932, a given path, absolute form or result
+//   longer than 259 bytes (UTF-8 paths are looked up whatever their length;
+//   the fixed buffer of the char* form still holds at most 259 bytes).
 //
 // On POSIX systems the system look-up finds nothing (see DirectoryLookup.h):
 // every path stays unchanged with result 0.
@@ -64,7 +68,7 @@ int GetLongComponentName(char* buffer,
 // path, or one without a terminator within the area, gives 0.
 int ToLongPathName(char* path, const DirectoryLookup& lookup = SystemDirectoryLookup());
 
-// The same for a path of any length held in a string (paths longer than 259
-// bytes stay unchanged with 0, as above; so does one holding a NUL byte).
+// The same for a path held in a string (a code page 932 path longer than 259
+// bytes stays unchanged with 0, as above; so does one holding a NUL byte).
 int ToLongPathName(std::string& path,
                    const DirectoryLookup& lookup = SystemDirectoryLookup());

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "CharacterRule.h"
+#include "PathText.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -30,23 +30,18 @@ NewFile WriteNewFile(fileio::FileSystem& files, const std::string& path, const c
 }
 
 #ifdef _WIN32
-// The last path component. Code page 932 paths: a 0x5C may be the second
-// byte of a character, so separators are looked for at character starts only.
+// The last path component. Paths are UTF-8, where a 0x5C byte is always a
+// backslash of its own: no byte of a multi-byte character has that value.
 std::string FileNameOf(const std::string& path) {
-  std::size_t nameStart = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(path[i]);
-    if (c == '\\' || c == '/' || c == ':') nameStart = i + 1;
-    else if (IsLeadByte(c)) ++i;  // skip the second byte
-  }
-  return path.substr(nameStart);
+  const std::size_t separator = path.find_last_of("\\/:");
+  return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-// The temporary folder with its trailing separator, or "".
+// The temporary folder with its trailing separator, in the path form, or "".
 std::string TempFolder() {
-  char buffer[MAX_PATH + 1];
-  const DWORD n = GetTempPathA(sizeof buffer, buffer);
-  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
+  wchar_t buffer[MAX_PATH + 1];
+  const DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
+  return n > 0 && n <= MAX_PATH ? fileio::PathFromWide(std::wstring(buffer, n)) : std::string();
 }
 #else
 // The last path component; '/' is the only separator, whatever the encoding.

@@ -1,7 +1,7 @@
 // Raw bytes to files, for putting a file's original bytes back after a failed
 // rewrite, and for saving them elsewhere when even that fails. No text rules
-// apply: the bytes reach the file exactly as given. Paths are 8-bit strings
-// passed to the file system unchanged (code page 932 on Windows).
+// apply: the bytes reach the file exactly as given. Paths are in the path
+// form (PathText.h: UTF-8 on Windows, the system's bytes on POSIX).
 #pragma once
 
 #include <cstddef>

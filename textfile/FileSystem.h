@@ -4,8 +4,9 @@
 // to whatever touches a file. SystemFileSystem() is the real one; tests
 // hand in one that makes writes or closes fail, or reads and writes small.
 //
-// Every write and close reports failure. Paths are 8-bit strings passed to
-// the system unchanged (code page 932 on a Japanese Windows).
+// Every write and close reports failure. Paths are in the program's path
+// form (PathText.h): UTF-8 on Windows, turned into UTF-16 for the W
+// functions; on POSIX the bytes passed to the system unchanged.
 #pragma once
 
 #include <cstddef>

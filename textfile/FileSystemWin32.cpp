@@ -1,11 +1,13 @@
-// The Windows file system: the ANSI file functions, so that an 8-bit path
-// is taken in the system's code page exactly as the list holds it.
+// The Windows file system: the W file functions, on each path turned from
+// the program's form (UTF-8) into UTF-16 by SystemPath, which also gives a
+// long path the \\?\ prefix. Nothing depends on the system's code page.
 #include <windows.h>
 
 #include <string>
 #include <utility>
 
 #include "FileSystem.h"
+#include "PathText.h"
 
 namespace fileio {
 
@@ -36,7 +38,7 @@ class Win32FileSystem final : public FileSystem {
   File OpenForReading(const char* path, std::int64_t* size) override {
     if (size) *size = -1;
     // A directory cannot be opened without FILE_FLAG_BACKUP_SEMANTICS: it fails.
-    File file = DiskFile(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    File file = DiskFile(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) {
       const DWORD code = GetLastError();
@@ -49,13 +51,13 @@ class Win32FileSystem final : public FileSystem {
   File OpenForWriting(const char* path) override {
     // No look at the file's kind: the run opens for writing only what it
     // has just read as a disk file.
-    const HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE h = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     return h == INVALID_HANDLE_VALUE ? Failed() : File(reinterpret_cast<std::intptr_t>(h));
   }
 
   File CreateNew(const char* path) override {
-    File file = DiskFile(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    File file = DiskFile(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     return file.IsOpen() ? std::move(file) : Failed();
   }
@@ -91,14 +93,14 @@ class Win32FileSystem final : public FileSystem {
   }
 
   bool Exists(const char* path) override {
-    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
-  bool Remove(const char* path) override { return DeleteFileA(path) != 0 || (Failed(), false); }
+  bool Remove(const char* path) override { return DeleteFileW(SystemPath(path).c_str()) != 0 || (Failed(), false); }
 
   // A link at to is replaced as a name; a read-only file there is refused.
   bool MoveOver(const char* from, const char* to) override {
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0 || (Failed(), false);
+    return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0 || (Failed(), false);
   }
 
   int LastError() const override { return lastError_; }

@@ -2,6 +2,7 @@
 #include "ListBox.h"
 
 #include "Exception.h"
+#include "PathText.h"
 #include "VclText.h"
 
 std::string TListBoxStrings::Strings(int index) const {
@@ -9,11 +10,11 @@ std::string TListBoxStrings::Strings(int index) const {
   return entries_[static_cast<size_t>(index)];
 }
 
-void TListBoxStrings::Add(const std::string& cp932) {
+void TListBoxStrings::Add(const std::string& path) {
   LRESULT at = SendMessageW(owner_.Handle(), LB_ADDSTRING, 0,
-                            reinterpret_cast<LPARAM>(WidenCp932(cp932).c_str()));
+                            reinterpret_cast<LPARAM>(fileio::PathForDisplay(path).c_str()));
   if (at < 0) throw EOutOfResources("行を挿入できません");
-  entries_.push_back(cp932);
+  entries_.push_back(path);
 }
 
 void TListBoxStrings::Delete(int index) {

@@ -1,9 +1,9 @@
 // TListBox: a single-selection, unsorted list of entries, and its Items.
 //
-// Entries are code page 932 byte strings (file paths): Items keeps the
-// bytes exactly as added, and the list shows each converted to UTF-16. So
-// an entry comes back from Strings byte for byte, whatever the display made
-// of it.
+// Entries are file paths in the path form (UTF-8, textfile/PathText.h):
+// Items keeps the bytes exactly as added, and the list shows each converted
+// to UTF-16. So an entry comes back from Strings byte for byte, whatever the
+// display made of it.
 #pragma once
 
 #include <string>
@@ -22,7 +22,7 @@ class TListBoxStrings {
   std::string Strings(int index) const;
   // Appends an entry. Throws EOutOfResources ("行を挿入できません") when the
   // list has no room left; the entries already there stay.
-  void Add(const std::string& cp932);
+  void Add(const std::string& path);
   // Removes the entry at index; later entries move up. Out of range: nothing.
   void Delete(int index);
   void Clear();

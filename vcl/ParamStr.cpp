@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "PathText.h"
 #include "SystemCalls.h"
 
 namespace {
@@ -16,10 +17,10 @@ int ParamCount() { return static_cast<int>(Arguments().size()); }
 
 std::string ParamStr(int index) {
   if (index == 0) {
-    std::vector<char> path(MAX_PATH);
+    std::vector<wchar_t> path(MAX_PATH);
     for (;;) {
-      DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-      if (n < path.size()) return std::string(path.data(), n);
+      DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+      if (n < path.size()) return fileio::PathFromWide(std::wstring(path.data(), n));
       path.resize(path.size() * 2);
     }
   }

@@ -1,6 +1,7 @@
 // The program's command-line arguments, split as SplitCommandLine
-// (filelist/CommandLine.h) says, from the process's 8-bit (code page 932)
-// command line (Outside().commandLine).
+// (filelist/CommandLine.h) says, from the process's command line
+// (Outside().commandLine) in the path form (UTF-8, textfile/PathText.h), so
+// that an argument holds any name.
 #pragma once
 
 #include <string>

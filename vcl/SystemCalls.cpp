@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "Dialogs.h"
+#include "PathText.h"
 
 namespace {
 SystemCalls RealCalls() {
@@ -12,11 +13,11 @@ SystemCalls RealCalls() {
                         UINT flags) { return MessageBoxW(owner, text.c_str(), caption.c_str(), flags); };
   calls.messageDialog = RunMessageDialog;
   calls.getOpenFileName = [](OPENFILENAMEW& request) { return GetOpenFileNameW(&request); };
-  calls.shellExecute = [](HWND owner, const char* operation, const char* file,
-                          const char* parameters, const char* directory, int show) {
-    return ShellExecuteA(owner, operation, file, parameters, directory, show);
+  calls.shellExecute = [](HWND owner, const wchar_t* operation, const wchar_t* file,
+                          const wchar_t* parameters, const wchar_t* directory, int show) {
+    return ShellExecuteW(owner, operation, file, parameters, directory, show);
   };
-  calls.commandLine = [] { return std::string(GetCommandLineA()); };
+  calls.commandLine = [] { return fileio::PathFromWide(GetCommandLineW()); };
   return calls;
 }
 }  // namespace

@@ -34,11 +34,11 @@ struct SystemCalls {
   std::function<int(const MessageDialogRequest& request)> messageDialog;
   // GetOpenFileNameW on a filled request.
   std::function<BOOL(OPENFILENAMEW& request)> getOpenFileName;
-  // ShellExecuteA.
-  std::function<HINSTANCE(HWND owner, const char* operation, const char* file,
-                          const char* parameters, const char* directory, int show)>
+  // ShellExecuteW.
+  std::function<HINSTANCE(HWND owner, const wchar_t* operation, const wchar_t* file,
+                          const wchar_t* parameters, const wchar_t* directory, int show)>
       shellExecute;
-  // GetCommandLineA: the process's command line, 8-bit (code page 932).
+  // GetCommandLineW in the path form (UTF-8, textfile/PathText.h).
   std::function<std::string()> commandLine;
 };
 

@@ -1,4 +1,4 @@
-// Conversions between UTF-8 and UTF-16, window texts, paths (see VclText.h).
+// Conversions between UTF-8 and UTF-16, window texts (see VclText.h).
 #include "VclText.h"
 
 #include <windows.h>
@@ -32,14 +32,3 @@ std::wstring WindowTextWide(HWND window) {
 }
 
 std::string WindowTextUtf8(HWND window) { return Utf8(WindowTextWide(window)); }
-
-bool PathToCp932(const std::wstring& path, std::string& out) {
-  if (NarrowToCp932(path, out)) return true;
-  DWORD n = GetShortPathNameW(path.c_str(), nullptr, 0);
-  if (n == 0) return false;
-  std::wstring shortPath(n, L'\0');
-  n = GetShortPathNameW(path.c_str(), &shortPath[0], n);
-  if (n == 0 || n >= shortPath.size()) return false;
-  shortPath.resize(n);
-  return NarrowToCp932(shortPath, out);
-}

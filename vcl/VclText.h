@@ -1,8 +1,9 @@
 // Text conversions at the edge between the layer and Win32.
 //
 // The layer speaks UTF-8 (captions and messages are UTF-8 in the source and
-// are turned into UTF-16 once, for the W functions). File paths and the
-// texts that the replace run works on are code page 932 bytes. Nothing here
+// are turned into UTF-16 once, for the W functions). File paths are UTF-8
+// too, in the path form of textfile/PathText.h; the texts that the replace
+// run works on are code page 932 bytes. Nothing here
 // ever substitutes '?' for a character: a conversion that cannot be exact
 // says so.
 #pragma once
@@ -23,7 +24,3 @@ std::string Utf8(const std::wstring& wide);
 std::wstring WindowTextWide(HWND window);
 std::string WindowTextUtf8(HWND window);
 
-// A full path from a W function turned into the code page 932 path that
-// names the same file: the path itself when it converts exactly, else its
-// short (8.3) form when that converts. False when neither does.
-bool PathToCp932(const std::wstring& path, std::string& out);

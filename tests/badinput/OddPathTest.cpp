@@ -59,9 +59,9 @@ TEST_F(OddPath, FifoIsRefusedWithoutWaiting) {
 }
 #endif
 
-// Paths beyond MAX_PATH (260) and beyond Linux's PATH_MAX (4096). Windows
-// programs without long-path awareness, Wine among them, refuse both; Linux
-// takes the first and refuses the second. Either way the file is whole.
+// Paths beyond MAX_PATH (260) and beyond Linux's PATH_MAX (4096). The
+// Windows file system takes the first through its \\?\ form; Linux takes
+// the first and refuses the second. Either way the file is whole.
 struct LongPathCase {
   const char* name;
   std::size_t pathLength, nameLength;
@@ -95,7 +95,7 @@ TEST_P(LongPath, IsRewrittenOrRefusedWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Lengths, LongPath,
 #ifdef _WIN32
-    ::testing::Values(LongPathCase{"OverMaxPath", 300, 60, false}),
+    ::testing::Values(LongPathCase{"OverMaxPath", 300, 60, true}),
 #else
     ::testing::Values(LongPathCase{"OverMaxPath", 300, 60, true},
                       LongPathCase{"OverPathMax", 4200, 200, false}),

@@ -4,7 +4,9 @@
 // in the arguments and in a path, a locale that cannot be loaded, backups.
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <locale.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -213,12 +215,90 @@ TEST_F(CliEndToEnd, DiffIsInTheTerminalsCharacterSet) {
 }
 
 #ifdef _WIN32
-TEST_F(CliEndToEnd, PathOutsideShiftJisIsRefused) {
-  const std::string path = PutUtf8Name("caf\xC3\xA9.txt", "a\n");
-  const ToolResult r = Tool({"a", "b", path});
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find("FILE 1 holds U+00E9"), std::string::npos) << r.err;
-  EXPECT_EQ(BytesOfUtf8Name("caf\xC3\xA9.txt"), "a\n");
+// Whatever the ANSI code page (932, or 1252 in the entry that runs this
+// with SOLMINA_EXPECT_ACP=1252): every name reaches exactly its file, also
+// those code page 932 cannot hold, one in a path of 300 characters, one in
+// the \\?\ form, and short (8.3) and other-case forms of a name; a file
+// never named (±.txt, 0xB1 in code page 1252, as ｱ is in 932) is untouched.
+TEST_F(CliEndToEnd, EveryNameReachesExactlyItsFileInAnyCodePage) {
+  if (const char* expected = std::getenv("SOLMINA_EXPECT_ACP"))
+    ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected))) << "the entry's code page";
+  const std::vector<std::string> names = {
+      "caf\xC3\xA9.txt",                                       // café
+      "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4.txt",                // 한국어
+      "\xF0\xA0\xAE\xB7\xE9\x87\x8E\xE5\xAE\xB6.txt",            // 𠮷野家
+      "\xEF\xBD\xB1.txt",                                      // ｱ
+      "\xE8\xAD\xB0\xE4\xBA\x8B\xE9\x8C\xB2.txt",                // 議事録
+  };
+  std::vector<std::string> args = {"old", "new"};
+  for (const std::string& name : names) args.push_back(PutUtf8Name(name, "old\n"));
+  const std::string untouched = PutUtf8Name("\xC2\xB1.txt", "old\n");  // ±
+  // 300 characters: a folder of 200 and a name of 100 under the scratch folder.
+  const std::wstring deepFolder = L"\\\\?\\" + dir_.wstring() + L"\\" + std::wstring(200, L'd');
+  ASSERT_TRUE(CreateDirectoryW(deepFolder.c_str(), nullptr));
+  const std::string deep = dir_.u8string() + "\\" + std::string(200, 'd') + "\\" +
+                           std::string(96, 'n') + ".txt";
+  ASSERT_GE(deep.size(), 300u);
+  HANDLE h = CreateFileW((deepFolder + L"\\" + std::wstring(96, L'n') + L".txt").c_str(), GENERIC_WRITE,
+                         0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(h, "old\n", 4, &written, nullptr);
+  CloseHandle(h);
+  args.push_back(deep);
+  const std::string prefixed = PutUtf8Name("prefixed.txt", "old\n");
+  args.push_back("\\\\?\\" + dir_.u8string() + "\\prefixed.txt");
+  const std::string upper = PutUtf8Name("upper.txt", "old\n");
+  args.push_back(dir_.u8string() + "\\UPPER.TXT");
+
+  const ToolResult r = Tool(args);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("8 files: 8 changed"), std::string::npos) << r.out;
+  for (const std::string& name : names) EXPECT_EQ(BytesOfUtf8Name(name), "new\r\n") << name;
+  EXPECT_EQ(BytesOfUtf8Name("prefixed.txt"), "new\r\n");
+  EXPECT_EQ(BytesOfUtf8Name("upper.txt"), "new\r\n");
+  EXPECT_EQ(BytesOfUtf8Name("\xC2\xB1.txt"), "old\n") << "a file never named";
+  h = CreateFileW((deepFolder + L"\\" + std::wstring(96, L'n') + L".txt").c_str(), GENERIC_READ, 0,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  char bytes[16] = {};
+  DWORD got = 0;
+  ReadFile(h, bytes, sizeof bytes, &got, nullptr);
+  CloseHandle(h);
+  EXPECT_EQ(std::string(bytes, got), "new\r\n") << "the 300-character path";
+  DeleteFileW((deepFolder + L"\\" + std::wstring(96, L'n') + L".txt").c_str());
+  RemoveDirectoryW(deepFolder.c_str());
+
+  // The short form of a name code page 932 cannot hold reaches it too.
+  const std::wstring cafe = dir_.wstring() + L"\\caf\u00E9.txt";
+  wchar_t shortName[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameW(cafe.c_str(), shortName, MAX_PATH), 0u);
+  char shortUtf8[4 * MAX_PATH] = {};
+  WideCharToMultiByte(CP_UTF8, 0, shortName, -1, shortUtf8, sizeof shortUtf8, nullptr, nullptr);
+  const ToolResult again = Tool({"new", "newer", shortUtf8});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(BytesOfUtf8Name("caf\xC3\xA9.txt"), "newer\r\n") << shortUtf8;
+}
+
+// A name that is no Unicode (a lone surrogate: NTFS allows it) is kept as
+// it is and reaches its file; SEARCH with one is refused as not Unicode.
+TEST_F(CliEndToEnd, ANameWithALoneSurrogateReachesItsFile) {
+  const std::wstring name = dir_.wstring() + L"\\x" + wchar_t(0xD800) + L".txt";
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) GTEST_SKIP() << "this file system refuses a lone surrogate";
+  DWORD written = 0;
+  WriteFile(h, "old\n", 4, &written, nullptr);
+  CloseHandle(h);
+  const std::string path = dir_.u8string() + "\\x\xED\xA0\x80.txt";  // the path form
+  const ToolResult r = Tool({"old", "new", path});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  h = CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  char bytes[16] = {};
+  DWORD got = 0;
+  ReadFile(h, bytes, sizeof bytes, &got, nullptr);
+  CloseHandle(h);
+  EXPECT_EQ(std::string(bytes, got), "new\r\n");
 }
 #else
 // A Shift-JIS file of Japanese lines: --diff in ja_JP.UTF-8 prints what

@@ -12,6 +12,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "ConsoleWriter.h"
 #endif
 
 namespace {
@@ -87,44 +89,58 @@ TEST_F(ShiftJisTest, InvalidInputIsRefused) {
 #endif
 }
 
-// The way back, for the terminal: UTF-8 here (C.UTF-8 on POSIX); under
-// Wine the ANSI code page 932, where valid characters come back as they were.
+// The way back, for the terminal: UTF-8 (C.UTF-8 on POSIX; on Windows
+// always, which the ConsoleWriter then takes to the output).
 struct Back {
   const char* shiftJis;
   const char* utf8;
-  const char* windows;  // code page 932
 };
 
 TEST_F(ShiftJisTest, TerminalTextConvertsAndEscapesWhatDoesNotConvert) {
-#ifdef _WIN32
-  ASSERT_EQ(GetACP(), 932u) << "the tests need the ANSI code page 932 (LC_ALL=ja_JP.UTF-8 under Wine)";
-#endif
   const Back cases[] = {
       // 表ｱ and a backslash
-      {"\x95\x5C\xB1 \\", "\xE8\xA1\xA8\xEF\xBD\xB1 \\", "\x95\x5C\xB1 \\"},
-      {"", "", ""},
+      {"\x95\x5C\xB1 \\", "\xE8\xA1\xA8\xEF\xBD\xB1 \\"},
+      {"", ""},
       // a lead byte cut by the end of the line
-      {"a\x82", "a\\x82", "a\\x82"},
+      {"a\x82", "a\\x82"},
       // an unassigned pair: both its bytes
-      {"a\x85\x40z", "a\\x85\\x40z", "a\\x85\\x40z"},
+      {"a\x85\x40z", "a\\x85\\x40z"},
       // あ, then a lone lead byte
-      {"\x82\xA0\x82", "\xE3\x81\x82\\x82", "\x82\xA0\\x82"},
+      {"\x82\xA0\x82", "\xE3\x81\x82\\x82"},
   };
   const TerminalText terminal;
-  for (const Back& c : cases) {
-#ifdef _WIN32
-    const std::string expected = c.windows;
-#else
-    const std::string expected = c.utf8;
-#endif
-    EXPECT_EQ(terminal.Convert(c.shiftJis, std::strlen(c.shiftJis)), expected) << c.shiftJis;
-  }
+  for (const Back& c : cases)
+    EXPECT_EQ(terminal.Convert(c.shiftJis, std::strlen(c.shiftJis)), c.utf8) << c.shiftJis;
 }
 
 #ifdef _WIN32
-TEST_F(ShiftJisTest, PathsAreConvertedToo) {
-  EXPECT_EQ(PathArgument("C:\\d\\\xE8\xA1\xA8.txt").bytes, "C:\\d\\\x95\x5C.txt");
-  EXPECT_FALSE(PathArgument("C:\\caf\xC3\xA9.txt").ok);
+// A FILE stays in the path form: any name, whatever code page 932 holds.
+TEST_F(ShiftJisTest, PathsStayInThePathForm) {
+  for (const char* path : {"C:\\d\\\xE8\xA1\xA8.txt", "C:\\caf\xC3\xA9.txt", "x\xED\xA0\x80"}) {
+    const Conversion converted = PathArgument(path);
+    EXPECT_TRUE(converted.ok) << path;
+    EXPECT_EQ(converted.bytes, path);
+  }
+  EXPECT_FALSE(PathArgument("C:\\\xFF.txt").ok);
+}
+
+// What reaches a file or a pipe: the code page's bytes; a character it
+// lacks as \xNN of its Shift-JIS bytes, or of its UTF-8 bytes when
+// Shift-JIS lacks it too; UTF-8 as it is for 65001.
+TEST_F(ShiftJisTest, OutputNotToAConsoleIsInTheCodePageAndEscapesTheRest) {
+  const struct {
+    unsigned codePage;
+    const char* utf8;
+    const char* written;
+  } cases[] = {
+      {437, "caf\xC3\xA9 \xE8\xA1\xA8 \xED\x95\x9C\n", "caf\x82 \\x95\\x5C \\xED\\x95\\x9C\n"},
+      {1252, "\xEF\xBD\xB1 \xC2\xB1", "\\xB1 \xB1"},  // ｱ is not ±
+      {932, "\xE8\xAD\xB0\xEF\xBD\xB1 caf\xC3\xA9", "\x8B\x63\xB1 caf\\xC3\\xA9"},
+      {65001, "\xF0\xA0\xAE\xB7 \\x82", "\xF0\xA0\xAE\xB7 \\x82"},
+      {437, "\xF0\xA0\xAE\xB7", "\\xF0\\xA0\\xAE\\xB7"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ConsoleWriter::InCodePage(c.utf8, c.codePage), c.written) << c.codePage << " " << c.utf8;
 }
 #else
 TEST_F(ShiftJisTest, PathsPassAsBytes) {

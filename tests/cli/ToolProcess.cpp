@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "PathText.h"
 #else
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -21,8 +23,11 @@ std::string Slurp(const std::string& path) {
 }
 
 #ifdef _WIN32
+// UTF-8 in the path form (a lone surrogate kept), else with U+FFFD for what
+// is not UTF-8.
 std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
+  std::u16string units;
+  if (fileio::PathToUtf16(utf8, units)) return std::wstring(units.begin(), units.end());
   const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], n);

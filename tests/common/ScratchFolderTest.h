@@ -1,6 +1,7 @@
 // A scratch folder for tests that work on real files: fresh per test,
 // removed afterwards, with a file system of its own for faults on demand.
-// Paths are 8-bit strings as the file system takes them.
+// Paths are 8-bit strings as the file system takes them: the path form
+// (textfile/PathText.h), UTF-8 on Windows; names are given in UTF-8.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,16 +29,18 @@ class ScratchFolderTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  std::string PathOf(const std::string& name) const {
+    return (dir_ / std::filesystem::u8path(name)).u8string();
+  }
 
   std::string Put(const std::string& name, const std::string& bytes) const {
     const std::string path = PathOf(name);
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(std::filesystem::u8path(path), std::ios::binary) << bytes;
     return path;
   }
 
   static std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 

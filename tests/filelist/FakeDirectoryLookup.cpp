@@ -9,19 +9,23 @@ namespace {
 
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
-// Byte count of the character at text[i], the code page 932 way.
-std::size_t CharLength(const std::string& text, std::size_t i) {
-  return IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+// Byte count of the character at text[i]: the code page 932 way, or the
+// UTF-8 way (by its first byte, cut by the end of the text).
+std::size_t CharLength(const std::string& text, std::size_t i, PathEncoding encoding) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  if (encoding == PathEncoding::CodePage932) return IsLeadByte(c) && i + 1 < text.size() ? 2 : 1;
+  const std::size_t n = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  return n < text.size() - i ? n : text.size() - i;
 }
 
 char Fold(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 // Compares names character by character, folding only one-byte characters.
-bool SameName(const std::string& a, const std::string& b) {
+bool SameName(const std::string& a, const std::string& b, PathEncoding encoding) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size();) {
-    const std::size_t n = CharLength(a, i);
-    if (n == 1 ? Fold(a[i]) != Fold(b[i]) : a.compare(i, 2, b, i, 2) != 0) return false;
+    const std::size_t n = CharLength(a, i, encoding);
+    if (n == 1 ? Fold(a[i]) != Fold(b[i]) : a.compare(i, n, b, i, n) != 0) return false;
     i += n;
   }
   return true;
@@ -29,20 +33,21 @@ bool SameName(const std::string& a, const std::string& b) {
 
 // Wildcard match of name against pattern (* any run of characters, ? one
 // character), without regard to case.
-bool Matches(const std::string& pattern, std::size_t p, const std::string& name, std::size_t n) {
+bool Matches(const std::string& pattern, std::size_t p, const std::string& name, std::size_t n,
+             PathEncoding encoding) {
   if (p == pattern.size()) return n == name.size();
   if (pattern[p] == '*') {
-    for (std::size_t k = n;; k += CharLength(name, k)) {
-      if (Matches(pattern, p + 1, name, k)) return true;
+    for (std::size_t k = n;; k += CharLength(name, k, encoding)) {
+      if (Matches(pattern, p + 1, name, k, encoding)) return true;
       if (k >= name.size()) return false;
     }
   }
   if (n == name.size()) return false;
-  const std::size_t pn = CharLength(pattern, p);
-  const std::size_t nn = CharLength(name, n);
-  if (pattern[p] == '?') return Matches(pattern, p + 1, name, n + nn);
-  if (pn != nn || !SameName(pattern.substr(p, pn), name.substr(n, nn))) return false;
-  return Matches(pattern, p + pn, name, n + nn);
+  const std::size_t pn = CharLength(pattern, p, encoding);
+  const std::size_t nn = CharLength(name, n, encoding);
+  if (pattern[p] == '?') return Matches(pattern, p + 1, name, n + nn, encoding);
+  if (pn != nn || !SameName(pattern.substr(p, pn), name.substr(n, nn), encoding)) return false;
+  return Matches(pattern, p + pn, name, n + nn, encoding);
 }
 
 bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
@@ -81,10 +86,10 @@ std::string Join(const std::vector<std::string>& components) {
 
 }  // namespace
 
-std::vector<std::string> SplitCodePage932Path(const std::string& path) {
+std::vector<std::string> SplitPath(const std::string& path, PathEncoding encoding) {
   std::vector<std::string> components(1);
   for (std::size_t i = 0; i < path.size();) {
-    const std::size_t n = CharLength(path, i);
+    const std::size_t n = CharLength(path, i, encoding);
     if (n == 1 && (path[i] == '\\' || path[i] == '/'))
       components.emplace_back();
     else
@@ -94,13 +99,14 @@ std::vector<std::string> SplitCodePage932Path(const std::string& path) {
   return components;
 }
 
-FakeDirectoryLookup::FakeDirectoryLookup(std::string currentFolder) : currentFolder_(std::move(currentFolder)) {}
+FakeDirectoryLookup::FakeDirectoryLookup(std::string currentFolder, PathEncoding encoding)
+    : currentFolder_(std::move(currentFolder)), encoding_(encoding) {}
 
 int FakeDirectoryLookup::Child(int folder, const std::string& name, bool exact) const {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     if (e.parent != folder) continue;
-    if (exact ? e.name == name : SameName(e.name, name) || (!e.alias.empty() && SameName(e.alias, name)))
+    if (exact ? e.name == name : SameName(e.name, name, encoding_) || (!e.alias.empty() && SameName(e.alias, name, encoding_)))
       return static_cast<int>(i);
   }
   return -1;
@@ -117,7 +123,7 @@ int FakeDirectoryLookup::Walk(const std::vector<std::string>& components, bool e
 }
 
 void FakeDirectoryLookup::Add(const std::string& path, const std::string& shortAlias) {
-  std::vector<std::string> components = SplitCodePage932Path(path);
+  std::vector<std::string> components = SplitPath(path, encoding_);
   if (Child(-1, components[0], true) < 0) entries_.push_back({-1, components[0], ""});
   const std::string name = components.back();
   components.pop_back();
@@ -127,7 +133,7 @@ void FakeDirectoryLookup::Add(const std::string& path, const std::string& shortA
 }
 
 int FakeDirectoryLookup::Resolve(const std::string& path) const {
-  std::vector<std::string> components = SplitCodePage932Path(path);
+  std::vector<std::string> components = SplitPath(path, encoding_);
   if (components.size() == 2 && components[1].empty()) components.pop_back();  // X:\ is the root
   TrimLast(components);
   return Walk(ResolveDots(components), false);
@@ -141,7 +147,7 @@ std::string FakeDirectoryLookup::StoredPath(int entry) const {
 
 bool FakeDirectoryLookup::FindFirstName(const std::string& path, std::string& name) const {
   searches.push_back(path);
-  std::vector<std::string> components = SplitCodePage932Path(path);
+  std::vector<std::string> components = SplitPath(path, encoding_);
   if (components.size() < 2 || components.back().empty()) return false;
   TrimLast(components);
   components = ResolveDots(components);
@@ -152,7 +158,7 @@ bool FakeDirectoryLookup::FindFirstName(const std::string& path, std::string& na
   if (folder < 0) return false;
   if (HasWildcard(pattern) && entries_[folder].parent >= 0) {
     for (const char* own : {".", ".."}) {  // listed first in a folder other than a root
-      if (Matches(pattern, 0, own, 0)) {
+      if (Matches(pattern, 0, own, 0, encoding_)) {
         name = own;
         return true;
       }
@@ -161,8 +167,9 @@ bool FakeDirectoryLookup::FindFirstName(const std::string& path, std::string& na
   for (const Entry& e : entries_) {
     if (e.parent != folder) continue;
     const bool found = HasWildcard(pattern)
-                           ? Matches(pattern, 0, e.name, 0) || (!e.alias.empty() && Matches(pattern, 0, e.alias, 0))
-                           : SameName(e.name, pattern) || (!e.alias.empty() && SameName(e.alias, pattern));
+                           ? Matches(pattern, 0, e.name, 0, encoding_) ||
+                                 (!e.alias.empty() && Matches(pattern, 0, e.alias, 0, encoding_))
+                           : SameName(e.name, pattern, encoding_) || (!e.alias.empty() && SameName(e.alias, pattern, encoding_));
     if (found) {
       name = e.name;
       return true;
@@ -180,6 +187,6 @@ bool FakeDirectoryLookup::MakeAbsolute(const std::string& path, std::string& abs
     joined = currentFolder_ + path;
   else
     joined = currentFolder_ + '\\' + path;
-  absolute = Join(ResolveDots(SplitCodePage932Path(joined)));
+  absolute = Join(ResolveDots(SplitPath(joined, encoding_)));
   return true;
 }

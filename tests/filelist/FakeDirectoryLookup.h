@@ -5,9 +5,10 @@
 // Paths are read as code page 932 (lead bytes 0x81..0x9F and 0xE0..0xFC take
 // the next byte; half-width katakana 0xA1..0xDF are characters of their own),
 // which is how the system splits them, not by the double-byte rule of the
-// text engine; a forward slash separates like a backslash. Trailing dots and
-// spaces of the last component are dropped. Names compare without regard to
-// the case of ASCII letters at character starts (never a second byte). An entry is found by its stored
+// text engine; or, when made so, as UTF-8 (the path form on Windows). A
+// forward slash separates like a backslash. Trailing dots and
+// spaces of the last component are dropped. Names compare without regard to the case of ASCII letters at
+// character starts (never a second byte). An entry is found by its stored
 // long name or its short alias. . and .. are resolved by text before a
 // search, as the system does. A directory search (FindFirstName) finds
 // nothing for a drive root, a path ending in a backslash or a wildcard in a
@@ -24,7 +25,10 @@
 class FakeDirectoryLookup : public DirectoryLookup {
  public:
   // currentFolder: the absolute folder that relative paths start from.
-  explicit FakeDirectoryLookup(std::string currentFolder);
+  explicit FakeDirectoryLookup(std::string currentFolder,
+                          PathEncoding encoding = PathEncoding::CodePage932);
+
+  PathEncoding Encoding() const override { return encoding_; }
 
   // Adds the entry at path (stored long names; its folders must exist, a
   // drive is made on first use), found also by shortAlias when given.
@@ -59,10 +63,11 @@ class FakeDirectoryLookup : public DirectoryLookup {
   int Walk(const std::vector<std::string>& components, bool exact) const;
 
   std::string currentFolder_;
+  PathEncoding encoding_;
   std::vector<Entry> entries_;
 };
 
 // The components of a path cut at its separators (backslash or forward slash)
-// the code page 932 way (C:\a\b gives C:, a, b; a trailing separator gives a
-// last empty one).
-std::vector<std::string> SplitCodePage932Path(const std::string& path);
+// at the character starts of the encoding (C:\a\b gives C:, a, b; a trailing
+// separator gives a last empty one).
+std::vector<std::string> SplitPath(const std::string& path, PathEncoding encoding);

@@ -1,5 +1,6 @@
 // Long path name expansion on real files, under the system's directory search
-// (FindFirstFileA) and code page 932. The test makes its own folders in the
+// (FindFirstFileW) on paths in the path form (UTF-8), whatever the ANSI code
+// page. The test makes its own folders in the
 // temporary folder; short names are asked of the system, never written down
 // (Wine makes them differently from Windows). Files in the root of a drive go
 // on a drive that the ctest fixture filelist_drive maps to a folder holding a
@@ -18,13 +19,16 @@
 
 namespace {
 
-// Names whose two-byte characters have the second byte 0x5C.
-const std::string kHyouFolder = "\x95\x5C Folder";         // 表 Folder
-const std::string kSofutoFolder = "\x83\x5C\x83\x74\x83\x67 Folder";  // ソフト Folder
-// Half-width katakana, one byte each: ｶﾅ Folder, and in it ﾃﾞｰﾀ.txt (whose
-// last katakana byte stands right before the separator in the folder's path).
-const std::string kKanaFolder = "\xB6\xC5 Folder";
-const std::string kKanaFile = "\xC3\xDE\xB0\xC0.txt";
+// Names whose code page 932 forms have the second byte 0x5C.
+const std::string kHyouFolder = "表 Folder";
+const std::string kSofutoFolder = "ソフト Folder";
+// Half-width katakana: ｶﾅ Folder, and in it ﾃﾞｰﾀ.txt.
+const std::string kKanaFolder = "ｶﾅ Folder";
+const std::string kKanaFile = "ﾃﾞｰﾀ.txt";
+// Names code page 932 cannot hold: 한 ends in the byte 0x9C, a lead byte
+// of code page 932, right before the separator.
+const std::string kHangulFolder = "한국어 Folder";
+const std::string kOtherFile = "𠮷野家 café.txt";
 const char kDriveMarker[] = "solmina-filelist-drive.marker";
 
 using Buffer = std::array<char, kLongPathBufferSize>;
@@ -43,36 +47,35 @@ std::pair<int, std::string> Expand(const std::string& path) {
   return {result, buffer.data()};
 }
 
-std::string ShortPath(const std::string& path) {
-  char buffer[MAX_PATH];
-  const DWORD length = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
-  return length > 0 && length < MAX_PATH ? std::string(buffer, length) : "";
-}
-
-// ASCII letters at character starts in the other case; second bytes stay.
-std::string OtherCase(std::string path) {
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(path[i]);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ++i;
-    else if (c >= 'a' && c <= 'z') path[i] = static_cast<char>(c - 'a' + 'A');
-    else if (c >= 'A' && c <= 'Z') path[i] = static_cast<char>(c - 'A' + 'a');
-  }
-  return path;
-}
-
 std::wstring Wide(const std::string& text) {
   std::wstring wide(text.size() + 1, L'\0');
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
   wide.resize(n > 0 ? n - 1 : 0);
   return wide;
 }
 
 std::string Narrow(const std::wstring& wide) {
-  std::string text(wide.size() * 2 + 1, '\0');
-  const int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, &text[0], static_cast<int>(text.size()),
+  std::string text(wide.size() * 4 + 1, '\0');
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &text[0], static_cast<int>(text.size()),
                                     nullptr, nullptr);
   text.resize(n > 0 ? n - 1 : 0);
   return text;
+}
+
+std::string ShortPath(const std::string& path) {
+  wchar_t buffer[MAX_PATH];
+  const DWORD length = GetShortPathNameW(Wide(path).c_str(), buffer, MAX_PATH);
+  return length > 0 && length < MAX_PATH ? Narrow(std::wstring(buffer, length)) : "";
+}
+
+// ASCII letters in the other case; no byte of a UTF-8 multi-byte character
+// is one.
+std::string OtherCase(std::string path) {
+  for (char& c : path) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return path;
 }
 
 // Folders and files are made with the wide functions on \\?\ paths, so that
@@ -114,21 +117,22 @@ class LongPathNameOnDisk : public ::testing::Test {
   // Folder\Mixed Case File.txt, base\表 Folder\Inner File.txt, base\ソフト
   // Folder\Inner File.txt, and base\Wild with one .txt among other files.
   static void SetUpTestSuite() {
-    ASSERT_EQ(GetACP(), 932u) << "the tests need the ANSI code page 932 (LC_ALL=ja_JP.UTF-8 under Wine)";
-    char temp[MAX_PATH];
-    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-    char longTemp[MAX_PATH];
-    const DWORD length = GetLongPathNameA(temp, longTemp, MAX_PATH);  // the stored form to compare with
+    wchar_t temp[MAX_PATH];
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    wchar_t longTemp[MAX_PATH];
+    const DWORD length = GetLongPathNameW(temp, longTemp, MAX_PATH);  // the stored form to compare with
     ASSERT_TRUE(length > 0 && length < MAX_PATH);
-    base_ = std::string(longTemp, length);
+    base_ = Narrow(std::wstring(longTemp, length));
     if (base_.back() != '\\') base_ += '\\';
     base_ += "solmina filelist " + std::to_string(GetCurrentProcessId());
     RemoveTree(Extended(base_));
     MakeFolder(base_);
     for (const std::string& folder : {std::string("Long Folder Name"), std::string("Long Folder Name\\Another Sub Folder"),
-                                      kHyouFolder, kSofutoFolder, kKanaFolder, std::string("Wild")})
+                                      kHyouFolder, kSofutoFolder, kKanaFolder, kHangulFolder,
+                                      std::string("Wild")})
       MakeFolder(base_ + "\\" + folder);
     for (const std::string& file : {MixedCaseFile(), Inner(kHyouFolder), Inner(kSofutoFolder), KanaFile(),
+                                    OtherFile(),
                                     base_ + "\\Wild\\data.dat", base_ + "\\Wild\\Only Text File.txt",
                                     base_ + "\\Wild\\notes.md"})
       MakeFile(file);
@@ -143,6 +147,7 @@ class LongPathNameOnDisk : public ::testing::Test {
   }
   static std::string Inner(const std::string& folder) { return base_ + "\\" + folder + "\\Inner File.txt"; }
   static std::string KanaFile() { return base_ + "\\" + kKanaFolder + "\\" + kKanaFile; }
+  static std::string OtherFile() { return base_ + "\\" + kHangulFolder + "\\" + kOtherFile; }
 
   // The drive mapped by the fixture, as "X:", or empty.
   static std::string MappedDrive() {
@@ -159,7 +164,8 @@ class LongPathNameOnDisk : public ::testing::Test {
 std::string LongPathNameOnDisk::base_;
 
 TEST_F(LongPathNameOnDisk, ShortNamesComeBackLongInStoredCase) {
-  for (const std::string& path : {MixedCaseFile(), Inner(kHyouFolder), Inner(kSofutoFolder), KanaFile()}) {
+  for (const std::string& path :
+       {MixedCaseFile(), Inner(kHyouFolder), Inner(kSofutoFolder), KanaFile(), OtherFile()}) {
     SCOPED_TRACE(path);
     const std::string shortPath = ShortPath(path);
     ASSERT_FALSE(shortPath.empty());
@@ -169,9 +175,10 @@ TEST_F(LongPathNameOnDisk, ShortNamesComeBackLongInStoredCase) {
 }
 
 TEST_F(LongPathNameOnDisk, LongNamesInAnotherCaseComeBackInStoredCase) {
-  // The folders named with a 0x5C second byte are looked up whole: cut at
-  // that byte, no prefix would exist.
-  for (const std::string& path : {MixedCaseFile(), Inner(kHyouFolder), Inner(kSofutoFolder), KanaFile()}) {
+  // Folders whose names' code page 932 forms hold a 0x5C second byte, or
+  // whose UTF-8 holds a code page 932 lead byte, are looked up whole.
+  for (const std::string& path :
+       {MixedCaseFile(), Inner(kHyouFolder), Inner(kSofutoFolder), KanaFile(), OtherFile()}) {
     SCOPED_TRACE(path);
     const std::string other = OtherCase(path);
     const std::string expected = other.substr(0, 2) + path.substr(2);  // the drive as given
@@ -270,7 +277,7 @@ TEST_F(LongPathNameOnDisk, WhatCannotBeExpandedStaysByteForByte) {
   }
 }
 
-TEST_F(LongPathNameOnDisk, ResultLongerThan259BytesStays) {
+TEST_F(LongPathNameOnDisk, ResultLongerThan259BytesStaysInTheBufferAndExpandsInAString) {
   // Three folders of 90 letters: the short form fits, the long one does not.
   std::string longPath = base_ + "\\Deep";
   MakeFolder(longPath);
@@ -290,6 +297,13 @@ TEST_F(LongPathNameOnDisk, ResultLongerThan259BytesStays) {
   Buffer buffer = before;
   EXPECT_EQ(ToLongPathName(buffer.data()), 0);
   EXPECT_EQ(buffer, before);
+  std::string path = shortPath;
+  EXPECT_EQ(ToLongPathName(path), 1);
+  EXPECT_EQ(path, longPath);
+  // Given long as well: looked up through the \\?\ form.
+  path = OtherCase(longPath);
+  EXPECT_EQ(ToLongPathName(path), 1);
+  EXPECT_EQ(path, OtherCase(longPath.substr(0, 2)) + longPath.substr(2));
 }
 
 TEST_F(LongPathNameOnDisk, ComponentLookUpGivesTheBareStoredName) {

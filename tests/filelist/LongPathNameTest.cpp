@@ -120,14 +120,64 @@ const ExpandCase kExpandCases[] = {
     Unchanged("relative path with a trailing backslash", "SUBDIR~1\\"),
 };
 
-TEST(ToLongPathName, TableOfPaths) {
-  for (const ExpandCase& c : kExpandCases) {
+// Expands each case's path over a fresh file system made by makeFileSystem.
+template <class Cases>
+void ExpectExpansions(const Cases& cases, FakeDirectoryLookup (*makeFileSystem)()) {
+  for (const ExpandCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeDirectoryLookup fs = MakeFileSystem();
+    FakeDirectoryLookup fs = makeFileSystem();
     std::string path = c.given;
     EXPECT_EQ(ToLongPathName(path, fs), c.result);
     EXPECT_EQ(path, c.expected);
   }
+}
+
+TEST(ToLongPathName, TableOfPaths) { ExpectExpansions(kExpandCases, MakeFileSystem); }
+
+// The path form on Windows: UTF-8, every 0x5C a separator. 한 ends in the
+// byte 0x9C, which code page 932 reads as a lead byte: there it would take
+// the backslash after it. Short aliases and letter case expand as in code
+// page 932; so do names that code page cannot hold, and paths past 259
+// bytes, which the system looks up with the \\?\ prefix.
+const std::string kHan = "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4";  // 한국어
+const std::string kCafe = "caf\xC3\xA9.txt";                              // café.txt
+const std::string kYoshinoya = "\xF0\xA0\xAE\xB7\xE9\x87\x8E\xE5\xAE\xB6.txt";  // 𠮷野家.txt
+const std::string kDeepName(200, 'D');
+
+FakeDirectoryLookup MakeUtf8FileSystem() {
+  FakeDirectoryLookup fs("C:\\" + kHan, PathEncoding::Utf8);
+  fs.Add("C:\\" + kHan, "A1B2~1");
+  fs.Add("C:\\" + kHan + "\\" + kCafe, "CAFE~1.TXT");
+  fs.Add("C:\\" + kHan + "\\" + kYoshinoya, "C3D4~1.TXT");
+  fs.Add("C:\\" + kHan + "\\" + kDeepName, "DDDDDD~1");
+  fs.Add("C:\\" + kHan + "\\" + kDeepName + "\\" + kDeepName + ".txt", "DDDDDD~1.TXT");
+  return fs;
+}
+
+TEST(ToLongPathName, Utf8PathsExpandWhateverTheirCharactersAndLength) {
+  const std::string folder = "C:\\" + kHan + "\\";
+  const std::string deep = folder + kDeepName + "\\" + kDeepName + ".txt";
+  const ExpandCase cases[] = {
+      {"the byte 0x9C before a backslash separates nothing of its own",
+       "C:\\" + kHan + "\\CAFE~1.TXT", folder + kCafe, 1},
+      {"folder by its alias, a name code page 932 cannot hold", "C:\\A1B2~1\\c3d4~1.txt",
+       folder + kYoshinoya, 1},
+      {"letter case", "c:\\a1b2~1\\CAF\xC3\xA9.TXT", "c:\\" + kHan + "\\" + kCafe, 1},
+      {"relative", "CAFE~1.TXT", folder + kCafe, 1},
+      {"past 259 bytes", "C:\\A1B2~1\\DDDDDD~1\\DDDDDD~1.TXT", deep, 1},
+      Unchanged("a byte that is not UTF-8", "C:\\A1B2~1\\\xFF.txt"),
+      Unchanged("a cut sequence", "C:\\A1B2~1\\CAFE~1.TXT\xE9"),
+      Unchanged("missing", "C:\\A1B2~1\\nothing.txt"),
+      Unchanged("a \\\\?\\ path", "\\\\?\\C:\\A1B2~1\\CAFE~1.TXT"),
+  };
+  ExpectExpansions(cases, MakeUtf8FileSystem);
+  // The fixed buffer keeps its 259 bytes: a longer result is not written.
+  FakeDirectoryLookup fs = MakeUtf8FileSystem();
+  std::array<char, kLongPathBufferSize> buffer{};
+  const std::string given = "C:\\A1B2~1\\DDDDDD~1\\DDDDDD~1.TXT";
+  std::copy(given.begin(), given.end(), buffer.begin());
+  EXPECT_EQ(ToLongPathName(buffer.data(), fs), 0);
+  EXPECT_EQ(std::string(buffer.data()), given);
 }
 
 struct SearchCase {

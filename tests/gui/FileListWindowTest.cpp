@@ -1,11 +1,14 @@
 // The main window's file list: command-line files in long form, drops
 // (after the existing entries, long names whole, names code page 932
-// cannot hold), the open dialog (through the seam and the real one driven
-// from a second thread), Delete, Enter and double-click, and the real shell
-// call with a logging program as the association.
+// cannot hold as they are), the open dialog (through the seam and the real
+// one driven from a second thread), Delete, Enter and double-click, and the
+// real shell call with a logging program as the association.
+#include <cctype>
+#include <cstdlib>
 #include <thread>
 
 #include "MainWindowFixture.h"
+#include "PathText.h"
 
 using guitest::ChildrenOfClass;
 using guitest::PressKeys;
@@ -19,9 +22,9 @@ std::vector<std::string> Entries() {
 }
 
 std::string ShortPath(const std::string& path) {
-  char shortPath[MAX_PATH] = {};
-  GetShortPathNameA(path.c_str(), shortPath, MAX_PATH);
-  return shortPath;
+  wchar_t shortPath[MAX_PATH] = {};
+  GetShortPathNameW(Widen(path).c_str(), shortPath, MAX_PATH);
+  return fileio::PathFromWide(shortPath);
 }
 
 void Drop(HGLOBAL block) {
@@ -39,7 +42,7 @@ constexpr int kFilterBox = 1136;    // cmb1
 class CommandLineTest : public MainWindowTest {
  protected:
   CommandLineTest() {
-    CreateDirectoryA((folder.Path() + "\\Long Folder Name").c_str(), nullptr);
+    CreateDirectoryW(Widen(folder.Path() + "\\Long Folder Name").c_str(), nullptr);
     longPath = folder.Write("Long Folder Name\\Long File Name.txt", "x");
     missing = folder.Path() + "\\Long Folder Name\\no such file.txt";
     line = "\"C:\\solmina.exe\" " + ShortPath(longPath) + " \"" + longPath + "\" \"" + missing + "\"";
@@ -61,7 +64,7 @@ using FileListTest = MainWindowTest;
 TEST_F(FileListTest, ADropAppendsItsNamesInOrderAfterTheExistingOnesWhateverTheirLength) {
   guitest::TempFolder folder;
   Form1->ListBox1->Items->Add("C:\\first.txt");
-  std::string a = folder.Write("a.txt", ""), b = folder.Write(Sjis("表.txt"), "");
+  std::string a = folder.Write("a.txt", ""), b = folder.Write("表.txt", "");
   std::string longName = folder.Path() + "\\" + std::string(300, 'n') + ".txt";  // need not exist
   Drop(guitest::MakeDrop({a, folder.Path(), b, longName}));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"C:\\first.txt", a, folder.Path(), b, longName}));
@@ -73,20 +76,19 @@ TEST_F(FileListTest, ADropAppendsItsNamesInOrderAfterTheExistingOnesWhateverThei
   EXPECT_EQ(SendMessageW(Form1->ListBox1->Handle(), LB_GETCOUNT, 0, 0), 6);
 }
 
-TEST_F(FileListTest, ADroppedNameThatShiftJisCannotHoldComesByItsShortNameOrIsReported) {
+// Names code page 932 cannot hold go in as they are (no short name, no
+// box), a missing one too, as every dropped name does.
+TEST_F(FileListTest, ADroppedNameThatShiftJisCannotHoldGoesInAsItIs) {
   guitest::TempFolder folder;
-  std::wstring existing = WidenCp932(folder.Path()) + L"\\한국어.txt";
+  std::wstring existing = Widen(folder.Path()) + L"\\한국어.txt";
   HANDLE h = CreateFileW(existing.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   CloseHandle(h);
-  std::wstring absent = WidenCp932(folder.Path()) + L"\\없음.txt";
+  std::wstring absent = Widen(folder.Path()) + L"\\없음.txt";
   Drop(guitest::MakeWideDrop({existing, absent}));
-  ASSERT_EQ(Form1->ListBox1->Items->Count(), 1);
-  std::string entry = Form1->ListBox1->Items->Strings(0);
-  EXPECT_EQ(entry.find('?'), std::string::npos);
-  EXPECT_TRUE(guitest::SameFile(WidenCp932(entry), existing)) << entry << " names another file";
-  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
-  EXPECT_NE(recorder.messageDialogs[0].text.find(L"없음.txt"), std::wstring::npos);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{Utf8(existing), Utf8(absent)}));
+  EXPECT_TRUE(guitest::SameFile(Widen(Entries()[0]), existing)) << Entries()[0] << " names another file";
+  EXPECT_TRUE(recorder.messageDialogs.empty());
 }
 
 // The dialog through the seam: how it is asked, what comes back, and what
@@ -111,7 +113,7 @@ TEST_F(FileListTest, TheOpenDialogAddsFullPathsAndRemembersFilterAndFirstFile) {
   answer.clear();  // cancelled
   Form1->Open1Click(Form1->Open1);
 
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"C:\\dir\\a.txt", "C:\\dir\\" + Sjis("表.txt"),
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"C:\\dir\\a.txt", "C:\\dir\\表.txt",
                                                  "C:\\root.txt", "C:\\dir\\one.dat"}));
   EXPECT_FALSE(Form1->ListBox1->Items->Updating()) << "the list is redrawn again after the dialog";
   ASSERT_EQ(recorder.openRequests.size(), 4u);
@@ -131,19 +133,18 @@ TEST_F(FileListTest, TheOpenDialogAddsFullPathsAndRemembersFilterAndFirstFile) {
   }
 }
 
-// A chosen name that code page 932 cannot hold is treated as a dropped one:
-// left out and named in one error box, the others added.
-TEST_F(FileListTest, AnOpenedNameThatShiftJisCannotHoldIsReportedAndTheOthersAdded) {
+// A chosen name that code page 932 cannot hold goes in as it is, as a
+// dropped one does.
+TEST_F(FileListTest, AnOpenedNameThatShiftJisCannotHoldGoesInAsItIs) {
   guitest::TempFolder folder;
-  std::wstring answer = WidenCp932(folder.Path()) + std::wstring(L"\0없음.txt\0a.txt\0\0", 15);
+  std::wstring answer = Widen(folder.Path()) + std::wstring(L"\0없음.txt\0a.txt\0\0", 15);
   recorder.openFileName = [&](OPENFILENAMEW& request) -> BOOL {
     std::copy(answer.begin(), answer.end(), request.lpstrFile);
     return TRUE;
   };
   Form1->Open1Click(Form1->Open1);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{folder.Path() + "\\a.txt"}));
-  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
-  EXPECT_NE(recorder.messageDialogs[0].text.find(L"없음.txt"), std::wstring::npos);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{folder.Path() + "\\없음.txt", folder.Path() + "\\a.txt"}));
+  EXPECT_TRUE(recorder.messageDialogs.empty());
 }
 
 // The real dialog, driven by a second thread: two files chosen under the
@@ -153,9 +154,9 @@ TEST_F(FileListTest, TheRealOpenDialogAddsTwoFilesAndCancelAddsNothing) {
   RestoreSystemCalls();
   guitest::TempFolder folder;
   std::string a = folder.Write("a.txt", "old\n"), b = folder.Write("b.txt", "old old");
-  char previous[MAX_PATH];
-  GetCurrentDirectoryA(MAX_PATH, previous);
-  SetCurrentDirectoryA(folder.Path().c_str());
+  wchar_t previous[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  SetCurrentDirectoryW(Widen(folder.Path()).c_str());
 
   struct Seen {
     bool found = false;
@@ -199,7 +200,7 @@ TEST_F(FileListTest, TheRealOpenDialogAddsTwoFilesAndCancelAddsNothing) {
   });
   Form1->Open1Click(Form1->Open1);
   canceller.join();
-  SetCurrentDirectoryA(previous);
+  SetCurrentDirectoryW(previous);
 
   ASSERT_TRUE(first.found && second.found);
   EXPECT_EQ(first.filter, 3);
@@ -276,7 +277,7 @@ TEST_F(FileListTest, EnterAndDoubleClickOpenTheSelectedEntryWithTheShell) {
   EXPECT_EQ(Form1->ListBox1->Items->Count(), 3);
 }
 
-// The real ShellExecuteA: an extension of the test's own is associated with
+// The real ShellExecuteW: an extension of the test's own is associated with
 // a program that logs the path it was opened with.
 TEST_F(FileListTest, TheRealShellCallStartsTheAssociatedProgramWithTheEntry) {
   RestoreSystemCalls();
@@ -292,7 +293,7 @@ TEST_F(FileListTest, TheRealShellCallStartsTheAssociatedProgramWithTheEntry) {
             ERROR_SUCCESS);
 
   guitest::TempFolder folder;
-  std::string path = folder.Write(Sjis("開く.solmlog"), "x");
+  std::string path = folder.Write("開く한국어.solmlog", "x");
   Form1->ListBox1->Items->Add(path);
   Form1->ListBox1->SetSelected(0, true);
   Form1->ListBox1DblClick(Form1->ListBox1);
@@ -304,4 +305,118 @@ TEST_F(FileListTest, TheRealShellCallStartsTheAssociatedProgramWithTheEntry) {
   RegDeleteTreeA(HKEY_CLASSES_ROOT, "SolminaTestLog");
   RegDeleteTreeA(HKEY_CLASSES_ROOT, ".solmlog");
   EXPECT_EQ(opened, path);
+}
+
+namespace {
+
+// Names code page 932 cannot hold, and two it holds that code page 1252
+// reads as other names (ｱ is 0xB1 there: ±).
+const std::vector<std::string> kAnyNames = {"café.txt", "한국어.txt", "𠮷野家.txt", "ｱ.txt",
+                                            "議事録.txt"};
+
+// A file at a path of 300 characters or more in folder: a folder of 200
+// characters, a name of 96. Made with the \\?\ form; removed with it.
+class DeepPath {
+ public:
+  explicit DeepPath(const guitest::TempFolder& folder)
+      : folder_(folder.Path() + "\\" + std::string(200, 'd')),
+        path_(folder_ + "\\" + std::string(96, 'n') + ".txt") {
+    CreateDirectoryW((L"\\\\?\\" + Widen(folder_)).c_str(), nullptr);
+    HANDLE h = CreateFileW((L"\\\\?\\" + Widen(path_)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (h != INVALID_HANDLE_VALUE) WriteFile(h, "old\n", 4, &written, nullptr);
+    CloseHandle(h);
+  }
+  ~DeepPath() {
+    DeleteFileW((L"\\\\?\\" + Widen(path_)).c_str());
+    RemoveDirectoryW((L"\\\\?\\" + Widen(folder_)).c_str());
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string folder_, path_;
+};
+
+// Each row of the list as the list box itself holds it (LB_GETTEXT).
+std::vector<std::wstring> RowsShown() {
+  std::vector<std::wstring> rows;
+  const HWND list = Form1->ListBox1->Handle();
+  for (LRESULT i = 0; i < SendMessageW(list, LB_GETCOUNT, 0, 0); ++i) {
+    std::wstring row(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+    row.resize(static_cast<size_t>(SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&row[0]))));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace
+
+// Names of any script and a 300-character path, by the command line (one
+// in its short form, one in another letter case: both expanded), then the
+// same by a drop and by the open dialog: each entry is the name as it is,
+// the list shows it so, and a run rewrites exactly those files (±.txt,
+// never listed, stays). Run also with the ANSI code page 1252.
+class AnyNameTest : public MainWindowTest {
+ protected:
+  AnyNameTest() : deep(folder) {
+    for (const std::string& name : kAnyNames) paths.push_back(folder.Write(name, "old\n"));
+    paths.push_back(deep.Path());
+    untouched = folder.Write("±.txt", "old\n");
+    std::string upper = folder.Path();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    line = "solmina.exe \"" + ShortPath(paths[0]) + "\" \"" + upper + "\\" + kAnyNames[1] + "\"";
+    for (std::size_t i = 2; i < paths.size(); ++i) line += " \"" + paths[i] + "\"";
+  }
+  const char* CommandLine() const override { return line.c_str(); }
+
+  guitest::TempFolder folder;
+  DeepPath deep;
+  std::vector<std::string> paths;
+  std::string untouched, line;
+};
+
+TEST_F(AnyNameTest, ByCommandLineDropAndDialogShownAsTheyAreAndRunInAnyCodePage) {
+  if (const char* expected = std::getenv("SOLMINA_EXPECT_ACP"))
+    ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected))) << "the entry's code page";
+  ASSERT_NE(ShortPath(paths[0]), paths[0]) << "no short name to test with";
+  EXPECT_EQ(Entries(), paths) << "the command line, short and other-case forms expanded";
+
+  std::vector<std::wstring> wide;
+  for (const std::string& path : paths) wide.push_back(Widen(path));
+  Drop(guitest::MakeWideDrop(wide));
+  std::wstring answer = Widen(folder.Path()) + L'\0';
+  for (const std::string& name : kAnyNames) answer += Widen(name) + L'\0';
+  answer += L'\0';
+  recorder.openFileName = [&](OPENFILENAMEW& request) -> BOOL {
+    std::copy(answer.begin(), answer.end(), request.lpstrFile);
+    return TRUE;
+  };
+  Form1->Open1Click(Form1->Open1);
+
+  std::vector<std::string> expected = paths;
+  expected.insert(expected.end(), paths.begin(), paths.end());
+  expected.insert(expected.end(), paths.begin(), paths.end() - 1);
+  EXPECT_EQ(Entries(), expected);
+  std::vector<std::wstring> shown;
+  for (const std::string& path : expected) shown.push_back(Widen(path));
+  EXPECT_EQ(RowsShown(), shown) << "the list shows every name as it is";
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+
+  Form1->Edit1->SetText("old");
+  Form1->Edit2->SetText("new");
+  Form1->Button3Click(Form1->Button3);
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+  for (const std::string& path : paths) EXPECT_EQ(guitest::ReadFileBytes(path), "new\r\n") << path;
+  EXPECT_EQ(guitest::ReadFileBytes(untouched), "old\n") << "a file never listed";
+
+  // The shell is asked to open the entry as it is (the \\?\ form for the
+  // long path).
+  Form1->ListBox1->SetSelected(2, true);
+  Form1->ListBox1DblClick(Form1->ListBox1);
+  Form1->ListBox1->SetSelected(5, true);
+  Form1->ListBox1DblClick(Form1->ListBox1);
+  ASSERT_EQ(recorder.shellCalls.size(), 2u);
+  EXPECT_EQ(recorder.shellCalls[0].file, paths[2]);
+  EXPECT_EQ(recorder.shellCalls[1].file, "\\\\?\\" + paths[5]);
 }

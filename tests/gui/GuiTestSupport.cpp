@@ -11,8 +11,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #include "Application.h"
+#include "PathText.h"
 #include "VclText.h"
 
 namespace guitest {
@@ -79,10 +81,11 @@ void Recorder::Install() {
     messageDialogs.push_back(request);
     return 6;  // mrYes
   };
-  calls.shellExecute = [this](HWND owner, const char* operation, const char* file,
-                              const char* parameters, const char* directory, int show) {
-    shellCalls.push_back({owner, operation ? operation : "", file ? file : "",
-                          directory ? directory : "", parameters == nullptr, show});
+  calls.shellExecute = [this](HWND owner, const wchar_t* operation, const wchar_t* file,
+                              const wchar_t* parameters, const wchar_t* directory, int show) {
+    auto text = [](const wchar_t* wide) { return wide ? Utf8(wide) : std::string(); };
+    shellCalls.push_back({owner, text(operation), text(file), text(directory), parameters == nullptr,
+                          show});
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
   };
   calls.getOpenFileName = [this](OPENFILENAMEW& request) {
@@ -209,28 +212,28 @@ std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
 }
 
 TempFolder::TempFolder() {
-  char base[MAX_PATH];
-  GetTempPathA(MAX_PATH, base);
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
   static int counter = 0;
-  char name[MAX_PATH];
-  std::snprintf(name, sizeof name, "%ssolmina-gui-%lu-%d", base, GetCurrentProcessId(), ++counter);
-  path_ = name;
-  CreateDirectoryA(path_.c_str(), nullptr);
+  wchar_t name[MAX_PATH];
+  std::swprintf(name, MAX_PATH, L"%lssolmina-gui-%lu-%d", base, GetCurrentProcessId(), ++counter);
+  path_ = fileio::PathFromWide(name);
+  CreateDirectoryW(name, nullptr);
 }
 
 TempFolder::~TempFolder() {
   // SHFileOperation wants a double-NUL-terminated list.
-  std::string from = path_ + '\0';
-  SHFILEOPSTRUCTA op{};
+  std::wstring from = fileio::PathForDisplay(path_) + L'\0';
+  SHFILEOPSTRUCTW op{};
   op.wFunc = FO_DELETE;
   op.pFrom = from.c_str();
   op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-  SHFileOperationA(&op);
+  SHFileOperationW(&op);
 }
 
 std::string TempFolder::Write(const std::string& name, const std::string& bytes) const {
   std::string path = path_ + "\\" + name;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  HANDLE h = CreateFileW(fileio::SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   DWORD written = 0;
   if (h != INVALID_HANDLE_VALUE) {
@@ -241,8 +244,8 @@ std::string TempFolder::Write(const std::string& name, const std::string& bytes)
 }
 
 std::string ReadFileBytes(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileW(fileio::SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return "<missing>";
   std::string bytes;
   char buffer[4096];
@@ -285,7 +288,11 @@ HGLOBAL MakeDropOf(const std::vector<std::basic_string<Char>>& names, BOOL wide)
 }
 }  // namespace
 
-HGLOBAL MakeDrop(const std::vector<std::string>& names) { return MakeDropOf(names, FALSE); }
+HGLOBAL MakeDrop(const std::vector<std::string>& names) {
+  std::vector<std::wstring> wide;
+  for (const std::string& name : names) wide.push_back(fileio::PathForDisplay(name));
+  return MakeDropOf(wide, TRUE);
+}
 
 HGLOBAL MakeWideDrop(const std::vector<std::wstring>& names) { return MakeDropOf(names, TRUE); }
 

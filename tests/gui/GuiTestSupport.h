@@ -45,7 +45,7 @@ struct Recorder {
   };
   struct Shell {
     HWND owner;
-    std::string operation, file, directory;
+    std::string operation, file, directory;  // UTF-8 of the UTF-16 passed
     bool parametersNull;
     int show;
   };
@@ -110,7 +110,8 @@ HWND WaitForDialog(int ms = 5000);
 std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className);
 
 // A fresh folder under the system's temporary folder, removed with its
-// files at the end. Paths are code page 932.
+// files at the end. Paths are in the program's path form (UTF-8), and so
+// are the names and paths the helpers below take.
 class TempFolder {
  public:
   TempFolder();
@@ -128,8 +129,9 @@ std::string ReadFileBytes(const std::string& path);
 // Whether two paths name the same file (same volume and file index).
 bool SameFile(const std::wstring& a, const std::wstring& b);
 
-// A DROPFILES block holding names (code page 932 or UTF-16 ones), as the
-// shell hands it to a window; the receiver releases it with DragFinish.
+// A DROPFILES block holding names (UTF-8 ones, turned into UTF-16, or
+// UTF-16 ones), as the shell hands it to a window; the receiver releases it
+// with DragFinish.
 HGLOBAL MakeDrop(const std::vector<std::string>& names);
 HGLOBAL MakeWideDrop(const std::vector<std::wstring>& names);
 

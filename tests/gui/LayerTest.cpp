@@ -193,18 +193,28 @@ TEST_F(LayerTest, ListEntriesComeBackByteForByte) {
   Application->CreateForm(form);
   auto* list = new TListBox(form);
   list->SetParent(form);
+  // Paths in the path form (UTF-8), and bytes that are none: kept as given,
+  // shown with U+FFFD for each byte that is not UTF-8.
   const std::vector<std::string> entries = {
-      "C:\\\x95\x5C\\a.txt",  // 表: its second byte is a backslash
-      "C:\\x\x81",            // a lead byte cut short
+      "C:\\表\\한\\a.txt",
+      "C:\\x\xE8\xA1",        // a sequence cut short
       std::string("C:\\\xB1\xDF", 5),
       std::string(600, 'a'),
+      "C:\\\xED\xA0\x80",     // a lone surrogate, as a UTF-16 name may hold
   };
   for (const std::string& e : entries) list->Items->Add(e);
-  ASSERT_EQ(list->Items->Count(), 4);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(list->Items->Strings(i), entries[static_cast<size_t>(i)]);
-  wchar_t shown[64] = {};
-  SendMessageW(list->Handle(), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(shown));
-  EXPECT_EQ(std::wstring(shown), L"C:\\表\\a.txt");
+  ASSERT_EQ(list->Items->Count(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(list->Items->Strings(i), entries[static_cast<size_t>(i)]);
+  const std::wstring expected[] = {L"C:\\表\\한\\a.txt", L"C:\\x\xFFFD\xFFFD", L"C:\\\xFFFD\xFFFD"};
+  for (int i = 0; i < 3; ++i) {
+    wchar_t shown[64] = {};
+    SendMessageW(list->Handle(), LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(shown));
+    EXPECT_EQ(std::wstring(shown), expected[i]) << i;
+  }
+  wchar_t lone[8] = {};
+  SendMessageW(list->Handle(), LB_GETTEXT, 4, reinterpret_cast<LPARAM>(lone));
+  EXPECT_EQ(std::wstring(lone), std::wstring(L"C:\\") + wchar_t(0xD800));
+  list->Items->Delete(4);
   list->Items->Delete(1);
   list->Items->Delete(7);
   EXPECT_EQ(list->Items->Strings(1), entries[2]);

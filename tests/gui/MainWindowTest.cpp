@@ -125,9 +125,9 @@ TEST_P(RunStartTest, RewritesEveryListedFileWithTheInputsLockedMeanwhile) {
   const bool byF3 = GetParam();
   guitest::TempFolder folder;
   std::vector<std::string> paths = {
-      folder.Write(Sjis("一.txt"), Sjis("置換前と置換前\nx\n")),
+      folder.Write("一.txt", Sjis("置換前と置換前\nx\n")),
       folder.Write("two.txt", Sjis("置換前\r\n")),
-      folder.Write(Sjis("表ソ.txt"), Sjis("なし")),
+      folder.Write("表ソ.txt", Sjis("なし")),
   };
   for (const std::string& p : paths) Form1->ListBox1->Items->Add(p);
   Form1->Edit1->SetText("置換前");
@@ -327,7 +327,7 @@ TEST_P(WriteFailureTest, ShowsTheWriteErrorBoxWithThePath) {
 
   ASSERT_EQ(recorder.messageDialogs.size(), 1u);
   const MessageDialogRequest& box = recorder.messageDialogs[0];
-  std::wstring expected = L"ファイル　書き込みエラー\n" + WidenCp932(path);
+  std::wstring expected = L"ファイル　書き込みエラー\n" + Widen(path);
   EXPECT_EQ(box.text.substr(0, expected.size()), expected);
   EXPECT_EQ(box.type, mtError);
   EXPECT_EQ(box.caption, L"エラー");
@@ -372,7 +372,7 @@ TEST_F(MainWindowTest, AWriteFailureTellsHowManyFilesAfterItWereNotProcessed) {
 
     ASSERT_EQ(recorder.messageDialogs.size(), 1u) << "failing file " << c.failingFile;
     EXPECT_EQ(recorder.messageDialogs[0].text, L"ファイル　書き込みエラー\n" +
-                                                   WidenCp932(paths[c.failingFile]) + c.notProcessed);
+                                                   Widen(paths[c.failingFile]) + c.notProcessed);
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(guitest::ReadFileBytes(paths[i]), i < c.failingFile ? "b\r\n" : "a\n")
           << "file " << i << " of a run failing at " << c.failingFile;

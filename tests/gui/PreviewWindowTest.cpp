@@ -67,7 +67,7 @@ struct Kept {
 };
 
 Kept Keep(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE h = CreateFileW(Widen(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   SYSTEMTIME old{2001, 2, 0, 3, 4, 5, 6, 0};
   FILETIME time{};
@@ -79,7 +79,7 @@ Kept Keep(const std::string& path) {
 
 ::testing::AssertionResult Untouched(const Kept& kept) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  GetFileAttributesExA(kept.path.c_str(), GetFileExInfoStandard, &data);
+  GetFileAttributesExW(Widen(kept.path).c_str(), GetFileExInfoStandard, &data);
   if (guitest::ReadFileBytes(kept.path) != kept.bytes) return ::testing::AssertionFailure() << kept.path << " changed";
   if (CompareFileTime(&data.ftLastWriteTime, &kept.written) != 0)
     return ::testing::AssertionFailure() << kept.path << ": its write time moved";
@@ -119,8 +119,8 @@ TEST_F(PreviewTest, TheEditMenuHasALineAndThePreviewBelowItsCommands) {
 TEST_F(PreviewTest, ShiftF3ShowsEveryEntryAndWritesNothing) {
   guitest::TempFolder folder;
   const std::vector<std::string> paths = {
-      folder.Write(Sjis("一.txt"), Sjis("一行目\r\n置換前と置換前\r\n三行目\r\n")),
-      folder.Write("same.txt", "no match\r\n"),
+      folder.Write("一.txt", Sjis("一行目\r\n置換前と置換前\r\n三行目\r\n")),
+      folder.Write("same 𠮷 café 한국어.txt", "no match\r\n"),  // any name shows as it is
       folder.Write("lf.txt", Sjis("x\n置換前\n")),
       folder.Path() + "\\missing.txt",
       folder.Write("binary.dat", std::string("a\0b", 3)),
@@ -162,8 +162,7 @@ TEST_F(PreviewTest, ShiftF3ShowsEveryEntryAndWritesNothing) {
   PressKeys({VK_SHIFT, VK_F3});
 
   ASSERT_TRUE(shown.Came()) << "no preview dialog";
-  std::vector<std::string> asShown;  // the paths as the window shows them
-  for (const std::string& p : paths) asShown.push_back(Utf8(WidenCp932(p)));
+  const std::vector<std::string>& asShown = paths;  // paths are UTF-8, as shown
   EXPECT_EQ(files, (std::vector<Row>{
                        {asShown[0], "2", "変更: 置換"},
                        {asShown[1], "0", "変更なし"},

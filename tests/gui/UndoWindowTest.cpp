@@ -184,7 +184,7 @@ TEST_F(MainWindowTest, UndoPutsBackEveryByteOfTheLastRun) {
   const std::vector<std::pair<std::string, std::string>> files = {
       {"crlf.txt", "xa\r\nay\r\n"},       {"lf.txt", "a\nb"},
       {"lonecr.txt", "a\rb\r\n\r"},       {"cut.txt", "a\r\n\x1A" "tail\r\n"},
-      {Sjis("表.txt"), Sjis("表a\r\n")}, {"unchanged.txt", "zzz\r\n"},
+      {"表.txt", Sjis("表a\r\n")}, {"unchanged.txt", "zzz\r\n"},
   };
   std::vector<std::string> paths;
   for (const auto& f : files) {
@@ -233,12 +233,12 @@ TEST_F(MainWindowTest, AnsweringNoToTheUndoChangesNothing) {
 TEST_F(MainWindowTest, UndoNamesFilesChangedOrDeletedSinceAndPutsBackTheOthers) {
   guitest::TempFolder folder;
   const std::string kept = folder.Write("kept.txt", "a\r\n");
-  const std::string edited = folder.Write(Sjis("編集.txt"), "a\r\n");
+  const std::string edited = folder.Write("編集.txt", "a\r\n");
   const std::string deleted = folder.Write("deleted.txt", "a\r\n");
   for (const std::string& p : {kept, edited, deleted}) Form1->ListBox1->Items->Add(p);
   StartRun("a", "b");
-  folder.Write(Sjis("編集.txt"), "b\r\nedited\r\n");
-  std::filesystem::remove(WidenCp932(deleted));
+  folder.Write("編集.txt", "b\r\nedited\r\n");
+  std::filesystem::remove(Widen(deleted));
 
   ChooseUndo();
   ASSERT_EQ(recorder.messageDialogs.size(), 2u);
@@ -247,11 +247,11 @@ TEST_F(MainWindowTest, UndoNamesFilesChangedOrDeletedSinceAndPutsBackTheOthers) 
   EXPECT_EQ(done.buttons, TMsgDlgButtons{mbOK});
   const std::string text = Utf8(done.text);
   EXPECT_EQ(text, "1 個のファイルを元に戻しました。\n次の 2 個のファイルはそのままです:\n" +
-                      Utf8(WidenCp932(edited)) + "（置換の後に変更されています）\n" +
-                      Utf8(WidenCp932(deleted)) + "（見つかりません）");
+                      edited + "（置換の後に変更されています）\n" +
+                      deleted + "（見つかりません）");
   EXPECT_EQ(guitest::ReadFileBytes(kept), "a\r\n");
   EXPECT_EQ(guitest::ReadFileBytes(edited), "b\r\nedited\r\n");
-  EXPECT_FALSE(std::filesystem::exists(WidenCp932(deleted)));
+  EXPECT_FALSE(std::filesystem::exists(Widen(deleted)));
   EXPECT_FALSE(Form1->Undo1->Enabled());
 }
 
@@ -283,4 +283,40 @@ TEST_F(MainWindowTest, ARunOverTheUndoBudgetKeepsNothingAndSaysSo) {
   StartRun("b", "c");
   EXPECT_EQ(recorder.messageDialogs.size(), 1u) << "within the budget: no box";
   EXPECT_TRUE(Form1->Undo1->Enabled());
+}
+
+// Names code page 932 cannot hold (and ｱ, which code page 1252 reads as
+// ±) are replaced and undone; when a write and its putting back both fail,
+// the original bytes go to NAME.solmina-recovery beside the file, named
+// right in the box. Run also with the ANSI code page 1252.
+TEST_F(MainWindowTest, AnyNameIsUndoneAndItsRecoveryFileNamedAfterItInAnyCodePage) {
+  if (const char* expected = std::getenv("SOLMINA_EXPECT_ACP"))
+    ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected))) << "the entry's code page";
+  guitest::TempFolder folder;
+  const std::vector<std::string> names = {"café.txt", "한국어.txt", "𠮷野家.txt", "ｱ.txt"};
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    paths.push_back(folder.Write(name, "a\r\n"));
+    Form1->ListBox1->Items->Add(paths.back());
+  }
+  const std::string untouched = folder.Write("±.txt", "a\r\n");
+  StartRun("a", "b");
+  for (const std::string& path : paths) EXPECT_EQ(guitest::ReadFileBytes(path), "b\r\n") << path;
+  ChooseUndo();
+  ASSERT_EQ(recorder.messageDialogs.size(), 2u);
+  EXPECT_EQ(Utf8(recorder.messageDialogs[1].text), "4 個のファイルを元に戻しました。");
+  for (const std::string& path : paths) EXPECT_EQ(guitest::ReadFileBytes(path), "a\r\n") << path;
+
+  recorder.messageDialogs.clear();
+  Form1->ListBox1->Clear();
+  Form1->ListBox1->Items->Add(paths[1]);
+  files.FailWritesAfter(0, 2);  // the rewrite and the putting back
+  StartRun("a", "b");
+  files.StopFailingWrites();
+  const std::string recovery = paths[1] + ".solmina-recovery";
+  EXPECT_EQ(guitest::ReadFileBytes(recovery), "a\r\n") << "beside the file, under its own name";
+  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
+  EXPECT_EQ(Utf8(recorder.messageDialogs[0].text),
+            "ファイル　書き込みエラー\n" + paths[1] + "\n元の内容の保存先: " + recovery);
+  EXPECT_EQ(guitest::ReadFileBytes(untouched), "a\r\n") << "a file never listed";
 }

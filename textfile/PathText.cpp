@@ -1,0 +1,97 @@
+// UTF-16 <-> the path form (UTF-8, lone surrogates in their three-byte
+// form), by hand: the same on every platform, so that the tests run it
+// natively as well, and no system converter replaces anything.
+#include "PathText.h"
+
+namespace fileio {
+
+namespace {
+
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Decodes the sequence at path[i], moving i past it. False on a sequence
+// that is not well-formed (see PathToUtf16).
+bool DecodeOne(const std::string& path, std::size_t& i, char32_t& c) {
+  const unsigned char lead = static_cast<unsigned char>(path[i]);
+  std::size_t extra;
+  char32_t least;  // the smallest value of that length: no over-long forms
+  if (lead < 0x80) {
+    c = lead;
+    ++i;
+    return true;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1, c = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2, c = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3, c = lead & 0x07, least = 0x10000;
+  } else {
+    return false;
+  }
+  if (path.size() - i <= extra) return false;
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const unsigned char next = static_cast<unsigned char>(path[i + k]);
+    if ((next & 0xC0) != 0x80) return false;
+    c = (c << 6) | (next & 0x3F);
+  }
+  if (c < least || c > 0x10FFFF) return false;
+  i += extra + 1;
+  return true;
+}
+
+}  // namespace
+
+std::string PathFromUtf16(const char16_t* units, std::size_t count) {
+  std::string out;
+  out.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    char32_t c = units[i];
+    if (IsHighSurrogate(c) && i + 1 < count && IsLowSurrogate(units[i + 1]))
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(units[++i]) - 0xDC00);
+    AppendUtf8(c, out);
+  }
+  return out;
+}
+
+bool PathToUtf16(const std::string& path, std::u16string& out) {
+  std::u16string units;
+  units.reserve(path.size());
+  bool afterHigh = false;  // the last sequence was a lone high surrogate's
+  for (std::size_t i = 0; i < path.size();) {
+    char32_t c;
+    if (!DecodeOne(path, i, c)) return false;
+    // A high then a low surrogate written apart would read back as a pair:
+    // that pair has its four-byte form, so this one is not the path form.
+    if (afterHigh && IsLowSurrogate(c)) return false;
+    afterHigh = IsHighSurrogate(c);
+    if (c >= 0x10000) {
+      units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      units += static_cast<char16_t>(c);
+    }
+  }
+  out = std::move(units);
+  return true;
+}
+
+}  // namespace fileio

@@ -9,10 +9,10 @@
 
 #include "FileSystem.h"
 
-// Writes bytes[0, n) to backupPath, creating it or cutting an existing file
-// to length 0 first, as `sed -i SUFFIX` replaces an old backup. False when
-// it cannot be opened (a folder in the way, read only, refused) or a write
-// or the close fails; a backup that was opened but not written whole is
-// removed.
+// Writes bytes[0, n) to backupPath, creating it or writing over an existing
+// file and ending it after them, as `sed -i SUFFIX` replaces an old backup.
+// False when it cannot be opened (a folder in the way, read only, refused)
+// or a write, the length or the close fails; a backup that was opened but
+// not written whole is removed.
 bool WriteBackup(fileio::FileSystem& files, const std::string& backupPath, const char* bytes,
                  std::size_t n);

@@ -179,7 +179,7 @@ time_set() {
                r, ru, d / s, c }')"
   done
   say "(cpu s: user + system; /floor, cpu/fl: median of each run's ratio; peak MB: largest resident size; the largest file is" \
-      "$(awk -v b="$largest" 'BEGIN { printf "%.2f", b / 1048576 }') MB)"
+      "$(awk -v b="$largest" 'BEGIN { if (b < 1048576) printf "%.1f KB", b / 1024; else printf "%.2f MB", b / 1048576 }'))"
   SECONDS_OF[$key.largest]=$largest
 }
 
@@ -244,8 +244,10 @@ row() {  # row <what> <measured> [<limit> <op>]
 counted() {  # counted <key> <set>: met when solmina's replacements equal the word count
   [ "${COUNT_OF[$1.solmina]}" = "$(expected "$2" words)" ] && echo met || echo "NOT met"
 }
-say ""
-say "$(printf '%-48s %8s   %s' 'Target (time: paired medians)' measured verdict)"
+if wants native || wants disk; then
+  say ""
+  say "$(printf '%-48s %8s   %s' 'Target (time: paired medians)' measured verdict)"
+fi
 if wants native; then
   files_preview=$(ratio "${SECONDS_OF[files.preview]}" "${SECONDS_OF[files.solmina]}")
   # Peak memory counts what the files need: the resident size of the tool on
@@ -290,5 +292,4 @@ if wants native; then
   say ""
   "$BUILD/bench/bench-search" | tee -a "$report"
 fi
-echo "Results also in $report"
-if wants windows || wants window; then source bench/windows.sh; fi
+if wants windows || wants window; then source bench/windows.sh; else echo "Results also in $report"; fi

@@ -21,6 +21,9 @@
 # console program, runs just before the program it is compared with), so a
 # busy moment of the machine weighs on both sides.
 #
+# The X display is the first free one from BENCH_DISPLAY_FIRST to
+# BENCH_DISPLAY_LAST (default 141 to 180).
+#
 # Builds the win64 Release programs in BENCH_WIN_BUILD (default
 # build/bench-win64) and uses a Wine prefix of its own (build/bench-wineprefix,
 # made by tests/wine-setup.sh the first time).
@@ -54,7 +57,7 @@ windows_cleanup() {
 trap windows_cleanup EXIT
 source scripts/xvfb.sh
 mkdir -p build
-start_private_display 141 180 1280x1024x24 build/bench-xvfb.log || { echo "bench: no X display" >&2; exit 1; }
+start_private_display "${BENCH_DISPLAY_FIRST:-141}" "${BENCH_DISPLAY_LAST:-180}" 1280x1024x24 build/bench-xvfb.log || { echo "bench: no X display" >&2; exit 1; }
 export WINEPREFIX=$PWD/build/bench-wineprefix
 source tests/wine-env.sh
 echo "Preparing the Wine prefix $WINEPREFIX..."

@@ -25,9 +25,10 @@ class FaultyFileSystem : public fileio::FileSystem {
   }
   // Writes work again.
   void StopFailingWrites() { writeBudget_ = -1; }
-  // The set-length call after the next calls ones fails (0: the next one),
-  // and the failures - 1 calls after it too; the length is then left as it
-  // was (a file that shrinks keeps its old bytes after the new ones).
+  // The set-length call after the next calls ones fails (0: the next one;
+  // -1: none), and the failures - 1 calls after it too; the length is then
+  // left as it was (a file that shrinks keeps its old bytes after the new
+  // ones).
   void FailSetLengthAfter(int calls, int failures = 1) {
     setLengthsUntilFault_ = calls + 1;
     setLengthFailuresLeft_ = failures;

@@ -1,11 +1,17 @@
 // The floor of the benchmark: the least any in-place rewrite must do. Reads
 // each file whole into one buffer of its size and writes it back unchanged
-// over itself. The buffer comes from NewFileBuffer, as solmina's reader's
-// do (huge pages advised for large ones), so the floor stays a floor.
-// Linux only.
+// over its own blocks (opened without O_TRUNC), then sets its length, as a
+// rewrite whose file may shrink must. The buffer comes from NewFileBuffer,
+// as solmina's reader's do (huge pages advised for large ones), so the
+// floor stays a floor. Linux only.
 //
-// Usage: Floor FILE...
+// --truncate: the older, dearer floor for comparison: the file is cut to
+// length 0 at the open and written again (on ext4 such a file is pushed to
+// the disk at its close).
+//
+// Usage: Floor [--truncate] FILE...
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -38,7 +44,7 @@ bool WriteAll(int fd, const char* p, std::size_t n) {
   return true;
 }
 
-bool Rewrite(const char* path) {
+bool Rewrite(const char* path, bool truncate) {
   const int in = open(path, O_RDONLY);
   if (in < 0) return false;
   struct stat st;
@@ -48,9 +54,10 @@ bool Rewrite(const char* path) {
   const bool read = ReadAll(in, data.get(), size);
   close(in);
   if (!read) return false;
-  const int out = open(path, O_WRONLY | O_TRUNC);
+  const int out = open(path, truncate ? O_WRONLY | O_TRUNC : O_WRONLY);
   if (out < 0) return false;
-  const bool written = WriteAll(out, data.get(), size);
+  const bool written = WriteAll(out, data.get(), size) &&
+                       (truncate || ftruncate(out, static_cast<off_t>(size)) == 0);
   return close(out) == 0 && written;
 }
 
@@ -58,8 +65,9 @@ bool Rewrite(const char* path) {
 
 int main(int argc, char** argv) {
   int failed = 0;
-  for (int i = 1; i < argc; ++i) {
-    if (!Rewrite(argv[i])) {
+  const bool truncate = argc > 1 && std::strcmp(argv[1], "--truncate") == 0;
+  for (int i = truncate ? 2 : 1; i < argc; ++i) {
+    if (!Rewrite(argv[i], truncate)) {
       std::fprintf(stderr, "Floor: %s: failed\n", argv[i]);
       failed = 1;
     }

@@ -1,9 +1,10 @@
 // The floor of the benchmark on Windows (run under Wine by bench/run.sh):
 // the least any in-place rewrite must do there. Reads each file whole with
 // ReadFile into one buffer, kept and grown across files, then writes it
-// back unchanged over itself with CreateFileA (CREATE_ALWAYS) and WriteFile
-// in blocks of 64 KB, as solmina's writer hands them on. Paths are code
-// page 932 bytes, as solmina takes them. Windows only.
+// back unchanged over its own blocks: CreateFileA (OPEN_EXISTING: not cut),
+// WriteFile in blocks of 64 KB, as solmina's writer hands them on, then
+// SetEndOfFile at its size, as a rewrite whose file may shrink must. Paths
+// are code page 932 bytes, as solmina takes them. Windows only.
 //
 // Usage: FloorWin32 FILE...
 #include <windows.h>
@@ -39,7 +40,7 @@ bool ReadWhole(const char* path, DWORD& size) {
 
 bool WriteWhole(const char* path, DWORD size) {
   HANDLE out = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (out == INVALID_HANDLE_VALUE) return false;
   constexpr DWORD kBlock = 1 << 16;
   bool ok = true;
@@ -49,6 +50,9 @@ bool WriteWhole(const char* path, DWORD size) {
          put > 0;
     done += put;
   }
+  LARGE_INTEGER end;
+  end.QuadPart = size;
+  ok = ok && SetFilePointerEx(out, end, nullptr, FILE_BEGIN) && SetEndOfFile(out);
   return CloseHandle(out) && ok;
 }
 

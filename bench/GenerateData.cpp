@@ -7,6 +7,9 @@
 //               character whose second byte is 't', then "anuki". A
 //               double-byte-aware tool must leave the traps alone.
 //   files/NNNN.txt  2000 files of 50 KB made the same way.
+//   small/NNNN  5000 files of about 4 KB made the same way, named without an
+//               extension: 5000 bare names then fit one Windows command
+//               line (32767 characters).
 //   line.txt    one 100 MB line without a line break, "tanuki" every 10 bytes.
 // Prints the number of words and traps of each set, for the report.
 //
@@ -124,6 +127,13 @@ int main(int argc, char** argv) {
     if (!WriteFile(folder + name, Lines(random, 50u << 10, small))) return 1;
   }
 
+  Counts fourK;
+  for (int i = 0; i < 5000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/small/%04d", i);
+    if (!WriteFile(folder + name, Lines(random, 4u << 10, fourK))) return 1;
+  }
+
   std::string line;
   line.reserve(100u << 20);
   long lineWords = 0;
@@ -136,6 +146,7 @@ int main(int argc, char** argv) {
 
   std::printf("big.txt words=%ld traps=%ld\n", big.words, big.traps);
   std::printf("files words=%ld traps=%ld\n", small.words, small.traps);
+  std::printf("small words=%ld traps=%ld\n", fourK.words, fourK.traps);
   std::printf("line.txt words=%ld traps=0\n", lineWords);
   return 0;
 }

@@ -3,7 +3,7 @@
 # functions wants, fresh, expected, median and say from there):
 #
 #   windows  solmina-cli.exe against the Win32 floor (FloorWin32.cpp) under
-#            Wine, on the 200 MB file and on the 2000 files: the wall time
+#            Wine, on the 200 MB file and on the 5000 files of 4 KB: the wall time
 #            of each process, Wine's start-up included, as a person waits
 #            for it. Wine's start-up alone (the floor given no file) is
 #            printed too, and the ratio without it.
@@ -20,6 +20,9 @@
 # Ratios are paired: the median of each run's ratio (the floor, or the
 # console program, runs just before the program it is compared with), so a
 # busy moment of the machine weighs on both sides.
+#
+# The X display is the first free one from BENCH_DISPLAY_FIRST to
+# BENCH_DISPLAY_LAST (default 141 to 180).
 #
 # Builds the win64 Release programs in BENCH_WIN_BUILD (default
 # build/bench-win64) and uses a Wine prefix of its own (build/bench-wineprefix,
@@ -54,7 +57,7 @@ windows_cleanup() {
 trap windows_cleanup EXIT
 source scripts/xvfb.sh
 mkdir -p build
-start_private_display 141 180 1280x1024x24 build/bench-xvfb.log || { echo "bench: no X display" >&2; exit 1; }
+start_private_display "${BENCH_DISPLAY_FIRST:-141}" "${BENCH_DISPLAY_LAST:-180}" 1280x1024x24 build/bench-xvfb.log || { echo "bench: no X display" >&2; exit 1; }
 export WINEPREFIX=$PWD/build/bench-wineprefix
 source tests/wine-env.sh
 echo "Preparing the Wine prefix $WINEPREFIX..."
@@ -62,8 +65,9 @@ tests/wine-setup.sh || { echo "bench: Wine prefix setup failed" >&2; exit 1; }
 
 # --- one timed run -------------------------------------------------------------
 # Each program runs in the set's folder with the files' bare names: 2000 full
-# Windows paths would not fit a Windows command line (32767 characters).
-win_names() { (cd "$WORK/$1" && ls -- *.txt); }
+# Windows paths would not fit a Windows command line (32767 characters), nor
+# 5000 names with an extension.
+win_names() { (cd "$WORK/$1" && ls); }
 
 win_command() {  # win_command <tool>: the program and its arguments, in CMD
   case $1 in
@@ -85,12 +89,12 @@ win_measure() {
     || { cat "$WORK/.err" >&2; return 1; }
   end=$EPOCHREALTIME
   printf '%s %s %s\n' "$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')" \
-    "$(stat -c %.Y "$WORK/$2"/*.txt | sort -n | awk 'NR == 1 { a = $1 } END { printf "%.3f", $1 - a }')" \
+    "$(stat -c %.Y "$WORK/$2"/* | sort -n | awk 'NR == 1 { a = $1 } END { printf "%.3f", $1 - a }')" \
     "$line"
 }
 
 win_count() {  # win_count <set>: occurrences of the replacement in the set's files
-  "$BUILD/bench/bench-count" "$REPLACEMENT" "$WORK/$1"/*.txt
+  "$BUILD/bench/bench-count" "$REPLACEMENT" "$WORK/$1"/*
 }
 
 # target_row <what> <measured> <limit>: a row of the target table (at most).
@@ -118,7 +122,7 @@ if wants windows; then
     startups+="$(awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.3f", e - s }') "
   done
   startup=$(tr ' ' '\n' <<<"$startups" | grep . | median)
-  for set in big files; do
+  for set in big small; do
     declare -A wtimes=() wcounts=() wratios=() wbare=()
     for run in $(seq "$RUNS"); do
       for tool in "${WIN_TOOLS[@]}"; do
@@ -134,7 +138,7 @@ if wants windows; then
     done
     printf '\n' >&2
     bytes=$(cat "$DATA"/big.txt | wc -c)
-    [ "$set" = files ] && bytes=$(cat "$DATA"/files/*.txt | wc -c)
+    [ "$set" = small ] && bytes=$(cat "$DATA"/small/* | wc -c)
     say ""
     say "== Windows, $set under Wine: the word $(expected "$set" words) times;" \
         "Wine's start-up alone $startup s"
@@ -192,9 +196,9 @@ say ""
 say "$(printf '%-56s %8s   %s' "Target (Windows; time: paired medians)" measured verdict)"
 if wants windows; then
   target_row "Windows program, 200 MB file: time / Win32 floor" "${WIN_ROWS[big.ratio]}" 1.3
-  target_row "Windows program, 2000 files: time / Win32 floor" "${WIN_ROWS[files.ratio]}" 1.3
+  target_row "Windows program, 5000 files: time / Win32 floor" "${WIN_ROWS[small.ratio]}" 1.3
   count_row "Windows program: replacements, 200 MB" "${WIN_ROWS[big.count]}" "$(expected big words)"
-  count_row "Windows program: replacements, 2000 files" "${WIN_ROWS[files.count]}" "$(expected files words)"
+  count_row "Windows program: replacements, 5000 files" "${WIN_ROWS[small.count]}" "$(expected small words)"
 fi
 if wants window; then
   target_row "window, 2000 files: time / solmina-cli.exe" "${WIN_ROWS[window.ratio]}" 1.5

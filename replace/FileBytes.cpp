@@ -80,7 +80,8 @@ bool WriteFileBytes(fileio::FileSystem& files, const char* path, const char* dat
                     std::size_t size) {
   fileio::File file = files.OpenForWriting(path);
   if (!file.IsOpen()) return false;
-  const bool written = files.WriteAll(file, data, size);
+  const bool written = files.WriteAll(file, data, size) &&
+                       files.SetLength(file, static_cast<std::int64_t>(size));
   return files.Close(file) && written;
 }
 

@@ -9,8 +9,9 @@
 
 #include "FileSystem.h"
 
-// Opens path for writing (cutting it to length 0) and writes data[0, size).
-// False when the open, a write or the close failed.
+// Opens path for writing, writes data[0, size) over the file's own bytes
+// and ends it there (FileSystem::SetLength). False when the open, a write,
+// the length or the close failed.
 bool WriteFileBytes(fileio::FileSystem& files, const char* path, const char* data,
                     std::size_t size);
 

@@ -1,5 +1,5 @@
 // The files as the text files, the replace run, its backups and its undo
-// reach them: open, read, write, close, with the same meaning on Windows
+// reach them: open, read, write, set the length, close, with the same meaning on Windows
 // (CreateFileA and friends) and POSIX, behind one interface that is handed
 // to whatever touches a file. SystemFileSystem() is the real one; tests
 // hand in one that makes writes or closes fail, or reads and writes small.
@@ -52,11 +52,15 @@ class FileSystem {
   // not null, receives the file's size (from the same look at the file that
   // tells it is a regular one), or -1 when the system did not say.
   virtual File OpenForReading(const char* path, std::int64_t* size) = 0;
-  // Write access, others may read and write; creates the file with normal
-  // attributes or cuts it to length 0. Fails on a directory (and, on POSIX,
-  // on a FIFO without a reader, without waiting), but does not look at the
-  // kind of file otherwise: it is for paths just read with OpenForReading,
-  // and spares each rewrite that system call.
+  // Write access, others may read and write; opens the file as it is,
+  // bytes and length untouched (writes go over its own blocks, from the
+  // first byte: the writer ends it with SetLength), or creates it with
+  // normal attributes when it is gone. A hidden or system file on Windows
+  // opens like any other, its attributes kept; a read-only one fails.
+  // Fails on a directory (and, on POSIX, on a FIFO without a reader,
+  // without waiting), but does not look at the kind of file otherwise: it
+  // is for paths just read with OpenForReading, and spares each rewrite
+  // that system call.
   virtual File OpenForWriting(const char* path) = 0;
   // Write access to a new file; fails when path exists (never overwrites).
   virtual File CreateNew(const char* path) = 0;
@@ -67,6 +71,11 @@ class FileSystem {
   virtual std::int64_t ReadSome(const File& file, void* buffer, std::size_t size) = 0;
   // Writes all size bytes, retrying short writes; false on failure.
   virtual bool WriteAll(const File& file, const void* data, std::size_t size) = 0;
+  // Makes the file length bytes long: what lies beyond is cut away, a
+  // shorter file grows with zeros. The write position is left at length
+  // on Windows, unmoved on POSIX: call it after the last write. False on
+  // failure, the length then unknown.
+  virtual bool SetLength(const File& file, std::int64_t length) = 0;
   // Closes the file; false when the system reports the close failed. A
   // file that is not open closes successfully.
   virtual bool Close(File& file) = 0;

@@ -47,7 +47,9 @@ class PosixFileSystem final : public FileSystem {
     // ENXIO instead of blocking. No look at the file's kind: the run opens
     // for writing only what it has just read as a regular file. O_CREAT
     // only when the file is gone: an open that may create locks the folder.
-    const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    // No O_TRUNC: a file cut to length 0 and written again is pushed to
+    // the disk at its close on ext4; written over, it is not.
+    const int flags = O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     int fd = ::open(path, flags);
     if (fd < 0 && errno == ENOENT) fd = ::open(path, flags | O_CREAT, 0666);
     return fd < 0 ? Failed(errno) : File(fd);
@@ -84,6 +86,13 @@ class PosixFileSystem final : public FileSystem {
       size -= static_cast<std::size_t>(put);
     }
     return true;
+  }
+
+  bool SetLength(const File& file, std::int64_t length) override {
+    for (;;) {
+      if (::ftruncate(Fd(file), static_cast<off_t>(length)) == 0) return true;
+      if (errno != EINTR) return false;
+    }
   }
 
   bool Close(File& file) override {

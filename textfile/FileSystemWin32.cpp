@@ -50,9 +50,16 @@ class Win32FileSystem final : public FileSystem {
 
   File OpenForWriting(const char* path) override {
     // No look at the file's kind: the run opens for writing only what it
-    // has just read as a disk file.
-    const HANDLE h = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // has just read as a disk file. OPEN_EXISTING, not CREATE_ALWAYS: the
+    // file is not cut (it is written over, then SetLength ends it), keeps
+    // its attributes and streams, and a hidden or system file opens too.
+    // OPEN_ALWAYS, which may create, only when the file is gone.
+    const std::wstring wide = SystemPath(path);
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND)
+      h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     return h == INVALID_HANDLE_VALUE ? Failed() : File(reinterpret_cast<std::intptr_t>(h));
   }
 
@@ -85,6 +92,12 @@ class Win32FileSystem final : public FileSystem {
       size -= put;
     }
     return true;
+  }
+
+  bool SetLength(const File& file, std::int64_t length) override {
+    LARGE_INTEGER at;
+    at.QuadPart = length;
+    return SetFilePointerEx(H(file), at, nullptr, FILE_BEGIN) && SetEndOfFile(H(file));
   }
 
   bool Close(File& file) override {

@@ -13,6 +13,7 @@ FileWriter::FileWriter(fileio::FileSystem& files)
 bool FileWriter::Open(const char* path) {
   files_.Close(file_);
   cursor_ = buffer_.get();
+  written_ = 0;
   ok_ = true;
   file_ = files_.OpenForWriting(path);
   return file_.IsOpen();
@@ -21,7 +22,7 @@ bool FileWriter::Open(const char* path) {
 void FileWriter::PutLong(const char* p, std::size_t n) {
   while (n > 0 && ok_) {
     if (cursor_ == buffer_.get() && n >= block_) {
-      ok_ = files_.WriteAll(file_, p, block_);  // a whole block, straight from the piece
+      Write(p, block_);  // a whole block, straight from the piece
       p += block_;
       n -= block_;
       continue;
@@ -35,14 +36,21 @@ void FileWriter::PutLong(const char* p, std::size_t n) {
   }
 }
 
+void FileWriter::Write(const char* p, std::size_t n) {
+  ok_ = files_.WriteAll(file_, p, n);
+  written_ += static_cast<std::int64_t>(n);
+}
+
 void FileWriter::Flush() {
-  if (ok_ && cursor_ > buffer_.get())
-    ok_ = files_.WriteAll(file_, buffer_.get(), static_cast<std::size_t>(cursor_ - buffer_.get()));
+  if (ok_ && cursor_ > buffer_.get()) Write(buffer_.get(), static_cast<std::size_t>(cursor_ - buffer_.get()));
   cursor_ = buffer_.get();
 }
 
 bool FileWriter::Close() {
   Flush();
+  // Only after writes that all went through: a failed one leaves the file
+  // to be put back whole.
+  if (ok_) ok_ = files_.SetLength(file_, written_);
   const bool closed = files_.Close(file_);
   const bool written = ok_;
   ok_ = true;

@@ -10,9 +10,14 @@
 // piece is dealt with before Put returns, so the caller may change it at
 // once. The writer keeps its block and serves one file after another; the
 // bytes go through the file system it was given unchanged.
+//
+// The file is written over from its first byte and ended where the new
+// bytes end (FileSystem::SetLength) at the close: until then it holds the
+// bytes written so far followed by the rest of what it held.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -24,9 +29,10 @@ class FileWriter {
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
-  // Opens path for writing (FileSystem::OpenForWriting: created, or cut to
-  // length 0 at once). False when it cannot be opened; the file is then as
-  // it was. A file still open from before is closed first, unreported.
+  // Opens path for writing (FileSystem::OpenForWriting: created, or opened
+  // as it is, to be written over). False when it cannot be opened; the file
+  // is then as it was. A file still open from before is closed first,
+  // unreported.
   bool Open(const char* path);
 
   // Appends n bytes. After a failed write the rest is dropped.
@@ -44,14 +50,18 @@ class FileWriter {
   // True once a write of this file has failed.
   bool Failed() const { return !ok_; }
 
-  // Writes what is gathered and closes the file. False when any write of
-  // this file or the close failed: the file may then hold less than was put.
+  // Writes what is gathered, sets the file's length to the bytes put and
+  // closes it. False when any write of this file, the length or the close
+  // failed: the file may then hold less than was put, or some of its old
+  // bytes after the new ones.
   bool Close();
 
  private:
   // Put for a piece that fills the block or passes its end.
   void PutLong(const char* p, std::size_t n);
   void Flush();
+  // Writes n bytes at p to the file, counting them.
+  void Write(const char* p, std::size_t n);
 
   // memcpy, with pieces of up to 16 bytes moved as two overlapping words,
   // without a call.
@@ -84,5 +94,6 @@ class FileWriter {
   std::unique_ptr<char[]> buffer_;  // the gathered bytes, block_ of them at most
   char* cursor_;                    // the end of the gathered bytes
   char* end_;                       // buffer_ + block_
+  std::int64_t written_ = 0;        // bytes of this file written so far
   bool ok_ = true;                  // false from the first failed write on
 };

@@ -57,10 +57,12 @@ struct TextWriterDeleter {
 };
 using TextWriterPtr = std::unique_ptr<TextWriter, TextWriterDeleter>;
 
-// Opens path for writing, creating it (normal attributes) or cutting it to
-// length 0 at once. Null when it cannot be opened; the file is then as it
-// was: missing folder, a directory, read-only (on Windows also hidden or
-// system), access refused, held by another program without share-write.
+// Opens path for writing, creating it (normal attributes) or opening it as
+// it is: the text is written over its bytes and CloseTextFile ends it where
+// the text ends. Null when it cannot be opened; the file is then as it
+// was: missing folder, a directory, read-only, access refused, held by
+// another program without share-write. A hidden or system file on Windows
+// opens like any other and keeps its attributes.
 TextWriterPtr CreateTextFile(const char* path, fileio::FileSystem& files);
 
 // Appends s up to its NUL (or its first length bytes) in text form. Returns
@@ -69,7 +71,8 @@ TextWriterPtr CreateTextFile(const char* path, fileio::FileSystem& files);
 bool WriteText(TextWriter& writer, const char* s);
 bool WriteText(TextWriter& writer, const char* s, std::size_t length);
 
-// Writes out what is buffered and closes the file. False when this or any
-// earlier write of the writer failed, or the close failed: the file may
-// then hold less than was written.
+// Writes out what is buffered, ends the file after the text written and
+// closes it. False when this or any earlier write of the writer failed, or
+// setting the length or the close failed: the file may then hold less than
+// was written, or some of its old bytes after it.
 bool CloseTextFile(TextWriterPtr writer);

@@ -1,8 +1,9 @@
 // A file system for tests: the running system's files, with faults on
-// demand: writes that fail after a number of bytes (a full disk), a close
-// that fails, reads and writes cut into small blocks, and a hook run before
-// each open for writing (another program changing the file in between),
-// opens for writing counted or refused (a read-only file).
+// demand: writes that fail after a number of bytes (a full disk), setting a
+// file's length that fails, a close that fails, reads and writes cut into
+// small blocks, and a hook run before each open for writing (another
+// program changing the file in between), opens for writing counted or
+// refused (a read-only file).
 // A fresh object has no faults; each test makes its own.
 #pragma once
 
@@ -26,9 +27,16 @@ class FaultyFileSystem : public fileio::FileSystem {
   }
   // Writes work again.
   void StopFailingWrites() { writeBudget_ = -1; }
-  // Lets the next closes closes succeed and fails the one after them (0:
-  // the next close fails), to reach a close that follows others, such as a
-  // rewrite's after its read's.
+  // The set-length call after the next calls ones fails (0: the next one;
+  // -1: none), and the failures - 1 calls after it too; the length is then
+  // left as it was (a file that shrinks keeps its old bytes after the new
+  // ones).
+  void FailSetLengthAfter(int calls, int failures = 1) {
+    setLengthsUntilFault_ = calls + 1;
+    setLengthFailuresLeft_ = failures;
+  }
+  // The close after the next closes closes fails (0: the next one), to
+  // reach a close that follows others, such as a rewrite's after its read's.
   void FailCloseAfter(int closes) { closesUntilFault_ = closes + 1; }
   // At most bytes per read and write call (0: the system's sizes), to put
   // block boundaries everywhere.
@@ -67,6 +75,14 @@ class FaultyFileSystem : public fileio::FileSystem {
     system_.WriteAll(file, data, allowed);
     Injected(kDiskFull);
     return false;
+  }
+  bool SetLength(const fileio::File& file, std::int64_t length) override {
+    if (setLengthsUntilFault_ > 0 && --setLengthsUntilFault_ == 0) {
+      if (--setLengthFailuresLeft_ > 0) setLengthsUntilFault_ = 1;
+      Injected(kDiskFull);
+      return false;
+    }
+    return system_.SetLength(file, length);
   }
   bool Close(fileio::File& file) override {
     if (!file.IsOpen()) return true;
@@ -109,6 +125,8 @@ class FaultyFileSystem : public fileio::FileSystem {
   fileio::FileSystem& system_ = fileio::SystemFileSystem();
   std::int64_t writeBudget_ = -1;  // bytes until writes fail; -1: never
   int writeFailuresLeft_ = -1;     // failures before writes work again; -1: no end
+  int setLengthsUntilFault_ = 0;   // the set-length call that fails, counting from 1; 0: none
+  int setLengthFailuresLeft_ = 0;  // failing set-length calls from that one on
   int closesUntilFault_ = 0;       // the close that fails, counting from 1; 0: none
   std::size_t blockSize_ = 0;      // 0: the system's sizes
   bool refuseOpenForWriting_ = false;

@@ -7,7 +7,9 @@
 // first must report the same and leave the bytes alone. Each input is also
 // run as the file in text form that holds the same text, which the run
 // rewrites over its own bytes. The in-memory rewrite (LineReplacer,
-// RewriteText, RewriteFileBytes) is held against the same reference.
+// RewriteText, RewriteFileBytes) is held against the same reference. Then
+// the rewrite again with its length failing to be set, and with a write
+// failing part way: the file must hold its original bytes after either.
 //
 // Input: a typed search field, a typed replacement field, a block size byte
 // (0: the normal size), then the file's bytes. Typed strings may hold a NUL,
@@ -73,6 +75,39 @@ void CheckRun(FaultyFileSystem& files, const std::string& path, const std::strin
   fuzz::Expect(report.changed == (want.bytes != original), "wrong changed report");
 }
 
+// The run over original with the length failing to be set, then with the
+// writes failing after failAfter bytes: either it fails and the file holds
+// its original bytes again, or it is done without reaching the fault and
+// the file holds the new bytes.
+void CheckFailedRuns(FaultyFileSystem& files, const std::string& path,
+                     const std::string& typedSearch, const std::string& typedReplacement,
+                     const std::string& original, const Expected& want, std::size_t failAfter) {
+  for (const bool lengthFails : {true, false}) {
+    fuzz::PutBytes(path, original);
+    if (lengthFails) files.FailSetLengthAfter(0);
+    else files.FailWritesAfter(static_cast<std::int64_t>(failAfter), 1);
+    RecordingSink sink;
+    RunOptions options;
+    options.files = &files;
+    RunReplace(OneFileList(path), typedSearch, typedReplacement, sink, options);
+    files.FailSetLengthAfter(-1);
+    files.StopFailingWrites();
+    const std::string now = fuzz::GetBytes(path);
+    if (sink.failures == 1) {
+      fuzz::ExpectSame(now, original, "a failed rewrite did not put the original back");
+    } else {
+      fuzz::Expect(sink.done.size() == 1, "the run did not report one file");
+      fuzz::ExpectSame(now, want.bytes, "a rewrite past its fault differs from the reference");
+      // Done without reaching the fault: the file is not text, its bytes
+      // would not change (where such a file is not written), or every
+      // write went through before the fault.
+      const bool reachesNoFault = want.skippedNotText || want.bytes == original ||
+                                  (!lengthFails && want.bytes.size() <= failAfter);
+      fuzz::Expect(reachesNoFault, "a rewrite whose fault was reached was reported done");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -112,6 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::PutBytes(path, file);
     CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/true);
     CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/false);
+    CheckFailedRuns(files, path, typedSearch, typedReplacement, file, want,
+                    static_cast<std::size_t>(block) * 7 % (want.bytes.size() + 1));
     if (file == textForm) break;  // the input was in text form already
   }
   return 0;

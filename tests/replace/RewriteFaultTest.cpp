@@ -1,7 +1,8 @@
 // A rewrite that fails never loses the file: a write failing after any
-// number of bytes, a failing close, putting the original back failing too,
-// and files that cannot be opened for writing (read-only, held by another
-// program) in the middle of a list. A real full disk is the bad-input tests'
+// number of bytes, the length that cannot be set (files that grow, shrink,
+// keep their length, become empty), a failing close, putting the original
+// back failing too, and files that cannot be opened for writing
+// (read-only, held by another program) in the middle of a list. A real full disk is the bad-input tests'
 // (FullDiskTest.cpp, once per platform).
 #include <gtest/gtest.h>
 
@@ -85,6 +86,127 @@ TEST_F(RewriteFault, WriteFailingAfterAnyByteLeavesTheOriginal) {
       EXPECT_EQ(Bytes(second_), kOther);
       EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"f.txt", "g.txt"}));
     }
+  }
+}
+
+// How the rewrite changes a file's length.
+enum class Length { Grows, Shrinks, Keeps, Empties };
+
+struct LengthCase {
+  const char* why;
+  std::string original;
+  const char* search;
+  const char* replacement;
+  Length length;
+};
+
+// Each way of changing the length, in text form (written over its own
+// bytes) and not (written from its text).
+const LengthCase kLengthCases[] = {
+    {"grows, text form", "first a\r\nsecond a\r\nthird", "a", "bb", Length::Grows},
+    {"grows, other text", "first a\nsecond a\r\nthird", "a", "bb", Length::Grows},
+    {"shrinks, text form", "first aaa\r\nsecond aaa\r\nthird", "aaa", "b", Length::Shrinks},
+    {"shrinks, other text", "first aaa\r\r\nsecond aaa\x1Athird", "aaa", "b", Length::Shrinks},
+    {"keeps its length, text form", "first a\r\nsecond a\r\nthird", "a", "b", Length::Keeps},
+    {"keeps its length, other text", "first a\r\nthird\r", "a", "bc", Length::Keeps},
+    {"becomes empty, text form", "aaa", "aaa", "", Length::Empties},
+    {"becomes empty, other text", "aaa\r\x1A" "after", "aaa", "", Length::Empties},
+};
+
+class RewriteLength : public RewriteFault {
+ protected:
+  // The run of c over f.txt, put back to c's original first.
+  RecordingSink RunCase(const LengthCase& c) {
+    Put("f.txt", c.original);
+    RecordingSink sink;
+    RunOptions options;
+    options.files = &files_;
+    RunReplace(VectorList({first_}), c.search, c.replacement, sink, options);
+    files_.StopFailingWrites();
+    return sink;
+  }
+
+  // What the run makes of c, checked against the length the table claims.
+  static std::string Rewritten(const LengthCase& c) {
+    const std::string rewritten = reference::FileAfterRun(c.original, c.search, c.replacement).text;
+    switch (c.length) {
+      case Length::Grows: EXPECT_GT(rewritten.size(), c.original.size()) << c.why; break;
+      case Length::Shrinks: EXPECT_LT(rewritten.size(), c.original.size()) << c.why; break;
+      case Length::Keeps: EXPECT_EQ(rewritten.size(), c.original.size()) << c.why; break;
+      case Length::Empties: EXPECT_EQ(rewritten, "") << c.why; break;
+    }
+    return rewritten;
+  }
+
+  // The run failed on f.txt, which holds its original bytes again.
+  void ExpectPutBack(const RecordingSink& sink, const LengthCase& c) {
+    ASSERT_EQ(sink.order, "F");
+    EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailed);
+    EXPECT_EQ(Bytes(first_), c.original);
+    EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"f.txt", "g.txt"}));
+  }
+
+  // The run failed on f.txt, whose original bytes were saved beside it.
+  void ExpectSaved(const RecordingSink& sink, const LengthCase& c) {
+    ASSERT_EQ(sink.order, "F");
+    EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedRecovered);
+    EXPECT_EQ(sink.failed[0].recoveryPath, first_ + ".solmina-recovery");
+    EXPECT_EQ(Bytes(sink.failed[0].recoveryPath), c.original);
+    fs::remove(sink.failed[0].recoveryPath);
+  }
+};
+
+// The file is written over its own bytes and ends where its new bytes end.
+TEST_F(RewriteLength, EndsWhereTheNewBytesEnd) {
+  for (const LengthCase& c : kLengthCases)
+  for (const std::size_t block : {std::size_t{0}, std::size_t{3}}) {
+    SCOPED_TRACE(std::string(c.why) + ", block " + std::to_string(block));
+    files_.SetBlockSize(block);
+    const RecordingSink sink = RunCase(c);
+    ASSERT_EQ(sink.order, "D");
+    EXPECT_EQ(Bytes(first_), Rewritten(c));
+  }
+}
+
+// A write failing after any byte of the new ones, or the length that
+// cannot be set: the original comes back, whatever its length against the
+// new bytes'.
+TEST_F(RewriteLength, FailingAtAnyWriteOrAtTheLengthPutsTheOriginalBack) {
+  for (const LengthCase& c : kLengthCases)
+  for (const std::size_t block : {std::size_t{0}, std::size_t{3}}) {
+    files_.SetBlockSize(block);
+    const std::string rewritten = Rewritten(c);
+    for (std::size_t k = 0; k < rewritten.size(); ++k) {
+      SCOPED_TRACE(std::string(c.why) + ", block " + std::to_string(block) +
+                   ", write fails after " + std::to_string(k));
+      files_.FailWritesAfter(static_cast<std::int64_t>(k), 1);
+      ExpectPutBack(RunCase(c), c);
+    }
+    SCOPED_TRACE(std::string(c.why) + ", block " + std::to_string(block) + ", the length fails");
+    files_.FailSetLengthAfter(0);
+    ExpectPutBack(RunCase(c), c);
+  }
+}
+
+// Putting the original back fails too, at its writes or at its length:
+// the original is saved beside the file.
+TEST_F(RewriteLength, FailingAgainWhilePuttingBackSavesTheOriginal) {
+  for (const LengthCase& c : kLengthCases) {
+    const std::string rewritten = Rewritten(c);
+    for (std::size_t k = 0; k < rewritten.size(); ++k) {
+      SCOPED_TRACE(std::string(c.why) + ", writes fail after " + std::to_string(k));
+      files_.FailWritesAfter(static_cast<std::int64_t>(k), 2);  // the rewrite and the restore
+      ExpectSaved(RunCase(c), c);
+    }
+    {
+      SCOPED_TRACE(std::string(c.why) + ", both lengths fail");
+      files_.FailSetLengthAfter(0, 2);
+      ExpectSaved(RunCase(c), c);
+    }
+    SCOPED_TRACE(std::string(c.why) + ", the length fails, then the restore's write");
+    files_.FailSetLengthAfter(0);
+    files_.FailWritesAfter(static_cast<std::int64_t>(rewritten.size()), 1);
+    ExpectSaved(RunCase(c), c);
   }
 }
 
@@ -223,6 +345,30 @@ TEST_F(RewriteFault, FileHeldByAnotherProgramStopsTheRun) {
   EXPECT_EQ(Bytes(first_), kRewritten);
   EXPECT_EQ(Bytes(second_), kOther);
   EXPECT_EQ(Bytes(third), "a\r\n");
+}
+
+// A hidden file and a system file in the list are rewritten like any other
+// and keep their attributes: the file is written over, not made anew.
+TEST_F(RewriteFault, HiddenAndSystemFilesAreRewrittenWithTheirAttributes) {
+  const struct {
+    const char* name;
+    DWORD attributes;
+  } cases[] = {{"hidden.txt", FILE_ATTRIBUTE_HIDDEN},
+               {"system.txt", FILE_ATTRIBUTE_SYSTEM},
+               {"both.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Put(c.name, kOriginal);
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), c.attributes));
+    RecordingSink sink;
+    RunReplace(VectorList({path}), "a", "bb", sink);
+    const DWORD after = GetFileAttributesA(path.c_str());
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(sink.order, "D");
+    EXPECT_EQ(Bytes(path), kRewritten);
+    ASSERT_NE(after, INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(after & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), c.attributes);
+  }
 }
 
 // Wine run as root writes read-only files anyway: there the test skips, and

@@ -247,4 +247,36 @@ TEST_F(Undo, WhenBothWritesFailTheOriginalIsSaved) {
   EXPECT_TRUE(store.Empty());
 }
 
+// The length of the restored file cannot be set, once and then twice, for
+// a file the run made longer and one it made shorter: first the file gets
+// the bytes the run left and stays kept, then the original is saved beside.
+TEST_F(Undo, TheLengthFailingLosesNeitherVersion) {
+  const struct {
+    std::string original;
+    const char* replacement;
+  } cases[] = {{"first a\nsecond a\r\n", "bbbbbb"}, {"first a\r\nsecond a\r\n", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("a replaced by \"") + c.replacement + "\"");
+    const std::string path = Put("f.txt", c.original);
+    UndoStore store(1 << 20);
+    Run(store, {path}, "a", c.replacement);
+    const std::string rewritten = Bytes(path);
+    ASSERT_NE(rewritten.size(), c.original.size());
+    files_.FailSetLengthAfter(0);
+    const UndoReport failed = store.Undo(files_);
+    ASSERT_EQ(failed.leftAlone.size(), 1u);
+    EXPECT_EQ(failed.leftAlone[0].reason, LeftAloneReason::WriteFailed);
+    EXPECT_EQ(Bytes(path), rewritten);
+    EXPECT_EQ(store.FileCount(), 1);
+
+    files_.FailSetLengthAfter(0, 2);
+    const UndoReport saved = store.Undo(files_);
+    ASSERT_EQ(saved.leftAlone.size(), 1u);
+    EXPECT_EQ(saved.leftAlone[0].reason, LeftAloneReason::WriteFailedSaved);
+    EXPECT_EQ(Bytes(saved.leftAlone[0].recoveryPath), c.original);
+    EXPECT_TRUE(store.Empty());
+    fs::remove(saved.leftAlone[0].recoveryPath);
+  }
+}
+
 }  // namespace

@@ -147,13 +147,23 @@ TEST_F(TextFileTest, NullTerminatedWriteStopsAtTheNul) {
   EXPECT_EQ(Bytes(path), "ab\r\nc");
 }
 
-TEST_F(TextFileTest, CreateEmptiesAnExistingFileAtOnce) {
-  const std::string path = Put("full.txt", std::string(100, 'q'));
-  TextWriterPtr writer = CreateTextFile(path.c_str(), fileio::SystemFileSystem());
-  ASSERT_NE(writer, nullptr);
-  EXPECT_EQ(fs::file_size(path), 0u) << "cut to length 0 before anything is written";
-  EXPECT_TRUE(CloseTextFile(std::move(writer)));
-  EXPECT_EQ(fs::file_size(path), 0u);
+// The file is written over, not cut at the open: it ends where the text
+// ends only at the close.
+TEST_F(TextFileTest, CreateWritesOverAnExistingFileAndEndsItAtTheClose) {
+  const struct {
+    const char* text;
+    const char* bytes;
+  } cases[] = {{"", ""}, {"ab\n", "ab\r\n"}, {"nine\nten", "nine\r\nten"},
+               {"longer than it was\n", "longer than it was\r\n"}};
+  for (const auto& c : cases) {
+    const std::string path = Put("full.txt", std::string(10, 'q'));
+    TextWriterPtr writer = CreateTextFile(path.c_str(), fileio::SystemFileSystem());
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(fs::file_size(path), 10u) << "not cut to length 0 at the open";
+    EXPECT_TRUE(WriteText(*writer, c.text));
+    EXPECT_TRUE(CloseTextFile(std::move(writer)));
+    EXPECT_EQ(Bytes(path), c.bytes);
+  }
 }
 
 TEST_F(TextFileTest, OpensThatFail) {

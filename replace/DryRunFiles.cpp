@@ -60,6 +60,16 @@ bool DryRunFiles::WriteAll(const fileio::File& file, const void* data, std::size
   return true;
 }
 
+// A file written here starts empty and grows by its writes, so setting its
+// length only ever cuts what was written.
+bool DryRunFiles::SetLength(const fileio::File& file, std::int64_t length) {
+  if (!IsMine(file)) return files_.SetLength(file, length);
+  Open& open = Of(file);
+  if (!open.writing || length < 0) return false;
+  open.bytes.resize(static_cast<std::size_t>(length));
+  return true;
+}
+
 bool DryRunFiles::Close(fileio::File& file) {
   if (!IsMine(file)) return files_.Close(file);
   const std::size_t slot = static_cast<std::size_t>(-2 - file.Release());

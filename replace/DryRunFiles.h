@@ -34,6 +34,7 @@ class DryRunFiles : public fileio::FileSystem {
   std::int64_t SizeOf(const fileio::File& file) override;
   std::int64_t ReadSome(const fileio::File& file, void* buffer, std::size_t size) override;
   bool WriteAll(const fileio::File& file, const void* data, std::size_t size) override;
+  bool SetLength(const fileio::File& file, std::int64_t length) override;
   bool Close(fileio::File& file) override;
   bool Exists(const char* path) override { return written_.count(path) > 0 || files_.Exists(path); }
   // Nothing is removed in a dry run.

@@ -87,9 +87,7 @@ void CheckFailedRuns(FaultyFileSystem& files, const std::string& path,
     if (lengthFails) files.FailSetLengthAfter(0);
     else files.FailWritesAfter(static_cast<std::int64_t>(failAfter), 1);
     RecordingSink sink;
-    RunOptions options;
-    options.files = &files;
-    RunReplace(OneFileList(path), typedSearch, typedReplacement, sink, options);
+    RunReplace(OneFileList(path), typedSearch, typedReplacement, sink, RunOptions(files));
     files.FailSetLengthAfter(-1);
     files.StopFailingWrites();
     const std::string now = fuzz::GetBytes(path);

@@ -119,9 +119,7 @@ class RewriteLength : public RewriteFault {
   RecordingSink RunCase(const LengthCase& c) {
     Put("f.txt", c.original);
     RecordingSink sink;
-    RunOptions options;
-    options.files = &files_;
-    RunReplace(VectorList({first_}), c.search, c.replacement, sink, options);
+    RunReplace(VectorList({first_}), c.search, c.replacement, sink, RunOptions(files_));
     files_.StopFailingWrites();
     return sink;
   }
@@ -149,7 +147,7 @@ class RewriteLength : public RewriteFault {
   // The run failed on f.txt, whose original bytes were saved beside it.
   void ExpectSaved(const RecordingSink& sink, const LengthCase& c) {
     ASSERT_EQ(sink.order, "F");
-    EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedRecovered);
+    EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailedSaved);
     EXPECT_EQ(sink.failed[0].recoveryPath, first_ + ".solmina-recovery");
     EXPECT_EQ(Bytes(sink.failed[0].recoveryPath), c.original);
     fs::remove(sink.failed[0].recoveryPath);

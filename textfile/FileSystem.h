@@ -111,7 +111,7 @@ FileSystem& SystemFileSystem();
 constexpr int kNotARegularFile = -1;
 
 // The system's words for a LastError() code ("No such file or directory";
-// on Windows its own message, in code page 932 like the paths), "not a
+// on Windows its own message, in UTF-8 like the paths), "not a
 // regular file" for kNotARegularFile, "" for 0.
 std::string ErrorText(int code);
 

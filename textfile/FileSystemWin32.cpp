@@ -153,14 +153,8 @@ std::string ErrorText(int code) {
                            wide.back() == L'.'))
     wide.pop_back();
   if (wide.empty()) return "error " + std::to_string(code);
-  // Code page 932, named: the paths beside it are in it too.
-  const int size = WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                       nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0)
-    WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), &text[0], size, nullptr,
-                        nullptr);
-  return text;
+  // UTF-8, as the paths beside it are.
+  return PathFromWide(wide);
 }
 
 }  // namespace fileio

@@ -14,6 +14,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "PathText.h"
 #else
 #include <cstring>
 #include <functional>
@@ -357,11 +359,12 @@ TEST_F(RewriteFault, HiddenAndSystemFilesAreRewrittenWithTheirAttributes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Put(c.name, kOriginal);
-    ASSERT_TRUE(SetFileAttributesA(path.c_str(), c.attributes));
+    const std::wstring wide = fileio::SystemPath(path);
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), c.attributes));
     RecordingSink sink;
-    RunReplace(VectorList({path}), "a", "bb", sink);
-    const DWORD after = GetFileAttributesA(path.c_str());
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RunReplace(VectorList({path}), "a", "bb", sink, RunOptions(files_));
+    const DWORD after = GetFileAttributesW(wide.c_str());
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(sink.order, "D");
     EXPECT_EQ(Bytes(path), kRewritten);
     ASSERT_NE(after, INVALID_FILE_ATTRIBUTES);

@@ -4,8 +4,6 @@
 // back, for the terminal, goes through UTF-16 one character at a time.
 #include <windows.h>
 
-#include <cstdio>
-
 #include "Cp932.h"
 #include "ShiftJis.h"
 
@@ -26,13 +24,6 @@ std::wstring Wide(const std::string& utf8, bool* ok) {
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
                       &wide[0], n);
   return wide;
-}
-
-std::string NotInShiftJis(char32_t c) {
-  char text[64];
-  std::snprintf(text, sizeof text, "holds U+%04lX, which Shift-JIS cannot hold",
-                static_cast<unsigned long>(c));
-  return text;
 }
 
 }  // namespace

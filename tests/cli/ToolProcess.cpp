@@ -2,9 +2,6 @@
 // CreateProcessW with inherited file handles and a quoted command line.
 #include "ToolProcess.h"
 
-#include <fstream>
-#include <iterator>
-
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -13,12 +10,11 @@
 #include <unistd.h>
 #endif
 
+#include "WholeFile.h"
+
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string Slurp(const std::string& path) { return WholeFile(path); }
 
 #ifdef _WIN32
 std::wstring Wide(const std::string& utf8) {

@@ -57,6 +57,7 @@ class TPreviewDialog : public TForm {
  private:
   fileio::FileSystem& files_;
   std::vector<PreviewRow> rows_;
+  std::size_t stopRow_ = 0;  // the first failed row, where the run stops; else rows_.size()
   std::unique_ptr<LineReplacer> replacer_;
   std::vector<std::array<std::string, 3>> lineCells_;  // of the selected row, as shown
 };

@@ -169,13 +169,16 @@ TEST_F(PreviewTest, ShiftF3ShowsEveryEntryAndWritesNothing) {
                        {asShown[1], "0", "変更なし"},
                        {asShown[2], "1", "変更: 置換、改行を CR LF に"},
                        {asShown[3], "", "ファイルを開けません。置換はここで止まります"},
-                       {asShown[4], "", "変更しません（NUL バイトを含むため、テキストではありません）"},
-                       {asShown[5], "0", "変更なし　※UTF-8 のようです（シフト JIS ではない？）"},
+                       {asShown[4], "", "実行では処理されません（4 行目で止まるため）。参考: "
+                                        "変更しません（NUL バイトを含むため、テキストではありません）"},
+                       {asShown[5], "0", "実行では処理されません（4 行目で止まるため）。参考: "
+                                         "変更なし　※UTF-8 のようです（シフトJIS ではない？）"},
                    }));
   EXPECT_EQ(selected, 0) << "the first row whose text changes";
-  EXPECT_EQ(lines, (std::vector<Row>{{"2", "置換前と置換前", "後と後"}}));
-  EXPECT_EQ(linesOfLf, (std::vector<Row>{{"2", "置換前", "後"}}));
-  EXPECT_EQ(summary, "ファイル 6　変更されるファイル 2　置換 3 件　開けないファイル 1");
+  EXPECT_EQ(lines, (std::vector<Row>{{"2", "【置換前】と【置換前】", "【後】と【後】"}}));
+  EXPECT_EQ(linesOfLf, (std::vector<Row>{{"2", "【置換前】", "【後】"}}));
+  EXPECT_EQ(summary,
+            "ファイル 6　変更されるファイル 2　置換 3 件　開けないファイル 1（ここで止まります）　処理されないファイル 2");
   EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable";
   EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, (mainRect.left + mainRect.right) / 2, 1);
   EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, (mainRect.top + mainRect.bottom) / 2, 1);
@@ -287,8 +290,8 @@ TEST_F(PreviewTest, AThousandChangedLinesAreShownThenHowManyMore) {
   Form1->Edit2->SetText("b");
   const std::vector<Row> lines = PreviewedLines();
   ASSERT_EQ(lines.size(), 1001u);
-  EXPECT_EQ(lines[0], (Row{"1", "a", "b"}));
-  EXPECT_EQ(lines[999], (Row{"1000", "a", "b"}));
+  EXPECT_EQ(lines[0], (Row{"1", "【a】", "【b】"}));
+  EXPECT_EQ(lines[999], (Row{"1000", "【a】", "【b】"}));
   EXPECT_EQ(lines[1000], (Row{"", "（ほか 3 行）", ""}));
 }
 
@@ -301,8 +304,8 @@ TEST_F(PreviewTest, LineBreaksThatComeOrGoShowAsArrows) {
     const char *search, *replacement;
     std::vector<Row> lines;
   } cases[] = {
-      {"y\\n", "Y", {{"2", "xy↵", "xY"}}},
-      {" ", "\\n", {{"1", "a b", "a↵b"}}},
+      {"y\\n", "Y", {{"2", "x【y↵】", "x【Y】"}}},
+      {" ", "\\n", {{"1", "a【 】b", "a【↵】b"}}},
   };
   for (const auto& c : cases) {
     Form1->Edit1->SetText(c.search);
@@ -311,17 +314,95 @@ TEST_F(PreviewTest, LineBreaksThatComeOrGoShowAsArrows) {
   }
 }
 
-// A line longer than a cell takes is cut after a whole character.
-TEST_F(PreviewTest, LongLinesAreCutAfterAWholeCharacter) {
+// A changed line is shown from a little before its first change, each
+// change marked, cut with "…" where it goes on: a change far into a long
+// line shows, and so do two changes in one line; a line longer than a cell
+// holds is cut after a whole character.
+TEST_F(PreviewTest, ChangedLinesShowAroundTheirFirstChangeWithEachChangeMarked) {
   guitest::TempFolder folder;
+  std::string body;
+  for (int i = 0; i < 600; ++i) body += "本文";
   const std::string head(1023, 'x');
-  Form1->ListBox1->Items->Add(folder.Write("long.txt", "a" + head.substr(1) + Sjis("表") + "tail a\r\n"));
+  const struct {
+    std::string line, search, replacement;
+    Row shown;
+  } cases[] = {
+      {body + "旧社名です", "社名", "会社名",
+       {"1", "…文本文本文本文本文旧【社名】です", "…文本文本文本文本文旧【会社名】です"}},
+      {"株式会社ソルミナ様、いつもお世話になっております。ソルミナの件です。", "ソルミナ", "ＳＯＬ",
+       {"1", "株式会社【ソルミナ】様、いつもお世話になっております。【ソルミナ】の件です。",
+        "株式会社【ＳＯＬ】様、いつもお世話になっております。【ＳＯＬ】の件です。"}},
+      {"a" + head + "表tail", "a", "b",
+       {"1", "【a】" + head.substr(0, 512 - 3) + "…", "【b】" + head.substr(0, 512 - 3) + "…"}},
+  };
+  for (const auto& c : cases) {
+    Form1->ListBox1->Items->Clear();
+    Form1->ListBox1->Items->Add(folder.Write("line.txt", Sjis(c.line) + "\r\n"));
+    Form1->Edit1->SetText(c.search);
+    Form1->Edit2->SetText(c.replacement);
+    EXPECT_EQ(PreviewedLines(), (std::vector<Row>{c.shown})) << c.search;
+  }
+}
+
+// A file listed twice: the second row is what the run does to the file the
+// first leaves, and says so; then the run writes just that. A file the run
+// cannot open stops it: the rows after it say the run never gets there, and
+// the summary counts only what the run would do.
+TEST_F(PreviewTest, AFileListedTwiceAndTheRowsAfterAStopShowWhatTheRunDoes) {
+  guitest::TempFolder folder;
+  const std::string a = folder.Write("a.txt", Sjis("旧社名\r\n"));
+  const std::string b = folder.Write("b.txt", Sjis("社名\r\n"));
+  const std::string missing = folder.Path() + "\\missing.txt";
+  const std::string c = folder.Write("c.txt", Sjis("社名\r\n"));
+  for (const std::string& p : {a, a, b, missing, c}) Form1->ListBox1->Items->Add(p);
+  Form1->Edit1->SetText("社名");
+  Form1->Edit2->SetText("社名社名");
+  std::vector<Row> files, linesOfSecond;
+  std::string summary;
+  WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+    files = Rows(*dialog.FileView, 3);
+    summary = dialog.SummaryLabel->Caption();
+    dialog.FileView->SetItemIndex(1);
+    linesOfSecond = Rows(*dialog.LineView, 3);
+    dialog.Close();
+  });
+  Form1->Preview1->Click();
+  ASSERT_TRUE(shown.Came());
+  auto shownPath = [](const std::string& p) { return Utf8(WidenCp932(p)); };
+  EXPECT_EQ(files, (std::vector<Row>{
+                       {shownPath(a), "1", "変更: 置換"},
+                       {shownPath(a), "2", "変更: 置換　※1 行目と同じファイル（その置換の後の内容に置換）"},
+                       {shownPath(b), "1", "変更: 置換"},
+                       {shownPath(missing), "", "ファイルを開けません。置換はここで止まります"},
+                       {shownPath(c), "1", "実行では処理されません（4 行目で止まるため）。参考: 変更: 置換"},
+                   }));
+  EXPECT_EQ(linesOfSecond, (std::vector<Row>{{"1", "旧【社名社名】", "旧【社名社名社名社名】"}}));
+  EXPECT_EQ(summary,
+            "ファイル 5　変更されるファイル 3　置換 4 件　開けないファイル 1（ここで止まります）　処理されないファイル 1");
+
+  Form1->Button3->Click();
+  EXPECT_EQ(guitest::ReadFileBytes(a), Sjis("旧社名社名社名社名\r\n")) << "what the second row said";
+  EXPECT_EQ(guitest::ReadFileBytes(c), Sjis("社名\r\n")) << "the run stopped before it";
+}
+
+// Counts of more than three digits are written with commas.
+TEST_F(PreviewTest, LargeCountsHaveThousandsSeparators) {
+  guitest::TempFolder folder;
+  Form1->ListBox1->Items->Add(folder.Write("many.txt", std::string(1234, 'a') + "\r\n"));
   Form1->Edit1->SetText("a");
   Form1->Edit2->SetText("b");
-  const std::vector<Row> lines = PreviewedLines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0][1], "a" + head.substr(1) + "表…");
-  EXPECT_EQ(lines[0][2], "b" + head.substr(1) + "表…");
+  std::vector<Row> files;
+  std::string summary;
+  WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+    files = Rows(*dialog.FileView, 3);
+    summary = dialog.SummaryLabel->Caption();
+    dialog.Close();
+  });
+  Form1->Preview1->Click();
+  ASSERT_TRUE(shown.Came());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0][1], "1,234");
+  EXPECT_EQ(summary, "ファイル 1　変更されるファイル 1　置換 1,234 件");
 }
 
 TEST_F(PreviewTest, ResizingStretchesTheListsAndKeepsTheButtonsInTheCorner) {
@@ -352,7 +433,8 @@ TEST_F(PreviewTest, ResizingStretchesTheListsAndKeepsTheButtonsInTheCorner) {
 }
 
 // Esc during the preview's pass stops it after the file in hand, as it stops
-// a run: the same box, the inputs unlocked, no dialog, nothing written.
+// a run: a box that says nothing was written, the inputs unlocked, no
+// dialog, nothing written.
 TEST_F(PreviewTest, EscDuringThePassStopsItWithTheRunsBoxAndNoDialog) {
   guitest::TempFolder folder;
   const int kFiles = 40, kEscAt = 9;
@@ -377,9 +459,39 @@ TEST_F(PreviewTest, EscDuringThePassStopsItWithTheRunsBoxAndNoDialog) {
   const MessageDialogRequest& box = recorder.messageDialogs[0];
   EXPECT_EQ(box.caption, L"確認");
   EXPECT_EQ(box.type, mtInformation);
-  EXPECT_EQ(Utf8(box.text), "中止しました\n処理したファイル: " + std::to_string(kEscAt + 1) + " / " +
-                                std::to_string(kFiles));
+  EXPECT_EQ(Utf8(box.text), "プレビューを中止しました。ファイルは何も変更していません。\n読んだファイル: " +
+                                std::to_string(kEscAt + 1) + " / " + std::to_string(kFiles));
   EXPECT_TRUE(AllInputsEnabled());
   for (const std::string& p : paths) EXPECT_EQ(guitest::ReadFileBytes(p), "a\nb\r\n");
   EXPECT_FALSE(Form1->Undo1->Enabled()) << "a preview keeps nothing to undo";
+}
+
+// Tab to a button makes it the one drawn as default (Enter clicks it); the
+// focus elsewhere gives the look back to 閉じる, the default button.
+TEST_F(PreviewTest, OnlyOneButtonIsDrawnAsDefaultWhileTabbing) {
+  guitest::TempFolder folder;
+  Form1->ListBox1->Items->Add(folder.Write("a.txt", "a\r\n"));
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  auto looksDefault = [](const TButton& button) {
+    return (GetWindowLongW(button.Handle(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+  std::vector<std::pair<bool, bool>> looks;  // (ソルミナ, 閉じる) after each step
+  WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+    dialog.LineView->SetFocus();
+    for (int step = 0; step < 3; ++step) {
+      looks.emplace_back(looksDefault(*dialog.RunButton), looksDefault(*dialog.CloseButton));
+      PressKeys({VK_TAB});
+    }
+    looks.emplace_back(looksDefault(*dialog.RunButton), looksDefault(*dialog.CloseButton));
+    dialog.Close();
+  });
+  Form1->Preview1->Click();
+  ASSERT_TRUE(shown.Came());
+  EXPECT_EQ(looks, (std::vector<std::pair<bool, bool>>{
+                       {false, true},  // the lines focused
+                       {true, false},  // ソルミナ focused
+                       {false, true},  // 閉じる focused
+                       {false, true},  // the files focused
+                   }));
 }

@@ -6,7 +6,6 @@
 # so its programs are built and not run. Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")"
-ROOT=$PWD
 source scripts/ensure-packages.sh
 source scripts/xvfb.sh
 source scripts/ctest-count.sh

@@ -163,6 +163,28 @@ std::string LineCell(const MarkedLine& line) {
   return Utf8(wide);
 }
 
+// The whole line for a tooltip: LFs as ↵, uncut.
+std::string WholeLine(const std::string& bytes) {
+  std::wstring wide = WidenCp932(bytes);
+  for (wchar_t& c : wide)
+    if (c == L'\n') c = L'\u21B5';
+  return Utf8(wide);
+}
+
+// A path for the ファイル column: the file's name first, then its folder,
+// so that files in one long folder are told apart however narrow the
+// column. The last \ or / at a character start (never a second byte) ends
+// the folder; a path without one is shown as it is.
+std::string NameThenFolder(const std::string& path) {
+  std::size_t slash = std::string::npos;
+  for (std::size_t i = 0; i < path.size(); i += IsLeadByte(path[i]) && i + 1 < path.size() ? 2 : 1)
+    if (path[i] == '\\' || path[i] == '/') slash = i;
+  if (slash == std::string::npos) return Utf8(WidenCp932(path));
+  // The folder without its last separator, but a drive's root keeps it (C:\).
+  const std::size_t folderEnd = slash > 0 && path[slash - 1] == ':' ? slash + 1 : slash;
+  return Utf8(WidenCp932(path.substr(slash + 1))) + "　" + Utf8(WidenCp932(path.substr(0, folderEnd)));
+}
+
 // The cells of one changed line: both sides without their line end when
 // both keep it, so that only breaks that come or go show.
 std::array<std::string, 3> ChangedLineCells(const LineReplacer& replacer, const ChangedLine& line) {
@@ -188,6 +210,10 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files)
   SetBorderIcons(biSystemMenu | biMaximize);
   SetPosition(poMainFormCenter);
   SetClientSize(560, 371);
+  // Not below the designed size: the form's scroll bars count its right-
+  // and bottom-anchored controls at their designed places (see TForm), so
+  // any smaller size would scroll (and overlap nothing only thanks to that).
+  SetMinClientSize(560, 371);
   SetFont("ＭＳ Ｐゴシック", -12);
 
   FileView = new TListView(this);
@@ -198,8 +224,10 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files)
   FileView->AddColumn("ファイル", 250);
   FileView->AddColumn("置換数", 50, taRightJustify);
   FileView->AddColumn("内容", 220);
+  FileView->SetStretchColumn(2);
   FileView->OnSelectItem = Handler(this, &TPreviewDialog::FileViewSelectItem);
   FileView->OnData = [this](int item, int column) { return FileViewData(item, column); };
+  FileView->OnInfoTip = [this](int item) { return FileViewTip(item); };
 
   LinesLabel = new TLabel(this);
   LinesLabel->SetParent(this);
@@ -208,17 +236,19 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files)
 
   LineView = new TListView(this);
   LineView->SetParent(this);
-  LineView->SetBounds(8, 180, 544, 150);
+  LineView->SetBounds(8, 180, 544, 134);
   LineView->SetAnchors(akLeft | akTop | akRight | akBottom);
   LineView->SetTabOrder(1);
   LineView->AddColumn("行", 50);
   LineView->AddColumn("変更前", 235);
   LineView->AddColumn("変更後", 235);
   LineView->OnData = [this](int item, int column) { return LineViewData(item, column); };
+  LineView->OnInfoTip = [this](int item) { return LineViewTip(item); };
 
+  // On a line of its own: a long summary never runs under the buttons.
   SummaryLabel = new TLabel(this);
   SummaryLabel->SetParent(this);
-  SummaryLabel->SetBounds(8, 343, 0, 12);
+  SummaryLabel->SetBounds(8, 320, 0, 12);
   SummaryLabel->SetAnchors(akLeft | akBottom);
 
   RunButton = new TButton(this);
@@ -263,10 +293,21 @@ std::string TPreviewDialog::FileViewData(int item, int column) {
   if (item < 0 || static_cast<std::size_t>(item) >= rows_.size()) return std::string();
   const PreviewRow& row = rows_[static_cast<std::size_t>(item)];
   switch (column) {
-    case 0: return Utf8(WidenCp932(row.Path()));
+    case 0: return NameThenFolder(row.Path());
     case 1: return row.failed || row.report.skippedNotText ? std::string() : Count(row.report.replacements);
     default: return ContentText(row, static_cast<std::size_t>(item), stopRow_);
   }
+}
+
+std::string TPreviewDialog::FileViewTip(int item) {
+  if (item < 0 || static_cast<std::size_t>(item) >= rows_.size()) return std::string();
+  const PreviewRow& row = rows_[static_cast<std::size_t>(item)];
+  return Utf8(WidenCp932(row.Path())) + "\n" + FileViewData(item, 2);
+}
+
+std::string TPreviewDialog::LineViewTip(int item) {
+  if (item < 0 || static_cast<std::size_t>(item) >= lineTips_.size()) return std::string();
+  return lineTips_[static_cast<std::size_t>(item)];
 }
 
 std::string TPreviewDialog::LineViewData(int item, int column) {
@@ -278,6 +319,7 @@ std::string TPreviewDialog::LineViewData(int item, int column) {
 void TPreviewDialog::FileViewSelectItem(TObject*) {
   const int index = FileView->ItemIndex();
   lineCells_.clear();
+  lineTips_.clear();
   if (index >= 0 && static_cast<std::size_t>(index) < rows_.size() && replacer_) {
     const PreviewRow& row = rows_[static_cast<std::size_t>(index)];
     if (!row.failed && !row.report.skippedNotText && row.report.notes.textChanged) {
@@ -285,7 +327,11 @@ void TPreviewDialog::FileViewSelectItem(TObject*) {
                                                     RewritesBefore(rows_, row));
       if (lines.status == PreviewRead::CannotRead) lineCells_.push_back(NoteCells("（ファイルを読めません）"));
       if (lines.status == PreviewRead::NotText) lineCells_.push_back(NoteCells("（テキストではありません）"));
-      for (const ChangedLine& line : lines.lines) lineCells_.push_back(ChangedLineCells(*replacer_, line));
+      for (const ChangedLine& line : lines.lines) {
+        lineCells_.push_back(ChangedLineCells(*replacer_, line));
+        lineTips_.resize(lineCells_.size() - 1);
+        lineTips_.push_back("変更前: " + WholeLine(line.before) + "\n変更後: " + WholeLine(line.after));
+      }
       if (lines.more > 0) lineCells_.push_back(NoteCells("（ほか " + Count(lines.more) + " 行）"));
     }
   }

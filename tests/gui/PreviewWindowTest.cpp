@@ -162,8 +162,9 @@ TEST_F(PreviewTest, ShiftF3ShowsEveryEntryAndWritesNothing) {
   PressKeys({VK_SHIFT, VK_F3});
 
   ASSERT_TRUE(shown.Came()) << "no preview dialog";
-  std::vector<std::string> asShown;  // the paths as the window shows them
-  for (const std::string& p : paths) asShown.push_back(Utf8(WidenCp932(p)));
+  std::vector<std::string> asShown;  // the paths as the window shows them: the name, then the folder
+  for (const std::string& p : paths)
+    asShown.push_back(Utf8(WidenCp932(p.substr(folder.Path().size() + 1))) + "　" + Utf8(WidenCp932(folder.Path())));
   EXPECT_EQ(files, (std::vector<Row>{
                        {asShown[0], "2", "変更: 置換"},
                        {asShown[1], "0", "変更なし"},
@@ -368,7 +369,9 @@ TEST_F(PreviewTest, AFileListedTwiceAndTheRowsAfterAStopShowWhatTheRunDoes) {
   });
   Form1->Preview1->Click();
   ASSERT_TRUE(shown.Came());
-  auto shownPath = [](const std::string& p) { return Utf8(WidenCp932(p)); };
+  auto shownPath = [&folder](const std::string& p) {
+    return Utf8(WidenCp932(p.substr(folder.Path().size() + 1))) + "　" + Utf8(WidenCp932(folder.Path()));
+  };
   EXPECT_EQ(files, (std::vector<Row>{
                        {shownPath(a), "1", "変更: 置換"},
                        {shownPath(a), "2", "変更: 置換　※1 行目と同じファイル（その置換の後の内容に置換）"},
@@ -494,4 +497,89 @@ TEST_F(PreviewTest, OnlyOneButtonIsDrawnAsDefaultWhileTabbing) {
                        {false, true},  // 閉じる focused
                        {false, true},  // the files focused
                    }));
+}
+
+// The tooltip a list view gives for an item, asked as the control asks its
+// parent (LVN_GETINFOTIPW).
+std::string InfoTip(TListView& view, int item) {
+  wchar_t buffer[4096] = L"cut label";
+  NMLVGETINFOTIPW tip{};
+  tip.hdr.hwndFrom = view.Handle();
+  tip.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(view.Handle()));
+  tip.hdr.code = LVN_GETINFOTIPW;
+  tip.pszText = buffer;
+  tip.cchTextMax = 4096;
+  tip.iItem = item;
+  SendMessageW(GetParent(view.Handle()), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+  return Utf8(buffer);
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+  RECT both;
+  return IntersectRect(&both, &a, &b) != 0;
+}
+
+// Two long names in one long folder are told apart: the name comes first.
+// The 内容 column takes what the dialog's width leaves; tooltips give the
+// whole path and texts; the dialog cannot be made so small that its parts
+// overlap.
+TEST_F(PreviewTest, ColumnsTakeTheWidthNamesComeFirstTooltipsGiveWholeTexts) {
+  guitest::TempFolder folder;
+  const std::string deep = folder.Path() + "\\" + Sjis("お客様別") + "\\" + Sjis("二〇二六年度の見積書と請求書");
+  ASSERT_TRUE(CreateDirectoryW(WidenCp932(folder.Path() + "\\" + Sjis("お客様別")).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(WidenCp932(deep).c_str(), nullptr));
+  const std::string final = deep + "\\" + Sjis("見積書_株式会社サンプル商事_最終版.txt");
+  const std::string revised = deep + "\\" + Sjis("見積書_株式会社サンプル商事_修正版.txt");
+  for (const std::string& p : {final, revised}) {
+    HANDLE h = CreateFileW(WidenCp932(p).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD n = 0;
+    WriteFile(h, "a\r\n", 3, &n, nullptr);
+    CloseHandle(h);
+    Form1->ListBox1->Items->Add(p);
+  }
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  std::vector<Row> files;
+  std::string fileTip, lineTip;
+  int contentWidth = 0, widerContentWidth = 0, otherWidths = 0;
+  RECT client{}, files96{}, lines{}, summary{}, run{}, close{};
+  WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+    files = Rows(*dialog.FileView, 1);
+    fileTip = InfoTip(*dialog.FileView, 1);
+    lineTip = InfoTip(*dialog.LineView, 0);
+    RECT viewClient;
+    GetClientRect(dialog.FileView->Handle(), &viewClient);
+    contentWidth = dialog.FileView->ColumnWidth(2);
+    otherWidths = dialog.FileView->ColumnWidth(0) + dialog.FileView->ColumnWidth(1);
+    EXPECT_EQ(contentWidth + otherWidths, viewClient.right) << "the columns fill the list";
+    RECT outer;
+    GetWindowRect(dialog.Handle(), &outer);
+    SetWindowPos(dialog.Handle(), nullptr, 0, 0, outer.right - outer.left + 100, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    widerContentWidth = dialog.FileView->ColumnWidth(2);
+    SetWindowPos(dialog.Handle(), nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
+    GetClientRect(dialog.Handle(), &client);
+    files96 = guitest::RectInParent(dialog.FileView->Handle());
+    lines = guitest::RectInParent(dialog.LineView->Handle());
+    summary = guitest::RectInParent(dialog.SummaryLabel->Handle());
+    run = guitest::RectInParent(dialog.RunButton->Handle());
+    close = guitest::RectInParent(dialog.CloseButton->Handle());
+    dialog.Close();
+  });
+  Form1->Preview1->Click();
+  ASSERT_TRUE(shown.Came());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0][0], "見積書_株式会社サンプル商事_最終版.txt　" + Utf8(WidenCp932(deep)));
+  EXPECT_EQ(files[1][0], "見積書_株式会社サンプル商事_修正版.txt　" + Utf8(WidenCp932(deep)));
+  EXPECT_EQ(fileTip, Utf8(WidenCp932(revised)) + "\n変更: 置換");
+  EXPECT_EQ(lineTip, "変更前: a↵\n変更後: b↵");
+  EXPECT_EQ(widerContentWidth - contentWidth, 100) << "内容 takes the width";
+  EXPECT_GE(client.right, 560) << "no smaller than designed, and no scroll bar";
+  EXPECT_GE(client.bottom, 371);
+  EXPECT_FALSE(Overlap(files96, lines));
+  EXPECT_FALSE(Overlap(lines, summary));
+  EXPECT_FALSE(Overlap(summary, run) || Overlap(summary, close));
+  EXPECT_FALSE(Overlap(lines, run) || Overlap(lines, close));
+  EXPECT_FALSE(Overlap(run, close));
+  EXPECT_GT(lines.bottom - lines.top, 40) << "the lines keep some rows";
 }

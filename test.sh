@@ -6,24 +6,18 @@
 # so its programs are built and not run. Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")"
-ROOT=$PWD
 source scripts/ensure-packages.sh
 source scripts/xvfb.sh
 source scripts/ctest-count.sh
 ensure_packages || { echo "package installation failed" >&2; exit 1; }
 
 JOBS=$(nproc)
-declare -A CONFIG=(
-  [native]=""
-  [asan]="-DSOLMINA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
-  [win64]="-DCMAKE_TOOLCHAIN_FILE=$ROOT/cmake/mingw-x86_64.cmake"
-  [win32]="-DCMAKE_TOOLCHAIN_FILE=$ROOT/cmake/mingw-i686.cmake"
-)
+# The four configurations are the presets of CMakePresets.json, each
+# building in build/<name>.
 build() {  # build <name>
   local dir=build/$1
   echo "== build $1"
-  # shellcheck disable=SC2086
-  cmake -S . -B "$dir" ${CONFIG[$1]} >"$dir.configure.log" 2>&1 \
+  cmake --preset "$1" >"$dir.configure.log" 2>&1 \
     || { mkdir -p build; cat "$dir.configure.log"; return 1; }
   cmake --build "$dir" -j "$JOBS" >"$dir.build.log" 2>&1 \
     || { tail -n 60 "$dir.build.log"; return 1; }

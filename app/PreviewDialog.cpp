@@ -4,13 +4,33 @@
 
 #include "ChangedLines.h"
 #include "CharacterRule.h"
+#include "CountText.h"
 
 namespace {
 
-// Bytes of one line shown in a cell; a longer line is cut there ("…").
-constexpr std::size_t kCellBytes = 1024;
+// Characters of one line shown in a cell, and how many of them come before
+// its first change; a line cut before or after shows "…" there.
+constexpr std::size_t kCellChars = 512;
+constexpr std::size_t kCharsBeforeChange = 10;
 
-std::string Count(std::size_t n) { return std::to_string(n); }
+std::string Count(std::size_t n) { return CountText(n); }
+
+// The index of the first failed row (where the run stops), or rows.size().
+std::size_t StopRow(const std::vector<PreviewRow>& rows) {
+  std::size_t i = 0;
+  while (i < rows.size() && !rows[i].failed) ++i;
+  return i;
+}
+
+// How many entries before row (of the same path) rewrite the file first.
+int RewritesBefore(const std::vector<PreviewRow>& rows, const PreviewRow& row) {
+  int n = 0;
+  for (int i = row.failed ? -1 : row.report.listedBefore;
+       i >= 0 && static_cast<std::size_t>(i) < rows.size() && !rows[static_cast<std::size_t>(i)].failed;
+       i = rows[static_cast<std::size_t>(i)].report.listedBefore)
+    ++n;
+  return n;
+}
 
 // Why a file could not be read, as the row says it.
 const char* FailureText(FailureKind kind) {
@@ -23,69 +43,159 @@ const char* FailureText(FailureKind kind) {
 }
 
 // The 内容 cell: what a run would do to the file and why, or why nothing.
-std::string ContentText(const PreviewRow& row) {
-  if (row.failed) return std::string(FailureText(row.failure.kind)) + "。置換はここで止まります";
-  const FileReport& r = row.report;
-  if (r.skippedNotText) return "変更しません（NUL バイトを含むため、テキストではありません）";
+// A row after the one the run stops at says first that the run never
+// gets there; a path listed before says on which row.
+std::string ContentText(const PreviewRow& row, std::size_t index, std::size_t stopRow) {
   std::string text;
+  if (index > stopRow)
+    text = "実行では処理されません（" + Count(stopRow + 1) + " 行目で止まるため）。参考: ";
+  if (row.failed) {
+    text += FailureText(row.failure.kind);
+    return text + (index == stopRow ? "。置換はここで止まります" : "");
+  }
+  const FileReport& r = row.report;
+  if (r.skippedNotText) return text + "変更しません（NUL バイトを含むため、テキストではありません）";
   if (!r.changed) {
-    text = "変更なし";
+    text += "変更なし";
   } else {
     std::vector<const char*> reasons;
     if (r.notes.textChanged) reasons.push_back("置換");
     if (r.notes.formChanges & kLineEndsMadeCrLf) reasons.push_back("改行を CR LF に");
     if (r.notes.formChanges & kLoneCrDropped) reasons.push_back("単独の CR を削除");
     if (r.notes.formChanges & kEndMarkerCut) reasons.push_back("0x1A 以降を削除");
-    text = "変更: ";
+    text += "変更: ";
     for (std::size_t i = 0; i < reasons.size(); ++i) text += (i ? "、" : "") + std::string(reasons[i]);
   }
-  if (r.notes.looksLikeUtf8) text += "　※UTF-8 のようです（シフト JIS ではない？）";
+  if (r.notes.looksLikeUtf8) text += "　※UTF-8 のようです（シフトJIS ではない？）";
+  if (r.listedBefore >= 0)
+    text += "　※" + Count(static_cast<std::size_t>(r.listedBefore) + 1) +
+            " 行目と同じファイル（その置換の後の内容に置換）";
   return text;
 }
 
+// What the run would do: the rows up to the one it stops at; the rows
+// after it are counted apart.
 std::string SummaryText(const std::vector<PreviewRow>& rows) {
-  std::size_t changed = 0, replacements = 0, failed = 0;
-  for (const PreviewRow& row : rows) {
-    if (row.failed) {
-      ++failed;
-      continue;
-    }
-    changed += row.report.changed ? 1 : 0;
-    replacements += row.report.replacements;
+  const std::size_t stop = StopRow(rows);
+  std::size_t changed = 0, replacements = 0;
+  for (std::size_t i = 0; i < stop; ++i) {
+    changed += rows[i].report.changed ? 1 : 0;
+    replacements += rows[i].report.replacements;
   }
   std::string text = "ファイル " + Count(rows.size()) + "　変更されるファイル " + Count(changed) +
                      "　置換 " + Count(replacements) + " 件";
-  if (failed > 0) text += "　開けないファイル " + Count(failed);
+  if (stop < rows.size()) text += "　開けないファイル 1（ここで止まります）";
+  if (stop + 1 < rows.size()) text += "　処理されないファイル " + Count(rows.size() - stop - 1);
   return text;
 }
 
-// A file line (code page 932) for a cell: cut at kCellBytes on a character
-// boundary, shown through UTF-16, its LFs as ↵ (a replacement can put line
-// breaks into a line; a search can take the line's own).
-std::string LineCell(std::string bytes) {
-  bool cut = false;
-  if (bytes.size() > kCellBytes) {
-    std::size_t n = 0;
-    while (n < kCellBytes) n += IsLeadByte(bytes[n]) && n + 1 < bytes.size() ? 2 : 1;
-    bytes.resize(n);
-    cut = true;
+// A piece of a changed line: bytes the run keeps, or bytes it changes (a
+// match, or what replaces it).
+struct LinePiece {
+  std::string bytes;
+  bool changed = false;
+};
+using MarkedLine = std::vector<LinePiece>;
+
+void Append(MarkedLine& line, const char* p, std::size_t n, bool changed) {
+  if (!line.empty() && line.back().changed == changed)
+    line.back().bytes.append(p, n);
+  else
+    line.push_back(LinePiece{std::string(p, n), changed});
+}
+
+// The line piece as read and as the run writes it, each cut into kept and
+// changed pieces. The replacer hands on runs of the line (pointers into it)
+// and copies of the replacement: what lies between two runs was matched.
+void MarkChanges(const LineReplacer& replacer, const std::string& line, MarkedLine& before, MarkedLine& after) {
+  const char* const p = line.data();
+  const std::size_t n = line.size();
+  std::size_t consumed = 0;
+  bool replacing = false;  // the last piece handed on was a replacement
+  replacer.Rewrite(p, n, [&](const char* q, std::size_t k) {
+    if (q >= p && q < p + n) {
+      const std::size_t at = static_cast<std::size_t>(q - p);
+      if (at > consumed) {
+        Append(before, p + consumed, at - consumed, true);
+        if (!replacing) Append(after, "", 0, true);  // replaced by nothing
+      }
+      Append(before, q, k, false);
+      Append(after, q, k, false);
+      consumed = at + k;
+      replacing = false;
+    } else {
+      Append(after, q, k, true);
+      replacing = true;
+    }
+  });
+  if (consumed < n) {
+    Append(before, p + consumed, n - consumed, true);
+    if (!replacing) Append(after, "", 0, true);
   }
-  std::wstring wide = WidenCp932(bytes);
+}
+
+// A marked line for a cell: shown through UTF-16, each changed piece in
+// 【】, LFs as ↵ (a replacement can put line breaks into a line; a search
+// can take the line's own). It starts kCharsBeforeChange characters before
+// its first change and holds at most kCellChars characters; "…" where it
+// is cut.
+std::string LineCell(const MarkedLine& line) {
+  std::wstring wide;
+  std::size_t firstChange = std::wstring::npos;
+  for (const LinePiece& piece : line) {
+    if (piece.changed && firstChange == std::wstring::npos) firstChange = wide.size();
+    if (piece.changed) wide += L'\u3010';
+    wide += WidenCp932(piece.bytes);
+    if (piece.changed) wide += L'\u3011';
+  }
   for (wchar_t& c : wide)
     if (c == L'\n') c = L'\u21B5';
-  if (cut) wide += L'\u2026';
+  if (firstChange != std::wstring::npos && firstChange > kCharsBeforeChange) {
+    std::size_t from = firstChange - kCharsBeforeChange;
+    if (from > 0 && IS_LOW_SURROGATE(wide[from])) --from;
+    wide = L'\u2026' + wide.substr(from);
+  }
+  if (wide.size() > kCellChars) {
+    std::size_t to = kCellChars;
+    if (IS_LOW_SURROGATE(wide[to])) --to;
+    wide = wide.substr(0, to) + L'\u2026';
+  }
   return Utf8(wide);
 }
 
+// The whole line for a tooltip: LFs as ↵, uncut.
+std::string WholeLine(const std::string& bytes) {
+  std::wstring wide = WidenCp932(bytes);
+  for (wchar_t& c : wide)
+    if (c == L'\n') c = L'\u21B5';
+  return Utf8(wide);
+}
+
+// A path for the ファイル column: the file's name first, then its folder,
+// so that files in one long folder are told apart however narrow the
+// column. The last \ or / ends the folder (the path form is UTF-8, where
+// neither byte is ever part of another character); a path without one is
+// shown as it is.
+std::string NameThenFolder(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  if (slash == std::string::npos) return path;
+  // The folder without its last separator, but a drive's root keeps it (C:\).
+  const std::size_t folderEnd = slash > 0 && path[slash - 1] == ':' ? slash + 1 : slash;
+  return path.substr(slash + 1) + "　" + path.substr(0, folderEnd);
+}
+
 // The cells of one changed line: both sides without their line end when
-// both have one, so that only breaks that come or go show.
-std::array<std::string, 3> ChangedLineCells(const ChangedLine& line) {
-  std::string before = line.before, after = line.after;
-  if (!before.empty() && before.back() == '\n' && !after.empty() && after.back() == '\n') {
-    before.pop_back();
-    after.pop_back();
+// both keep it, so that only breaks that come or go show.
+std::array<std::string, 3> ChangedLineCells(const LineReplacer& replacer, const ChangedLine& line) {
+  MarkedLine before, after;
+  MarkChanges(replacer, line.before, before, after);
+  const bool bothEnd = !before.empty() && !after.empty() && !before.back().changed && !after.back().changed &&
+                       before.back().bytes.back() == '\n' && after.back().bytes.back() == '\n';
+  if (bothEnd) {
+    before.back().bytes.pop_back();
+    after.back().bytes.pop_back();
   }
-  return {Count(line.number), LineCell(before), LineCell(after)};
+  return {std::to_string(line.number), LineCell(before), LineCell(after)};
 }
 
 // A note in the lines view instead of a line.
@@ -99,6 +209,10 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files)
   SetBorderIcons(biSystemMenu | biMaximize);
   SetPosition(poMainFormCenter);
   SetClientSize(560, 371);
+  // Not below the designed size: the form's scroll bars count its right-
+  // and bottom-anchored controls at their designed places (see TForm), so
+  // any smaller size would scroll (and overlap nothing only thanks to that).
+  SetMinClientSize(560, 371);
   SetFont("ＭＳ Ｐゴシック", -12);
 
   FileView = new TListView(this);
@@ -109,8 +223,10 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files)
   FileView->AddColumn("ファイル", 250);
   FileView->AddColumn("置換数", 50, taRightJustify);
   FileView->AddColumn("内容", 220);
+  FileView->SetStretchColumn(2);
   FileView->OnSelectItem = Handler(this, &TPreviewDialog::FileViewSelectItem);
   FileView->OnData = [this](int item, int column) { return FileViewData(item, column); };
+  FileView->OnInfoTip = [this](int item) { return FileViewTip(item); };
 
   LinesLabel = new TLabel(this);
   LinesLabel->SetParent(this);
@@ -119,17 +235,19 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files)
 
   LineView = new TListView(this);
   LineView->SetParent(this);
-  LineView->SetBounds(8, 180, 544, 150);
+  LineView->SetBounds(8, 180, 544, 134);
   LineView->SetAnchors(akLeft | akTop | akRight | akBottom);
   LineView->SetTabOrder(1);
   LineView->AddColumn("行", 50);
   LineView->AddColumn("変更前", 235);
   LineView->AddColumn("変更後", 235);
   LineView->OnData = [this](int item, int column) { return LineViewData(item, column); };
+  LineView->OnInfoTip = [this](int item) { return LineViewTip(item); };
 
+  // On a line of its own: a long summary never runs under the buttons.
   SummaryLabel = new TLabel(this);
   SummaryLabel->SetParent(this);
-  SummaryLabel->SetBounds(8, 343, 0, 12);
+  SummaryLabel->SetBounds(8, 320, 0, 12);
   SummaryLabel->SetAnchors(akLeft | akBottom);
 
   RunButton = new TButton(this);
@@ -156,6 +274,7 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files)
 void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const std::string& typedSearch,
                              const std::string& typedReplacement) {
   rows_ = std::move(rows);
+  stopRow_ = StopRow(rows_);
   replacer_.reset(new LineReplacer(TypedReplacer(typedSearch, typedReplacement)));
   int first = -1;  // the first row whose text changes
   for (std::size_t i = 0; i < rows_.size() && first < 0; ++i) {
@@ -173,10 +292,21 @@ std::string TPreviewDialog::FileViewData(int item, int column) {
   if (item < 0 || static_cast<std::size_t>(item) >= rows_.size()) return std::string();
   const PreviewRow& row = rows_[static_cast<std::size_t>(item)];
   switch (column) {
-    case 0: return row.Path();
+    case 0: return NameThenFolder(row.Path());
     case 1: return row.failed || row.report.skippedNotText ? std::string() : Count(row.report.replacements);
-    default: return ContentText(row);
+    default: return ContentText(row, static_cast<std::size_t>(item), stopRow_);
   }
+}
+
+std::string TPreviewDialog::FileViewTip(int item) {
+  if (item < 0 || static_cast<std::size_t>(item) >= rows_.size()) return std::string();
+  const PreviewRow& row = rows_[static_cast<std::size_t>(item)];
+  return row.Path() + "\n" + FileViewData(item, 2);
+}
+
+std::string TPreviewDialog::LineViewTip(int item) {
+  if (item < 0 || static_cast<std::size_t>(item) >= lineTips_.size()) return std::string();
+  return lineTips_[static_cast<std::size_t>(item)];
 }
 
 std::string TPreviewDialog::LineViewData(int item, int column) {
@@ -188,13 +318,19 @@ std::string TPreviewDialog::LineViewData(int item, int column) {
 void TPreviewDialog::FileViewSelectItem(TObject*) {
   const int index = FileView->ItemIndex();
   lineCells_.clear();
+  lineTips_.clear();
   if (index >= 0 && static_cast<std::size_t>(index) < rows_.size() && replacer_) {
     const PreviewRow& row = rows_[static_cast<std::size_t>(index)];
     if (!row.failed && !row.report.skippedNotText && row.report.notes.textChanged) {
-      const FileChangedLines lines = ChangedLinesOf(files_, row.report.path.c_str(), *replacer_, kMaxShownLines);
+      const FileChangedLines lines = ChangedLinesOf(files_, row.report.path.c_str(), *replacer_, kMaxShownLines,
+                                                    RewritesBefore(rows_, row));
       if (lines.status == PreviewRead::CannotRead) lineCells_.push_back(NoteCells("（ファイルを読めません）"));
       if (lines.status == PreviewRead::NotText) lineCells_.push_back(NoteCells("（テキストではありません）"));
-      for (const ChangedLine& line : lines.lines) lineCells_.push_back(ChangedLineCells(line));
+      for (const ChangedLine& line : lines.lines) {
+        lineCells_.push_back(ChangedLineCells(*replacer_, line));
+        lineTips_.resize(lineCells_.size() - 1);
+        lineTips_.push_back("変更前: " + WholeLine(line.before) + "\n変更後: " + WholeLine(line.after));
+      }
       if (lines.more > 0) lineCells_.push_back(NoteCells("（ほか " + Count(lines.more) + " 行）"));
     }
   }

@@ -54,10 +54,14 @@ class TPreviewDialog : public TForm {
   void FileViewSelectItem(TObject* Sender);  // shows the selected row's changed lines
   std::string FileViewData(int item, int column);
   std::string LineViewData(int item, int column);
+  std::string FileViewTip(int item);  // the whole path and the whole 内容
+  std::string LineViewTip(int item);  // the whole line, before and after
 
  private:
   fileio::FileSystem& files_;
   std::vector<PreviewRow> rows_;
+  std::size_t stopRow_ = 0;  // the first failed row, where the run stops; else rows_.size()
   std::unique_ptr<LineReplacer> replacer_;
   std::vector<std::array<std::string, 3>> lineCells_;  // of the selected row, as shown
+  std::vector<std::string> lineTips_;                  // their tooltips
 };

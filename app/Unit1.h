@@ -88,16 +88,18 @@ class TForm1 : public TForm {
   std::size_t UndoBudget;
 
  private:
-  // A run begins: the last run's undo is dropped; returns the observer that
-  // keeps this run's originals (Unit1Undo.cpp).
+  // A run begins: returns the observer that keeps this run's originals
+  // (Unit1Undo.cpp).
   RewriteObserver* StartUndoRecord();
-  // The run has ended: the undo item is enabled when files were kept.
+  // The run has ended: its originals replace the last run's, unless it
+  // changed no file; the undo item is enabled when files are kept.
   // Returns the note for a run that kept nothing, being over the budget.
   std::string FinishUndoRecord();
   // The box at the end of a stopped run, or with the note (Unit1RunEnd.cpp).
   void ShowRunEnd(const RunTotals& totals, int listed, const std::string& undoNote);
 
-  std::shared_ptr<UndoStore> lastRunUndo_;
+  std::shared_ptr<UndoStore> lastRunUndo_;  // of the last run that changed files
+  std::shared_ptr<UndoStore> runUndo_;      // of the run in progress
 };
 
 extern TForm1* Form1;

@@ -3,9 +3,11 @@
 // writes nothing and goes on past a file it cannot open, so that every
 // entry gets its row. Then the preview dialog; its ソルミナ button starts
 // the real run as the Replace button does. Esc stops the pass as it stops a
-// run: the same box, and no dialog for a list looked at only in part.
+// run, with a box that says nothing was written, and no dialog for a list
+// looked at only in part.
 #include <memory>
 
+#include "CountText.h"
 #include "PreviewDialog.h"
 #include "Unit1.h"
 #include "Unit1RunFrame.h"
@@ -63,7 +65,11 @@ void TForm1::Preview1Click(TObject* Sender) {
   // A close asked for during the pass ends the program now, as after a run.
   if (!passed || Application->Terminated()) return;
   if (totals.stopped) {
-    ShowRunEnd(totals, listed, "");
+    // Said apart from a stopped run's box, which counts files written.
+    CaptionedMessageDlg("確認",
+                        "プレビューを中止しました。ファイルは何も変更していません。\n読んだファイル: " +
+                            CountText(static_cast<std::size_t>(totals.filesDone + totals.filesFailed)) + " / " + CountText(static_cast<std::size_t>(listed)),
+                        mtInformation, {mbOK});
     return;
   }
 

@@ -4,6 +4,7 @@
 // in message boxes, and unlocks; the run keeps the originals of the files it
 // changes for an undo (Unit1Undo.cpp). The frame around the run (strings,
 // lock, bar) is shared with the preview (Unit1RunFrame.cpp).
+#include "CountText.h"
 #include "ReplaceRun.h"
 #include "Unit1.h"
 #include "Unit1RunFrame.h"
@@ -33,7 +34,7 @@ class WindowRunSink : public RunSink {
       text += "\n元の内容の保存先: " + failure.recoveryPath;
     const int notProcessed = list_.Count() - failure.index - 1;
     if (notProcessed > 0)
-      text += "\n以降の " + std::to_string(notProcessed) + " 個のファイルは処理していません。";
+      text += "\n以降の " + CountText(static_cast<std::size_t>(notProcessed)) + " 個のファイルは処理していません。";
     MessageDlg(text, mtError, {mbOK}, 0);
   }
 

@@ -1,5 +1,6 @@
 // The box at the end of a run: how far a stopped run came, and the note of
 // a run that kept nothing for an undo.
+#include "CountText.h"
 #include "ReplaceRun.h"
 #include "Unit1.h"
 
@@ -10,8 +11,8 @@ void TForm1::ShowRunEnd(const RunTotals& totals, int listed, const std::string& 
   if (Application->Terminated()) return;
   std::string text;
   if (totals.stopped)
-    text = "中止しました\n処理したファイル: " + std::to_string(totals.filesDone + totals.filesFailed) +
-           " / " + std::to_string(listed);
+    text = "中止しました\n処理したファイル: " + CountText(static_cast<std::size_t>(totals.filesDone + totals.filesFailed)) +
+           " / " + CountText(static_cast<std::size_t>(listed));
   if (!undoNote.empty()) text += (text.empty() ? "" : "\n\n") + undoNote;
   if (!text.empty()) CaptionedMessageDlg("確認", text, mtInformation, {mbOK});
 }

@@ -1,10 +1,13 @@
 // Edit > undo of the last replace: the files the last run changed get back
 // the bytes they had before it, from the originals that run kept in memory
-// (UndoStore, within UndoBudget). A run starts a new store (the old
-// one is dropped) and its end enables the menu item when the store holds
-// files. Nothing is written but the listed files themselves (and, only when
+// (UndoStore, within UndoBudget). A run starts a new store; at its end
+// the new store takes the old one's place, unless the run changed no file:
+// then the undo of the run before stays, the only way back to its files.
+// The menu item is enabled while the store holds files. Files missing or
+// not opened at an undo stay in the store for another one. Nothing is written but the listed files themselves (and, only when
 // a restore and putting the file back both fail, a recovery copy beside it,
 // as a run does).
+#include "CountText.h"
 #include "UndoStore.h"
 #include "Unit1.h"
 
@@ -36,12 +39,14 @@ std::string ReasonText(const LeftAlone& left) {
 }  // namespace
 
 RewriteObserver* TForm1::StartUndoRecord() {
-  lastRunUndo_ = std::make_shared<UndoStore>(UndoBudget);
+  runUndo_ = std::make_shared<UndoStore>(UndoBudget);
   Undo1->SetEnabled(false);
-  return lastRunUndo_.get();
+  return runUndo_.get();
 }
 
 std::string TForm1::FinishUndoRecord() {
+  std::shared_ptr<UndoStore> run = std::move(runUndo_);
+  if (run && (!run->Empty() || run->OverBudget())) lastRunUndo_ = std::move(run);
   Undo1->SetEnabled(lastRunUndo_ && !lastRunUndo_->Empty());
   if (!lastRunUndo_ || !lastRunUndo_->OverBudget()) return "";
   return "変更したファイルの合計が、元に戻すために覚えておける量（" +
@@ -52,23 +57,26 @@ std::string TForm1::FinishUndoRecord() {
 // run left it and names the others in the closing box.
 void TForm1::Undo1Click(TObject*) {
   if (!lastRunUndo_ || lastRunUndo_->Empty()) return;
-  const std::string question = std::to_string(lastRunUndo_->FileCount()) +
+  const std::string question = CountText(static_cast<std::size_t>(lastRunUndo_->FileCount())) +
                                " 個のファイルを、前回の置換の前の内容に戻します。\nよろしいですか？";
   if (MessageDlg(question, mtConfirmation, {mbYes, mbNo}, 0) != mrYes) return;
 
   const UndoReport report = lastRunUndo_->Undo(*Files);
   Undo1->SetEnabled(!lastRunUndo_->Empty());
-  std::string text = std::to_string(report.restored) + " 個のファイルを元に戻しました。";
+  std::string text = CountText(static_cast<std::size_t>(report.restored)) + " 個のファイルを元に戻しました。";
   if (report.leftAlone.empty()) {
     CaptionedMessageDlg("確認", text, mtInformation, {mbOK});
     return;
   }
-  text += "\n次の " + std::to_string(report.leftAlone.size()) + " 個のファイルはそのままです:";
+  text += "\n次の " + CountText(report.leftAlone.size()) + " 個のファイルはそのままです:";
   for (std::size_t i = 0; i < report.leftAlone.size() && i < kNamesShown; ++i) {
     const LeftAlone& left = report.leftAlone[i];
     text += "\n" + left.path + "（" + ReasonText(left) + "）";
   }
   if (report.leftAlone.size() > kNamesShown)
-    text += "\nほか " + std::to_string(report.leftAlone.size() - kNamesShown) + " 個";
+    text += "\nほか " + CountText(report.leftAlone.size() - kNamesShown) + " 個";
+  if (!lastRunUndo_->Empty())
+    text += "\n\n見つからないファイルと開けないファイルの元の内容は覚えています。"
+            "戻ったら、もう一度「置換を元に戻す」で戻せます。";
   MessageDlg(text, mtWarning, {mbOK}, 0);
 }

@@ -2,6 +2,8 @@
 // is opened, so a refusal touches nothing.
 #include "CliRun.h"
 
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "ChangedLines.h"
@@ -51,7 +53,8 @@ class ConsoleSink : public RunSink {
       err_ << EncodingWarningLine(report) << std::flush;
     }
     if (diffReplacer_) {
-      if (report.notes.textChanged) WriteDiff(report.path);
+      const int rewritesBefore = diffedBefore_[report.path]++;
+      if (report.notes.textChanged) WriteDiff(report.path, rewritesBefore);
     } else if (!quiet_) {
       out_ << FileLine(report, dryRun_) << std::flush;
     }
@@ -78,11 +81,13 @@ class ConsoleSink : public RunSink {
     progressShown_ = true;
   }
 
-  // The file is read again (nothing is written): its text, the run's
+  // The file is read again (nothing is written), as the entry meets it
+  // after rewritesBefore earlier entries of its path: its text, the run's
   // replacer and the lines that change make the diff.
-  void WriteDiff(const std::string& path) {
+  void WriteDiff(const std::string& path, int rewritesBefore) {
     TextFileContents read;
-    if (ReadForPreview(files_, path.c_str(), read) != PreviewRead::Read) return;
+    if (ReadAsEntryMeetsIt(files_, path.c_str(), *diffReplacer_, rewritesBefore, read) != PreviewRead::Read)
+      return;
     WriteUnifiedDiff(out_, path, read.text.get(), static_cast<std::size_t>(read.length), *diffReplacer_,
                      [this](const char* bytes, std::size_t n) { return terminal_.Convert(bytes, n); });
     out_ << std::flush;
@@ -96,6 +101,7 @@ class ConsoleSink : public RunSink {
   const LineReplacer* const diffReplacer_;  // with --diff
   fileio::FileSystem& files_;               // the run's, for the diff's read
   const std::function<bool()>& stopRequested_;
+  std::unordered_map<std::string, int> diffedBefore_;  // entries of each path dealt with
   TerminalText terminal_;
   int reached_ = 0;
   bool progressShown_ = false;

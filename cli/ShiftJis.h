@@ -69,3 +69,6 @@ std::string EscapedBytes(const char* bytes, std::size_t n);
 // How many bytes the character at bytes[0] of n (n > 0) takes: 2 for a
 // lead byte with a byte after it, else 1.
 std::size_t CharacterBytes(const char* bytes, std::size_t n);
+// The problem of a character that Shift-JIS cannot hold, to follow the
+// argument's name: "holds U+1F600, which Shift-JIS cannot hold".
+std::string NotInShiftJis(char32_t c);

@@ -1,5 +1,6 @@
 // What both platforms' conversions share: the escape of a byte that does
-// not convert, and where a character ends.
+// not convert, where a character ends, and the problem of a character
+// Shift-JIS cannot hold.
 #include <cstdio>
 
 #include "CharacterRule.h"
@@ -17,4 +18,11 @@ std::string EscapedBytes(const char* bytes, std::size_t n) {
 
 std::size_t CharacterBytes(const char* bytes, std::size_t n) {
   return IsLeadByte(bytes[0]) && n >= 2 ? 2 : 1;
+}
+
+std::string NotInShiftJis(char32_t c) {
+  char text[64];
+  std::snprintf(text, sizeof text, "holds U+%04lX, which Shift-JIS cannot hold",
+                static_cast<unsigned long>(c));
+  return text;
 }

@@ -85,13 +85,6 @@ class Converter {
   iconv_t cd_;
 };
 
-std::string NotInShiftJis(wchar_t c) {
-  char text[64];
-  std::snprintf(text, sizeof text, "holds U+%04lX, which Shift-JIS cannot hold",
-                static_cast<unsigned long>(c));
-  return text;
-}
-
 std::string NotInLocale(unsigned char c, const char* codeset) {
   char text[64];
   std::snprintf(text, sizeof text, "holds the byte 0x%02X, which is not valid in ", c);
@@ -129,7 +122,7 @@ Conversion ArgumentToShiftJis(const std::string& argument) {
     std::string converted, roundTrip;
     if (!toShiftJis.Convert(character, converted) || !back.Convert(converted, roundTrip) ||
         roundTrip != character) {
-      result.problem = NotInShiftJis(c);
+      result.problem = NotInShiftJis(static_cast<char32_t>(c));
       return result;
     }
     result.bytes += converted;

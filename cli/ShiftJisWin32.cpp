@@ -6,8 +6,6 @@
 // ConsoleWriter takes to the console or the output's code page.
 #include <windows.h>
 
-#include <cstdio>
-
 #include "Cp932.h"
 #include "PathText.h"
 #include "ShiftJis.h"
@@ -29,13 +27,6 @@ std::wstring Wide(const std::string& utf8, bool* ok) {
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
                       &wide[0], n);
   return wide;
-}
-
-std::string NotInShiftJis(char32_t c) {
-  char text[64];
-  std::snprintf(text, sizeof text, "holds U+%04lX, which Shift-JIS cannot hold",
-                static_cast<unsigned long>(c));
-  return text;
 }
 
 }  // namespace

@@ -17,18 +17,23 @@ PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFile
   return HoldsNul(read) ? PreviewRead::NotText : PreviewRead::Read;
 }
 
-FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const LineReplacer& replacer,
-                                std::size_t limit, int rewritesBefore) {
-  FileChangedLines result;
+PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const LineReplacer& replacer,
+                               int rewritesBefore, TextFileContents& read) {
   DryRunFiles inMemory(files);
   if (rewritesBefore > 0) {
     FileRewriter rewriter(inMemory);
     const RunOptions intoMemory(inMemory);
     for (int i = 0; i < rewritesBefore; ++i)
-      if (rewriter.Rewrite(path, replacer, intoMemory).failed) return result;
+      if (rewriter.Rewrite(path, replacer, intoMemory).failed) return PreviewRead::CannotRead;
   }
+  return ReadForPreview(inMemory, path, read);
+}
+
+FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const LineReplacer& replacer,
+                                std::size_t limit, int rewritesBefore) {
+  FileChangedLines result;
   TextFileContents read;
-  result.status = ReadForPreview(inMemory, path, read);
+  result.status = ReadAsEntryMeetsIt(files, path, replacer, rewritesBefore, read);
   if (result.status != PreviewRead::Read) return result;
   ForEachChangedLine(replacer, read.text.get(), static_cast<std::size_t>(read.length),
                      [&result, limit](const ChangedLine& line) {

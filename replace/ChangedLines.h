@@ -93,6 +93,12 @@ enum class PreviewRead {
 // after a 0x1A), never opening it for writing.
 PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFileContents& read);
 
+// Reads path as ReadForPreview does, as the entry that finds the file after
+// rewritesBefore earlier entries of the same path meets it (0: as it is
+// now; those rewrites are made in memory, as a dry run makes them).
+PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const LineReplacer& replacer,
+                               int rewritesBefore, TextFileContents& read);
+
 struct FileChangedLines {
   PreviewRead status = PreviewRead::CannotRead;
   std::vector<ChangedLine> lines;  // the first changed lines, at most the limit asked for
@@ -101,7 +107,6 @@ struct FileChangedLines {
 
 // The changed lines of the file at path (read through files), at most limit
 // of them, for the entry that finds the file as rewritesBefore earlier
-// entries of the same path left it (0: as it is now; those rewrites are
-// made in memory, as a dry run makes them).
+// entries of the same path leave it (see ReadAsEntryMeetsIt).
 FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const LineReplacer& replacer,
                                 std::size_t limit, int rewritesBefore);

@@ -5,6 +5,7 @@
 
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "DryRunFiles.h"
 #include "LineReplacer.h"
@@ -33,22 +34,29 @@ bool LeftFileUntouched(FailureKind kind) {
 namespace {
 
 // Which entries name a path named before, and, for a dry run, whether a
-// later entry names it again. Entries are taken in as the list grows.
+// later entry names it again. Each entry is asked of the list once: a dry
+// run takes in the entries ahead as the list grows and hands them out from
+// there.
 class RepeatedPaths {
  public:
-  explicit RepeatedPaths(const FileList& list) : list_(list) {}
+  RepeatedPaths(const FileList& list, bool lookAhead) : list_(list), lookAhead_(lookAhead) {}
 
+  // The entry at index (index < list.Count()).
+  std::string Entry(int index) {
+    if (!lookAhead_) return list_.Entry(index);
+    TakeInNewEntries();
+    return std::move(ahead_[static_cast<std::size_t>(index)]);
+  }
   // The index of the last entry before index with this path, or -1; the
   // entry at index is counted as dealt with.
   int Meet(const std::string& path, int index) {
-    TakeInNewEntries();
     Seen& seen = paths_[path];
     const int before = seen.last;
     seen.last = index;
-    --seen.ahead;
+    if (lookAhead_) --seen.ahead;
     return before;
   }
-  // True when an entry after the one met last names path.
+  // With lookAhead: true when an entry after the one met last names path.
   bool ListedAgain(const std::string& path) {
     TakeInNewEntries();
     const auto found = paths_.find(path);
@@ -61,11 +69,15 @@ class RepeatedPaths {
     int ahead = 0;  // entries taken in and not yet met
   };
   void TakeInNewEntries() {
-    for (const int count = list_.Count(); takenIn_ < count; ++takenIn_) ++paths_[list_.Entry(takenIn_)].ahead;
+    for (int count = list_.Count(); static_cast<int>(ahead_.size()) < count;) {
+      ahead_.push_back(list_.Entry(static_cast<int>(ahead_.size())));
+      ++paths_[ahead_.back()].ahead;
+    }
   }
 
   const FileList& list_;
-  int takenIn_ = 0;
+  const bool lookAhead_;
+  std::vector<std::string> ahead_;  // the entries taken in (those met are moved out)
   std::unordered_map<std::string, Seen> paths_;
 };
 
@@ -83,7 +95,7 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
   intoMemory.dryRun = false;
   intoMemory.backupSuffix.clear();
   intoMemory.observer = nullptr;
-  RepeatedPaths repeated(list);
+  RepeatedPaths repeated(list, options.dryRun);
   RunTotals totals;
   // Asked after each file dealt with; a stop counts when entries are left.
   auto stopHere = [&](int index) {
@@ -92,7 +104,7 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
     return true;
   };
   for (int index = 0; index < list.Count(); ++index) {
-    std::string path = list.Entry(index);
+    std::string path = repeated.Entry(index);
     const int listedBefore = repeated.Meet(path, index);
     const bool again = options.dryRun && repeated.ListedAgain(path);
     const RewriteOutcome outcome = rewriter.Rewrite(path.c_str(), replacer, again ? intoMemory : options);

@@ -9,7 +9,9 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
 TWinControl::CreateParams TButton::WindowParams() const {
   CreateParams params;
   params.className = L"BUTTON";
-  params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  // BS_NOTIFY: BN_SETFOCUS and BN_KILLFOCUS, for the default look.
+  params.style =
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_NOTIFY | (default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
   return params;
 }
 
@@ -28,6 +30,29 @@ void TButton::Click() {
   if (OnClick) OnClick(this);
 }
 
+namespace {
+
+// Draws every button under parent as the default one or not, as look says.
+template <class Look>
+void DrawDefaultLook(const TWinControl* parent, Look&& look) {
+  for (TWinControl* child : parent->Controls()) {
+    if (auto* button = dynamic_cast<TButton*>(child))
+      SendMessageW(button->Handle(), BM_SETSTYLE, look(*button) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    DrawDefaultLook(child, look);
+  }
+}
+
+}  // namespace
+
+// A focused button is the one Enter clicks, so it alone is drawn as the
+// default; when the focus leaves it, the form's default button is again.
+// (The system's dialog manager does this in a dialog; a form is none.)
 void TButton::CommandNotify(WORD code) {
   if (code == BN_CLICKED) Click();
+  if (code != BN_SETFOCUS && code != BN_KILLFOCUS) return;
+  const TWinControl* root = Root();
+  if (code == BN_SETFOCUS)
+    DrawDefaultLook(root, [this](const TButton& b) { return &b == this; });
+  else
+    DrawDefaultLook(root, [](const TButton& b) { return b.Default(); });
 }

@@ -172,8 +172,22 @@ void TForm::Dispatch(TMessage& message) {
     case WM_ACTIVATE: WMActivate(message); break;
     case WM_HSCROLL:
     case WM_VSCROLL: WMScroll(message); break;
+    case WM_GETMINMAXINFO: WMGetMinMaxInfo(message); break;
     default: TWinControl::Dispatch(message);
   }
+}
+
+// The minimum client size as the outer size the border and the menu make of it.
+void TForm::WMGetMinMaxInfo(TMessage& message) {
+  TWinControl::Dispatch(message);
+  if (minClientWidth_ <= 0 || !Handle()) return;
+  RECT r{0, 0, ScaleToDisplay(minClientWidth_), ScaleToDisplay(minClientHeight_)};
+  AdjustWindowRectEx(&r, GetWindowLongW(Handle(), GWL_STYLE), GetMenu(Handle()) != nullptr,
+                     GetWindowLongW(Handle(), GWL_EXSTYLE));
+  auto& info = *reinterpret_cast<MINMAXINFO*>(message.LParam);
+  info.ptMinTrackSize.x = r.right - r.left;
+  info.ptMinTrackSize.y = r.bottom - r.top;
+  message.Result = 0;
 }
 
 // Menu commands come with no control handle; the rest are a child's.

@@ -55,6 +55,11 @@ class TForm : public TWinControl {
   void SetPosition(TPosition position) { position_ = position; }
   // The inner size, 96-dpi pixels; the outer size follows from the border.
   void SetClientSize(int width, int height);
+  // The smallest client size (96-dpi pixels) a user can drag the form to.
+  void SetMinClientSize(int width, int height) {
+    minClientWidth_ = width;
+    minClientHeight_ = height;
+  }
   // Face (UTF-8) and height in 96-dpi pixels (negative: character height).
   void SetFont(const std::string& faceUtf8, int height);
   HFONT FontHandle() const override { return font_; }
@@ -97,6 +102,7 @@ class TForm : public TWinControl {
   void Dispatch(TMessage& message) override;
 
  protected:
+  void WMGetMinMaxInfo(TMessage& message);  // the minimum client size
   CreateParams WindowParams() const override;
   void ApplyBounds() override;
   void Realign() override;
@@ -121,6 +127,7 @@ class TForm : public TWinControl {
   TPosition position_ = poDesigned;
   bool shownBefore_ = false;
   int clientWidth_ = 0, clientHeight_ = 0;  // set by SetClientSize
+  int minClientWidth_ = 0, minClientHeight_ = 0;  // set by SetMinClientSize
   HFONT font_ = nullptr;
   TMainMenu* menu_ = nullptr;
   TModalResult modalResult_ = mrNone;

@@ -19,9 +19,40 @@ TWinControl::CreateParams TListView::WindowParams() const {
   return params;
 }
 
-// LVM_SETEXTENDEDLISTVIEWSTYLE: a click anywhere on a row selects it.
+// LVM_SETEXTENDEDLISTVIEWSTYLE: a click anywhere on a row selects it, and
+// an item's tooltip is asked for (LVN_GETINFOTIPW).
 void TListView::HandleCreated() {
-  SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  const LPARAM styles = LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP;
+  SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, static_cast<WPARAM>(styles), styles);
+}
+
+void TListView::SetStretchColumn(int column) {
+  stretchColumn_ = column;
+  Stretch();
+}
+
+// LVM_GETCOLUMNWIDTH.
+int TListView::ColumnWidth(int column) const {
+  return static_cast<int>(SendMessageW(Handle(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+}
+
+void TListView::WMSize(TMessage& message) {
+  TWinControl::WMSize(message);
+  Stretch();
+}
+
+// LVM_SETCOLUMNWIDTH: the client width (without a vertical scroll bar) less
+// the other columns, never below 1/4 of the client width.
+void TListView::Stretch() {
+  if (stretchColumn_ < 0 || stretchColumn_ >= columns_ || !Handle()) return;
+  RECT client;
+  GetClientRect(Handle(), &client);
+  int others = 0;
+  for (int c = 0; c < columns_; ++c)
+    if (c != stretchColumn_) others += ColumnWidth(c);
+  const int width = std::max<int>(client.right / 4, client.right - others);
+  if (width != ColumnWidth(stretchColumn_))
+    SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(stretchColumn_), MAKELPARAM(width, 0));
 }
 
 // LVM_INSERTCOLUMNW at the end.
@@ -91,6 +122,17 @@ bool TListView::Notification(NMHDR& header, LRESULT& result) {
       const std::size_t n = std::min(text.size(), static_cast<std::size_t>(info.item.cchTextMax - 1));
       std::wmemcpy(info.item.pszText, text.data(), n);
       info.item.pszText[n] = L'\0';
+    }
+    return true;
+  }
+  if (header.code == LVN_GETINFOTIPW) {
+    // Replaces the text the control offers (an item's cut label), cut to its buffer.
+    auto& tip = reinterpret_cast<NMLVGETINFOTIPW&>(header);
+    if (OnInfoTip && tip.pszText && tip.cchTextMax > 0) {
+      const std::wstring text = Widen(OnInfoTip(tip.iItem));
+      const std::size_t n = std::min(text.size(), static_cast<std::size_t>(tip.cchTextMax - 1));
+      std::wmemcpy(tip.pszText, text.data(), n);
+      tip.pszText[n] = L'\0';
     }
     return true;
   }

@@ -36,17 +36,29 @@ class TListView : public TWinControl {
   void SetItemIndex(int item);
   // Scrolls until item is in view.
   void MakeVisible(int item);
+  // The column that takes the width the others leave (-1: none), kept so
+  // whenever the control's size changes.
+  void SetStretchColumn(int column);
+  // The width of a column in display pixels.
+  int ColumnWidth(int column) const;
 
   TListDataEvent OnData;
+  // The tooltip of an item (the whole texts its cells may cut); "" for none.
+  std::function<std::string(int item)> OnInfoTip;
   // After another item became the selected one.
   TNotifyEvent OnSelectItem;
 
  protected:
   CreateParams WindowParams() const override;
-  void HandleCreated() override;  // full-row selection
-  // LVN_GETDISPINFOW (a cell's text from OnData) and LVN_ITEMCHANGED.
+  void HandleCreated() override;  // full-row selection, tooltips
+  void WMSize(TMessage& message) override;  // the stretch column
+  // LVN_GETDISPINFOW (a cell's text from OnData), LVN_ITEMCHANGED and
+  // LVN_GETINFOTIPW (OnInfoTip).
   bool Notification(NMHDR& header, LRESULT& result) override;
 
  private:
+  void Stretch();
+
   int columns_ = 0;
+  int stretchColumn_ = -1;
 };

@@ -49,7 +49,7 @@ LRESULT TProgressBar::Draw(int position) {
   TMessage setPos{PBM_SETPOS, static_cast<WPARAM>(position), 0, 0};
   DefaultHandler(setPos);
   drawn_ = position;
-  drawnAt_ = GetTickCount64();
+  drawnAt_ = Clock();
   held_ = false;
   return setPos.Result;
 }
@@ -58,7 +58,7 @@ LRESULT TProgressBar::Draw(int position) {
 // Positions are compared as set: the native bar clamps them to the range.
 void TProgressBar::WMSetPos(TMessage& message) {
   const int position = static_cast<int>(message.WParam);
-  const ULONGLONG since = GetTickCount64() - drawnAt_;
+  const ULONGLONG since = Clock() - drawnAt_;
   if (position <= drawn_ || since >= kDrawInterval) {
     message.Result = Draw(position);
     return;

@@ -11,6 +11,8 @@
 // the window sees each one); Position is always the last value set.
 #pragma once
 
+#include <functional>
+
 #include "WinControl.h"
 
 class TProgressBar : public TWinControl {
@@ -30,6 +32,10 @@ class TProgressBar : public TWinControl {
   // Steps forward closer together than this are drawn once per interval.
   static constexpr unsigned kDrawInterval = 40;  // milliseconds
 
+  // The clock the pacing reads, in milliseconds: the system's tick count,
+  // unless a test hands in its own (the held step's timer stays real).
+  std::function<ULONGLONG()> Clock = [] { return GetTickCount64(); };
+
  protected:
   CreateParams WindowParams() const override;
   void HandleCreated() override;
@@ -43,7 +49,7 @@ class TProgressBar : public TWinControl {
 
   int min_ = 0, max_ = 100, position_ = 0;
   int drawn_ = 0;            // the position the native bar holds
-  ULONGLONG drawnAt_ = 0;    // when it was handed on (GetTickCount64)
+  ULONGLONG drawnAt_ = 0;    // when it was handed on (Clock)
   bool held_ = false;        // heldPosition_ waits for the timer
   int heldPosition_ = 0;
   bool timerSet_ = false;

@@ -107,7 +107,7 @@ TEST_F(LongRunWindowTest, TenThousandEntriesAreAllProcessedWithMessagesHandledAf
     probe.Post(position);
   });
   SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
-  guitest::Pump(50);  // the probe posted after the last file
+  Application->ProcessMessages();  // the probe posted after the last file is waiting
 
   ASSERT_EQ(steps.size(), static_cast<std::size_t>(kEntries + 1)) << "0, then one step per file";
   for (int i = 0; i <= kEntries; ++i) ASSERT_EQ(steps[static_cast<std::size_t>(i)], i);

@@ -19,16 +19,14 @@
 
 #include "BadInputSupport.h"
 #include "UndoStore.h"
+#include "WholeFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using badinput::Repeat;
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string Bytes(const fs::path& path) { return WholeFile(path); }
 
 void Put(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

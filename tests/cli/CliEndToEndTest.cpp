@@ -35,10 +35,7 @@ class CliEndToEnd : public ScratchFolderTest {
     std::ofstream(path, std::ios::binary) << bytes;
     return (dir_.u8string() + "/" + utf8Name);
   }
-  std::string BytesOfUtf8Name(const std::string& utf8Name) const {
-    std::ifstream in(dir_ / fs::u8path(utf8Name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string BytesOfUtf8Name(const std::string& utf8Name) const { return WholeFile(dir_ / fs::u8path(utf8Name)); }
 };
 
 TEST_F(CliEndToEnd, RewritesFilesAndExits0) {

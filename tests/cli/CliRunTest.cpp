@@ -151,6 +151,16 @@ TEST_F(CliRun, DiffShowsTheChangedTextsAndWritesNothing) {
   EXPECT_EQ(Bytes(c), "old");
 }
 
+// A file listed twice: the second diff is of the text the first entry
+// leaves, as the run would meet it.
+TEST_F(CliRun, DiffOfAFileListedTwiceStartsFromWhatTheFirstEntryLeaves) {
+  const std::string a = Put("a.txt", "ab\r\n");
+  EXPECT_EQ(Run({"--diff", "-q", "a", "aa", a, a}), kExitDone);
+  EXPECT_EQ(out_.str(), "--- a/" + a + "\n+++ b/" + a + "\n@@ -1 +1 @@\n-ab\n+aab\n" +
+                            "--- a/" + a + "\n+++ b/" + a + "\n@@ -1 +1 @@\n-aab\n+aaaab\n");
+  EXPECT_EQ(Bytes(a), "ab\r\n");
+}
+
 TEST_F(CliRun, DiffStopsAtAFailedFileAsADryRunDoes) {
   const std::string a = Put("a.txt", "old\r\n"), c = Put("c.txt", "old\r\n");
   const std::string missing = PathOf("missing.txt");

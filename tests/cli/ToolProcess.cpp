@@ -2,9 +2,6 @@
 // CreateProcessW with inherited file handles and a quoted command line.
 #include "ToolProcess.h"
 
-#include <fstream>
-#include <iterator>
-
 #ifdef _WIN32
 #include <windows.h>
 
@@ -15,12 +12,11 @@
 #include <unistd.h>
 #endif
 
+#include "WholeFile.h"
+
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string Slurp(const std::string& path) { return WholeFile(path); }
 
 #ifdef _WIN32
 // UTF-8 in the path form (a lone surrogate kept), else with U+FFFD for what

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "FaultyFileSystem.h"
+#include "WholeFile.h"
 
 // A fresh folder per test, removed afterwards.
 class ScratchFolderTest : public ::testing::Test {
@@ -39,10 +40,7 @@ class ScratchFolderTest : public ::testing::Test {
     return path;
   }
 
-  static std::string Bytes(const std::string& path) {
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static std::string Bytes(const std::string& path) { return WholeFile(path); }
 
   std::filesystem::path dir_;
   // The system's files, failing where a test asks (hand it to what is tested).

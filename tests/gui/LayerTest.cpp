@@ -233,10 +233,12 @@ TEST_F(LayerTest, QuickStepsOfTheProgressBarAreDrawnPacedAndNoneIsLeftUnshown) {
   auto* bar = new TProgressBar(form);
   bar->SetParent(form);
   bar->SetBounds(8, 8, 300, 15);
+  ULONGLONG now = 1000000;  // the bar's clock, moved by the test
+  bar->Clock = [&now] { return now; };
   form->Show();
   ASSERT_TRUE(guitest::PumpUntil([&] { return GetForegroundWindow() == form->Handle(); }));
   bar->SetMax(1000);
-  guitest::Pump(2 * TProgressBar::kDrawInterval);
+  now += 2 * TProgressBar::kDrawInterval;
   auto shown = [bar] { return static_cast<int>(SendMessageW(bar->Handle(), PBM_GETPOS, 0, 0)); };
 
   guitest::PaintCounter counter(bar->Handle());
@@ -251,7 +253,7 @@ TEST_F(LayerTest, QuickStepsOfTheProgressBarAreDrawnPacedAndNoneIsLeftUnshown) {
 
   bar->SetPosition(10);
   EXPECT_EQ(shown(), 10) << "a step back is drawn at once";
-  Sleep(2 * TProgressBar::kDrawInterval);
+  now += 2 * TProgressBar::kDrawInterval;
   bar->SetPosition(11);
   EXPECT_EQ(shown(), 11) << "a step after a pause is drawn at once";
 }

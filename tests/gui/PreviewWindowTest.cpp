@@ -162,19 +162,24 @@ TEST_F(PreviewTest, ShiftF3ShowsEveryEntryAndWritesNothing) {
   PressKeys({VK_SHIFT, VK_F3});
 
   ASSERT_TRUE(shown.Came()) << "no preview dialog";
-  const std::vector<std::string>& asShown = paths;  // paths are UTF-8, as shown
+  std::vector<std::string> asShown;  // the paths as the window shows them: the name, then the folder
+  for (const std::string& p : paths)  // paths are UTF-8, as shown
+    asShown.push_back(p.substr(folder.Path().size() + 1) + "　" + folder.Path());
   EXPECT_EQ(files, (std::vector<Row>{
                        {asShown[0], "2", "変更: 置換"},
                        {asShown[1], "0", "変更なし"},
                        {asShown[2], "1", "変更: 置換、改行を CR LF に"},
                        {asShown[3], "", "ファイルを開けません。置換はここで止まります"},
-                       {asShown[4], "", "変更しません（NUL バイトを含むため、テキストではありません）"},
-                       {asShown[5], "0", "変更なし　※UTF-8 のようです（シフト JIS ではない？）"},
+                       {asShown[4], "", "実行では処理されません（4 行目で止まるため）。参考: "
+                                        "変更しません（NUL バイトを含むため、テキストではありません）"},
+                       {asShown[5], "0", "実行では処理されません（4 行目で止まるため）。参考: "
+                                         "変更なし　※UTF-8 のようです（シフトJIS ではない？）"},
                    }));
   EXPECT_EQ(selected, 0) << "the first row whose text changes";
-  EXPECT_EQ(lines, (std::vector<Row>{{"2", "置換前と置換前", "後と後"}}));
-  EXPECT_EQ(linesOfLf, (std::vector<Row>{{"2", "置換前", "後"}}));
-  EXPECT_EQ(summary, "ファイル 6　変更されるファイル 2　置換 3 件　開けないファイル 1");
+  EXPECT_EQ(lines, (std::vector<Row>{{"2", "【置換前】と【置換前】", "【後】と【後】"}}));
+  EXPECT_EQ(linesOfLf, (std::vector<Row>{{"2", "【置換前】", "【後】"}}));
+  EXPECT_EQ(summary,
+            "ファイル 6　変更されるファイル 2　置換 3 件　開けないファイル 1（ここで止まります）　処理されないファイル 2");
   EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable";
   EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, (mainRect.left + mainRect.right) / 2, 1);
   EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, (mainRect.top + mainRect.bottom) / 2, 1);
@@ -286,8 +291,8 @@ TEST_F(PreviewTest, AThousandChangedLinesAreShownThenHowManyMore) {
   Form1->Edit2->SetText("b");
   const std::vector<Row> lines = PreviewedLines();
   ASSERT_EQ(lines.size(), 1001u);
-  EXPECT_EQ(lines[0], (Row{"1", "a", "b"}));
-  EXPECT_EQ(lines[999], (Row{"1000", "a", "b"}));
+  EXPECT_EQ(lines[0], (Row{"1", "【a】", "【b】"}));
+  EXPECT_EQ(lines[999], (Row{"1000", "【a】", "【b】"}));
   EXPECT_EQ(lines[1000], (Row{"", "（ほか 3 行）", ""}));
 }
 
@@ -300,8 +305,8 @@ TEST_F(PreviewTest, LineBreaksThatComeOrGoShowAsArrows) {
     const char *search, *replacement;
     std::vector<Row> lines;
   } cases[] = {
-      {"y\\n", "Y", {{"2", "xy↵", "xY"}}},
-      {" ", "\\n", {{"1", "a b", "a↵b"}}},
+      {"y\\n", "Y", {{"2", "x【y↵】", "x【Y】"}}},
+      {" ", "\\n", {{"1", "a【 】b", "a【↵】b"}}},
   };
   for (const auto& c : cases) {
     Form1->Edit1->SetText(c.search);
@@ -310,17 +315,97 @@ TEST_F(PreviewTest, LineBreaksThatComeOrGoShowAsArrows) {
   }
 }
 
-// A line longer than a cell takes is cut after a whole character.
-TEST_F(PreviewTest, LongLinesAreCutAfterAWholeCharacter) {
+// A changed line is shown from a little before its first change, each
+// change marked, cut with "…" where it goes on: a change far into a long
+// line shows, and so do two changes in one line; a line longer than a cell
+// holds is cut after a whole character.
+TEST_F(PreviewTest, ChangedLinesShowAroundTheirFirstChangeWithEachChangeMarked) {
   guitest::TempFolder folder;
+  std::string body;
+  for (int i = 0; i < 600; ++i) body += "本文";
   const std::string head(1023, 'x');
-  Form1->ListBox1->Items->Add(folder.Write("long.txt", "a" + head.substr(1) + Sjis("表") + "tail a\r\n"));
+  const struct {
+    std::string line, search, replacement;
+    Row shown;
+  } cases[] = {
+      {body + "旧社名です", "社名", "会社名",
+       {"1", "…文本文本文本文本文旧【社名】です", "…文本文本文本文本文旧【会社名】です"}},
+      {"株式会社ソルミナ様、いつもお世話になっております。ソルミナの件です。", "ソルミナ", "ＳＯＬ",
+       {"1", "株式会社【ソルミナ】様、いつもお世話になっております。【ソルミナ】の件です。",
+        "株式会社【ＳＯＬ】様、いつもお世話になっております。【ＳＯＬ】の件です。"}},
+      {"a" + head + "表tail", "a", "b",
+       {"1", "【a】" + head.substr(0, 512 - 3) + "…", "【b】" + head.substr(0, 512 - 3) + "…"}},
+  };
+  for (const auto& c : cases) {
+    Form1->ListBox1->Items->Clear();
+    Form1->ListBox1->Items->Add(folder.Write("line.txt", Sjis(c.line) + "\r\n"));
+    Form1->Edit1->SetText(c.search);
+    Form1->Edit2->SetText(c.replacement);
+    EXPECT_EQ(PreviewedLines(), (std::vector<Row>{c.shown})) << c.search;
+  }
+}
+
+// A file listed twice: the second row is what the run does to the file the
+// first leaves, and says so; then the run writes just that. A file the run
+// cannot open stops it: the rows after it say the run never gets there, and
+// the summary counts only what the run would do.
+TEST_F(PreviewTest, AFileListedTwiceAndTheRowsAfterAStopShowWhatTheRunDoes) {
+  guitest::TempFolder folder;
+  const std::string a = folder.Write("a.txt", Sjis("旧社名\r\n"));
+  const std::string b = folder.Write("b.txt", Sjis("社名\r\n"));
+  const std::string missing = folder.Path() + "\\missing.txt";
+  const std::string c = folder.Write("c.txt", Sjis("社名\r\n"));
+  for (const std::string& p : {a, a, b, missing, c}) Form1->ListBox1->Items->Add(p);
+  Form1->Edit1->SetText("社名");
+  Form1->Edit2->SetText("社名社名");
+  std::vector<Row> files, linesOfSecond;
+  std::string summary;
+  WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+    files = Rows(*dialog.FileView, 3);
+    summary = dialog.SummaryLabel->Caption();
+    dialog.FileView->SetItemIndex(1);
+    linesOfSecond = Rows(*dialog.LineView, 3);
+    dialog.Close();
+  });
+  Form1->Preview1->Click();
+  ASSERT_TRUE(shown.Came());
+  auto shownPath = [&folder](const std::string& p) {
+    return p.substr(folder.Path().size() + 1) + "　" + folder.Path();
+  };
+  EXPECT_EQ(files, (std::vector<Row>{
+                       {shownPath(a), "1", "変更: 置換"},
+                       {shownPath(a), "2", "変更: 置換　※1 行目と同じファイル（その置換の後の内容に置換）"},
+                       {shownPath(b), "1", "変更: 置換"},
+                       {shownPath(missing), "", "ファイルを開けません。置換はここで止まります"},
+                       {shownPath(c), "1", "実行では処理されません（4 行目で止まるため）。参考: 変更: 置換"},
+                   }));
+  EXPECT_EQ(linesOfSecond, (std::vector<Row>{{"1", "旧【社名社名】", "旧【社名社名社名社名】"}}));
+  EXPECT_EQ(summary,
+            "ファイル 5　変更されるファイル 3　置換 4 件　開けないファイル 1（ここで止まります）　処理されないファイル 1");
+
+  Form1->Button3->Click();
+  EXPECT_EQ(guitest::ReadFileBytes(a), Sjis("旧社名社名社名社名\r\n")) << "what the second row said";
+  EXPECT_EQ(guitest::ReadFileBytes(c), Sjis("社名\r\n")) << "the run stopped before it";
+}
+
+// Counts of more than three digits are written with commas.
+TEST_F(PreviewTest, LargeCountsHaveThousandsSeparators) {
+  guitest::TempFolder folder;
+  Form1->ListBox1->Items->Add(folder.Write("many.txt", std::string(1234, 'a') + "\r\n"));
   Form1->Edit1->SetText("a");
   Form1->Edit2->SetText("b");
-  const std::vector<Row> lines = PreviewedLines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0][1], "a" + head.substr(1) + "表…");
-  EXPECT_EQ(lines[0][2], "b" + head.substr(1) + "表…");
+  std::vector<Row> files;
+  std::string summary;
+  WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+    files = Rows(*dialog.FileView, 3);
+    summary = dialog.SummaryLabel->Caption();
+    dialog.Close();
+  });
+  Form1->Preview1->Click();
+  ASSERT_TRUE(shown.Came());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0][1], "1,234");
+  EXPECT_EQ(summary, "ファイル 1　変更されるファイル 1　置換 1,234 件");
 }
 
 TEST_F(PreviewTest, ResizingStretchesTheListsAndKeepsTheButtonsInTheCorner) {
@@ -351,7 +436,8 @@ TEST_F(PreviewTest, ResizingStretchesTheListsAndKeepsTheButtonsInTheCorner) {
 }
 
 // Esc during the preview's pass stops it after the file in hand, as it stops
-// a run: the same box, the inputs unlocked, no dialog, nothing written.
+// a run: a box that says nothing was written, the inputs unlocked, no
+// dialog, nothing written.
 TEST_F(PreviewTest, EscDuringThePassStopsItWithTheRunsBoxAndNoDialog) {
   guitest::TempFolder folder;
   const int kFiles = 40, kEscAt = 9;
@@ -376,9 +462,124 @@ TEST_F(PreviewTest, EscDuringThePassStopsItWithTheRunsBoxAndNoDialog) {
   const MessageDialogRequest& box = recorder.messageDialogs[0];
   EXPECT_EQ(box.caption, L"確認");
   EXPECT_EQ(box.type, mtInformation);
-  EXPECT_EQ(Utf8(box.text), "中止しました\n処理したファイル: " + std::to_string(kEscAt + 1) + " / " +
-                                std::to_string(kFiles));
+  EXPECT_EQ(Utf8(box.text), "プレビューを中止しました。ファイルは何も変更していません。\n読んだファイル: " +
+                                std::to_string(kEscAt + 1) + " / " + std::to_string(kFiles));
   EXPECT_TRUE(AllInputsEnabled());
   for (const std::string& p : paths) EXPECT_EQ(guitest::ReadFileBytes(p), "a\nb\r\n");
   EXPECT_FALSE(Form1->Undo1->Enabled()) << "a preview keeps nothing to undo";
+}
+
+// Tab to a button makes it the one drawn as default (Enter clicks it); the
+// focus elsewhere gives the look back to 閉じる, the default button.
+TEST_F(PreviewTest, OnlyOneButtonIsDrawnAsDefaultWhileTabbing) {
+  guitest::TempFolder folder;
+  Form1->ListBox1->Items->Add(folder.Write("a.txt", "a\r\n"));
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  auto looksDefault = [](const TButton& button) {
+    return (GetWindowLongW(button.Handle(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+  std::vector<std::pair<bool, bool>> looks;  // (ソルミナ, 閉じる) after each step
+  WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+    dialog.LineView->SetFocus();
+    for (int step = 0; step < 3; ++step) {
+      looks.emplace_back(looksDefault(*dialog.RunButton), looksDefault(*dialog.CloseButton));
+      PressKeys({VK_TAB});
+    }
+    looks.emplace_back(looksDefault(*dialog.RunButton), looksDefault(*dialog.CloseButton));
+    dialog.Close();
+  });
+  Form1->Preview1->Click();
+  ASSERT_TRUE(shown.Came());
+  EXPECT_EQ(looks, (std::vector<std::pair<bool, bool>>{
+                       {false, true},  // the lines focused
+                       {true, false},  // ソルミナ focused
+                       {false, true},  // 閉じる focused
+                       {false, true},  // the files focused
+                   }));
+}
+
+// The tooltip a list view gives for an item, asked as the control asks its
+// parent (LVN_GETINFOTIPW).
+std::string InfoTip(TListView& view, int item) {
+  wchar_t buffer[4096] = L"cut label";
+  NMLVGETINFOTIPW tip{};
+  tip.hdr.hwndFrom = view.Handle();
+  tip.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(view.Handle()));
+  tip.hdr.code = LVN_GETINFOTIPW;
+  tip.pszText = buffer;
+  tip.cchTextMax = 4096;
+  tip.iItem = item;
+  SendMessageW(GetParent(view.Handle()), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+  return Utf8(buffer);
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+  RECT both;
+  return IntersectRect(&both, &a, &b) != 0;
+}
+
+// Two long names in one long folder are told apart: the name comes first.
+// The 内容 column takes what the dialog's width leaves; tooltips give the
+// whole path and texts; the dialog cannot be made so small that its parts
+// overlap.
+TEST_F(PreviewTest, ColumnsTakeTheWidthNamesComeFirstTooltipsGiveWholeTexts) {
+  guitest::TempFolder folder;
+  const std::string deep = folder.Path() + "\\お客様別\\二〇二六年度の見積書と請求書";
+  ASSERT_TRUE(CreateDirectoryW(Widen(folder.Path() + "\\お客様別").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(Widen(deep).c_str(), nullptr));
+  const std::string final = deep + "\\見積書_株式会社サンプル商事_最終版.txt";
+  const std::string revised = deep + "\\見積書_株式会社サンプル商事_修正版.txt";
+  for (const std::string& p : {final, revised}) {
+    HANDLE h = CreateFileW(Widen(p).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD n = 0;
+    WriteFile(h, "a\r\n", 3, &n, nullptr);
+    CloseHandle(h);
+    Form1->ListBox1->Items->Add(p);
+  }
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  std::vector<Row> files;
+  std::string fileTip, lineTip;
+  int contentWidth = 0, widerContentWidth = 0, otherWidths = 0;
+  RECT client{}, files96{}, lines{}, summary{}, run{}, close{};
+  WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+    files = Rows(*dialog.FileView, 1);
+    fileTip = InfoTip(*dialog.FileView, 1);
+    lineTip = InfoTip(*dialog.LineView, 0);
+    RECT viewClient;
+    GetClientRect(dialog.FileView->Handle(), &viewClient);
+    contentWidth = dialog.FileView->ColumnWidth(2);
+    otherWidths = dialog.FileView->ColumnWidth(0) + dialog.FileView->ColumnWidth(1);
+    EXPECT_EQ(contentWidth + otherWidths, viewClient.right) << "the columns fill the list";
+    RECT outer;
+    GetWindowRect(dialog.Handle(), &outer);
+    SetWindowPos(dialog.Handle(), nullptr, 0, 0, outer.right - outer.left + 100, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    widerContentWidth = dialog.FileView->ColumnWidth(2);
+    SetWindowPos(dialog.Handle(), nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
+    GetClientRect(dialog.Handle(), &client);
+    files96 = guitest::RectInParent(dialog.FileView->Handle());
+    lines = guitest::RectInParent(dialog.LineView->Handle());
+    summary = guitest::RectInParent(dialog.SummaryLabel->Handle());
+    run = guitest::RectInParent(dialog.RunButton->Handle());
+    close = guitest::RectInParent(dialog.CloseButton->Handle());
+    dialog.Close();
+  });
+  Form1->Preview1->Click();
+  ASSERT_TRUE(shown.Came());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0][0], "見積書_株式会社サンプル商事_最終版.txt　" + deep);
+  EXPECT_EQ(files[1][0], "見積書_株式会社サンプル商事_修正版.txt　" + deep);
+  EXPECT_EQ(fileTip, revised + "\n変更: 置換");
+  EXPECT_EQ(lineTip, "変更前: a↵\n変更後: b↵");
+  EXPECT_EQ(widerContentWidth - contentWidth, 100) << "内容 takes the width";
+  EXPECT_GE(client.right, 560) << "no smaller than designed, and no scroll bar";
+  EXPECT_GE(client.bottom, 371);
+  EXPECT_FALSE(Overlap(files96, lines));
+  EXPECT_FALSE(Overlap(lines, summary));
+  EXPECT_FALSE(Overlap(summary, run) || Overlap(summary, close));
+  EXPECT_FALSE(Overlap(lines, run) || Overlap(lines, close));
+  EXPECT_FALSE(Overlap(run, close));
+  EXPECT_GT(lines.bottom - lines.top, 40) << "the lines keep some rows";
 }

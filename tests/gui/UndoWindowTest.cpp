@@ -171,10 +171,14 @@ TEST_F(MainWindowTest, TheUndoItemIsEnabledOnlyWhenARunChangedFiles) {
   EXPECT_TRUE(recorder.messageDialogs.empty());
 
   StartRun("q", "z");
-  EXPECT_FALSE(EditMenuEntry(5).enabled) << "a new run replaces what was kept";
+  EXPECT_TRUE(EditMenuEntry(5).enabled) << "a run that changed nothing keeps the undo before it";
+  StartRun("b", "c");
+  EXPECT_TRUE(EditMenuEntry(5).enabled);
   ChooseUndo();
-  EXPECT_TRUE(recorder.messageDialogs.empty()) << "a disabled undo does nothing";
-  EXPECT_EQ(guitest::ReadFileBytes(path), "b\r\n");
+  EXPECT_EQ(guitest::ReadFileBytes(path), "b\r\n") << "a new run that changed files replaced what was kept";
+  EXPECT_FALSE(EditMenuEntry(5).enabled);
+  ChooseUndo();
+  EXPECT_EQ(recorder.messageDialogs.size(), 2u) << "a disabled undo does nothing";
 }
 
 // CR LF, LF alone, lone CRs, a 0x1A cut, a file listed twice: after the
@@ -229,7 +233,9 @@ TEST_F(MainWindowTest, AnsweringNoToTheUndoChangesNothing) {
 }
 
 // One file edited and one deleted after the run: both named with why, the
-// edit kept, nothing made again; the third file comes back.
+// edit kept, nothing made again; the third file comes back. The deleted
+// file is kept for a retry, and the box says so: once it is back as the
+// run left it, a second undo restores it.
 TEST_F(MainWindowTest, UndoNamesFilesChangedOrDeletedSinceAndPutsBackTheOthers) {
   guitest::TempFolder folder;
   const std::string kept = folder.Write("kept.txt", "a\r\n");
@@ -248,10 +254,19 @@ TEST_F(MainWindowTest, UndoNamesFilesChangedOrDeletedSinceAndPutsBackTheOthers) 
   const std::string text = Utf8(done.text);
   EXPECT_EQ(text, "1 個のファイルを元に戻しました。\n次の 2 個のファイルはそのままです:\n" +
                       edited + "（置換の後に変更されています）\n" +
-                      deleted + "（見つかりません）");
+                      deleted + "（見つかりません）\n\n" +
+                      "見つからないファイルと開けないファイルの元の内容は覚えています。"
+                      "戻ったら、もう一度「置換を元に戻す」で戻せます。");
   EXPECT_EQ(guitest::ReadFileBytes(kept), "a\r\n");
   EXPECT_EQ(guitest::ReadFileBytes(edited), "b\r\nedited\r\n");
   EXPECT_FALSE(std::filesystem::exists(Widen(deleted)));
+  EXPECT_TRUE(Form1->Undo1->Enabled()) << "the missing file is kept";
+
+  folder.Write("deleted.txt", "b\r\n");  // back, as the run left it
+  ChooseUndo();
+  ASSERT_EQ(recorder.messageDialogs.size(), 4u);
+  EXPECT_EQ(Utf8(recorder.messageDialogs[3].text), "1 個のファイルを元に戻しました。");
+  EXPECT_EQ(guitest::ReadFileBytes(deleted), "a\r\n");
   EXPECT_FALSE(Form1->Undo1->Enabled());
 }
 

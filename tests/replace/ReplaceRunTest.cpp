@@ -135,8 +135,7 @@ TEST_F(ScratchFolderTest, SamePathTwiceIsReplacedTwice) {
 class ContentSeeingSink : public RecordingSink {
  public:
   void FileDone(const FileReport& report) override {
-    std::ifstream in(report.path, std::ios::binary);
-    seen.push_back(std::string(std::istreambuf_iterator<char>(in), {}));
+    seen.push_back(WholeFile(report.path));
     RecordingSink::FileDone(report);
   }
   std::vector<std::string> seen;  // each file's bytes when its report came

@@ -2,8 +2,8 @@
 # The benchmark: solmina-cli against the floor (read each file whole, write
 # it back unchanged over its own blocks, set its length), cp, GNU sed -i (C
 # locale, not double-byte safe) and perl -pi, on deterministic
-# Shift-JIS-like data (bench/GenerateData.cpp): one 200 MB file, 2000 files
-# of 50 KB, 5000 files of 4 KB, and one 100 MB line with a match every 10
+# Shift-JIS-like data (bench/GenerateData.cpp): one 200 MB file, the same
+# text with LF line ends, 2000 files of 50 KB, 5000 files of 4 KB, and one 100 MB line with a match every 10
 # bytes. Every timed run works on fresh copies made (and synced to disk)
 # outside the timing; the tools take turns, run after run. Prints medians,
 # MB/s, peak memory, the ratios to the floor (paired: the median of each
@@ -46,7 +46,7 @@ DATA=bench/data
 SEARCH=tanuki
 REPLACEMENT=kitsune
 TOOLS=(floor cp solmina preview sed perl)
-SETS=(big files small line)
+SETS=(big lf files small line)
 # On the disk: the floor, the floor that cuts each file to length 0 first
 # (what in-place tools did before), solmina and sed.
 DISK_TOOLS=(floor trunc solmina sed)
@@ -82,7 +82,8 @@ if [ ! -f "$DATA/stamp" ] || [ "$(head -n 1 "$DATA/stamp")" != "$stamp" ]; then
   printf '%s\n%s\n' "$stamp" "$counts" >"$DATA/stamp"
 fi
 expected() {  # expected <set> words|traps
-  local name=$1; [ "$1" = big ] && name=big.txt; [ "$1" = line ] && name=line.txt
+  local name=$1; [ "$1" = big ] && name=big.txt; [ "$1" = lf ] && name=big.txt
+  [ "$1" = line ] && name=line.txt
   grep "^$name " "$DATA/stamp" | sed -E "s/.*$2=([0-9]+).*/\1/"
 }
 
@@ -92,6 +93,7 @@ fresh() {  # fresh <set>: new copies of the set in $WORK/<set>, an empty $WORK/<
   mkdir -p "$WORK/$1" "$WORK/$1-cp"
   case $1 in
     big) cp "$DATA/big.txt" "$WORK/big/" ;;
+    lf) tr -d '\r' <"$DATA/big.txt" >"$WORK/lf/big-lf.txt" ;;  # the same text, LF line ends
     files) cp -r "$DATA/files/." "$WORK/files/" ;;
     small) cp -r "$DATA/small/." "$WORK/small/" ;;
     line) cp "$DATA/line.txt" "$WORK/line/" ;;
@@ -256,13 +258,18 @@ if wants native; then
   baseline=$(/usr/bin/time -f '%M' "$CLI" -q a b "$WORK/empty.txt" 2>&1 >/dev/null | tail -n 1)
   rm -f "$WORK/empty.txt"
   memory=$(ratio "$(((PEAK_OF[big.solmina] - baseline) * 1024))" "${SECONDS_OF[big.largest]}")
+  lfMemory=$(ratio "$(((PEAK_OF[lf.solmina] - baseline) * 1024))" "${SECONDS_OF[lf.largest]}")
+  lfTime=$(ratio "${SECONDS_OF[lf.solmina]}" "${SECONDS_OF[big.solmina]}")
   row '200 MB file: time / floor <= 1.3' "${RATIO_OF[big.solmina]}" 1.3 '<='
   row '5000 files of 4 KB: time / floor <= 1.3' "${RATIO_OF[small.solmina]}" 1.3 '<='
   row '2000 files of 50 KB: time / floor <= 1.2' "${RATIO_OF[files.solmina]}" 1.2 '<='
   row '100 MB line, 10^7 matches: time / floor <= 3' "${RATIO_OF[line.solmina]}" 3 '<='
   row 'peak memory / largest file <= 1.0' "$memory" 1.0 '<='
+  row 'LF file: peak memory / its size <= 1.1' "$lfMemory" 1.1 '<='
+  row 'LF file: time / CR LF file time <= 1.5' "$lfTime" 1.5 '<='
   row '2000 files: preview / run <= 1' "$files_preview" 1 '<='
-  say "  (peak $((PEAK_OF[big.solmina] / 1024)) MB less $((baseline / 1024)) MB for the tool itself)"
+  say "  (peak $((PEAK_OF[big.solmina] / 1024)) MB, LF file $((PEAK_OF[lf.solmina] / 1024)) MB," \
+      "$(awk -v s="${SECONDS_OF[lf.solmina]}" 'BEGIN { printf "%.2f", s }') s; less $((baseline / 1024)) MB for the tool itself)"
   for set in "${SETS[@]}"; do
     say "$(printf '%-48s %8s   %s' "$set: replacements = the word count" "${COUNT_OF[$set.solmina]}" \
         "$(counted "$set" "$set")")"

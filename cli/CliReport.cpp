@@ -26,12 +26,12 @@ Wording WordingOf(FailureKind kind) {
       return {"writing failed", " (disk full or drive lost?)", "; its original bytes were put back"};
     case FailureKind::WriteFailedSaved:
       return {"writing failed", "",
-              " and its original bytes could not be put back; they are saved in "};
+              "; its original bytes could not be put back; they are saved in "};
     case FailureKind::OutOfMemory: return {"not enough memory to hold its text", "", "; left as it was"};
     case FailureKind::BackupFailed: return {"its backup cannot be written", "", "; left as it was"};
     case FailureKind::WriteFailedLost:
       return {"writing failed", "",
-              " and its original bytes could neither be put back nor saved: "
+              "; its original bytes could neither be put back nor saved: "
               "the file may be incomplete"};
   }
   return {"failed", "", ""};

@@ -2,6 +2,7 @@
 // buffer until the new ones have all reached the file and it has closed.
 #include "RewriteFile.h"
 
+#include <cstring>
 #include <new>
 
 #include "Backup.h"
@@ -25,7 +26,7 @@ FailureKind ReadFailureKind(TextReadStatus status) {
 template <class Put>
 std::size_t FileRewriter::ForEachNewPiece(const LineReplacer& replacer, Put&& put) const {
   if (overOwnBytes_) return replacer.RewriteFileBytes(bytes_.Data(), size_, put);
-  return replacer.Rewrite(text_.Data(), length_, [&put](const char* p, std::size_t n) {
+  return replacer.Rewrite(textData_, length_, [&put](const char* p, std::size_t n) {
     PutFileBytesOfText(p, n, put);
   });
 }
@@ -41,6 +42,20 @@ bool FileRewriter::ChangesBytes(const LineReplacer& replacer, std::size_t& repla
   if (replacer.ReplacementDiffers()) return true;
   replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {});
   return false;
+}
+
+// A file without CR and 0x1A (LF line ends only) is its own text: it is
+// used where it lies, so such a file takes no more memory than one in text
+// form. Any other is copied without its CRs and cut at its 0x1A.
+void FileRewriter::TakeText() {
+  const char* const bytes = bytes_.Data();
+  if (!std::memchr(bytes, '\r', size_) && !std::memchr(bytes, 0x1A, size_)) {
+    textData_ = bytes;
+    length_ = size_;
+    return;
+  }
+  length_ = TextFromFileBytes(bytes, size_, text_.Reserve(size_ + 1));
+  textData_ = text_.Data();
 }
 
 // Puts the original bytes back after a failed rewrite, or saves them to a
@@ -104,7 +119,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const LineReplacer& repla
       return outcome;
     }
     overOwnBytes_ = form == FileForm::TextForm;
-    if (!overOwnBytes_) length_ = TextFromFileBytes(bytes_.Data(), size_, text_.Reserve(size_ + 1));
+    if (!overOwnBytes_) TakeText();
   } catch (const std::bad_alloc&) {
     outcome.failed = true;
     outcome.failure = FailureKind::OutOfMemory;

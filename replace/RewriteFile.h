@@ -71,7 +71,11 @@ class FileRewriter {
   FileBuffer bytes_;  // the file as read; also what a failed rewrite puts back
   std::size_t size_ = 0;
   bool overOwnBytes_ = false;
-  FileBuffer text_;  // the text of a file not in text form
+  // The text of a file not in text form: textData_ points into bytes_ when
+  // the file is its own text, else into text_.
+  void TakeText();
+  FileBuffer text_;
+  const char* textData_ = nullptr;
   std::size_t length_ = 0;
   FileWriter writer_;
 };

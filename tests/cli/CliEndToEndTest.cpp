@@ -66,8 +66,10 @@ TEST_F(CliEndToEnd, FailedFileExits1) {
   const std::string missing = PathOf("missing.txt");
   const ToolResult stopped = Tool({"a", "z", a, missing, c});
   EXPECT_EQ(stopped.exitCode, 1);
-  EXPECT_NE(stopped.err.find("missing.txt: cannot be opened for reading"), std::string::npos)
-      << stopped.err;
+  // The system's reason follows (on Windows its own message).
+  const std::string named = "missing.txt: cannot be opened for reading: ";
+  ASSERT_NE(stopped.err.find(named), std::string::npos) << stopped.err;
+  EXPECT_GT(stopped.err.size(), stopped.err.find(named) + named.size() + 2) << stopped.err;
   EXPECT_EQ(Bytes(a), "z\r\n");
   EXPECT_EQ(Bytes(c), "a\r\n") << "the run stopped at the failed file";
   const ToolResult kept = Tool({"--keep-going", "a", "z", missing, c});

@@ -58,7 +58,7 @@ TEST_F(CliRun, ACrInThePairIsACrNeverABackslash) {
   // A search holding a CR can never match the text form: refused before
   // any file is touched, whatever the CR stands next to.
   const std::string a = Put("a.txt", "C:\\dir\\file\r\n"), b = Put("b.txt", "old\r\n");
-  for (const char* search : {"\r", "old\r", "\\\\\r", "\x82\r"}) {
+  for (const char* search : {"\r", "old\r", "\\\\\r", "\xE6\x97\xA5\r"}) {  // ...日 CR
     EXPECT_EQ(Run({search, "/", a, b}), kExitUsage) << search;
     EXPECT_EQ(err_.str(), "solmina-cli: the search holds a CR; was it read from a CR LF file?"
                           " No file was touched.\n");
@@ -166,9 +166,9 @@ TEST_F(CliRun, DiffStopsAtAFailedFileAsADryRunDoes) {
   const std::string missing = PathOf("missing.txt");
   EXPECT_EQ(Run({"--diff", "old", "new", missing, a}), kExitFileFailed);
   EXPECT_EQ(err_.str(), MissingLine(missing));
-  EXPECT_EQ(out_.str().find("--- a/"), std::string::npos) << out_.str();
+  EXPECT_EQ(out_.str().find("--- "), std::string::npos) << out_.str();
   EXPECT_EQ(Run({"--diff", "-k", "old", "new", missing, a, c}), kExitFileFailed);
-  EXPECT_NE(out_.str().find("+++ b/" + c), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("+++ " + HeaderName("b/" + c)), std::string::npos) << out_.str();
   EXPECT_EQ(Bytes(a), "old\r\n");
 }
 

@@ -50,7 +50,9 @@ TEST_P(OneFile, IsRewrittenAsTheLinesSay) {
   // Only a file whose bytes change is opened for writing: the others keep
   // their date.
   EXPECT_EQ(files_.OpensForWriting(), c.changed ? 1 : 0);
-  if (!c.changed) EXPECT_EQ(std::filesystem::last_write_time(path), writtenAt);
+  if (!c.changed) {
+    EXPECT_EQ(std::filesystem::last_write_time(path), writtenAt);
+  }
   // A file that would not change is done even when it is read-only.
   Put("f.txt", c.bytes);
   files_.RefuseOpenForWriting();

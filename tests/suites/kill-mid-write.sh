@@ -114,18 +114,20 @@ whole_run_seconds() {  # whole_run_seconds <form> <command...>
   rm -rf "$dir"
   python3 -c "print(max(0.2, $end - $start))"
 }
-random_delay() {  # random_delay <seconds>
-  python3 -c "import random; print(round(random.uniform(0.05, $1), 2))"
+random_delay() {  # random_delay <seconds>: mostly before the run's end (its time varies)
+  python3 -c "import random; print(round(random.uniform(0.05, 0.8 * $1), 2))"
 }
 
 make_originals
 signals=(INT TERM HUP)
+# The time of a whole run of each form, measured when the form is first used.
 declare -A native_time wine_time
-for form in crlf lf; do native_time[$form]=$(whole_run_seconds $form "$native_cli"); done
-echo "kill-mid-write: a ${megabytes} MB file, a whole run natively" \
-  "${native_time[crlf]}s (CR LF), ${native_time[lf]}s (LF)"
 for ((i = 0; i < runs; i++)); do
   form=crlf; ((i % 2)) && form=lf
+  if [ -z "${native_time[$form]:-}" ]; then
+    native_time[$form]=$(whole_run_seconds $form "$native_cli")
+    echo "kill-mid-write: a ${megabytes} MB file ($form), a whole run ${native_time[$form]}s natively"
+  fi
   kill_once "native $((i + 1))/$runs" "$form" "${signals[i % 3]}" \
     "$(random_delay "${native_time[$form]}")" "$native_cli"
 done
@@ -133,10 +135,12 @@ done
 if [ -f "$wine_cli" ] && command -v wine >/dev/null && [ "$wine_runs" -gt 0 ]; then
   source tests/wine-env.sh
   [ -d "$WINEPREFIX" ] || tests/wine-setup.sh
-  for form in crlf lf; do wine_time[$form]=$(whole_run_seconds $form wine "$wine_cli"); done
-  echo "kill-mid-write: a whole run under Wine ${wine_time[crlf]}s (CR LF), ${wine_time[lf]}s (LF)"
   for ((i = 0; i < wine_runs; i++)); do
     form=crlf; ((i % 2)) && form=lf
+    if [ -z "${wine_time[$form]:-}" ]; then
+      wine_time[$form]=$(whole_run_seconds $form wine "$wine_cli")
+      echo "kill-mid-write: ($form) a whole run ${wine_time[$form]}s under Wine"
+    fi
     kill_once "wine $((i + 1))/$wine_runs" "$form" INT "$(random_delay "${wine_time[$form]}")" \
       wine "$wine_cli"
   done

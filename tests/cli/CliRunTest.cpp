@@ -156,7 +156,7 @@ TEST_F(CliRun, DiffShowsTheChangedTextsAndWritesNothing) {
 TEST_F(CliRun, DiffOfAFileListedTwiceStartsFromWhatTheFirstEntryLeaves) {
   const std::string a = Put("a.txt", "ab\r\n");
   EXPECT_EQ(Run({"--diff", "-q", "a", "aa", a, a}), kExitDone);
-  const std::string headers = "--- a/" + a + "\t\n+++ b/" + a + "\t\n";
+  const std::string headers = "--- " + HeaderName("a/" + a) + "\t\n+++ " + HeaderName("b/" + a) + "\t\n";
   EXPECT_EQ(out_.str(), headers + "@@ -1 +1 @@\n-ab\n+aab\n" + headers + "@@ -1 +1 @@\n-aab\n+aaaab\n");
   EXPECT_EQ(Bytes(a), "ab\r\n");
 }

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "LineReplacer.h"
+#include "Replacer.h"
 #include "ReplaceRun.h"
 #include "Vcl.h"
 
@@ -44,9 +44,8 @@ class TPreviewDialog : public TForm {
   explicit TPreviewDialog(TComponent* Owner);
 
   // Fills the rows and the summary and selects the first row whose text
-  // changes (else the first row). The pair is as typed, for the lines.
-  void SetRows(std::vector<PreviewRow> rows, const std::string& typedSearch,
-               const std::string& typedReplacement);
+  // changes (else the first row). replacer is the pass's, for the lines.
+  void SetRows(std::vector<PreviewRow> rows, const Replacer& replacer);
 
   // Event handlers
   void FileViewSelectItem(TObject* Sender);  // shows the selected row's changed lines
@@ -55,6 +54,6 @@ class TPreviewDialog : public TForm {
 
  private:
   std::vector<PreviewRow> rows_;
-  std::unique_ptr<LineReplacer> replacer_;
+  std::unique_ptr<Replacer> replacer_;
   std::vector<std::array<std::string, 3>> lineCells_;  // of the selected row, as shown
 };

@@ -120,7 +120,7 @@ bool RunListPass(TForm1& form, const ListPass& pass) {
   form.ProgressBar1->SetMax(form.ListBox1->Items->Count());
   form.ProgressBar1->SetPosition(0);
   ListBoxFileList list(*form.ListBox1->Items);
-  pass(list, search, replacement);
+  pass(list, Replacer::FromTyped(search, replacement));
   return true;
 }
 
@@ -132,13 +132,12 @@ void StepAfterFile(TProgressBar& bar) {
 void TForm1::Button3Click(TObject*) {
   RunTotals totals;
   int listed = 0;
-  const bool ran = RunListPass(*this, [&](const FileList& list, const std::string& search,
-                                          const std::string& replacement) {
+  const bool ran = RunListPass(*this, [&](const FileList& list, const Replacer& replacer) {
     WindowRunSink sink(*ProgressBar1, list, Run);
     RunOptions options;
     options.files = Files;
     options.observer = StartUndoRecord();
-    totals = RunReplace(list, search, replacement, sink, options);
+    totals = RunReplace(list, replacer, sink, options);
     listed = list.Count();
   });
   // After the inputs are unlocked: a stopped run, or an undo that kept nothing.

@@ -32,7 +32,7 @@ class PathList : public FileList {
 class ConsoleSink : public RunSink {
  public:
   ConsoleSink(std::ostream& out, std::ostream& err, const CommandLine& line, int progressTotal,
-              const LineReplacer* diffReplacer)
+              const Replacer* diffReplacer)
       : out_(out),
         err_(err),
         dryRun_(line.dryRun || line.diff),
@@ -88,7 +88,7 @@ class ConsoleSink : public RunSink {
   const bool dryRun_;
   const bool quiet_;
   const int progressTotal_;  // 0: no progress line
-  const LineReplacer* const diffReplacer_;  // with --diff
+  const Replacer* const diffReplacer_;  // with --diff
   TerminalText terminal_;
   int reached_ = 0;
   bool progressShown_ = false;
@@ -141,14 +141,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const PathList list(std::move(paths));
   const bool showProgress = errIsTerminal && !line.quiet && list.Count() >= kManyFiles;
   const int progressTotal = showProgress ? list.Count() : 0;
-  const LineReplacer diffReplacer = TypedReplacer(search, replacement);
-  ConsoleSink sink(out, err, line, progressTotal, line.diff ? &diffReplacer : nullptr);
+  const Replacer replacer = Replacer::FromTyped(search, replacement);
+  ConsoleSink sink(out, err, line, progressTotal, line.diff ? &replacer : nullptr);
   RunOptions options;
   options.dryRun = line.dryRun || line.diff;
   options.keepGoing = line.keepGoing;
   options.backupSuffix = backupSuffix;
   options.encodingNote = !line.quiet;  // the warning is not shown with -q
-  const RunTotals totals = RunReplace(list, search, replacement, sink, options);
+  const RunTotals totals = RunReplace(list, replacer, sink, options);
   sink.ClearProgress();
   if (!line.quiet) out << SummaryLine(totals, list.Count(), options.dryRun) << std::flush;
   return totals.filesFailed > 0 ? kExitFileFailed : kExitDone;

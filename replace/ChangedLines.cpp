@@ -15,7 +15,7 @@ PreviewRead ReadForPreview(const char* path, TextFileContents& read) {
   return HoldsNul(read) ? PreviewRead::NotText : PreviewRead::Read;
 }
 
-FileChangedLines ChangedLinesOf(const char* path, const LineReplacer& replacer, std::size_t limit) {
+FileChangedLines ChangedLinesOf(const char* path, const Replacer& replacer, std::size_t limit) {
   FileChangedLines result;
   TextFileContents read;
   result.status = ReadForPreview(path, read);

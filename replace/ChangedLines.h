@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "LineReplacer.h"
+#include "Replacer.h"
 #include "TextFile.h"
 
 struct ChangedLine {
@@ -29,7 +29,7 @@ struct ChangedLine {
 // whose rewrite differs from it, in order. The ChangedLine handed on is
 // reused for the next call. Nothing is visited when the search cannot match.
 template <class Visit>
-void ForEachChangedLine(const LineReplacer& replacer, const char* text, std::size_t length,
+void ForEachChangedLine(const Replacer& replacer, const char* text, std::size_t length,
                         Visit&& visit) {
   if (!replacer.CanMatch()) return;
   ChangedLine line;
@@ -68,4 +68,4 @@ struct FileChangedLines {
 };
 
 // The changed lines of the file at path, at most limit of them.
-FileChangedLines ChangedLinesOf(const char* path, const LineReplacer& replacer, std::size_t limit);
+FileChangedLines ChangedLinesOf(const char* path, const Replacer& replacer, std::size_t limit);

@@ -56,7 +56,7 @@ class GoodBadGood : public ScratchFolderTest {
     RecordingSink sink;
     RunOptions options;
     options.files = &files_;
-    RunReplace(VectorList({before_, bad, after_}), "a", "b", sink, options);
+    RunReplace(VectorList({before_, bad, after_}), Replacer::FromTyped("a", "b"), sink, options);
     return sink;
   }
 

@@ -17,7 +17,7 @@ namespace {
 std::string Diff(const std::string& text, const std::string& search, const std::string& replacement,
                  const LineToOutput& toOutput = [](const char* p, std::size_t n) { return std::string(p, n); }) {
   std::ostringstream out;
-  WriteUnifiedDiff(out, "d/f.txt", text.data(), text.size(), TypedReplacer(search, replacement), toOutput);
+  WriteUnifiedDiff(out, "d/f.txt", text.data(), text.size(), Replacer::FromTyped(search, replacement), toOutput);
   return out.str();
 }
 
@@ -143,7 +143,7 @@ TEST(UnifiedDiff, AppliedToTheOldTextGivesWhatTheRunWrites) {
     for (int n = 1 + static_cast<int>(random() % 2); n > 0; --n) search += kTyped[random() % 4];
     for (int n = static_cast<int>(random() % 3); n > 0; --n) replacement += kTyped[random() % 5];
     const std::string diff = Diff(text, search, replacement);
-    const std::string want = RewriteText(TypedReplacer(search, replacement), text.data(), text.size());
+    const std::string want = RewriteText(Replacer::FromTyped(search, replacement), text.data(), text.size());
     if (diff.empty()) {
       ASSERT_EQ(want, text) << "case " << i << ": no diff for a changed text";
       continue;

@@ -18,7 +18,7 @@
 
 #include "FaultyFileSystem.h"
 #include "FuzzSupport.h"
-#include "LineReplacer.h"
+#include "Replacer.h"
 #include "Reference.h"
 #include "ReplaceRun.h"
 #include "ScratchFiles.h"
@@ -64,7 +64,7 @@ void CheckRun(FaultyFileSystem& files, const std::string& path, const std::strin
   RunOptions options;
   options.files = &files;
   options.dryRun = dryRun;
-  RunReplace(OneFileList(path), typedSearch, typedReplacement, sink, options);
+  RunReplace(OneFileList(path), Replacer::FromTyped(typedSearch, typedReplacement), sink, options);
   fuzz::Expect(sink.failures == 0 && sink.done.size() == 1, "the run did not report one file done");
   const FileReport& report = sink.done[0];
   fuzz::ExpectSame(fuzz::GetBytes(path), dryRun ? original : want.bytes,

@@ -31,7 +31,7 @@ class ChangedLinesCases : public ScratchFolderTest, public ::testing::WithParamI
 TEST_P(ChangedLinesCases, AreTheLinesTheRunRewrites) {
   const LinesCase& c = GetParam();
   const std::string path = Put("f.txt", c.bytes);
-  const FileChangedLines got = ChangedLinesOf(path.c_str(), TypedReplacer(c.search, c.replacement), kNoLimit);
+  const FileChangedLines got = ChangedLinesOf(path.c_str(), Replacer::FromTyped(c.search, c.replacement), kNoLimit);
   ASSERT_EQ(got.status, PreviewRead::Read);
   ASSERT_EQ(got.lines.size(), c.lines.size());
   for (std::size_t i = 0; i < c.lines.size(); ++i) {
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScratchFolderTest, TheLimitKeepsTheFirstLinesAndCountsTheRest) {
   const std::string path = Put("f.txt", "a\nb\na\na\nb\na\na\n");
-  const FileChangedLines got = ChangedLinesOf(path.c_str(), TypedReplacer("a", "c"), 2);
+  const FileChangedLines got = ChangedLinesOf(path.c_str(), Replacer::FromTyped("a", "c"), 2);
   ASSERT_EQ(got.lines.size(), 2u);
   EXPECT_EQ(got.lines[0].number, 1u);
   EXPECT_EQ(got.lines[1].number, 3u);
@@ -74,11 +74,11 @@ TEST_F(ScratchFolderTest, TheLimitKeepsTheFirstLinesAndCountsTheRest) {
 
 TEST_F(ScratchFolderTest, FilesWithoutLinesSayWhy) {
   const std::string binary = Put("b.bin", "a\x1A\0a\n"s);
-  EXPECT_EQ(ChangedLinesOf(binary.c_str(), TypedReplacer("a", "b"), kNoLimit).status, PreviewRead::NotText)
+  EXPECT_EQ(ChangedLinesOf(binary.c_str(), Replacer::FromTyped("a", "b"), kNoLimit).status, PreviewRead::NotText)
       << "a NUL after the 0x1A still makes it binary";
-  EXPECT_EQ(ChangedLinesOf(PathOf("missing").c_str(), TypedReplacer("a", "b"), kNoLimit).status,
+  EXPECT_EQ(ChangedLinesOf(PathOf("missing").c_str(), Replacer::FromTyped("a", "b"), kNoLimit).status,
             PreviewRead::CannotRead);
-  EXPECT_EQ(ChangedLinesOf(dir_.string().c_str(), TypedReplacer("a", "b"), kNoLimit).status,
+  EXPECT_EQ(ChangedLinesOf(dir_.string().c_str(), Replacer::FromTyped("a", "b"), kNoLimit).status,
             PreviewRead::CannotRead)
       << "a folder";
 }
@@ -122,12 +122,12 @@ TEST_F(ScratchFolderTest, RandomFilesChangedLinesGiveWhatTheRunThenWrites) {
     const std::string replacement = pick(3, sizeof kPool - 1);
     Put("r.txt", bytes);
     const auto writtenAt = std::filesystem::last_write_time(path);
-    const FileChangedLines preview = ChangedLinesOf(path.c_str(), TypedReplacer(search, replacement), kNoLimit);
+    const FileChangedLines preview = ChangedLinesOf(path.c_str(), Replacer::FromTyped(search, replacement), kNoLimit);
     ASSERT_EQ(Bytes(path), bytes) << "case " << i << ": the preview wrote";
     ASSERT_EQ(std::filesystem::last_write_time(path), writtenAt) << "case " << i;
 
     RecordingSink sink;
-    RunReplace(VectorList({path}), search, replacement, sink);
+    RunReplace(VectorList({path}), Replacer::FromTyped(search, replacement), sink);
     ASSERT_EQ(sink.order, "D") << "case " << i;
     const std::string written = Bytes(path);
     if (bytes.find('\0') != std::string::npos) {

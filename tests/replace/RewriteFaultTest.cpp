@@ -49,7 +49,7 @@ class RewriteFault : public ScratchFolderTest {
     RunOptions options;
     options.files = &files_;
     options.keepGoing = keepGoing;
-    RunReplace(VectorList({first_, second_}), "a", "bb", sink, options);
+    RunReplace(VectorList({first_, second_}), Replacer::FromTyped("a", "bb"), sink, options);
     files_.StopFailingWrites();
     return sink;
   }
@@ -217,7 +217,7 @@ TEST_F(RewriteFault, FileHeldByAnotherProgramStopsTheRun) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   RecordingSink sink;
-  RunReplace(VectorList({first_, second_, third}), "a", "bb", sink);
+  RunReplace(VectorList({first_, second_, third}), Replacer::FromTyped("a", "bb"), sink);
   CloseHandle(holder);
   ASSERT_EQ(sink.failed.size(), 1u);
   ExpectStoppedAtSecond(sink.order, sink.failed[0].kind, sink.failed[0].index);
@@ -242,7 +242,7 @@ TEST_F(RewriteFault, ReadOnlyFileStopsTheRunAsOrdinaryUser) {
                     "run by tests/suites/wine-ordinary-user.sh";
   }
   RecordingSink sink;
-  RunReplace(VectorList({first_, second_, third}), "a", "bb", sink);
+  RunReplace(VectorList({first_, second_, third}), Replacer::FromTyped("a", "bb"), sink);
   SetFileAttributesA(second_.c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_EQ(sink.failed.size(), 1u);
   ExpectStoppedAtSecond(sink.order, sink.failed[0].kind, sink.failed[0].index);
@@ -285,7 +285,7 @@ std::string InChild(const std::function<bool()>& prepare, const std::function<st
 // kind and index.
 std::string RunAndTell(const VectorList& list, const RunOptions& options = RunOptions()) {
   RecordingSink sink;
-  RunReplace(list, "a", "bb", sink, options);
+  RunReplace(list, Replacer::FromTyped("a", "bb"), sink, options);
   std::string told = sink.order;
   for (const RunFailure& f : sink.failed)
     told += " " + std::to_string(static_cast<int>(f.kind)) + " " + std::to_string(f.index);

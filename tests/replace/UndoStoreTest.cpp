@@ -23,7 +23,7 @@ class Undo : public ScratchFolderTest {
     RunOptions options;
     options.files = &files_;
     options.observer = &store;
-    RunReplace(VectorList(paths), search, replacement, sink, options);
+    RunReplace(VectorList(paths), Replacer::FromTyped(search, replacement), sink, options);
     return sink;
   }
   static std::vector<std::string> Paths(const UndoReport& report) {
@@ -120,7 +120,7 @@ TEST_F(Undo, ADryRunKeepsNothing) {
   RunOptions options;
   options.observer = &store;
   options.dryRun = true;
-  RunReplace(VectorList({path}), "a", "b", sink, options);
+  RunReplace(VectorList({path}), Replacer::FromTyped("a", "b"), sink, options);
   EXPECT_TRUE(store.Empty());
 }
 

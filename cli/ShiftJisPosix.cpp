@@ -139,6 +139,39 @@ Conversion ArgumentToShiftJis(const std::string& argument) {
   return result;
 }
 
+Conversion Utf8ToShiftJis(const std::string& utf8) {
+  Conversion result;
+  const Converter toShiftJis(kShiftJis, "UTF-8");
+  const Converter back("UTF-8", kShiftJis);
+  const Converter toUtf32("UTF-32LE", "UTF-8");  // checks the character, names it
+  if (!toShiftJis.Valid() || !back.Valid() || !toUtf32.Valid()) {
+    result.problem = "cannot be converted from UTF-8";
+    return result;
+  }
+  for (std::size_t i = 0; i < utf8.size();) {
+    // One character: its first byte and the continuation bytes after it.
+    std::size_t n = 1;
+    while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
+    const std::string character = utf8.substr(i, n);
+    std::string utf32, converted, roundTrip;
+    if (!toUtf32.Convert(character, utf32) || utf32.size() != 4) {
+      result.problem = "is not valid UTF-8";
+      return result;
+    }
+    wchar_t c = 0;
+    for (int k = 3; k >= 0; --k) c = static_cast<wchar_t>((c << 8) | static_cast<unsigned char>(utf32[k]));
+    if (!toShiftJis.Convert(character, converted) || !back.Convert(converted, roundTrip) ||
+        roundTrip != character) {
+      result.problem = NotInShiftJis(c);
+      return result;
+    }
+    result.bytes += converted;
+    i += n;
+  }
+  result.ok = true;
+  return result;
+}
+
 bool UseEnvironmentLocale(std::string& named) {
   if (std::setlocale(LC_ALL, "")) return true;
   if (std::setlocale(LC_CTYPE, "")) return true;  // the rest stays C

@@ -56,6 +56,9 @@ Conversion ArgumentToShiftJis(const std::string& argument) {
 
 Conversion PathArgument(const std::string& argument) { return ArgumentToShiftJis(argument); }
 
+// The arguments are UTF-8 here already.
+Conversion Utf8ToShiftJis(const std::string& utf8) { return ArgumentToShiftJis(utf8); }
+
 struct TerminalText::Target {
   UINT codePage;
 };

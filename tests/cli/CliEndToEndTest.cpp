@@ -187,10 +187,12 @@ TEST_F(CliEndToEnd, PairsFromAListFile) {
   const ToolResult dry = Tool({"-n", "-v", "--pairs=" + list, path});
   EXPECT_EQ(dry.exitCode, 0) << dry.err;
   EXPECT_EQ(Bytes(path), before);
-  EXPECT_NE(dry.out.find("4 replacements"), std::string::npos) << dry.out;
-  EXPECT_NE(dry.out.find("pair 1: "), std::string::npos) << dry.out;
-  EXPECT_NE(dry.out.find(": 2 replacements\n"), std::string::npos) << dry.out;  // 表
-  EXPECT_NE(dry.out.find(": 1 replacement\n"), std::string::npos) << dry.out;   // 裏, ｱ
+  std::string out = dry.out;  // text-mode output on Windows: CR LF line ends
+  out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+  EXPECT_NE(out.find("4 replacements"), std::string::npos) << out;
+  EXPECT_NE(out.find("pair 1: "), std::string::npos) << out;
+  EXPECT_NE(out.find(": 2 replacements\n"), std::string::npos) << out;  // 表
+  EXPECT_NE(out.find(": 1 replacement\n"), std::string::npos) << out;   // 裏, ｱ
 
   const ToolResult diff = Tool({"--diff", "--pairs", list, path});
   EXPECT_EQ(diff.exitCode, 0) << diff.err;

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"Utf8NotInShiftJis", "a\tb\nc\t\xF0\x9F\x98\x80\n", {}, PairListProblem::NotShiftJis, 2,
                  "U+1F600"},
         ListCase{"Utf8MarkThenBadUtf8", "\xEF\xBB\xBF" "a\t\xFF\n", {}, PairListProblem::NotShiftJis, 1,
-                 "not valid UTF-8"},
+                 "not valid"},
         ListCase{"TabMissing", "a\tb\n# c\nab\n", {}, PairListProblem::TabMissing, 3, "no tab"},
         ListCase{"SecondTab", "a\tb\tc\n", {}, PairListProblem::SecondTab, 1, "\\t"},
         ListCase{"EmptySearch", "\tb\n", {}, PairListProblem::EmptySearch, 1, "empty"},

@@ -5,13 +5,13 @@
 //   bench-pairs memory TEXT COUNT     prints the bytes the automaton of COUNT
 //                                     pairs holds
 //
-// The searches are runs of 2 to 6 characters of the text (from its first
-// 16 MB), cut at character starts and never across a line end; a quarter of
-// them share a prefix with an earlier one (one character more or less) and
-// a quarter overlap one (it minus its first character), so the automaton
-// meets the shapes a real list has. The replacements are other runs of the
-// text, so a pair's replacement is often another's search. A fixed
-// generator: the same lists every time.
+// The searches are words of the text (from its first 16 MB): a whole run of
+// ASCII letters, or 2 to 4 two-byte characters, cut at character starts; a
+// quarter of them share a prefix with an earlier one (one character more)
+// and a quarter overlap one (it without its first character), so the
+// automaton meets the shapes a real list has. The replacements are other
+// words of the text, so a pair's replacement is often another's search. A
+// fixed generator: the same lists every time.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,33 +35,37 @@ struct XorShift {
   }
 };
 
-// Up to `characters` characters of text from a character start at or after
-// pos (counted from the start of its line), never holding a CR or LF.
-std::string RunAt(const std::string& text, std::size_t pos, int characters) {
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The word at the first character start at or after pos (counted from the
+// start of its line): a whole run of letters, or up to `characters`
+// two-byte characters; empty when that character is neither.
+std::string WordAt(const std::string& text, std::size_t pos, int characters) {
   std::size_t start = text.rfind('\n', pos);
   start = start == std::string::npos ? 0 : start + 1;
   while (start < pos) start += IsLeadByte(text[start]) ? 2 : 1;
-  std::string run;
-  for (std::size_t p = start; characters > 0 && p < text.size(); --characters) {
-    const std::size_t n = IsLeadByte(text[p]) && p + 1 < text.size() ? 2 : 1;
-    if (text[p] == '\r' || text[p] == '\n') break;
-    run.append(text, p, n);
-    p += n;
+  if (start >= text.size()) return std::string();
+  std::size_t end = start;
+  if (IsLetter(text[start])) {
+    while (start > 0 && IsLetter(text[start - 1])) --start;  // the word's own start
+    while (end < text.size() && IsLetter(text[end])) ++end;
+  } else {
+    for (; characters > 0 && end + 1 < text.size() && IsLeadByte(text[end]); --characters) end += 2;
   }
-  return run;
+  return text.substr(start, end - start);
 }
 
 std::vector<ReplacePair> Draw(const std::string& text, std::size_t count) {
   XorShift random;
   std::vector<ReplacePair> pairs;
   std::set<std::string> seen;
-  auto draw = [&] { return RunAt(text, random() % text.size(), 2 + static_cast<int>(random() % 5)); };
+  auto draw = [&] { return WordAt(text, random() % text.size(), 2 + static_cast<int>(random() % 3)); };
   while (pairs.size() < count) {
     std::string search = draw();
     const unsigned shape = random() % 4;
     if (shape == 0 && !pairs.empty()) {  // shares a prefix with an earlier search
       const std::string& earlier = pairs[random() % pairs.size()].search;
-      search = earlier + RunAt(text, random() % text.size(), 1);
+      search = earlier + WordAt(text, random() % text.size(), 1);
     } else if (shape == 1 && !pairs.empty()) {  // overlaps an earlier search
       const std::string& earlier = pairs[random() % pairs.size()].search;
       search = earlier.substr(IsLeadByte(earlier[0]) ? 2 : 1);

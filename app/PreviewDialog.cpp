@@ -271,11 +271,10 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files)
   CloseButton->SetTabOrder(3);
 }
 
-void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const std::string& typedSearch,
-                             const std::string& typedReplacement) {
+void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const Replacer& replacer) {
   rows_ = std::move(rows);
   stopRow_ = StopRow(rows_);
-  replacer_.reset(new LineReplacer(TypedReplacer(typedSearch, typedReplacement)));
+  replacer_.reset(new Replacer(replacer));
   int first = -1;  // the first row whose text changes
   for (std::size_t i = 0; i < rows_.size() && first < 0; ++i) {
     const PreviewRow& row = rows_[i];

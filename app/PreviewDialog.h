@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "LineReplacer.h"
+#include "Replacer.h"
 #include "ReplaceRun.h"
 #include "Vcl.h"
 
@@ -46,9 +46,8 @@ class TPreviewDialog : public TForm {
   TPreviewDialog(TComponent* Owner, fileio::FileSystem& files);
 
   // Fills the rows and the summary and selects the first row whose text
-  // changes (else the first row). The pair is as typed, for the lines.
-  void SetRows(std::vector<PreviewRow> rows, const std::string& typedSearch,
-               const std::string& typedReplacement);
+  // changes (else the first row). replacer is the pass's, for the lines.
+  void SetRows(std::vector<PreviewRow> rows, const Replacer& replacer);
 
   // Event handlers
   void FileViewSelectItem(TObject* Sender);  // shows the selected row's changed lines
@@ -61,7 +60,7 @@ class TPreviewDialog : public TForm {
   fileio::FileSystem& files_;
   std::vector<PreviewRow> rows_;
   std::size_t stopRow_ = 0;  // the first failed row, where the run stops; else rows_.size()
-  std::unique_ptr<LineReplacer> replacer_;
+  std::unique_ptr<Replacer> replacer_;
   std::vector<std::array<std::string, 3>> lineCells_;  // of the selected row, as shown
   std::vector<std::string> lineTips_;                  // their tooltips
 };

@@ -48,18 +48,17 @@ class PreviewSink : public RunSink {
 
 void TForm1::Preview1Click(TObject* Sender) {
   std::vector<PreviewRow> rows;
-  std::string search, replacement;
+  std::unique_ptr<Replacer> applied;
   RunTotals totals;
   int listed = 0;
-  const bool passed = RunListPass(*this, [&](const FileList& list, const std::string& s, const std::string& r) {
-    search = s;
-    replacement = r;
+  const bool passed = RunListPass(*this, [&](const FileList& list, const Replacer& replacer) {
+    applied.reset(new Replacer(replacer));
     PreviewSink sink(*ProgressBar1, rows, Run);
     RunOptions options(*Files);
     options.dryRun = true;
     options.keepGoing = true;
     options.encodingNote = true;
-    totals = RunReplace(list, s, r, sink, options);
+    totals = RunReplace(list, replacer, sink, options);
     listed = list.Count();
   });
   // A close asked for during the pass ends the program now, as after a run.
@@ -74,7 +73,7 @@ void TForm1::Preview1Click(TObject* Sender) {
   }
 
   std::unique_ptr<TPreviewDialog> dialog(new TPreviewDialog(this, *Files));
-  dialog->SetRows(std::move(rows), search, replacement);
+  dialog->SetRows(std::move(rows), *applied);
   const TModalResult result = dialog->ShowModal();
   dialog.reset();
   if (result == mrOk) Button3Click(Sender);

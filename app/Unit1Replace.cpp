@@ -49,12 +49,11 @@ class WindowRunSink : public RunSink {
 void TForm1::Button3Click(TObject*) {
   RunTotals totals;
   int listed = 0;
-  const bool ran = RunListPass(*this, [&](const FileList& list, const std::string& search,
-                                          const std::string& replacement) {
+  const bool ran = RunListPass(*this, [&](const FileList& list, const Replacer& replacer) {
     WindowRunSink sink(*ProgressBar1, list, Run);
     RunOptions options(*Files);
     options.observer = StartUndoRecord();
-    totals = RunReplace(list, search, replacement, sink, options);
+    totals = RunReplace(list, replacer, sink, options);
     listed = list.Count();
   });
   // After the inputs are unlocked: a stopped run, or an undo that kept nothing.

@@ -84,7 +84,7 @@ bool RunListPass(TForm1& form, const ListPass& pass) {
   form.ProgressBar1->SetMax(form.ListBox1->Items->Count());
   form.ProgressBar1->SetPosition(0);
   ListBoxFileList list(*form.ListBox1->Items);
-  pass(list, search, replacement);
+  pass(list, Replacer::FromTyped(search, replacement));
   return true;
 }
 

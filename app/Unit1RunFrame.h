@@ -1,9 +1,9 @@
 // What the replace run and the preview share in the main window: both take
 // the two strings as code page 932 bytes (a character that code page cannot
 // hold is refused with a box naming the field, before anything is
-// touched), lock the inputs but the Replace button, show the progress bar
-// counting the files, walk the file list as it is before each file, and
-// unlock however they end. While one is in progress, another does nothing.
+// touched) and decode them into one Replacer, lock the inputs but the
+// Replace button, show the progress bar counting the files, walk the file
+// list as it is before each file, and unlock however they end. While one is in progress, another does nothing.
 #pragma once
 
 #include <functional>
@@ -14,10 +14,9 @@
 class TForm1;
 class TProgressBar;
 
-// The work done inside the frame: the list as the run sees it and the two
-// strings as typed (escapes not yet decoded).
-using ListPass =
-    std::function<void(const FileList& list, const std::string& search, const std::string& replacement)>;
+// The work done inside the frame: the list as the run sees it and what the
+// run applies.
+using ListPass = std::function<void(const FileList& list, const Replacer& replacer)>;
 
 // Runs pass inside the frame. False when it did not run: a pass was in
 // progress, or a string was refused.

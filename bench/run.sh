@@ -68,7 +68,7 @@ echo "Building solmina-cli and the helpers in $BUILD (Release)..."
 mkdir -p "$(dirname "$BUILD")"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DSOLMINA_TESTS=OFF >"$BUILD.configure.log" 2>&1 \
   || { cat "$BUILD.configure.log"; exit 1; }
-cmake --build "$BUILD" -j 2 --target solmina-cli bench-floor bench-generate bench-count bench-search \
+cmake --build "$BUILD" -j 2 --target solmina-cli bench-floor bench-generate bench-count bench-search bench-pairs \
   >"$BUILD.build.log" 2>&1 || { tail -n 40 "$BUILD.build.log"; exit 1; }
 CLI=$BUILD/cli/solmina-cli
 
@@ -296,6 +296,11 @@ if wants native; then
   say "System calls per file (strace -c over the 2000 files)"
   say "$(printf '  %-8s %6s  %s' floor "${CALLS_OF[floor]}" "${CALLS_BY[floor]}")"
   say "$(printf '  %-8s %6s  %s' solmina "${CALLS_OF[solmina]}" "${CALLS_BY[solmina]}")"
+  say ""
+  source bench/pairs.sh
+  say "Replacement lists (paired medians)"
+  pairs_rows "solmina-cli" "$PWD/$CLI"
+  pairs_memory_row
   say ""
   "$BUILD/bench/bench-search" | tee -a "$report"
 fi

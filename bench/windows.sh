@@ -199,6 +199,8 @@ if wants windows; then
   target_row "Windows program, 5000 files: time / Win32 floor" "${WIN_ROWS[small.ratio]}" 1.3
   count_row "Windows program: replacements, 200 MB" "${WIN_ROWS[big.count]}" "$(expected big words)"
   count_row "Windows program: replacements, 5000 files" "${WIN_ROWS[small.count]}" "$(expected small words)"
+  source bench/pairs.sh
+  pairs_rows "Windows program" wine "$WIN_CLI"
 fi
 if wants window; then
   target_row "window, 2000 files: time / solmina-cli.exe" "${WIN_ROWS[window.ratio]}" 1.5

@@ -1,4 +1,4 @@
-// Option parsing by hand: six flags and one option with a value do not
+// Option parsing by hand: seven flags and two options with a value do not
 // need a library.
 #include "CliOptions.h"
 
@@ -13,6 +13,7 @@ bool TakeLongOption(const std::string& name, CommandLine& line) {
   else if (name == "--diff") line.diff = true;
   else if (name == "--keep-going") line.keepGoing = true;
   else if (name == "--quiet") line.quiet = true;
+  else if (name == "--verbose") line.verbose = true;
   else if (name == "--help") line.help = true;
   else if (name == "--version") line.version = true;
   else return false;
@@ -25,6 +26,7 @@ bool TakeShortOption(char letter, CommandLine& line) {
     case 'n': line.dryRun = true; return true;
     case 'k': line.keepGoing = true; return true;
     case 'q': line.quiet = true; return true;
+    case 'v': line.verbose = true; return true;
     case 'h': line.help = true; return true;
     default: return false;
   }
@@ -36,7 +38,7 @@ ParsedCommandLine Failure(std::string error) {
   return parsed;
 }
 
-// The SUFFIX of a backup option: inline when the option's argument holds
+// The SUFFIX of a backup option (or the FILE of --pairs): inline when the option's argument holds
 // it, else the next argument (i then moves past it). False when it is
 // missing or empty.
 bool TakeSuffix(const std::string& inline_, bool hasInline, const std::vector<std::string>& args,
@@ -75,6 +77,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
           return Failure(std::string("option '--backup' ") + kNeedsSuffix);
         continue;
       }
+      if (arg == "--pairs" || arg.rfind("--pairs=", 0) == 0) {
+        const bool hasInline = arg.size() > 7;
+        if (!TakeSuffix(arg.substr(hasInline ? 8 : 7), hasInline, args, i, line.pairsFile))
+          return Failure("option '--pairs' needs a FILE");
+        continue;
+      }
       if (!TakeLongOption(arg, line)) return Failure("unknown option '" + arg + "'");
       continue;
     }
@@ -93,6 +101,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     parsed.ok = true;
     return parsed;
   }
+  if (!line.pairsFile.empty()) {
+    if (operands.empty()) return Failure("missing FILE");
+    line.files = std::move(operands);
+    parsed.ok = true;
+    return parsed;
+  }
   if (operands.size() == 0) return Failure("missing SEARCH, REPLACEMENT and FILE");
   if (operands.size() == 1) return Failure("missing REPLACEMENT and FILE");
   if (operands.size() == 2) return Failure("missing FILE");
@@ -106,6 +120,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "Usage: solmina-cli [OPTIONS] [--] SEARCH REPLACEMENT FILE...\n"
+         "   or: solmina-cli [OPTIONS] --pairs=LIST [--] FILE...\n"
          "Replaces every SEARCH by REPLACEMENT in each Shift-JIS text FILE, in order,\n"
          "and rewrites each file in place with CR LF line ends. A match begins only\n"
          "at a character start: the second byte of a two-byte character is never\n"
@@ -114,6 +129,12 @@ std::string UsageText() {
          "normalises line ends. A file that holds a NUL byte is left as it is.\n"
          "A file that looks like UTF-8 is named in a warning (it is still treated as\n"
          "Shift-JIS).\n"
+         "\n"
+         "A LIST file holds one pair a line: the search, a tab, the replacement (with\n"
+         "the same escapes; lines starting with # and empty lines are skipped), in\n"
+         "UTF-8 or Shift-JIS. All pairs are applied in one pass: at each place the\n"
+         "longest search that matches wins, and no replacement is searched again, so\n"
+         "A to B and B to A swap A and B. A bad line is named and nothing is run.\n"
          "\n"
          "  -b, --backup=SUFFIX\n"
          "                    before a file is rewritten, save its bytes as they were\n"
@@ -124,6 +145,10 @@ std::string UsageText() {
          "                    file that would change, then the summary (-q: the diffs)\n"
          "  -k, --keep-going  go on after a file that fails (and exit 1 at the end)\n"
          "  -q, --quiet       no line per file and no summary; errors only\n"
+         "      --pairs=LIST  apply the pairs of the file LIST in place of SEARCH and\n"
+         "                    REPLACEMENT\n"
+         "  -v, --verbose     with --pairs, the summary counts the replacements of\n"
+         "                    each pair\n"
          "  -h, --help        show this help\n"
          "      --version     show the version\n"
          "\n"

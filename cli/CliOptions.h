@@ -11,9 +11,11 @@ struct CommandLine {
   bool diff = false;       // --diff: a dry run that prints a unified diff per changed file
   bool keepGoing = false;  // -k, --keep-going
   bool quiet = false;      // -q, --quiet
+  bool verbose = false;    // -v, --verbose: the summary counts each pair of a list
   bool help = false;       // -h, --help
   bool version = false;    // --version
   std::string backupSuffix;  // -b SUFFIX, --backup=SUFFIX: never empty when given
+  std::string pairsFile;   // --pairs=FILE, --pairs FILE: a list file in place of SEARCH and REPLACEMENT
   std::string search;      // as typed: escapes are decoded by the run
   std::string replacement;
   std::vector<std::string> files;
@@ -31,8 +33,9 @@ struct ParsedCommandLine {
 // '-' after "--" ("-" alone is always an operand). Short options combine
 // ("-nq"). The backup's SUFFIX follows -b in the same argument ("-b.bak",
 // "-nb.bak") or is the next one ("-b .bak"), and follows --backup after '='
-// or as the next argument, as getopt takes them; it must not be empty. With
-// -h or --version nothing else is required.
+// or as the next argument, as getopt takes them; it must not be empty; the
+// list file of --pairs is given the same ways. With --pairs every operand
+// is a FILE. With -h or --version nothing else is required.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The usage text printed by --help (ends with a line break).

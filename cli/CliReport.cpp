@@ -1,6 +1,8 @@
 // Wording of the tool's output, apart from the run so it can be checked.
 #include "CliReport.h"
 
+#include "PairListFile.h"
+
 namespace {
 
 std::string Count(std::size_t n, const char* one, const char* many) {
@@ -73,6 +75,20 @@ std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun) {
   if (reached < listed) line += "; stopped, " + std::to_string(listed - reached) + " not processed";
   if (dryRun) line += " (dry run: nothing written)";
   return line + "\n";
+}
+
+std::string PairCountLines(const RunTotals& totals, const std::vector<ReplacePair>& pairs,
+                           const std::function<std::string(const std::string&)>& toOutput) {
+  std::string lines;
+  for (std::size_t i = 0; i < pairs.size() && i < totals.pairReplacements.size(); ++i) {
+    // One pair as a list file line, cut at the tab.
+    const std::string written = PairListFileText({pairs[i]});
+    const std::size_t tab = written.find('\t');
+    lines += "  pair " + std::to_string(i + 1) + ": " + toOutput(written.substr(0, tab)) + " -> " +
+             toOutput(written.substr(tab + 1, written.size() - tab - 3)) + ": " +
+             Count(totals.pairReplacements[i], "replacement", "replacements") + "\n";
+  }
+  return lines;
 }
 
 std::string UnconvertibleLine(const std::string& role, const std::string& problem) {

@@ -3,7 +3,9 @@
 // Windows, the argument's bytes on POSIX). Each line ends with '\n'.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ReplaceRun.h"
 
@@ -23,6 +25,12 @@ std::string FailureLine(const RunFailure& failure);
 // "3 files: 1 changed, 1 unchanged, 1 skipped, 0 failed; 4 replacements",
 // with what a stop or a dry run left out. listed: the number of FILEs given.
 std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun);
+
+// For -v: a line per pair, "  pair 2: <search> -> <replacement>: 4
+// replacements", the fields written with their escapes (as in a list file)
+// and turned into terminal text by toOutput.
+std::string PairCountLines(const RunTotals& totals, const std::vector<ReplacePair>& pairs,
+                           const std::function<std::string(const std::string&)>& toOutput);
 
 // "solmina-cli: <role> <problem>; no file was touched", where role is
 // "SEARCH", "REPLACEMENT" or "FILE <n>" and problem a Conversion's.

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "ChangedLines.h"
+#include "FileRead.h"
+#include "PairListFile.h"
 #include "CliReport.h"
 #include "CliOptions.h"
 #include "ReplaceRun.h"
@@ -34,7 +36,7 @@ class PathList : public FileList {
 class ConsoleSink : public RunSink {
  public:
   ConsoleSink(std::ostream& out, std::ostream& err, const CommandLine& line, int progressTotal,
-              const LineReplacer* diffReplacer, fileio::FileSystem& files,
+              const Replacer* diffReplacer, fileio::FileSystem& files,
               const std::function<bool()>& stopRequested)
       : out_(out),
         err_(err),
@@ -98,7 +100,7 @@ class ConsoleSink : public RunSink {
   const bool dryRun_;
   const bool quiet_;
   const int progressTotal_;  // 0: no progress line
-  const LineReplacer* const diffReplacer_;  // with --diff
+  const Replacer* const diffReplacer_;  // with --diff
   fileio::FileSystem& files_;               // the run's, for the diff's read
   const std::function<bool()>& stopRequested_;
   std::unordered_map<std::string, int> diffedBefore_;  // entries of each path dealt with
@@ -117,6 +119,32 @@ bool Convert(Conversion conversion, const std::string& role, std::string& bytes,
     return false;
   }
   bytes = std::move(conversion.bytes);
+  return true;
+}
+
+// The pairs of the list file at path (Shift-JIS, as the run opens files), or
+// prints why not and returns false.
+bool ReadPairList(const std::string& path, const std::string& shown, std::vector<ReplacePair>& pairs,
+                  std::ostream& err) {
+  FileBuffer buffer;
+  std::size_t size = 0;
+  if (ReadWholeFile(fileio::SystemFileSystem(), path.c_str(), buffer, &size) != TextReadStatus::Ok) {
+    err << "solmina-cli: " << shown << ": cannot read the list; no file was touched\n";
+    return false;
+  }
+  const PairListRead read = ParsePairList(
+      std::string(buffer.Data(), size),
+      [](const std::string& utf8, std::string& shiftJis, std::string& problem) {
+        Conversion conversion = Utf8ToShiftJis(utf8);
+        shiftJis = std::move(conversion.bytes);
+        problem = std::move(conversion.problem);
+        return conversion.ok;
+      });
+  if (!read.ok) {
+    err << "solmina-cli: " << shown << ": " << PairListProblemText(read) << "; no file was touched\n";
+    return false;
+  }
+  pairs = read.pairs;
   return true;
 }
 
@@ -140,10 +168,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitDone;
   }
 
-  std::string search, replacement;
+  std::string search, replacement, pairsPath;
   std::vector<std::string> paths(line.files.size());
-  bool converted = Convert(ArgumentToShiftJis(line.search), "SEARCH", search, err) &&
-                   Convert(ArgumentToShiftJis(line.replacement), "REPLACEMENT", replacement, err);
+  const bool list = !line.pairsFile.empty();
+  bool converted = list ? Convert(PathArgument(line.pairsFile), "LIST", pairsPath, err)
+                        : Convert(ArgumentToShiftJis(line.search), "SEARCH", search, err) &&
+                              Convert(ArgumentToShiftJis(line.replacement), "REPLACEMENT", replacement, err);
   std::string backupSuffix;
   if (converted && !line.backupSuffix.empty())
     converted = Convert(PathArgument(line.backupSuffix), "SUFFIX", backupSuffix, err);
@@ -157,21 +187,29 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
            " No file was touched.\n";
     return kExitUsage;
   }
+  std::vector<ReplacePair> pairs;
+  if (list && !ReadPairList(pairsPath, line.pairsFile, pairs, err)) return kExitUsage;
 
-  const PathList list(std::move(paths));
-  const bool showProgress = errIsTerminal && !line.quiet && list.Count() >= kManyFiles;
-  const int progressTotal = showProgress ? list.Count() : 0;
-  const LineReplacer diffReplacer = TypedReplacer(search, replacement);
-  fileio::FileSystem& files = fileio::SystemFileSystem();
-  ConsoleSink sink(out, err, line, progressTotal, line.diff ? &diffReplacer : nullptr, files,
+  const PathList files(std::move(paths));
+  const bool showProgress = errIsTerminal && !line.quiet && files.Count() >= kManyFiles;
+  const int progressTotal = showProgress ? files.Count() : 0;
+  const Replacer replacer = list ? Replacer(std::move(pairs)) : Replacer::FromTyped(search, replacement);
+  fileio::FileSystem& fileSystem = fileio::SystemFileSystem();
+  ConsoleSink sink(out, err, line, progressTotal, line.diff ? &replacer : nullptr, fileSystem,
                    stopRequested);
-  RunOptions options(files);
+  RunOptions options(fileSystem);
   options.dryRun = line.dryRun || line.diff;
   options.keepGoing = line.keepGoing;
   options.backupSuffix = backupSuffix;
   options.encodingNote = !line.quiet;  // the warning is not shown with -q
-  const RunTotals totals = RunReplace(list, search, replacement, sink, options);
+  const RunTotals totals = RunReplace(files, replacer, sink, options);
   sink.ClearProgress();
-  if (!line.quiet) out << SummaryLine(totals, list.Count(), options.dryRun) << std::flush;
+  if (!line.quiet) out << SummaryLine(totals, files.Count(), options.dryRun) << std::flush;
+  if (!line.quiet && line.verbose) {
+    const TerminalText terminal;
+    out << PairCountLines(totals, replacer.Pairs(), [&terminal](const std::string& bytes) {
+      return terminal.Convert(bytes.data(), bytes.size());
+    }) << std::flush;
+  }
   return totals.filesFailed > 0 ? kExitFileFailed : kExitDone;
 }

@@ -28,6 +28,10 @@ struct Conversion {
 // The text of a SEARCH or REPLACEMENT argument in Shift-JIS.
 Conversion ArgumentToShiftJis(const std::string& argument);
 
+// UTF-8 text (a line of a list file read as UTF-8) in Shift-JIS, whatever
+// the locale, with the same refusals.
+Conversion Utf8ToShiftJis(const std::string& utf8);
+
 // A FILE argument as the path to hand to the file functions: on POSIX the
 // bytes unchanged (file names are bytes there); on Windows the path form
 // (UTF-8, textfile/PathText.h) unchanged, refused only when it is not one.

@@ -91,6 +91,20 @@ std::string NotInLocale(unsigned char c, const char* codeset) {
   return text + std::string("the locale's character set (") + codeset + ")";
 }
 
+// Appends one character, converted, to result.bytes when it converts and
+// comes back as itself; else names it (c) in result.problem.
+bool AppendCharacter(const Converter& toShiftJis, const Converter& back, const std::string& character,
+                     wchar_t c, Conversion& result) {
+  std::string converted, roundTrip;
+  if (!toShiftJis.Convert(character, converted) || !back.Convert(converted, roundTrip) ||
+      roundTrip != character) {
+    result.problem = NotInShiftJis(static_cast<char32_t>(c));
+    return false;
+  }
+  result.bytes += converted;
+  return true;
+}
+
 }  // namespace
 
 Conversion ArgumentToShiftJis(const std::string& argument) {
@@ -118,14 +132,35 @@ Conversion ArgumentToShiftJis(const std::string& argument) {
       return result;
     }
     if (n == 0) n = 1;  // an embedded NUL: one byte
-    const std::string character = argument.substr(i, n);
-    std::string converted, roundTrip;
-    if (!toShiftJis.Convert(character, converted) || !back.Convert(converted, roundTrip) ||
-        roundTrip != character) {
-      result.problem = NotInShiftJis(static_cast<char32_t>(c));
+    if (!AppendCharacter(toShiftJis, back, argument.substr(i, n), c, result)) return result;
+    i += n;
+  }
+  result.ok = true;
+  return result;
+}
+
+Conversion Utf8ToShiftJis(const std::string& utf8) {
+  Conversion result;
+  const Converter toShiftJis(kShiftJis, "UTF-8");
+  const Converter back("UTF-8", kShiftJis);
+  const Converter toUtf32("UTF-32LE", "UTF-8");  // checks the character, names it
+  if (!toShiftJis.Valid() || !back.Valid() || !toUtf32.Valid()) {
+    result.problem = "cannot be converted from UTF-8";
+    return result;
+  }
+  for (std::size_t i = 0; i < utf8.size();) {
+    // One character: its first byte and the continuation bytes after it.
+    std::size_t n = 1;
+    while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
+    const std::string character = utf8.substr(i, n);
+    std::string utf32;
+    if (!toUtf32.Convert(character, utf32) || utf32.size() != 4) {
+      result.problem = "is not valid UTF-8";
       return result;
     }
-    result.bytes += converted;
+    wchar_t c = 0;
+    for (int k = 3; k >= 0; --k) c = static_cast<wchar_t>((c << 8) | static_cast<unsigned char>(utf32[k]));
+    if (!AppendCharacter(toShiftJis, back, character, c, result)) return result;
     i += n;
   }
   result.ok = true;

@@ -62,6 +62,9 @@ Conversion PathArgument(const std::string& argument) {
   return result;
 }
 
+// The arguments are UTF-8 here already.
+Conversion Utf8ToShiftJis(const std::string& utf8) { return ArgumentToShiftJis(utf8); }
+
 struct TerminalText::Target {};
 
 TerminalText::TerminalText() = default;

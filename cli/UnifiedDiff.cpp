@@ -168,7 +168,7 @@ void WriteLine(std::ostream& out, char mark, const std::string& line, const Line
 }  // namespace
 
 void WriteUnifiedDiff(std::ostream& out, const std::string& path, const char* text,
-                      std::size_t length, const LineReplacer& replacer,
+                      std::size_t length, const Replacer& replacer,
                       const LineToOutput& toOutput) {
   const OldLines old(text, length);
   ChangeCollector collector(old);

@@ -20,7 +20,7 @@
 #include <ostream>
 #include <string>
 
-#include "LineReplacer.h"
+#include "Replacer.h"
 
 // Turns a line's Shift-JIS bytes into what is written (see TerminalText).
 using LineToOutput = std::function<std::string(const char* bytes, std::size_t n)>;
@@ -28,5 +28,5 @@ using LineToOutput = std::function<std::string(const char* bytes, std::size_t n)
 // Writes the diff of text[0, length) to out; nothing when the text stays
 // the same.
 void WriteUnifiedDiff(std::ostream& out, const std::string& path, const char* text,
-                      std::size_t length, const LineReplacer& replacer,
+                      std::size_t length, const Replacer& replacer,
                       const LineToOutput& toOutput);

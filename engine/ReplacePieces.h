@@ -1,6 +1,7 @@
 // The one replace loop of the system. Every replace-all (ReplaceAllCopy,
 // ReplaceAllInPlace, the rewrite of a file's text or of its bytes) is this
-// loop with a different receiver for the pieces.
+// loop with a different receiver for the pieces; a list of pairs is the same
+// loop over the matches of a ListSearcher.
 //
 // Matches are found with the double-byte rule, leftmost first, without
 // overlap; the search resumes right after each match, where character
@@ -10,7 +11,11 @@
 
 #include <cstddef>
 
+#include <string>
+#include <vector>
+
 #include "DbcsSearch.h"
+#include "ListSearch.h"
 
 // Hands text[0, length) with every match of searcher's needle replaced by
 // replacement[0, replacementLength) to emit(const char* p, std::size_t n),
@@ -35,6 +40,30 @@ std::size_t ReplaceAllPieces(const DbcsSearcher& searcher, const char* text, std
       ++count;
     });
   }
+  if (end > p) emit(p, static_cast<std::size_t>(end - p));
+  return count;
+}
+
+// The same loop for a list of pairs: each match of searcher's needle i is
+// replaced by replacements[i] (one per needle). counts, when not null, has
+// one element per needle and receives each needle's replacements (added to
+// what it holds). Returns the number of replacements. Unlike the loop above,
+// emit must not write over the text: the search reads ahead of its matches.
+template <class Emit>
+std::size_t ReplaceListPieces(const ListSearcher& searcher, const char* text, std::size_t length,
+                              const std::vector<std::string>& replacements, Emit&& emit,
+                              std::size_t* counts = nullptr) {
+  const char* const end = text + length;
+  const char* p = text;  // the text's start or a match's end
+  std::size_t count = 0;
+  searcher.ForEachMatch(text, length, [&](const char* hit, std::size_t needle) {
+    if (hit > p) emit(p, static_cast<std::size_t>(hit - p));
+    const std::string& replacement = replacements[needle];
+    if (!replacement.empty()) emit(replacement.data(), replacement.size());
+    p = hit + searcher.NeedleLength(needle);
+    ++count;
+    if (counts) ++counts[needle];
+  });
   if (end > p) emit(p, static_cast<std::size_t>(end - p));
   return count;
 }

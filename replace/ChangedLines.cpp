@@ -17,7 +17,7 @@ PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFile
   return HoldsNul(read) ? PreviewRead::NotText : PreviewRead::Read;
 }
 
-PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const LineReplacer& replacer,
+PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const Replacer& replacer,
                                int rewritesBefore, TextFileContents& read) {
   DryRunFiles inMemory(files);
   if (rewritesBefore > 0) {
@@ -29,7 +29,7 @@ PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, cons
   return ReadForPreview(inMemory, path, read);
 }
 
-FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const LineReplacer& replacer,
+FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const Replacer& replacer,
                                 std::size_t limit, int rewritesBefore) {
   FileChangedLines result;
   TextFileContents read;

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "LineReplacer.h"
+#include "Replacer.h"
 #include "TextFile.h"
 
 struct ChangedLine {
@@ -33,7 +33,7 @@ struct ChangedLine {
 // ChangedLine handed on is reused for the next call. Nothing is visited when
 // the search cannot match.
 template <class Visit>
-void ForEachChangedLine(const LineReplacer& replacer, const char* text, std::size_t length,
+void ForEachChangedLine(const Replacer& replacer, const char* text, std::size_t length,
                         Visit&& visit) {
   if (!replacer.CanMatch()) return;
   const char* const end = text + length;
@@ -71,8 +71,7 @@ void ForEachChangedLine(const LineReplacer& replacer, const char* text, std::siz
     }
     groupStart = nullptr;
   };
-  const std::size_t a = replacer.SearchLength();
-  replacer.ForEachMatch(text, length, [&](const char* hit) {
+  replacer.ForEachMatch(text, length, [&](const char* hit, std::size_t a) {
     // The match's last byte is in the group's last line or beyond.
     if (groupStart && hit >= groupEnd) closeGroup();
     if (!groupStart) {
@@ -96,7 +95,7 @@ PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFile
 // Reads path as ReadForPreview does, as the entry that finds the file after
 // rewritesBefore earlier entries of the same path meets it (0: as it is
 // now; those rewrites are made in memory, as a dry run makes them).
-PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const LineReplacer& replacer,
+PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const Replacer& replacer,
                                int rewritesBefore, TextFileContents& read);
 
 struct FileChangedLines {
@@ -108,5 +107,5 @@ struct FileChangedLines {
 // The changed lines of the file at path (read through files), at most limit
 // of them, for the entry that finds the file as rewritesBefore earlier
 // entries of the same path leave it (see ReadAsEntryMeetsIt).
-FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const LineReplacer& replacer,
+FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const Replacer& replacer,
                                 std::size_t limit, int rewritesBefore);

@@ -22,13 +22,3 @@ LineReplacer::LineReplacer(std::string search, std::string replacement)
       fileSearcher_(FileBytesOf(searcher_.Needle())),
       fileReplacement_(FileBytesOf(replacement_)),
       fileCanMatch_(canMatch_ && searcher_.Needle().find('\r') == std::string::npos) {}
-
-std::string RewriteText(const LineReplacer& replacer, const char* text, std::size_t length,
-                        std::size_t* replacements) {
-  std::string out;
-  out.reserve(length);
-  const std::size_t count =
-      replacer.Rewrite(text, length, [&out](const char* p, std::size_t n) { out.append(p, n); });
-  if (replacements) *replacements = count;
-  return out;
-}

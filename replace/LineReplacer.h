@@ -105,8 +105,3 @@ class LineReplacer {
   std::string fileReplacement_;  // the replacement with each LF as CR LF
   bool fileCanMatch_ = false;
 };
-
-// The rewritten text in memory, for tests, tools and the preview.
-// replacements, when not null, receives the number of replacements.
-std::string RewriteText(const LineReplacer& replacer, const char* text, std::size_t length,
-                        std::size_t* replacements = nullptr);

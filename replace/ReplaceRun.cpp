@@ -1,4 +1,4 @@
-// The run over the list: decode the pair once, then each entry in order,
+// The run over the list: each entry in order,
 // asking the list for its length again before every file. One FileRewriter
 // serves the whole run, so its buffers go from file to file.
 #include "ReplaceRun.h"
@@ -8,14 +8,7 @@
 #include <vector>
 
 #include "DryRunFiles.h"
-#include "LineReplacer.h"
 #include "RewriteFile.h"
-#include "TextEngine.h"
-
-LineReplacer TypedReplacer(const std::string& typedSearch, const std::string& typedReplacement) {
-  // Decoding never lengthens; a NUL in a typed text ends it, as in an edit control.
-  return LineReplacer(DecodeEscapes(typedSearch), DecodeEscapes(typedReplacement));
-}
 
 bool LeftFileUntouched(FailureKind kind) {
   switch (kind) {
@@ -83,10 +76,8 @@ class RepeatedPaths {
 
 }  // namespace
 
-RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
-                     const std::string& typedReplacement, RunSink& sink,
+RunTotals RunReplace(const FileList& list, const Replacer& replacer, RunSink& sink,
                      const RunOptions& options) {
-  const LineReplacer replacer = TypedReplacer(typedSearch, typedReplacement);
   // A dry run writes a file listed again into memory, where its next entry
   // reads it (DryRunFiles); the other files it only reads.
   DryRunFiles dryRunFiles(*options.files);
@@ -97,6 +88,7 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
   intoMemory.observer = nullptr;
   RepeatedPaths repeated(list, options.dryRun);
   RunTotals totals;
+  totals.pairReplacements.assign(replacer.PairCount(), 0);
   // Asked after each file dealt with; a stop counts when entries are left.
   auto stopHere = [&](int index) {
     if (!sink.StopRequested()) return false;
@@ -126,6 +118,7 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
     report.index = index;
     report.path = std::move(path);
     report.replacements = outcome.replacements;
+    report.pairCounts = outcome.pairCounts;
     report.changed = outcome.changed;
     report.skippedNotText = outcome.skippedNotText;
     report.notes = outcome.notes;
@@ -134,6 +127,8 @@ RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
     totals.filesChanged += outcome.changed ? 1 : 0;
     totals.filesSkipped += outcome.skippedNotText ? 1 : 0;
     totals.replacements += outcome.replacements;
+    for (std::size_t i = 0; i < outcome.pairCounts.size(); ++i)
+      totals.pairReplacements[i] += outcome.pairCounts[i];
     sink.FileDone(report);
     if (stopHere(index)) break;
   }

@@ -1,17 +1,18 @@
-// The replace run: one search string and one replacement applied to every
-// file of an ordered list, each file rewritten in place, line by line, in
-// text form. The run walks the list and reports to a RunSink; the window,
-// the command-line tool and the tests each implement one.
+// The replace run: one Replacer (a pair, or a list of pairs) applied to every
+// file of an ordered list, each file rewritten in place in text form. The
+// run walks the list and reports to a RunSink; the window, the command-line
+// tool and the tests each implement one.
 //
-// Strings and paths are Shift-JIS (code page 932) bytes. The search and
-// replacement are the texts as typed: the run decodes their escapes once.
+// Strings and paths are Shift-JIS (code page 932) bytes. The Replacer comes
+// decoded from the edge that built it.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "FileNotes.h"
-#include "LineReplacer.h"
+#include "Replacer.h"
 #include "RunVocabulary.h"
 
 // The list the run walks. Count is asked again before each file, so entries
@@ -28,6 +29,7 @@ struct FileReport {
   int index = 0;
   std::string path;
   std::size_t replacements = 0;
+  std::vector<std::size_t> pairCounts;  // the replacements of each pair of the Replacer
   bool changed = false;          // its bytes differ (or would, in a dry run)
   bool skippedNotText = false;   // it holds a NUL byte: left exactly as it was
   FileNotes notes;               // why it changes, and the encoding note (text files)
@@ -64,14 +66,10 @@ struct RunTotals {
   int filesSkipped = 0;    // not text
   int filesFailed = 0;
   std::size_t replacements = 0;
+  std::vector<std::size_t> pairReplacements;  // per pair of the Replacer, over the files done
   bool stopped = false;    // the sink asked to stop with entries left
 };
 
-// The replacer of a run: the typed search and replacement with their
-// escapes decoded (any length; a NUL in a typed text ends it).
-LineReplacer TypedReplacer(const std::string& typedSearch, const std::string& typedReplacement);
-
 // Runs over list from its first entry while the index is below Count().
-RunTotals RunReplace(const FileList& list, const std::string& typedSearch,
-                     const std::string& typedReplacement, RunSink& sink,
+RunTotals RunReplace(const FileList& list, const Replacer& replacer, RunSink& sink,
                      const RunOptions& options);

@@ -21,27 +21,73 @@ FailureKind ReadFailureKind(TextReadStatus status) {
   }
 }
 
+// Follows the pieces of a new text and tells whether they spell the old one.
+// A piece that is the old text's own bytes at the same place costs nothing.
+class SameTextCheck {
+ public:
+  SameTextCheck(const char* old, std::size_t size) : old_(old), size_(size) {}
+  void Feed(const char* p, std::size_t n) {
+    if (differs_) return;
+    if (n > size_ - at_ || (p != old_ + at_ && std::memcmp(p, old_ + at_, n) != 0)) {
+      differs_ = true;
+      return;
+    }
+    at_ += n;
+  }
+  bool Differs() const { return differs_ || at_ != size_; }
+
+ private:
+  const char* old_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+  bool differs_ = false;
+};
+
 }  // namespace
 
 template <class Put>
-std::size_t FileRewriter::ForEachNewPiece(const LineReplacer& replacer, Put&& put) const {
-  if (overOwnBytes_) return replacer.RewriteFileBytes(bytes_.Data(), size_, put);
-  return replacer.Rewrite(textData_, length_, [&put](const char* p, std::size_t n) {
-    PutFileBytesOfText(p, n, put);
-  });
+std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, std::size_t* counts,
+                                          bool* textChanged) const {
+  // With one pair a replacement that differs always changes the text; a
+  // list's replacements may cancel out ("a" to "", "b" to "ab" in "ab").
+  const bool compare = textChanged && replacer.IsList() && replacer.ReplacementDiffers();
+  SameTextCheck check(overOwnBytes_ ? bytes_.Data() : textData_, overOwnBytes_ ? size_ : length_);
+  std::size_t made;
+  if (overOwnBytes_) {
+    made = replacer.RewriteFileBytes(bytes_.Data(), size_, [&](const char* p, std::size_t n) {
+      if (compare) check.Feed(p, n);
+      put(p, n);
+    }, counts);
+  } else {
+    made = replacer.Rewrite(textData_, length_, [&](const char* p, std::size_t n) {
+      if (compare) check.Feed(p, n);
+      PutFileBytesOfText(p, n, put);
+    }, counts);
+  }
+  if (textChanged)
+    *textChanged = made > 0 && replacer.ReplacementDiffers() && (!compare || check.Differs());
+  return made;
 }
 
-// A file not in text form always changes; one in text form only where a
-// replacement that differs from the search string is made. The first match
-// settles it; only a file whose matches all give the same bytes back is
-// searched whole, to count them.
-bool FileRewriter::ChangesBytes(const LineReplacer& replacer, std::size_t& replacements) const {
-  replacements = 0;
+// A file not in text form always changes; one in text form only where its
+// text does. For one pair the first match settles it; a list (whose
+// replacements may cancel out) and a pair whose matches all give the same
+// bytes back are searched whole, which counts their replacements.
+bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcome) const {
   if (!overOwnBytes_) return true;
-  if (!replacer.FirstFileBytesMatch(bytes_.Data(), size_)) return false;
-  if (replacer.ReplacementDiffers()) return true;
-  replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {});
-  return false;
+  if (!replacer.CanMatch()) return false;
+  if (!replacer.IsList()) {
+    if (!replacer.FirstFileBytesMatch(bytes_.Data(), size_)) return false;
+    if (replacer.ReplacementDiffers()) return true;
+  }
+  bool changed = false;
+  outcome.replacements =
+      ForEachNewPiece(replacer, [](const char*, std::size_t) {}, outcome.pairCounts.data(), &changed);
+  if (changed) {  // the rewrite counts them again
+    outcome.replacements = 0;
+    outcome.pairCounts.assign(outcome.pairCounts.size(), 0);
+  }
+  return changed;
 }
 
 // A file without CR and 0x1A (LF line ends only) is its own text: it is
@@ -75,8 +121,9 @@ void FileRewriter::Recover(const char* path, RewriteOutcome& outcome) const {
 // Writes the new bytes over the file; on any failure the original bytes go
 // back (see Recover). Returns false when the file failed. With fingerprint,
 // the bytes that reach the file are fingerprinted on the way.
-bool FileRewriter::WriteBack(const char* path, const LineReplacer& replacer,
-                             RewriteOutcome& outcome, FingerprintBuilder* fingerprint) {
+bool FileRewriter::WriteBack(const char* path, const Replacer& replacer,
+                             RewriteOutcome& outcome, FingerprintBuilder* fingerprint,
+                             bool* textChanged) {
   if (!writer_.Open(path)) {
     outcome.failed = true;
     outcome.failure = FailureKind::CannotOpenForWriting;
@@ -89,10 +136,11 @@ bool FileRewriter::WriteBack(const char* path, const LineReplacer& replacer,
     outcome.replacements = ForEachNewPiece(replacer, [this, fingerprint](const char* p, std::size_t n) {
       writer_.Put(p, n);
       fingerprint->Add(p, n);
-    });
+    }, outcome.pairCounts.data(), textChanged);
   } else {
-    outcome.replacements =
-        ForEachNewPiece(replacer, [this](const char* p, std::size_t n) { writer_.Put(p, n); });
+    outcome.replacements = ForEachNewPiece(
+        replacer, [this](const char* p, std::size_t n) { writer_.Put(p, n); },
+        outcome.pairCounts.data(), textChanged);
   }
   if (!writer_.Close()) {
     Recover(path, outcome);
@@ -101,7 +149,7 @@ bool FileRewriter::WriteBack(const char* path, const LineReplacer& replacer,
   return true;
 }
 
-RewriteOutcome FileRewriter::Rewrite(const char* path, const LineReplacer& replacer,
+RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& replacer,
                                      const RunOptions& options) {
   RewriteOutcome outcome;
   try {
@@ -126,16 +174,18 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const LineReplacer& repla
     return outcome;
   }
   outcome.overOwnBytes = overOwnBytes_;
+  outcome.pairCounts.assign(replacer.PairCount(), 0);
 
   RewriteObserver* const observer =
       options.observer && !options.dryRun && options.observer->WantsFiles() ? options.observer
                                                                              : nullptr;
   FingerprintBuilder fingerprint;
-  std::size_t sameBytesReplacements = 0;
+  bool textChanged = false;
   if (options.dryRun) {
-    outcome.replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {});
-  } else if (!ChangesBytes(replacer, sameBytesReplacements)) {
-    outcome.replacements = sameBytesReplacements;  // nothing to write: not opened
+    outcome.replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {},
+                                           outcome.pairCounts.data(), &textChanged);
+  } else if (!ChangesBytes(replacer, outcome)) {
+    // nothing to write: not opened (the replacements of the same bytes counted)
   } else if (!options.backupSuffix.empty() &&
              !WriteBackup(files_, path + options.backupSuffix, bytes_.Data(), size_)) {
     outcome.failed = true;
@@ -143,12 +193,11 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const LineReplacer& repla
     outcome.backupPath = path + options.backupSuffix;
     outcome.systemError = files_.LastError();
     return outcome;
-  } else if (!WriteBack(path, replacer, outcome, observer ? &fingerprint : nullptr)) {
+  } else if (!WriteBack(path, replacer, outcome, observer ? &fingerprint : nullptr, &textChanged)) {
     return outcome;
   }
   // The writing rules never map two texts to the same bytes, so the bytes
   // change exactly when the text does or the file was not in text form.
-  const bool textChanged = outcome.replacements > 0 && replacer.ReplacementDiffers();
   outcome.changed = textChanged || !overOwnBytes_;
   outcome.notes = NotesOf(bytes_.Data(), size_, overOwnBytes_, textChanged, options.encodingNote);
   if (observer && outcome.changed)

@@ -3,7 +3,7 @@
 //
 // A file in text form (every line end CR LF, no other CR, no 0x1A) is
 // searched and written over its own bytes, a CR LF standing for the text's
-// LF (LineReplacer::RewriteFileBytes): the runs between matches go to the
+// LF (Replacer::RewriteFileBytes): the runs between matches go to the
 // writer as they lie in the read buffer, with no CR taken out or put back.
 // Any other file goes through its text, as the reading and writing rules
 // say. Both give the same bytes.
@@ -22,11 +22,12 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "FileBuffer.h"
 #include "FileNotes.h"
 #include "FileWriter.h"
-#include "LineReplacer.h"
+#include "Replacer.h"
 #include "RunVocabulary.h"
 
 struct RewriteOutcome {
@@ -36,6 +37,7 @@ struct RewriteOutcome {
   std::string backupPath;                                   // with BackupFailed
   int systemError = 0;  // when failed: why, as fileio::FileSystem::LastError() said
   std::size_t replacements = 0;
+  std::vector<std::size_t> pairCounts;  // per pair of the Replacer
   bool changed = false;         // the file's bytes differ (or would, in a dry run)
   bool skippedNotText = false;  // it holds a NUL byte: not touched
   FileNotes notes;              // of a text file that was dealt with
@@ -53,18 +55,21 @@ class FileRewriter {
   // With options.dryRun the file is only read: the outcome tells what a
   // rewrite would do, and the file is not opened for writing. The backup and
   // the observer of options are served here (see RunOptions).
-  RewriteOutcome Rewrite(const char* path, const LineReplacer& replacer, const RunOptions& options);
+  RewriteOutcome Rewrite(const char* path, const Replacer& replacer, const RunOptions& options);
 
  private:
   // Hands every piece of the file's new bytes to put(const char*, size_t),
-  // in order; returns the number of replacements.
+  // in order; returns the number of replacements. counts as for
+  // Replacer::Rewrite. textChanged, when not null, is set to whether the
+  // text changed (for a list, by comparing the new text with the old).
   template <class Put>
-  std::size_t ForEachNewPiece(const LineReplacer& replacer, Put&& put) const;
+  std::size_t ForEachNewPiece(const Replacer& replacer, Put&& put, std::size_t* counts = nullptr,
+                              bool* textChanged = nullptr) const;
   // True when the rewrite changes the file's bytes. When it does not,
-  // replacements receives the number of replacements (of the same bytes).
-  bool ChangesBytes(const LineReplacer& replacer, std::size_t& replacements) const;
-  bool WriteBack(const char* path, const LineReplacer& replacer, RewriteOutcome& outcome,
-                 FingerprintBuilder* fingerprint);
+  // outcome receives the replacements (of the same bytes) and their counts.
+  bool ChangesBytes(const Replacer& replacer, RewriteOutcome& outcome) const;
+  bool WriteBack(const char* path, const Replacer& replacer, RewriteOutcome& outcome,
+                 FingerprintBuilder* fingerprint, bool* textChanged);
   void Recover(const char* path, RewriteOutcome& outcome) const;
 
   fileio::FileSystem& files_;

@@ -115,7 +115,7 @@ TEST_F(EntryAskedAgain, CannotTurnTheRewriteToAnotherFile) {
   const std::string other = Put("other.txt", "other a\r\n");
   const ShiftingList list({before_, middle, after_}, other);
   RecordingSink sink;
-  RunReplace(list, "a", "b", sink, RunOptions(fileio::SystemFileSystem()));
+  RunReplace(list, Replacer::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
   ExpectAllThreeDone(sink);
   EXPECT_EQ(list.asks, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}}));
   EXPECT_EQ(Bytes(middle), "xb\r\n");

@@ -177,6 +177,46 @@ TEST_F(CliEndToEnd, AFailedBackupLeavesTheFileAndKeepGoingGoesOn) {
   EXPECT_EQ(Bytes(next + "~"), "a\r\n");
 }
 
+// --pairs: a UTF-8 list swaps two words and replaces a third in one pass
+// (the swap no run of single pairs can make); -n and --diff write nothing,
+// -b saves the original, -v counts each pair. A bad list names its line and
+// touches nothing.
+TEST_F(CliEndToEnd, PairsFromAListFile) {
+  // 表 <-> 裏 and ｱ -> ア, in UTF-8 with its mark; the file in Shift-JIS.
+  const std::string list = Put("pairs.txt", "\xEF\xBB\xBF# swap\r\n\xE8\xA1\xA8\t\xE8\xA3\x8F\r\n"
+                                            "\xE8\xA3\x8F\t\xE8\xA1\xA8\r\n\xEF\xBD\xB1\t\xE3\x82\xA2\r\n");
+  const std::string before = "\x95\x5C\x82\xC6\x97\xA0\r\n\xB1\x95\x5C\r\n";
+  const std::string after = "\x97\xA0\x82\xC6\x95\x5C\r\n\x83\x41\x97\xA0\r\n";
+  const std::string path = Put("f.txt", before);
+
+  const ToolResult dry = Tool({"-n", "-v", "--pairs=" + list, path});
+  EXPECT_EQ(dry.exitCode, 0) << dry.err;
+  EXPECT_EQ(Bytes(path), before);
+  std::string out = dry.out;  // text-mode output on Windows: CR LF line ends
+  out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+  EXPECT_NE(out.find("4 replacements"), std::string::npos) << out;
+  EXPECT_NE(out.find("pair 1: "), std::string::npos) << out;
+  EXPECT_NE(out.find(": 2 replacements\n"), std::string::npos) << out;  // 表
+  EXPECT_NE(out.find(": 1 replacement\n"), std::string::npos) << out;   // 裏, ｱ
+
+  const ToolResult diff = Tool({"--diff", "--pairs", list, path});
+  EXPECT_EQ(diff.exitCode, 0) << diff.err;
+  EXPECT_EQ(Bytes(path), before);
+  EXPECT_NE(diff.out.find("@@ -1,2 +1,2 @@"), std::string::npos) << diff.out;
+
+  const ToolResult r = Tool({"-b", ".orig", "--pairs=" + list, path});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Bytes(path), after);
+  EXPECT_EQ(Bytes(path + ".orig"), before);
+
+  const std::string bad = Put("bad.txt", "a\tb\n# c\na\tc\n");
+  const ToolResult refused = Tool({"--pairs=" + bad, path});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find("line 3: the same search as line 1"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("no file was touched"), std::string::npos) << refused.err;
+  EXPECT_EQ(Bytes(path), after);
+}
+
 // A Japanese suffix (.元) names the backup in Shift-JIS on Windows, as
 // paths are, and as the locale's bytes on POSIX.
 TEST_F(CliEndToEnd, JapaneseBackupSuffix) {

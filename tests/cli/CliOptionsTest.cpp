@@ -12,10 +12,11 @@ struct ParseCase {
   const char* name;
   Args args;
   bool ok;
-  std::string flags;  // n d k q h v for the flags that must be set
+  std::string flags;  // n d k q h v V (verbose) for the flags that must be set
   Args operands;      // search, replacement, files
   std::string error;  // part of the message when not ok
   std::string backup = "";  // the backup suffix taken
+  std::string pairs = "";   // the list file taken
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
@@ -38,8 +39,10 @@ TEST_P(Parse, Arguments) {
   if (line.quiet) flags += 'q';
   if (line.help) flags += 'h';
   if (line.version) flags += 'v';
+  if (line.verbose) flags += 'V';
   EXPECT_EQ(flags, c.flags);
   EXPECT_EQ(line.backupSuffix, c.backup);
+  EXPECT_EQ(line.pairsFile, c.pairs);
   if (line.help || line.version) return;
   Args operands = {line.search, line.replacement};
   operands.insert(operands.end(), line.files.begin(), line.files.end());
@@ -77,7 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"UnknownShort", {"-x", "a", "b", "f"}, false, "", {}, "unknown option '-x'"},
         ParseCase{"UnknownInGroup", {"-nz", "a", "b", "f"}, false, "", {}, "unknown option '-z'"},
         ParseCase{"UnknownLong", {"--force", "a", "b", "f"}, false, "", {}, "unknown option '--force'"},
-        ParseCase{"NoShortVersion", {"-v", "a", "b", "f"}, false, "", {}, "unknown option '-v'"},
+        ParseCase{"ShortVIsVerboseNotVersion", {"-v", "a", "b", "f"}, true, "V", {"a", "b", "f"}, ""},
+        ParseCase{"LongVerbose", {"--verbose", "-n", "a", "b", "f"}, true, "nV", {"a", "b", "f"}, ""},
+        // A list file in place of SEARCH and REPLACEMENT: every operand is a FILE.
+        ParseCase{"PairsWithEquals", {"--pairs=l.txt", "f", "g"}, true, "", {"", "", "f", "g"}, "", "", "l.txt"},
+        ParseCase{"PairsNextArgument", {"--pairs", "l.txt", "-vb~", "f"}, true, "V", {"", "", "f"}, "", "~", "l.txt"},
+        ParseCase{"PairsThenDoubleDash", {"--pairs=l", "--", "-f"}, true, "", {"", "", "-f"}, "", "", "l"},
+        ParseCase{"PairsWithoutFile", {"--pairs=l.txt", "-n"}, false, "", {}, "missing FILE"},
+        ParseCase{"EmptyPairs", {"--pairs=", "f"}, false, "", {}, "'--pairs' needs a FILE"},
+        ParseCase{"PairsAtTheEnd", {"--pairs"}, false, "", {}, "'--pairs' needs a FILE"},
         // The backup's suffix: attached or the next argument, as getopt takes it.
         ParseCase{"BackupNextArgument", {"-b", ".bak", "a", "b", "f"}, true, "", {"a", "b", "f"}, "", ".bak"},
         ParseCase{"BackupAttached", {"-b.bak", "a", "b", "f"}, true, "", {"a", "b", "f"}, "", ".bak"},
@@ -96,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Usage, NamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--dry-run", "--diff", "--keep-going", "--quiet", "--help", "--version", "-n",
-                             "-k", "-q", "-h", "-b, --backup=SUFFIX", "SEARCH REPLACEMENT FILE..."})
+                             "-k", "-q", "-h", "-b, --backup=SUFFIX", "SEARCH REPLACEMENT FILE...",
+                             "--pairs=LIST", "-v, --verbose"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -17,7 +17,7 @@ namespace {
 std::string Diff(const std::string& text, const std::string& search, const std::string& replacement,
                  const LineToOutput& toOutput = [](const char* p, std::size_t n) { return std::string(p, n); }) {
   std::ostringstream out;
-  WriteUnifiedDiff(out, "d/f.txt", text.data(), text.size(), TypedReplacer(search, replacement), toOutput);
+  WriteUnifiedDiff(out, "d/f.txt", text.data(), text.size(), Replacer::FromTyped(search, replacement), toOutput);
   return out.str();
 }
 
@@ -91,7 +91,7 @@ TEST(UnifiedDiff, HeadersQuoteNamesAsGnuDiffDoes) {
   for (const auto& c : cases) {
     std::ostringstream out;
     const std::string text = "x\n";
-    WriteUnifiedDiff(out, c.path, text.data(), text.size(), TypedReplacer("x", "y"),
+    WriteUnifiedDiff(out, c.path, text.data(), text.size(), Replacer::FromTyped("x", "y"),
                      [](const char* p, std::size_t n) { return std::string(p, n); });
     std::string plus = c.name;
     plus[plus[0] == '"' ? 1 : 0] = 'b';
@@ -169,7 +169,7 @@ TEST(UnifiedDiff, AppliedToTheOldTextGivesWhatTheRunWrites) {
     for (int n = 1 + static_cast<int>(random() % 2); n > 0; --n) search += kTyped[random() % 4];
     for (int n = static_cast<int>(random() % 3); n > 0; --n) replacement += kTyped[random() % 5];
     const std::string diff = Diff(text, search, replacement);
-    const std::string want = RewriteText(TypedReplacer(search, replacement), text.data(), text.size());
+    const std::string want = RewriteText(Replacer::FromTyped(search, replacement), text.data(), text.size());
     if (diff.empty()) {
       ASSERT_EQ(want, text) << "case " << i << ": no diff for a changed text";
       continue;

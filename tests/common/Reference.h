@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace reference {
 
@@ -126,6 +127,44 @@ inline std::string FileBytesOfText(const std::string& text) {
     bytes += c;
   }
   return bytes;
+}
+
+struct Pair {
+  std::string search, replacement;
+};
+
+// A list of pairs applied in one pass over the whole text (an LF is a byte
+// like any other): at each character start try every pair; the longest
+// search that matches there wins, the earlier pair among equals; write its
+// replacement and go on after the match, character stepping started afresh;
+// else step one character. Empty searches never match. counts, when not
+// null, gets one count per pair.
+inline Replaced ReplaceList(const std::string& text, const std::vector<Pair>& pairs,
+                            std::vector<std::size_t>* counts = nullptr) {
+  Replaced result;
+  if (counts) counts->assign(pairs.size(), 0);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    long best = -1;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      const std::string& s = pairs[i].search;
+      if (s.empty() || text.compare(pos, s.size(), s) != 0 || pos + s.size() > text.size()) continue;
+      if (best < 0 || s.size() > pairs[static_cast<std::size_t>(best)].search.size())
+        best = static_cast<long>(i);
+    }
+    if (best >= 0) {
+      const Pair& pair = pairs[static_cast<std::size_t>(best)];
+      result.text += pair.replacement;
+      pos += pair.search.size();
+      ++result.count;
+      if (counts) ++(*counts)[static_cast<std::size_t>(best)];
+      continue;
+    }
+    const std::size_t step = IsLeadByte(text[pos]) && pos + 1 < text.size() ? 2 : 1;
+    result.text.append(text, pos, step);
+    pos += step;
+  }
+  return result;
 }
 
 struct Rewritten {

@@ -1,7 +1,8 @@
 // Fuzz target: the text engine against the literal rules of Reference.h.
 //
 // Input: a needle field, a replacement field, a start-offset byte, then the
-// text (see FuzzSupport.h). The NUL-terminated functions see each string up
+// text (see FuzzSupport.h). The list search gets a list made of the two
+// fields (a swap, a needle's tail, a prefix of it, a duplicate). The NUL-terminated functions see each string up
 // to its first NUL; DbcsFind and DbcsSearcher see every byte. Each call gets
 // its own exactly sized copy, so AddressSanitizer catches a read past the
 // terminator (or past the length) and a write past the buffer.
@@ -14,7 +15,9 @@
 #include "ByteCandidates.h"
 #include "DbcsSearch.h"
 #include "FuzzSupport.h"
+#include "ListSearch.h"
 #include "Reference.h"
+#include "ReplacePieces.h"
 #include "TextEngine.h"
 
 namespace {
@@ -137,6 +140,31 @@ void CheckReplaceAll(const std::string& text, const std::string& search,
                    "ReplaceAllInPlace differs from the reference");
 }
 
+// The list's replace loop against the reference's list, on an exactly
+// sized copy of the text: the needle and replacement swapped both ways, the
+// needle without its first byte, its first half, and the needle again
+// (which the first pair wins).
+void CheckList(const std::string& text, const std::string& needle, const std::string& replacement) {
+  const std::vector<reference::Pair> pairs = {
+      {needle, replacement}, {replacement, needle}, {needle.empty() ? "" : needle.substr(1), "1"},
+      {needle.substr(0, needle.size() / 2), "2"}, {needle, "3"}};
+  std::vector<std::string> searches, replacements;
+  for (const auto& p : pairs) {
+    searches.push_back(p.search);
+    replacements.push_back(p.replacement);
+  }
+  std::vector<std::size_t> counts(pairs.size(), 0), wantCounts;
+  const reference::Replaced want = reference::ReplaceList(text, pairs, &wantCounts);
+  auto owned = Unterminated(text);
+  std::string got;
+  const std::size_t count = ReplaceListPieces(
+      ListSearcher(searches), owned.get(), text.size(), replacements,
+      [&got](const char* p, std::size_t n) { got.append(p, n); }, counts.data());
+  fuzz::ExpectSame(got, want.text, "ReplaceListPieces differs from the reference");
+  fuzz::Expect(count == want.count && counts == wantCounts,
+               "ReplaceListPieces counted differently from the reference");
+}
+
 void CheckDecode(const std::string& typed) {
   auto buffer = Terminated(typed);
   DecodeEscapes(buffer.get());
@@ -158,6 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CheckSearch(text, needle, startByte);
   CheckWalk(text, needle);
+  CheckList(text, needle, replacement);
   const std::string cText = fuzz::UpToNul(text);
   const std::string cNeedle = fuzz::UpToNul(needle);
   CheckReplaceAll(cText, cNeedle, replacement);

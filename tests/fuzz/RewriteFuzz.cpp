@@ -20,7 +20,7 @@
 
 #include "FaultyFileSystem.h"
 #include "FuzzSupport.h"
-#include "LineReplacer.h"
+#include "Replacer.h"
 #include "Reference.h"
 #include "ReplaceRun.h"
 #include "ScratchFiles.h"
@@ -65,7 +65,7 @@ void CheckRun(FaultyFileSystem& files, const std::string& path, const std::strin
   RecordingSink sink;
   RunOptions options(files);
   options.dryRun = dryRun;
-  RunReplace(OneFileList(path), typedSearch, typedReplacement, sink, options);
+  RunReplace(OneFileList(path), Replacer::FromTyped(typedSearch, typedReplacement), sink, options);
   fuzz::Expect(sink.failures == 0 && sink.done.size() == 1, "the run did not report one file done");
   const FileReport& report = sink.done[0];
   fuzz::ExpectSame(fuzz::GetBytes(path), dryRun ? original : want.bytes,
@@ -87,7 +87,7 @@ void CheckFailedRuns(FaultyFileSystem& files, const std::string& path,
     if (lengthFails) files.FailSetLengthAfter(0);
     else files.FailWritesAfter(static_cast<std::int64_t>(failAfter), 1);
     RecordingSink sink;
-    RunReplace(OneFileList(path), typedSearch, typedReplacement, sink, RunOptions(files));
+    RunReplace(OneFileList(path), Replacer::FromTyped(typedSearch, typedReplacement), sink, RunOptions(files));
     files.FailSetLengthAfter(-1);
     files.StopFailingWrites();
     const std::string now = fuzz::GetBytes(path);

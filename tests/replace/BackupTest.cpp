@@ -27,7 +27,7 @@ class Backup : public ScratchFolderTest {
     options.backupSuffix = ".orig";
     options.keepGoing = keepGoing;
     options.dryRun = dryRun;
-    RunReplace(VectorList(paths), search, replacement, sink, options);
+    RunReplace(VectorList(paths), Replacer::FromTyped(search, replacement), sink, options);
     return sink;
   }
 };

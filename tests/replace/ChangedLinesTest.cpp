@@ -32,7 +32,7 @@ class ChangedLinesCases : public ScratchFolderTest, public ::testing::WithParamI
 TEST_P(ChangedLinesCases, AreTheLinesTheRunRewrites) {
   const LinesCase& c = GetParam();
   const std::string path = Put("f.txt", c.bytes);
-  const FileChangedLines got = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), TypedReplacer(c.search, c.replacement), kNoLimit, 0);
+  const FileChangedLines got = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), Replacer::FromTyped(c.search, c.replacement), kNoLimit, 0);
   ASSERT_EQ(got.status, PreviewRead::Read);
   ASSERT_EQ(got.lines.size(), c.lines.size());
   for (std::size_t i = 0; i < c.lines.size(); ++i) {
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScratchFolderTest, TheLimitKeepsTheFirstLinesAndCountsTheRest) {
   const std::string path = Put("f.txt", "a\nb\na\na\nb\na\na\n");
-  const FileChangedLines got = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), TypedReplacer("a", "c"), 2, 0);
+  const FileChangedLines got = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), Replacer::FromTyped("a", "c"), 2, 0);
   ASSERT_EQ(got.lines.size(), 2u);
   EXPECT_EQ(got.lines[0].number, 1u);
   EXPECT_EQ(got.lines[1].number, 3u);
@@ -83,11 +83,11 @@ TEST_F(ScratchFolderTest, TheLimitKeepsTheFirstLinesAndCountsTheRest) {
 
 TEST_F(ScratchFolderTest, FilesWithoutLinesSayWhy) {
   const std::string binary = Put("b.bin", "a\x1A\0a\n"s);
-  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), binary.c_str(), TypedReplacer("a", "b"), kNoLimit, 0).status, PreviewRead::NotText)
+  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), binary.c_str(), Replacer::FromTyped("a", "b"), kNoLimit, 0).status, PreviewRead::NotText)
       << "a NUL after the 0x1A still makes it binary";
-  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), PathOf("missing").c_str(), TypedReplacer("a", "b"), kNoLimit, 0).status,
+  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), PathOf("missing").c_str(), Replacer::FromTyped("a", "b"), kNoLimit, 0).status,
             PreviewRead::CannotRead);
-  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), dir_.string().c_str(), TypedReplacer("a", "b"), kNoLimit, 0).status,
+  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), dir_.string().c_str(), Replacer::FromTyped("a", "b"), kNoLimit, 0).status,
             PreviewRead::CannotRead)
       << "a folder";
 }
@@ -137,12 +137,12 @@ TEST_F(ScratchFolderTest, RandomFilesChangedLinesGiveWhatTheRunThenWrites) {
     const std::string replacement = pick(3, sizeof kPool - 1);
     Put("r.txt", bytes);
     const auto writtenAt = std::filesystem::last_write_time(path);
-    const FileChangedLines preview = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), TypedReplacer(search, replacement), kNoLimit, 0);
+    const FileChangedLines preview = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), Replacer::FromTyped(search, replacement), kNoLimit, 0);
     ASSERT_EQ(Bytes(path), bytes) << "case " << i << ": the preview wrote";
     ASSERT_EQ(std::filesystem::last_write_time(path), writtenAt) << "case " << i;
 
     RecordingSink sink;
-    RunReplace(VectorList({path}), search, replacement, sink, RunOptions(fileio::SystemFileSystem()));
+    RunReplace(VectorList({path}), Replacer::FromTyped(search, replacement), sink, RunOptions(fileio::SystemFileSystem()));
     ASSERT_EQ(sink.order, "D") << "case " << i;
     const std::string written = Bytes(path);
     if (bytes.find('\0') != std::string::npos) {
@@ -176,12 +176,11 @@ TEST_F(ScratchFolderTest, ChangedLinesAfterEarlierEntriesAreThoseOfTheFileTheyLe
   const std::string path = PathOf("twice.txt");
   for (const auto& c : cases) {
     Put("twice.txt", c.bytes);
-    const LineReplacer replacer = TypedReplacer(c.search, c.replacement);
+    const Replacer replacer = Replacer::FromTyped(c.search, c.replacement);
     const FileChangedLines ahead = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), replacer, kNoLimit, c.before);
     ASSERT_EQ(Bytes(path), c.bytes) << "nothing written";
     RecordingSink sink;
-    RunReplace(VectorList(std::vector<std::string>(static_cast<std::size_t>(c.before), path)), c.search,
-               c.replacement, sink, RunOptions(fileio::SystemFileSystem()));
+    RunReplace(VectorList(std::vector<std::string>(static_cast<std::size_t>(c.before), path)), Replacer::FromTyped(c.search, c.replacement), sink, RunOptions(fileio::SystemFileSystem()));
     const FileChangedLines after = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), replacer, kNoLimit, 0);
     ASSERT_EQ(ahead.status, after.status) << c.search;
     ASSERT_EQ(ahead.lines.size(), after.lines.size()) << c.search;

@@ -180,7 +180,7 @@ TEST_P(ReportedNotes, AreTheSameInADryRunAndARealOne) {
     RunOptions options(fileio::SystemFileSystem());
     options.dryRun = dryRun;
     options.encodingNote = true;
-    RunReplace(VectorList({path}), c.search, c.replacement, sink, options);
+    RunReplace(VectorList({path}), Replacer::FromTyped(c.search, c.replacement), sink, options);
     ASSERT_EQ(sink.order, "D");
     const FileReport& r = sink.done[0];
     EXPECT_EQ(r.changed, c.changed);
@@ -192,7 +192,7 @@ TEST_P(ReportedNotes, AreTheSameInADryRunAndARealOne) {
   // for it): false whatever the bytes.
   const std::string path = Put("f.txt", c.bytes);
   RecordingSink sink;
-  RunReplace(VectorList({path}), c.search, c.replacement, sink, RunOptions(fileio::SystemFileSystem()));
+  RunReplace(VectorList({path}), Replacer::FromTyped(c.search, c.replacement), sink, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(sink.order, "D");
   EXPECT_FALSE(sink.done[0].notes.looksLikeUtf8);
 }

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "LineReplacer.h"
+#include "Replacer.h"
 #include "RunTestSupport.h"
 
 namespace {

@@ -40,7 +40,7 @@ TEST_P(OneFile, IsRewrittenAsTheLinesSay) {
     RecordingSink sink;
     RunOptions options(files_);
     options.dryRun = dryRun;
-    const RunTotals totals = RunReplace(VectorList({path}), c.search, c.replacement, sink, options);
+    const RunTotals totals = RunReplace(VectorList({path}), Replacer::FromTyped(c.search, c.replacement), sink, options);
     ASSERT_EQ(sink.order, "D");
     EXPECT_EQ(sink.done[0].replacements, c.replacements);
     EXPECT_EQ(sink.done[0].changed, c.changed);
@@ -57,7 +57,7 @@ TEST_P(OneFile, IsRewrittenAsTheLinesSay) {
   Put("f.txt", c.bytes);
   files_.RefuseOpenForWriting();
   RecordingSink readOnly;
-  RunReplace(VectorList({path}), c.search, c.replacement, readOnly, RunOptions(files_));
+  RunReplace(VectorList({path}), Replacer::FromTyped(c.search, c.replacement), readOnly, RunOptions(files_));
   EXPECT_EQ(readOnly.order, c.changed ? "F" : "D");
   // The reference model agrees with the table.
   const reference::Rewritten ref = reference::FileAfterRun(c.bytes, c.search, c.replacement);
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScratchFolderTest, NulFileIsReportedSkipped) {
   const std::string binary = Put("b.bin", std::string("ab\0cd\n", 6));
   RecordingSink sink;
-  const RunTotals totals = RunReplace(VectorList({binary}), "a", "x", sink, RunOptions(fileio::SystemFileSystem()));
+  const RunTotals totals = RunReplace(VectorList({binary}), Replacer::FromTyped("a", "x"), sink, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(sink.order, "D");
   EXPECT_TRUE(sink.done[0].skippedNotText);
   EXPECT_EQ(totals.filesSkipped, 1);
@@ -119,7 +119,7 @@ TEST_F(ScratchFolderTest, NulFileIsReportedSkipped) {
 
 TEST_F(ScratchFolderTest, EmptyListReportsNothing) {
   RecordingSink sink;
-  const RunTotals totals = RunReplace(VectorList(), "a", "b", sink, RunOptions(fileio::SystemFileSystem()));
+  const RunTotals totals = RunReplace(VectorList(), Replacer::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(sink.order, "");
   EXPECT_EQ(totals.filesDone + totals.filesFailed, 0);
 }
@@ -127,7 +127,7 @@ TEST_F(ScratchFolderTest, EmptyListReportsNothing) {
 TEST_F(ScratchFolderTest, SamePathTwiceIsReplacedTwice) {
   const std::string path = Put("f.txt", "a\r\n");
   RecordingSink sink;
-  RunReplace(VectorList({path, path}), "a", "aa", sink, RunOptions(fileio::SystemFileSystem()));
+  RunReplace(VectorList({path, path}), Replacer::FromTyped("a", "aa"), sink, RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(sink.order, "DD");
   EXPECT_EQ(Bytes(path), "aaaa\r\n");
 }
@@ -146,7 +146,7 @@ class ContentSeeingSink : public RecordingSink {
 TEST_F(ScratchFolderTest, FileIsWrittenBeforeItsReport) {
   const std::string path = Put("f.txt", "a\r\n");
   ContentSeeingSink sink;
-  RunReplace(VectorList({path}), "a", "b", sink, RunOptions(fileio::SystemFileSystem()));
+  RunReplace(VectorList({path}), Replacer::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(sink.seen.size(), 1u);
   EXPECT_EQ(sink.seen[0], "b\r\n");
 }
@@ -155,7 +155,7 @@ TEST_F(ScratchFolderTest, FailedOpenStopsTheRunThere) {
   const std::string a = Put("a.txt", "a\r\n"), b = Put("b.txt", "a\r\n"), d = Put("d.txt", "a\r\n");
   RecordingSink sink;
   const RunTotals totals =
-      RunReplace(VectorList({a, b, PathOf("missing.txt"), d}), "a", "z", sink, RunOptions(fileio::SystemFileSystem()));
+      RunReplace(VectorList({a, b, PathOf("missing.txt"), d}), Replacer::FromTyped("a", "z"), sink, RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(sink.order, "DDF");
   ASSERT_EQ(sink.failed.size(), 1u);
   EXPECT_EQ(sink.failed[0].kind, FailureKind::CannotOpenForReading);
@@ -175,7 +175,7 @@ TEST_F(ScratchFolderTest, KeepGoingProcessesTheRest) {
   RunOptions options(fileio::SystemFileSystem());
   options.keepGoing = true;
   const RunTotals totals =
-      RunReplace(VectorList({a, dir_.string(), d}), "a", "z", sink, options);
+      RunReplace(VectorList({a, dir_.string(), d}), Replacer::FromTyped("a", "z"), sink, options);
   EXPECT_EQ(sink.order, "DFD");
   EXPECT_EQ(sink.failed.at(0).kind, FailureKind::CannotOpenForReading) << "a folder is no file";
   EXPECT_EQ(Bytes(d), "z\r\n");
@@ -202,7 +202,7 @@ TEST_F(ScratchFolderTest, EntriesAddedDuringTheRunAreProcessed) {
   const std::string a = Put("a.txt", "a\r\n"), b = Put("b.txt", "a\r\n"), c = Put("c.txt", "a\r\n");
   VectorList list({a, b});
   GrowingSink sink(list, c);
-  const RunTotals totals = RunReplace(list, "a", "z", sink, RunOptions(fileio::SystemFileSystem()));
+  const RunTotals totals = RunReplace(list, Replacer::FromTyped("a", "z"), sink, RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(sink.order, "DDD");
   EXPECT_EQ(sink.done.at(2).path, c);
   EXPECT_EQ(sink.done.at(2).index, 2);
@@ -218,9 +218,9 @@ TEST_F(ScratchFolderTest, DryRunLeavesEveryByteAndReportsTheSame) {
   RecordingSink dry, real;
   RunOptions options(fileio::SystemFileSystem());
   options.dryRun = true;
-  const RunTotals dryTotals = RunReplace(VectorList(paths), "a", "bb", dry, options);
+  const RunTotals dryTotals = RunReplace(VectorList(paths), Replacer::FromTyped("a", "bb"), dry, options);
   for (std::size_t i = 0; i < contents.size(); ++i) EXPECT_EQ(Bytes(paths[i]), contents[i]);
-  const RunTotals realTotals = RunReplace(VectorList(paths), "a", "bb", real, RunOptions(fileio::SystemFileSystem()));
+  const RunTotals realTotals = RunReplace(VectorList(paths), Replacer::FromTyped("a", "bb"), real, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(dry.order, real.order);
   for (std::size_t i = 0; i < dry.done.size(); ++i) {
     EXPECT_EQ(dry.done[i].replacements, real.done[i].replacements) << i;
@@ -260,9 +260,9 @@ TEST_F(ScratchFolderTest, DryRunOfAFileListedTwiceReportsWhatTheRunDoes) {
     RecordingSink dry, real;
     RunOptions options(fileio::SystemFileSystem());
     options.dryRun = true;
-    RunReplace(VectorList(paths), c.search, c.replacement, dry, options);
+    RunReplace(VectorList(paths), Replacer::FromTyped(c.search, c.replacement), dry, options);
     EXPECT_EQ(Bytes(path), c.bytes) << "a dry run writes nothing";
-    RunReplace(VectorList(paths), c.search, c.replacement, real, RunOptions(fileio::SystemFileSystem()));
+    RunReplace(VectorList(paths), Replacer::FromTyped(c.search, c.replacement), real, RunOptions(fileio::SystemFileSystem()));
     ASSERT_EQ(dry.order, real.order);
     for (std::size_t i = 0; i < dry.done.size(); ++i) {
       EXPECT_EQ(dry.done[i].replacements, real.done[i].replacements) << i;
@@ -297,7 +297,7 @@ TEST_F(ScratchFolderTest, OnlyFilesInTextFormAreRewrittenOverTheirOwnBytes) {
   const std::pair<std::string, std::string> typedPairs[] = {{"a", "bb"}, {"a\\n", "Z"}, {"\\n", ""}};
   FileRewriter rewriter(files_);  // one for all: its buffers go from file to file
   for (const auto& [search, replacement] : typedPairs) {
-    const LineReplacer replacer(DecodeEscapes(search), DecodeEscapes(replacement));
+    const Replacer replacer = Replacer::FromTyped(search, replacement);
     for (const auto& c : cases) {
       const reference::Rewritten want = reference::FileAfterRun(c.bytes, search, replacement);
       for (const bool dryRun : {true, false}) {
@@ -342,7 +342,7 @@ TEST_F(ScratchFolderTest, RandomFilesMatchTheReference) {
       RecordingSink sink;
       RunOptions options(files_);
       options.dryRun = dryRun;
-      RunReplace(VectorList({path}), search, replacement, sink, options);
+      RunReplace(VectorList({path}), Replacer::FromTyped(search, replacement), sink, options);
       ASSERT_EQ(sink.order, "D") << "case " << i;
       ASSERT_EQ(Bytes(path), dryRun ? bytes : want.text) << "case " << i;
       ASSERT_EQ(sink.done[0].replacements, want.replacements) << "case " << i;
@@ -352,6 +352,48 @@ TEST_F(ScratchFolderTest, RandomFilesMatchTheReference) {
     // The real run opened the file for writing only when its bytes changed.
     ASSERT_EQ(files_.OpensForWriting(), opens + (want.text != bytes ? 1 : 0)) << "case " << i;
     opens = files_.OpensForWriting();
+  }
+}
+
+// Lists of pairs the same way, against the list reference over the text:
+// the bytes, the count of each pair, and whether the file changes (a list's
+// replacements can cancel out, as "a" to "" and "b" to "ab" do in "ab").
+TEST_F(ScratchFolderTest, RandomFilesWithListsMatchTheReference) {
+  static const char kPool[] = {'\x81', '\x95', '\xB1', '\x5C', '\n', '\r', '\x1A', 'a', 'b'};
+  std::mt19937 random(20);
+  auto pick = [&](std::size_t least, std::size_t most) {
+    std::string s(std::uniform_int_distribution<std::size_t>(least, most)(random), ' ');
+    for (char& c : s) c = kPool[random() % sizeof kPool];
+    return s;
+  };
+  const std::string path = PathOf("l.txt");
+  for (int i = 0; i < 400; ++i) {
+    std::string bytes = pick(0, 120);
+    if (i % 2) bytes = reference::FileBytesOfText(reference::TextOfFileBytes(bytes));
+    std::vector<ReplacePair> pairs(2 + random() % 4);
+    std::vector<reference::Pair> referencePairs;
+    for (auto& p : pairs) {
+      p = {pick(1, 3), pick(0, 3)};
+      referencePairs.push_back({p.search, p.replacement});
+    }
+    if (i % 5 == 0) pairs[1] = {pairs[0].replacement.empty() ? "a" : pairs[0].replacement, pairs[0].search};
+    if (i % 5 == 0) referencePairs[1] = {pairs[1].search, pairs[1].replacement};
+    std::vector<std::size_t> wantCounts;
+    const reference::Replaced text =
+        reference::ReplaceList(reference::TextOfFileBytes(bytes), referencePairs, &wantCounts);
+    const std::string want = reference::FileBytesOfText(text.text);
+    for (const bool dryRun : {true, false}) {
+      Put("l.txt", bytes);
+      RecordingSink sink;
+      RunOptions options(fileio::SystemFileSystem());
+      options.dryRun = dryRun;
+      RunReplace(VectorList({path}), Replacer(pairs), sink, options);
+      ASSERT_EQ(sink.order, "D") << "case " << i;
+      ASSERT_EQ(Bytes(path), dryRun ? bytes : want) << "case " << i;
+      ASSERT_EQ(sink.done[0].pairCounts, wantCounts) << "case " << i;
+      ASSERT_EQ(sink.done[0].replacements, text.count) << "case " << i;
+      ASSERT_EQ(sink.done[0].changed, want != bytes) << "case " << i;
+    }
   }
 }
 

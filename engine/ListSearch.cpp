@@ -1,0 +1,110 @@
+// Building the automaton of ListSearch.h: the trie of the needles, numbered
+// breadth first (so the states nearest the root come first and get the full
+// rows), then the failure links, the rows and the output links, in that order.
+#include "ListSearch.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The trie as it grows: per state its children as (byte, state), unsorted.
+struct Trie {
+  std::vector<std::vector<std::pair<unsigned char, std::uint32_t>>> children{1};
+  std::vector<std::uint32_t> needle{0xFFFFFFFFu};
+
+  std::uint32_t Child(std::uint32_t s, unsigned char b) const {
+    for (const auto& c : children[s])
+      if (c.first == b) return c.second;
+    return 0xFFFFFFFFu;
+  }
+};
+
+}  // namespace
+
+ListSearcher::ListSearcher(const std::vector<std::string>& needles) {
+  needleLength_.reserve(needles.size());
+  Trie trie;
+  for (std::size_t i = 0; i < needles.size(); ++i) {
+    const std::string& n = needles[i];
+    needleLength_.push_back(n.size());
+    if (n.empty()) continue;
+    longest_ = std::max(longest_, n.size());
+    std::uint32_t s = 0;
+    for (char c : n) {
+      const unsigned char b = static_cast<unsigned char>(c);
+      std::uint32_t next = trie.Child(s, b);
+      if (next == kNone) {
+        next = static_cast<std::uint32_t>(trie.children.size());
+        trie.children[s].emplace_back(b, next);
+        trie.children.emplace_back();
+        trie.needle.push_back(kNone);
+      }
+      s = next;
+    }
+    if (trie.needle[s] == kNone) trie.needle[s] = static_cast<std::uint32_t>(i);
+  }
+
+  // Breadth-first numbering: order[k] is the trie state numbered k.
+  const std::size_t count = trie.children.size();
+  std::vector<std::uint32_t> order, number(count);
+  order.reserve(count);
+  order.push_back(0);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    auto& kids = trie.children[order[k]];
+    std::sort(kids.begin(), kids.end());
+    for (const auto& c : kids) order.push_back(c.second);
+  }
+  for (std::size_t k = 0; k < count; ++k) number[order[k]] = static_cast<std::uint32_t>(k);
+
+  denseCount_ = static_cast<std::uint32_t>(
+      std::min<std::size_t>(count, std::max<std::size_t>(1, kDenseBudgetBytes / (256 * 4))));
+  dense_.assign(static_cast<std::size_t>(denseCount_) * 256, 0);
+  fail_.assign(count, 0);
+  depth_.assign(count, 0);
+  needleAt_.assign(count, kNone);
+  output_.assign(count, kNone);
+  edgeBegin_.assign(count - denseCount_ + 1, 0);
+
+  // A state's failure link, depth and output are known before its row is
+  // filled, and a state's failure link is numbered before it: breadth first,
+  // every state's links point to states already complete.
+  auto withOutput = [this](std::uint32_t s) { return output_[s] != kNone ? s | kOutputBit : s; };
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const std::uint32_t t = order[k];
+    needleAt_[k] = trie.needle[t];
+    output_[k] = needleAt_[k] != kNone ? k : (k == 0 ? kNone : output_[fail_[k]]);
+    for (const auto& c : trie.children[t]) {
+      const std::uint32_t child = number[c.second];
+      depth_[child] = depth_[k] + 1;
+      fail_[child] = k == 0 ? 0 : (Next(fail_[k], c.first) & ~kOutputBit);
+    }
+    if (k < denseCount_) {
+      std::uint32_t* row = &dense_[static_cast<std::size_t>(k) * 256];
+      if (k == 0) {
+        for (int b = 0; b < 256; ++b) row[b] = 0;
+      } else {
+        const std::uint32_t* fallback = &dense_[static_cast<std::size_t>(fail_[k]) * 256];
+        std::copy(fallback, fallback + 256, row);
+      }
+      // The children's output links are not known yet: marked when they are.
+      for (const auto& c : trie.children[t]) row[c.first] = number[c.second];
+    } else {
+      edgeBegin_[k - denseCount_] = static_cast<std::uint32_t>(edgeByte_.size());
+      for (const auto& c : trie.children[t]) {
+        edgeByte_.push_back(c.first);
+        edgeTarget_.push_back(number[c.second]);
+      }
+      edgeBegin_[k - denseCount_ + 1] = static_cast<std::uint32_t>(edgeByte_.size());
+    }
+  }
+  // Every state's output link is known now: mark the targets that end a needle.
+  for (std::uint32_t& target : dense_) target = withOutput(target);
+  for (std::uint32_t& target : edgeTarget_) target = withOutput(target);
+}
+
+std::size_t ListSearcher::MemoryBytes() const {
+  return dense_.size() * 4 + edgeBegin_.size() * 4 + edgeByte_.size() + edgeTarget_.size() * 4 +
+         (fail_.size() + depth_.size() + needleAt_.size() + output_.size()) * 4 +
+         needleLength_.size() * sizeof(std::size_t);
+}

@@ -1,0 +1,173 @@
+// The search for a list of needles, and the replace loop over it, against
+// the literal reference (try every pair at every character start, longest
+// then earliest): random texts and lists over bytes that make the double-byte
+// rule matter (lead bytes, 0x5C second bytes, half-width katakana, LF),
+// needles that overlap, share prefixes, end one another or repeat; with one
+// needle, the single-needle search's matches exactly.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "DbcsSearch.h"
+#include "ListSearch.h"
+#include "Reference.h"
+#include "ReplacePieces.h"
+
+namespace {
+
+// A pool where 0x95 0x5C is 表, 0x81 leads and is a second byte too, 0xB1 is
+// ｱ (one byte), 0x5C alone is a backslash, LF a line end.
+const std::string kPool = std::string("ab\\\n") + "\x95\x81\xB1";
+
+std::string Draw(std::mt19937& random, std::size_t length) {
+  std::string s(length, ' ');
+  for (char& c : s) c = kPool[random() % kPool.size()];
+  return s;
+}
+
+// The text with the list applied by the replace loop, the copy held in a
+// block of exactly its size (a read past it is caught by AddressSanitizer).
+reference::Replaced Replaced(const std::vector<reference::Pair>& pairs, const std::string& text,
+                             std::vector<std::size_t>* counts) {
+  std::vector<std::string> searches, replacements;
+  for (const auto& p : pairs) {
+    searches.push_back(p.search);
+    replacements.push_back(p.replacement);
+  }
+  const ListSearcher searcher(searches);
+  std::unique_ptr<char[]> exact(new char[text.size() ? text.size() : 1]);
+  if (!text.empty()) std::memcpy(exact.get(), text.data(), text.size());
+  counts->assign(pairs.size(), 0);
+  reference::Replaced out;
+  out.count = ReplaceListPieces(searcher, exact.get(), text.size(), replacements,
+                                [&out](const char* p, std::size_t n) { out.text.append(p, n); },
+                                counts->data());
+  return out;
+}
+
+void ExpectAsReference(const std::vector<reference::Pair>& pairs, const std::string& text,
+                       const std::string& what) {
+  std::vector<std::size_t> counts, wantCounts;
+  const reference::Replaced got = Replaced(pairs, text, &counts);
+  const reference::Replaced want = reference::ReplaceList(text, pairs, &wantCounts);
+  ASSERT_EQ(got.text, want.text) << what;
+  ASSERT_EQ(got.count, want.count) << what;
+  ASSERT_EQ(counts, wantCounts) << what;
+}
+
+std::string Describe(const std::vector<reference::Pair>& pairs, const std::string& text) {
+  std::string s = "text [" + text + "] pairs";
+  for (const auto& p : pairs) s += " [" + p.search + "]->[" + p.replacement + "]";
+  return s;
+}
+
+TEST(ListSearch, RandomListsAsTheReference) {
+  std::mt19937 random(2020);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string text = Draw(random, random() % 60);
+    std::vector<reference::Pair> pairs(1 + random() % 6);
+    for (auto& p : pairs) {
+      // Half the searches are cut from the text, so that they match.
+      const std::size_t n = 1 + random() % 5;
+      if (random() % 2 && text.size() > n) {
+        p.search = text.substr(random() % (text.size() - n), n);
+      } else {
+        p.search = Draw(random, n);
+      }
+      p.replacement = Draw(random, random() % 4);
+    }
+    ExpectAsReference(pairs, text, Describe(pairs, text));
+  }
+}
+
+// Lists made to stress the pending starts: needles that end one another,
+// that are each other's prefixes, one long needle that almost matches
+// everywhere beside short ones, duplicates (the first pair wins), empty
+// searches (never matching), a lead byte as the last byte of a needle.
+TEST(ListSearch, HardListsAsTheReference) {
+  const std::string lead = "\x95";
+  const std::string hyo = "\x95\x5C";
+  const struct {
+    std::vector<reference::Pair> pairs;
+    std::string text;
+  } cases[] = {
+      {{{"a", "1"}, {"aa", "2"}, {"aaa", "3"}}, "aaaaaaa"},
+      {{{"aaa", "3"}, {"aa", "2"}, {"a", "1"}}, "aaaaaaab"},
+      {{{"a", "1"}, {std::string(40, 'a') + "Z", "long"}}, std::string(200, 'a')},
+      {{{"ab", "x"}, {"b", "y"}, {"bc", "z"}}, "abcbcab"},
+      {{{"b", "y"}, {"abc", "x"}}, "abcab"},
+      {{{"\\", "/"}, {hyo, "hyo"}}, hyo + "\\" + lead + hyo},
+      {{{"\\", "/"}}, lead + lead + lead + "\\" + hyo + "\\"},
+      {{{lead, "L"}, {"\\", "/"}}, lead + "\\" + lead + lead + "\\"},
+      {{{"a", "first"}, {"a", "second"}}, "aba"},
+      {{{"", "never"}, {"b", "B"}}, "abab"},
+      {{{"a\nb", "J"}, {"\n", "N"}}, "a\nb\na\n\nb"},
+      {{{"\xB1", "k"}, {"\xB1\xB1", "kk"}}, "\xB1\xB1\xB1" + hyo},
+  };
+  for (const auto& c : cases) ExpectAsReference(c.pairs, c.text, Describe(c.pairs, c.text));
+}
+
+// Long texts, many pairs: the ring of pending starts wraps many times.
+TEST(ListSearch, LongTextsAsTheReference) {
+  std::mt19937 random(77);
+  for (int i = 0; i < 40; ++i) {
+    const std::string text = Draw(random, 5000 + random() % 5000);
+    std::vector<reference::Pair> pairs(20 + random() % 40);
+    for (auto& p : pairs) {
+      const std::size_t n = 1 + random() % 12;
+      p.search = text.substr(random() % (text.size() - n), n);
+      p.replacement = Draw(random, random() % 3);
+    }
+    ExpectAsReference(pairs, text, "long case " + std::to_string(i));
+  }
+}
+
+// A swap: A becomes B and B becomes A, in one pass.
+TEST(ListSearch, SwapsTwoWords) {
+  std::vector<std::size_t> counts;
+  const reference::Replaced got =
+      Replaced({{"\x8C\xA2", "\x92\xB9"}, {"\x92\xB9", "\x8C\xA2"}}, "\x8C\xA2\x82\xC6\x92\xB9", &counts);
+  EXPECT_EQ(got.text, "\x92\xB9\x82\xC6\x8C\xA2");
+  EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1}));
+}
+
+// With one needle the list search finds exactly the single search's matches.
+TEST(ListSearch, OneNeedleAsTheSingleSearch) {
+  std::mt19937 random(5);
+  for (int i = 0; i < 5000; ++i) {
+    const std::string text = Draw(random, random() % 80);
+    const std::string needle = Draw(random, 1 + random() % 4);
+    std::vector<long> single, list;
+    DbcsSearcher(needle).ForEachMatch(text.data(), text.size(), [&](const char* hit) {
+      single.push_back(static_cast<long>(hit - text.data()));
+    });
+    ListSearcher({needle}).ForEachMatch(text.data(), text.size(), [&](const char* hit, std::size_t) {
+      list.push_back(static_cast<long>(hit - text.data()));
+    });
+    ASSERT_EQ(list, single) << "[" << text << "] [" << needle << "]";
+  }
+}
+
+// More states than the full rows hold: the deep states' edges and failure
+// links find what the reference finds.
+TEST(ListSearch, StatesBeyondTheFullRows) {
+  std::mt19937 random(9);
+  const std::size_t rows = ListSearcher::kDenseBudgetBytes / (256 * 4);
+  std::vector<reference::Pair> pairs;
+  std::size_t bytes = 0;
+  while (bytes < 3 * rows) {
+    pairs.push_back({Draw(random, 8 + random() % 8), "#"});
+    bytes += pairs.back().search.size();
+  }
+  for (int i = 0; i < 20; ++i) {
+    std::string text;
+    while (text.size() < 4000) text += random() % 3 ? Draw(random, 5) : pairs[random() % pairs.size()].search;
+    ExpectAsReference(pairs, text, "deep case " + std::to_string(i));
+  }
+}
+
+}  // namespace

@@ -135,14 +135,21 @@ TEST_F(ScratchFolderTest, RandomFilesChangedLinesGiveWhatTheRunThenWrites) {
     std::string search = pick(3, sizeof kPool - 1);
     if (i % 2 == 0) search = std::string(1, static_cast<char>('a' + random() % 2));  // often a hit
     const std::string replacement = pick(3, sizeof kPool - 1);
+    // Every third case a list (its searches taken as decoded): a search
+    // holding an LF joins lines there as it does for one pair.
+    const Replacer replacer =
+        i % 3 == 1 ? Replacer({{search, replacement},
+                               {pick(3, sizeof kPool - 1), pick(3, sizeof kPool - 1)},
+                               {"\n" + pick(1, sizeof kPool - 1), pick(2, sizeof kPool - 1)}})
+                   : Replacer::FromTyped(search, replacement);
     Put("r.txt", bytes);
     const auto writtenAt = std::filesystem::last_write_time(path);
-    const FileChangedLines preview = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), Replacer::FromTyped(search, replacement), kNoLimit, 0);
+    const FileChangedLines preview = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), replacer, kNoLimit, 0);
     ASSERT_EQ(Bytes(path), bytes) << "case " << i << ": the preview wrote";
     ASSERT_EQ(std::filesystem::last_write_time(path), writtenAt) << "case " << i;
 
     RecordingSink sink;
-    RunReplace(VectorList({path}), Replacer::FromTyped(search, replacement), sink, RunOptions(fileio::SystemFileSystem()));
+    RunReplace(VectorList({path}), replacer, sink, RunOptions(fileio::SystemFileSystem()));
     ASSERT_EQ(sink.order, "D") << "case " << i;
     const std::string written = Bytes(path);
     if (bytes.find('\0') != std::string::npos) {

@@ -107,7 +107,7 @@ void Append(MarkedLine& line, const char* p, std::size_t n, bool changed) {
 // The line piece as read and as the run writes it, each cut into kept and
 // changed pieces. The replacer hands on runs of the line (pointers into it)
 // and copies of the replacement: what lies between two runs was matched.
-void MarkChanges(const LineReplacer& replacer, const std::string& line, MarkedLine& before, MarkedLine& after) {
+void MarkChanges(const Replacer& replacer, const std::string& line, MarkedLine& before, MarkedLine& after) {
   const char* const p = line.data();
   const std::size_t n = line.size();
   std::size_t consumed = 0;
@@ -186,7 +186,7 @@ std::string NameThenFolder(const std::string& path) {
 
 // The cells of one changed line: both sides without their line end when
 // both keep it, so that only breaks that come or go show.
-std::array<std::string, 3> ChangedLineCells(const LineReplacer& replacer, const ChangedLine& line) {
+std::array<std::string, 3> ChangedLineCells(const Replacer& replacer, const ChangedLine& line) {
   MarkedLine before, after;
   MarkChanges(replacer, line.before, before, after);
   const bool bothEnd = !before.empty() && !after.empty() && !before.back().changed && !after.back().changed &&

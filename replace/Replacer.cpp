@@ -7,15 +7,6 @@
 #include "TextEngine.h"
 #include "TextRules.h"
 
-namespace {
-// The bytes that text is written as: each LF as CR LF.
-std::string FileBytesOf(const std::string& text) {
-  std::string bytes;
-  AppendFileBytesOfText(text.data(), text.size(), bytes);
-  return bytes;
-}
-}  // namespace
-
 Replacer Replacer::FromTyped(const std::string& typedSearch, const std::string& typedReplacement) {
   return Replacer({{DecodeEscapes(typedSearch), DecodeEscapes(typedReplacement)}});
 }
@@ -32,14 +23,14 @@ Replacer::Replacer(std::vector<ReplacePair> pairs) : pairs_(std::move(pairs)) {
   for (const ReplacePair& p : pairs_) {
     searches.push_back(p.search);
     // A CR never matches the text, which has none: in file bytes it would.
-    fileSearches.push_back(p.search.find('\r') == std::string::npos ? FileBytesOf(p.search)
+    fileSearches.push_back(p.search.find('\r') == std::string::npos ? FileBytesOfText(p.search)
                                                                      : std::string());
     canMatch_ = canMatch_ || !p.search.empty();
   }
   auto compiled = std::make_shared<Compiled>(searches, fileSearches);
   for (const ReplacePair& p : pairs_) {
     compiled->replacements.push_back(p.replacement);
-    compiled->fileReplacements.push_back(FileBytesOf(p.replacement));
+    compiled->fileReplacements.push_back(FileBytesOfText(p.replacement));
   }
   list_ = std::move(compiled);
 }

@@ -45,6 +45,12 @@ class FormScanner {
 
 // Appends the file bytes of text [text, text + n) to out: LF as CR LF.
 void AppendFileBytesOfText(const char* text, std::size_t n, std::string& out);
+// The same as a new string: the bytes that text is written as.
+inline std::string FileBytesOfText(const std::string& text) {
+  std::string bytes;
+  AppendFileBytesOfText(text.data(), text.size(), bytes);
+  return bytes;
+}
 
 // Hands the file bytes of text [text, text + n) to put(const char* p,
 // std::size_t k) in order, without copying: runs of the text (pointers into

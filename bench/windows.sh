@@ -8,7 +8,7 @@
 #            for it. Wine's start-up alone (the floor given no file) is
 #            printed too, and the ratio without it.
 #   window   the window's run (WindowRun.cpp: the main window made as
-#            solmina.exe makes it, the Replace button pressed) against
+#            solmina.exe makes it, F3 typed into it as a user does) against
 #            solmina-cli.exe on the 2000 files, under Wine on an Xvfb
 #            display of its own. Both are timed from the files'
 #            modification times, first file written to last: the same

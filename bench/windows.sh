@@ -201,7 +201,7 @@ if wants windows; then
   count_row "Windows program: replacements, 5000 files" "${WIN_ROWS[small.count]}" "$(expected small words)"
 fi
 if wants window; then
-  target_row "window, 2000 files: time / solmina-cli.exe" "${WIN_ROWS[window.ratio]}" 1.5
+  target_row "window, 2000 files: time / solmina-cli.exe" "${WIN_ROWS[window.ratio]}" 1.3
   count_row "window: replacements, 2000 files" "${WIN_ROWS[window.count]}" "$(expected files words)"
 fi
 echo "Results also in $report"

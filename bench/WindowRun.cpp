@@ -1,11 +1,17 @@
 // The window's run, timed inside the process (run under Wine and Xvfb by
-// bench/run.sh). Builds the main window as solmina.exe's start-up does
-// with the files on its command line, puts the two strings in the fields
-// and presses the Replace button. Prints one line:
+// bench/run.sh). Takes a user's path: builds the main window as
+// solmina.exe's start-up does with the files on its command line, makes it
+// the active window with the keyboard focus in the replacement field (where
+// typing the pair leaves it), puts the two strings in the fields, and sends
+// F3 as keyboard input (SendInput) to the program's own message loop, which
+// starts the run from the key, as a person's F3 does. (A synchronous click
+// of the Replace button instead moved the focus to the button, which the
+// run does not lock, and left the window's activation to chance.) Prints
+// one line:
 //
 //   files N seconds S bar B drawings D messages M
 //
-// S: from the press to the end of the run. B: the time spent inside the
+// S: from the key to the end of the run. B: the time spent inside the
 // progress bar's PBM_SETPOS (its drawing), D: how often the bar painted.
 // M: what letting messages through once per file costs, measured after the
 // run as N passes over an empty queue. The rest of S is the files' own.
@@ -35,22 +41,32 @@ double Now() {
 }
 
 // Time inside PBM_SETPOS, the last position set and the paints of the bar.
+// Watched by swapping the bar's window procedure: a comctl32 subclass
+// would add a round trip to the Wine server to every message, which the
+// user's run does not make.
 struct BarWatch {
   double seconds = 0;
   int last = -1, paints = 0;
+  WNDPROC next = nullptr;
 
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                               DWORD_PTR data) {
-    auto* self = reinterpret_cast<BarWatch*>(data);
+  static BarWatch* watched;
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    BarWatch* self = watched;
     if (msg == WM_PAINT) ++self->paints;
-    if (msg != PBM_SETPOS) return DefSubclassProc(hwnd, msg, wParam, lParam);
+    if (msg != PBM_SETPOS) return CallWindowProcW(self->next, hwnd, msg, wParam, lParam);
     const double start = Now();
-    const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+    const LRESULT result = CallWindowProcW(self->next, hwnd, msg, wParam, lParam);
     self->seconds += Now() - start;
     self->last = static_cast<int>(wParam);
     return result;
   }
+  void Attach(HWND bar) {
+    watched = this;
+    next = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc)));
+  }
+  void Detach(HWND bar) { SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next)); }
 };
+BarWatch* BarWatch::watched = nullptr;
 
 }  // namespace
 
@@ -82,14 +98,32 @@ int main(int argc, char** argv) {
   Form1->Show(SW_SHOWNORMAL);
   Form1->Edit1->SetText(Utf8(WidenCp932(argv[1])));
   Form1->Edit2->SetText(Utf8(WidenCp932(argv[2])));
+  SetForegroundWindow(Form1->Handle());
+  SetFocus(Form1->Edit2->Handle());
   for (const double until = Now() + 0.5; Now() < until;) Application->ProcessMessages();
+  if (GetForegroundWindow() != Form1->Handle() || GetFocus() != Form1->Edit2->Handle())
+    std::fprintf(stderr, "WindowRun: the window is not active with the focus in the replacement field\n");
 
   BarWatch bar;
-  SetWindowSubclass(Form1->ProgressBar1->Handle(), BarWatch::Proc, 1, reinterpret_cast<DWORD_PTR>(&bar));
+  bar.Attach(Form1->ProgressBar1->Handle());
+  INPUT keys[2]{};
+  for (INPUT& key : keys) {
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = VK_F3;
+  }
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
   const double start = Now();
-  SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
+  SendInput(2, keys, sizeof(INPUT));
+  // The program's message loop until the run has begun and ended (a run
+  // that does not begin within 10 s fails below).
+  bool begun = false;
+  for (const double limit = start + 10; !begun && Now() < limit;) {
+    Application->HandleMessage();
+    begun = bar.last >= 0;
+  }
+  while (Form1->Run.Active()) Application->HandleMessage();
   const double seconds = Now() - start;
-  RemoveWindowSubclass(Form1->ProgressBar1->Handle(), BarWatch::Proc, 1);
+  bar.Detach(Form1->ProgressBar1->Handle());
 
   const int files = argc - 3;
   const double passesStart = Now();

@@ -8,7 +8,7 @@
 #            for it. Wine's start-up alone (the floor given no file) is
 #            printed too, and the ratio without it.
 #   window   the window's run (WindowRun.cpp: the main window made as
-#            solmina.exe makes it, the Replace button pressed) against
+#            solmina.exe makes it, F3 typed into it as a user does) against
 #            solmina-cli.exe on the 2000 files, under Wine on an Xvfb
 #            display of its own. Both are timed from the files'
 #            modification times, first file written to last: the same
@@ -203,7 +203,7 @@ if wants windows; then
   pairs_rows "Windows program" wine "$WIN_CLI"
 fi
 if wants window; then
-  target_row "window, 2000 files: time / solmina-cli.exe" "${WIN_ROWS[window.ratio]}" 1.5
+  target_row "window, 2000 files: time / solmina-cli.exe" "${WIN_ROWS[window.ratio]}" 1.3
   count_row "window: replacements, 2000 files" "${WIN_ROWS[window.count]}" "$(expected files words)"
 fi
 echo "Results also in $report"

@@ -65,7 +65,10 @@ void TApplication::Terminate() { PostQuitMessage(0); }
 
 bool TApplication::ProcessMessage() {
   MSG msg;
-  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  // PM_NOYIELD: on an empty queue Wine otherwise gives up the processor
+  // (sched_yield), which on a busy machine can cost the run after each file
+  // a whole time slice of another program's.
+  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) return false;
   if (msg.message == WM_QUIT) {
     terminated_ = true;
     return true;

@@ -25,6 +25,14 @@ std::unordered_map<HWND, TWinControl*>& HandleMap() {
   return *map;
 }
 
+// The native procedure of each native control the layer took over, kept
+// apart from HandleMap so that messages sent while a control goes (after
+// its object let go of the window) still reach it.
+std::unordered_map<HWND, WNDPROC>& NativeProcs() {
+  static auto* map = new std::unordered_map<HWND, WNDPROC>;
+  return *map;
+}
+
 void RegisterLayerClass() {
   static bool registered = false;
   if (registered) return;
@@ -111,7 +119,13 @@ void TWinControl::CreateHandle(HWND parentWindow, HMENU menuOrId) {
   if (!handle_) throw EOutOfResources("ウィンドウを作成できません");
   HandleMap()[handle_] = this;
   if (params.className) {
-    SetWindowSubclass(handle_, SubclassProc, 1, 0);
+    // The window's procedure is swapped rather than subclassed through
+    // comctl32: its subclasses look their data up in a window property on
+    // every message, a round trip to the Wine server each time, which a
+    // run sending the bar and the list a message per file pays thousands
+    // of times.
+    NativeProcs()[handle_] = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
     subclassed_ = true;
   }
   if (parent_) {
@@ -219,7 +233,7 @@ void TWinControl::Dispatch(TMessage& message) {
 
 void TWinControl::DefaultHandler(TMessage& message) {
   if (subclassed_)
-    message.Result = DefSubclassProc(handle_, message.Msg, message.WParam, message.LParam);
+    message.Result = CallNative(handle_, message.Msg, message.WParam, message.LParam);
   else
     message.Result = DefWindowProcW(handle_, message.Msg, message.WParam, message.LParam);
 }
@@ -280,15 +294,23 @@ LRESULT CALLBACK TWinControl::OwnWindowProc(HWND hwnd, UINT msg, WPARAM wParam, 
   return control->Deliver(msg, wParam, lParam);
 }
 
-LRESULT CALLBACK TWinControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                                           UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK TWinControl::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   TWinControl* control = FindControl(hwnd);
   if (msg == WM_NCDESTROY) {
     HandleMap().erase(hwnd);
-    RemoveWindowSubclass(hwnd, SubclassProc, 1);
     if (control) control->handle_ = nullptr;
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    const LRESULT result = CallNative(hwnd, msg, wParam, lParam);
+    NativeProcs().erase(hwnd);
+    return result;
   }
-  if (!control) return DefSubclassProc(hwnd, msg, wParam, lParam);
+  if (!control) return CallNative(hwnd, msg, wParam, lParam);
   return control->Deliver(msg, wParam, lParam);
+}
+
+// The native control's own procedure; DefWindowProc for a window the layer
+// never took over.
+LRESULT TWinControl::CallNative(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto it = NativeProcs().find(hwnd);
+  if (it == NativeProcs().end()) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  return CallWindowProcW(it->second, hwnd, msg, wParam, lParam);
 }

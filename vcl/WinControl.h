@@ -113,8 +113,9 @@ class TWinControl : public TComponent {
  public:
   // Internal: the window procedures of the layer reach objects through these.
   static LRESULT CALLBACK OwnWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR id, DWORD_PTR data);
+  // The procedure of the native controls the layer takes over.
+  static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CallNative(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
  private:
   void RecordMargins();

@@ -400,10 +400,12 @@ TEST_F(CliEndToEnd, PatchAppliesTheDiffToNamesThatNeedQuoting) {
 
 // Standard output that takes nothing (a full disk): exit 2 with the
 // system's reason on standard error, for the help as for a diff or a run.
+// The tool runs in the C locale, where the reason is the words strerror
+// gives this test (in a Japanese locale the C library words it in Japanese).
 TEST_F(CliEndToEnd, OutputThatCannotBeWrittenExits2) {
   Put("a.txt", "old\r\n");
   for (const char* args : {"--help", "--diff -q old new a.txt", "old new a.txt"}) {
-    const int status = std::system(("cd '" + dir_.string() + "' && '" SOLMINA_CLI_PATH "' " + args +
+    const int status = std::system(("cd '" + dir_.string() + "' && LC_ALL=C '" SOLMINA_CLI_PATH "' " + args +
                                     " > /dev/full 2> err.txt").c_str());
     ASSERT_TRUE(WIFEXITED(status)) << args;
     EXPECT_EQ(WEXITSTATUS(status), 2) << args;

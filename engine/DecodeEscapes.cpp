@@ -40,7 +40,7 @@ void DecodeEscapes(char* buffer) {
 }
 
 std::string DecodeEscapes(const std::string& typed) {
-  std::string buffer(typed.c_str());  // up to the first NUL, as an edit control's text
+  std::string buffer = typed.substr(0, typed.find('\0'));  // up to the first NUL, as an edit control's text
   DecodeEscapes(&buffer[0]);
   buffer.resize(std::char_traits<char>::length(buffer.c_str()));
   return buffer;

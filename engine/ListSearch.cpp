@@ -58,7 +58,7 @@ ListSearcher::ListSearcher(const std::vector<std::string>& needles) {
   for (std::size_t k = 0; k < count; ++k) number[order[k]] = static_cast<std::uint32_t>(k);
 
   denseCount_ = static_cast<std::uint32_t>(
-      std::min<std::size_t>(count, std::max<std::size_t>(1, kDenseBudgetBytes / (256 * 4))));
+      std::min<std::size_t>(count, std::max<std::size_t>(1, kDenseBudgetBytes / (std::size_t{256} * 4))));
   dense_.assign(static_cast<std::size_t>(denseCount_) * 256, 0);
   fail_.assign(count, 0);
   depth_.assign(count, 0);

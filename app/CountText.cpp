@@ -1,5 +1,5 @@
 // See CountText.h.
-#include "CountText.h"
+#include "app/CountText.h"
 
 std::string CountText(std::size_t n) {
   const std::string digits = std::to_string(n);

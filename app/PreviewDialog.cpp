@@ -1,10 +1,10 @@
 // The preview dialog's layout (its form description, in code), the texts
 // of its rows and summary, and the changed lines of the selected row.
-#include "PreviewDialog.h"
+#include "app/PreviewDialog.h"
 
-#include "ChangedLines.h"
-#include "CharacterRule.h"
-#include "CountText.h"
+#include "replace/ChangedLines.h"
+#include "engine/CharacterRule.h"
+#include "app/CountText.h"
 
 namespace {
 

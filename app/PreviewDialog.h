@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "Replacer.h"
-#include "ReplaceRun.h"
-#include "Vcl.h"
+#include "replace/Replacer.h"
+#include "replace/ReplaceRun.h"
+#include "vcl/Vcl.h"
 
 // What the preview pass reported for one list entry.
 struct PreviewRow {

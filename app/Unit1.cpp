@@ -3,13 +3,13 @@
 // and the menu's way to the replace run. The file list handlers are in
 // Unit1FileList.cpp, the replace run in Unit1Replace.cpp, the preview in
 // Unit1Preview.cpp.
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <algorithm>
 
-#include "FileSystem.h"
-#include "UndoStore.h"
-#include "Unit3.h"
+#include "textfile/FileSystem.h"
+#include "replace/UndoStore.h"
+#include "app/Unit3.h"
 
 TForm1* Form1 = nullptr;
 

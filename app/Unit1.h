@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "Vcl.h"
-#include "WindowRun.h"
+#include "vcl/Vcl.h"
+#include "app/WindowRun.h"
 
 class RewriteObserver;
 class UndoStore;

@@ -1,7 +1,7 @@
 // Esc during a run or the preview's pass, and the session's end during a
 // run: the pass stops after the file in hand. Esc outside a pass is left
 // alone: it goes on to the focused control as it always did.
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 // Esc (without Ctrl or Alt) during a run: the run stops after the file in
 // hand. The key is taken only then.

@@ -4,12 +4,12 @@
 // textfile/PathText.h), which holds every name the system delivers in
 // UTF-16: each is added whole, whatever its length or characters, and never
 // as a different file's name.
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <shellapi.h>
 
-#include "LongPathName.h"
-#include "PathText.h"
+#include "filelist/LongPathName.h"
+#include "textfile/PathText.h"
 
 namespace {
 

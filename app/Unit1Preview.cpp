@@ -7,10 +7,10 @@
 // looked at only in part.
 #include <memory>
 
-#include "CountText.h"
-#include "PreviewDialog.h"
-#include "Unit1.h"
-#include "Unit1RunFrame.h"
+#include "app/CountText.h"
+#include "app/PreviewDialog.h"
+#include "app/Unit1.h"
+#include "app/Unit1RunFrame.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // in message boxes, and unlocks; the run keeps the originals of the files it
 // changes for an undo (Unit1Undo.cpp). The frame around the run (strings,
 // lock, bar) is shared with the preview (Unit1RunFrame.cpp).
-#include "CountText.h"
-#include "ReplaceRun.h"
-#include "Unit1.h"
-#include "Unit1RunFrame.h"
+#include "app/CountText.h"
+#include "replace/ReplaceRun.h"
+#include "app/Unit1.h"
+#include "app/Unit1RunFrame.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The box at the end of a run: how far a stopped run came, and the note of
 // a run that kept nothing for an undo.
-#include "CountText.h"
-#include "ReplaceRun.h"
-#include "Unit1.h"
+#include "app/CountText.h"
+#include "replace/ReplaceRun.h"
+#include "app/Unit1.h"
 
 // After the inputs are unlocked: a stopped run says how far it came; a run
 // that kept nothing for an undo says so (in the same box when both). No box

@@ -6,9 +6,9 @@
 // anything is touched. A second press of the Replace button (or F3) while a
 // pass lets messages through does nothing: a nested run would replace the
 // same files twice.
-#include "Unit1RunFrame.h"
+#include "app/Unit1RunFrame.h"
 
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "ReplaceRun.h"
+#include "replace/ReplaceRun.h"
 
 class TForm1;
 class TProgressBar;

@@ -7,9 +7,9 @@
 // not opened at an undo stay in the store for another one. Nothing is written but the listed files themselves (and, only when
 // a restore and putting the file back both fail, a recovery copy beside it,
 // as a run does).
-#include "CountText.h"
-#include "UndoStore.h"
-#include "Unit1.h"
+#include "app/CountText.h"
+#include "replace/UndoStore.h"
+#include "app/Unit1.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The about box's layout (its form description, in code). It has no
 // handlers: OK (or Enter) closes it with mrOk through the button's modal
 // result; Esc does nothing, as there is no cancel button.
-#include "Unit3.h"
+#include "app/Unit3.h"
 
 #include "SolminaVersion.h"
 

@@ -3,7 +3,7 @@
 // shown modally by Help > version information, as often as asked.
 #pragma once
 
-#include "Vcl.h"
+#include "vcl/Vcl.h"
 
 class TAboutBox : public TForm {
  public:  // components, owned by the form

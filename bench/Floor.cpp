@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "FileBuffer.h"
+#include "textfile/FileBuffer.h"
 
 namespace {
 

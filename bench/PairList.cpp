@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "CharacterRule.h"
-#include "ListSearch.h"
-#include "PairListFile.h"
+#include "engine/CharacterRule.h"
+#include "engine/ListSearch.h"
+#include "replace/PairListFile.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <string>
 
-#include "DbcsSearch.h"
-#include "ReplacePieces.h"
+#include "engine/DbcsSearch.h"
+#include "engine/ReplacePieces.h"
 
 namespace {
 

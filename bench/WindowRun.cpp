@@ -22,8 +22,8 @@
 #include <cstdio>
 #include <string>
 
-#include "Unit1.h"
-#include "Unit3.h"
+#include "app/Unit1.h"
+#include "app/Unit3.h"
 
 #include <commctrl.h>
 

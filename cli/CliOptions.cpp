@@ -1,6 +1,6 @@
 // Option parsing by hand: seven flags and two options with a value do not
 // need a library.
-#include "CliOptions.h"
+#include "cli/CliOptions.h"
 
 #include <iterator>
 #include <utility>

@@ -1,7 +1,7 @@
 // Wording of the tool's output, apart from the run so it can be checked.
-#include "CliReport.h"
+#include "cli/CliReport.h"
 
-#include "PairListFile.h"
+#include "replace/PairListFile.h"
 
 namespace {
 

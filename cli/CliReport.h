@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ReplaceRun.h"
+#include "replace/ReplaceRun.h"
 
 // "<path>: 3 replacements, changed" ("would change" in a dry run), or
 // "<path>: skipped, not a text file (it holds a NUL byte)".

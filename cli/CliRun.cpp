@@ -1,20 +1,20 @@
 // The tool's run: everything is converted and checked before the first file
 // is opened, so a refusal touches nothing.
-#include "CliRun.h"
+#include "cli/CliRun.h"
 
 #include <string>
 #include <unordered_map>
 #include <utility>
 
-#include "ChangedLines.h"
-#include "FileRead.h"
-#include "PairListFile.h"
-#include "CliReport.h"
-#include "CliOptions.h"
-#include "ReplaceRun.h"
-#include "ShiftJis.h"
+#include "replace/ChangedLines.h"
+#include "textfile/FileRead.h"
+#include "replace/PairListFile.h"
+#include "cli/CliReport.h"
+#include "cli/CliOptions.h"
+#include "replace/ReplaceRun.h"
+#include "cli/ShiftJis.h"
 #include "SolminaVersion.h"
-#include "UnifiedDiff.h"
+#include "cli/UnifiedDiff.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // ConsoleWriter (see ConsoleWriter.h).
-#include "ConsoleWriter.h"
+#include "cli/ConsoleWriter.h"
 
 #include <windows.h>
 
-#include "Cp932.h"
-#include "PathText.h"
-#include "ShiftJis.h"
+#include "cp932/Cp932.h"
+#include "textfile/PathText.h"
+#include "cli/ShiftJis.h"
 
 namespace {
 

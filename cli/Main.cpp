@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "CliRun.h"
-#include "StopSignals.h"
+#include "cli/CliRun.h"
+#include "cli/StopSignals.h"
 
 namespace {
 
@@ -92,8 +92,8 @@ int RunAndFinish(const std::vector<std::string>& args, bool errIsTerminal, std::
 #include <windows.h>
 #include <io.h>
 
-#include "ConsoleWriter.h"
-#include "PathText.h"
+#include "cli/ConsoleWriter.h"
+#include "textfile/PathText.h"
 
 // The C runtime splits the wide command line (the rules CommandLineToArgvW
 // follows). CommandLineToArgvW itself would bring in shell32, whose loading
@@ -108,7 +108,7 @@ int wmain(int argc, wchar_t** argv) {
 #else
 #include <unistd.h>
 
-#include "ShiftJis.h"
+#include "cli/ShiftJis.h"
 
 int main(int argc, char** argv) {
   std::string locale;

@@ -3,8 +3,8 @@
 // Shift-JIS cannot hold.
 #include <cstdio>
 
-#include "CharacterRule.h"
-#include "ShiftJis.h"
+#include "engine/CharacterRule.h"
+#include "cli/ShiftJis.h"
 
 std::string EscapedBytes(const char* bytes, std::size_t n) {
   std::string out;

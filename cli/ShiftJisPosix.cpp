@@ -12,7 +12,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
-#include "ShiftJis.h"
+#include "cli/ShiftJis.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 // ConsoleWriter takes to the console or the output's code page.
 #include <windows.h>
 
-#include "Cp932.h"
-#include "PathText.h"
-#include "ShiftJis.h"
+#include "cp932/Cp932.h"
+#include "textfile/PathText.h"
+#include "cli/ShiftJis.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // program re-raises the signal at its end with the default action.
 #include <csignal>
 
-#include "StopSignals.h"
+#include "cli/StopSignals.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "StopSignals.h"
+#include "cli/StopSignals.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // are the same on both sides, so no general comparison of the two texts is
 // needed. Changes are gathered first (they hold only changed lines), then
 // written hunk by hunk with the context taken from the old text.
-#include "UnifiedDiff.h"
+#include "cli/UnifiedDiff.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "ChangedLines.h"
+#include "replace/ChangedLines.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <ostream>
 #include <string>
 
-#include "Replacer.h"
+#include "replace/Replacer.h"
 
 // Turns a line's Shift-JIS bytes into what is written (see TerminalText).
 using LineToOutput = std::function<std::string(const char* bytes, std::size_t n)>;

@@ -1,5 +1,5 @@
 // Code page 932 conversions (see Cp932.h).
-#include "Cp932.h"
+#include "cp932/Cp932.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
 // The parts of the double-byte-aware search that need no inlining: the
 // needle's table and the automaton of the rare costly texts.
-#include "DbcsSearch.h"
+#include "engine/DbcsSearch.h"
 
 #include <cstring>
 
-#include "TextEngine.h"
+#include "engine/TextEngine.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "ByteCandidates.h"
-#include "CharacterRule.h"
+#include "engine/ByteCandidates.h"
+#include "engine/CharacterRule.h"
 
 class DbcsSearcher {
  public:

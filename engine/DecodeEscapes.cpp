@@ -2,9 +2,9 @@
 // pass from the left: \\ is one backslash, \n an LF, \t a TAB. A pair is
 // taken from the left, so \\n stays a backslash and an n. Every other byte,
 // a CR included, stays as typed: no byte stands in for another on the way.
-#include "TextEngine.h"
+#include "engine/TextEngine.h"
 
-#include "CharacterRule.h"
+#include "engine/CharacterRule.h"
 
 namespace {
 

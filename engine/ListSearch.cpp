@@ -1,7 +1,7 @@
 // Building the automaton of ListSearch.h: the trie of the needles, numbered
 // breadth first (so the states nearest the root come first and get the full
 // rows), then the failure links, the rows and the output links, in that order.
-#include "ListSearch.h"
+#include "engine/ListSearch.h"
 
 #include <algorithm>
 #include <utility>

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "CharacterRule.h"
+#include "engine/CharacterRule.h"
 
 class ListSearcher {
  public:

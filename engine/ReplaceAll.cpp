@@ -2,9 +2,9 @@
 // replace loop (ReplacePieces.h), a count, a copy and a move in place.
 #include <cstring>
 
-#include "DbcsSearch.h"
-#include "ReplacePieces.h"
-#include "TextEngine.h"
+#include "engine/DbcsSearch.h"
+#include "engine/ReplacePieces.h"
+#include "engine/TextEngine.h"
 
 const char* DbcsStrStr(const char* text, const char* needle) {
   if (!text || !needle) return nullptr;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "DbcsSearch.h"
-#include "ListSearch.h"
+#include "engine/DbcsSearch.h"
+#include "engine/ListSearch.h"
 
 // Hands text[0, length) with every match of searcher's needle replaced by
 // replacement[0, replacementLength) to emit(const char* p, std::size_t n),

@@ -1,7 +1,7 @@
 // Command-line splitting: one left-to-right pass over the line, byte by byte.
 // Separators are bytes 1..32 compared as unsigned, so that bytes of 0x80 and
 // above stay part of an argument.
-#include "CommandLine.h"
+#include "filelist/CommandLine.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // letters, no short aliases and a letter case of the file system's own, so
 // there is nothing to expand: the look-up finds nothing and makes nothing
 // absolute, and every path stays as given (ToLongPathName gives 0).
-#include "DirectoryLookup.h"
+#include "filelist/DirectoryLookup.h"
 
 namespace {
 

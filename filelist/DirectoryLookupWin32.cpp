@@ -3,8 +3,8 @@
 // \\?\ prefix, so that any name of any length is looked up.
 #include <windows.h>
 
-#include "DirectoryLookup.h"
-#include "PathText.h"
+#include "filelist/DirectoryLookup.h"
+#include "textfile/PathText.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // to have a form whose prefixes the look-ups resolve to the very folders that
 // the whole path goes through; only such paths are looked up. Everything is
 // built in local strings and copied to the caller's buffer at the end.
-#include "LongPathName.h"
+#include "filelist/LongPathName.h"
 
 #include <cstring>
 #include <vector>
 
-#include "CharacterRule.h"
-#include "PathText.h"
-#include "TextEngine.h"
+#include "engine/CharacterRule.h"
+#include "textfile/PathText.h"
+#include "engine/TextEngine.h"
 
 namespace {
 

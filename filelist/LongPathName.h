@@ -49,7 +49,7 @@
 #include <cstddef>
 #include <string>
 
-#include "DirectoryLookup.h"
+#include "filelist/DirectoryLookup.h"
 
 // Size of the fixed path buffers of the char* forms: 259 bytes of text and
 // the terminator.

@@ -1,9 +1,9 @@
 // The backup is written as raw bytes: no text rules, the bytes exactly as
 // they were read. It is written whole under a name of its own first, so
 // nothing at the backup's path is touched until the new backup is complete.
-#include "Backup.h"
+#include "replace/Backup.h"
 
-#include "FileBytes.h"
+#include "replace/FileBytes.h"
 
 namespace {
 constexpr const char kNewBackupSuffix[] = ".solmina-new";

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "FileSystem.h"
+#include "textfile/FileSystem.h"
 
 // Writes bytes[0, n) to a new file beside backupPath and, once it is whole,
 // moves it over backupPath (created, or an older backup replaced in one

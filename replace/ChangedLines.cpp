@@ -1,11 +1,11 @@
 // Reading a file for a preview, and collecting its first changed lines.
-#include "ChangedLines.h"
+#include "replace/ChangedLines.h"
 
 #include <new>
 
-#include "DryRunFiles.h"
-#include "FileNotes.h"
-#include "RewriteFile.h"
+#include "replace/DryRunFiles.h"
+#include "replace/FileNotes.h"
+#include "replace/RewriteFile.h"
 
 PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFileContents& read) {
   try {

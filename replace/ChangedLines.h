@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "Replacer.h"
-#include "TextFile.h"
+#include "replace/Replacer.h"
+#include "textfile/TextFile.h"
 
 struct ChangedLine {
   std::size_t number = 0;  // 1-based, among the lines of the text form: the first one

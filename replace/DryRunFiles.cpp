@@ -1,6 +1,6 @@
 // See DryRunFiles.h. A file of this object is a slot in open_; its handle
 // is -2 - slot, so it can never be taken for one of the other file system.
-#include "DryRunFiles.h"
+#include "replace/DryRunFiles.h"
 
 #include <algorithm>
 #include <cstring>

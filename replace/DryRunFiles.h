@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "FileSystem.h"
+#include "textfile/FileSystem.h"
 
 class DryRunFiles : public fileio::FileSystem {
  public:

@@ -1,10 +1,10 @@
 // Raw writes over a file system, and the search for a place to keep a
 // file's original bytes when its own path no longer takes them.
-#include "FileBytes.h"
+#include "replace/FileBytes.h"
 
 #include <cstdlib>
 
-#include "PathText.h"
+#include "textfile/PathText.h"
 
 #ifdef _WIN32
 #include <windows.h>

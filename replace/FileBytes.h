@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "FileSystem.h"
+#include "textfile/FileSystem.h"
 
 // Opens path for writing, writes data[0, size) over the file's own bytes
 // and ends it there (FileSystem::SetLength). False when the open, a write,

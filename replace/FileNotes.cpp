@@ -1,12 +1,12 @@
 // The notes of one file: the UTF-8 test walks the bytes once, skipping
 // ASCII eight bytes at a time, and stops at the first ill-formed sequence
 // (the first Shift-JIS character, in the usual file).
-#include "FileNotes.h"
+#include "replace/FileNotes.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "TextFile.h"
+#include "textfile/TextFile.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // (the round of the xxHash family); a final avalanche over the state and
 // the size. Words are read little-endian whatever the machine, so the same
 // bytes give the same fingerprint everywhere.
-#include "Fingerprint.h"
+#include "replace/Fingerprint.h"
 
 #include <cstring>
 

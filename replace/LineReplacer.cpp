@@ -1,10 +1,10 @@
 // See LineReplacer.h for why the whole-text search equals the per-line one,
 // and why the search over a file's bytes in text form equals both.
-#include "LineReplacer.h"
+#include "replace/LineReplacer.h"
 
 #include <utility>
 
-#include "TextRules.h"
+#include "textfile/TextRules.h"
 
 LineReplacer::LineReplacer(std::string search, std::string replacement)
     : searcher_(std::move(search)),

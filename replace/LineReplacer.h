@@ -38,8 +38,8 @@
 #include <cstddef>
 #include <string>
 
-#include "DbcsSearch.h"
-#include "ReplacePieces.h"
+#include "engine/DbcsSearch.h"
+#include "engine/ReplacePieces.h"
 
 class LineReplacer {
  public:

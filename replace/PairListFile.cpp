@@ -1,13 +1,13 @@
 // Reading and writing a list file: cut into lines, check each line's fields
 // (tab, escapes at character starts, empty and repeated searches), convert
 // from UTF-8 when the file is UTF-8, decode the escapes as the fields are.
-#include "PairListFile.h"
+#include "replace/PairListFile.h"
 
 #include <map>
 
-#include "CharacterRule.h"
-#include "FileNotes.h"
-#include "TextEngine.h"
+#include "engine/CharacterRule.h"
+#include "replace/FileNotes.h"
+#include "engine/TextEngine.h"
 
 namespace {
 

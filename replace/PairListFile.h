@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "Replacer.h"
+#include "replace/Replacer.h"
 
 // UTF-8 text to Shift-JIS; false, with problem set ("holds U+1F600, which
 // Shift-JIS cannot hold"), when a character cannot be held.

@@ -1,14 +1,14 @@
 // The run over the list: each entry in order,
 // asking the list for its length again before every file. One FileRewriter
 // serves the whole run, so its buffers go from file to file.
-#include "ReplaceRun.h"
+#include "replace/ReplaceRun.h"
 
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "DryRunFiles.h"
-#include "RewriteFile.h"
+#include "replace/DryRunFiles.h"
+#include "replace/RewriteFile.h"
 
 bool LeftFileUntouched(FailureKind kind) {
   switch (kind) {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "FileNotes.h"
-#include "Replacer.h"
-#include "RunVocabulary.h"
+#include "replace/FileNotes.h"
+#include "replace/Replacer.h"
+#include "replace/RunVocabulary.h"
 
 // The list the run walks. Count is asked again before each file, so entries
 // appended while the run lets messages through are processed by it too.

@@ -1,11 +1,11 @@
 // Building the one value of a run's pairs: the single-pair rewrite, or the
 // list's two searches (the text's, and the file bytes' with LF as CR LF).
-#include "Replacer.h"
+#include "replace/Replacer.h"
 
 #include <utility>
 
-#include "TextEngine.h"
-#include "TextRules.h"
+#include "engine/TextEngine.h"
+#include "textfile/TextRules.h"
 
 Replacer Replacer::FromTyped(const std::string& typedSearch, const std::string& typedReplacement) {
   return Replacer({{DecodeEscapes(typedSearch), DecodeEscapes(typedReplacement)}});

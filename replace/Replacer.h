@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "LineReplacer.h"
-#include "ListSearch.h"
-#include "ReplacePieces.h"
+#include "replace/LineReplacer.h"
+#include "engine/ListSearch.h"
+#include "engine/ReplacePieces.h"
 
 // One pair of a run, decoded.
 struct ReplacePair {

@@ -1,15 +1,15 @@
 // The rewrite of one file, in place, with the original bytes kept in the read
 // buffer until the new ones have all reached the file and it has closed.
-#include "RewriteFile.h"
+#include "replace/RewriteFile.h"
 
 #include <cstring>
 #include <new>
 
-#include "Backup.h"
-#include "FileBytes.h"
-#include "FileNotes.h"
-#include "FileRead.h"
-#include "TextRules.h"
+#include "replace/Backup.h"
+#include "replace/FileBytes.h"
+#include "replace/FileNotes.h"
+#include "textfile/FileRead.h"
+#include "textfile/TextRules.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "FileBuffer.h"
-#include "FileNotes.h"
-#include "FileWriter.h"
-#include "Replacer.h"
-#include "RunVocabulary.h"
+#include "textfile/FileBuffer.h"
+#include "replace/FileNotes.h"
+#include "textfile/FileWriter.h"
+#include "replace/Replacer.h"
+#include "replace/RunVocabulary.h"
 
 struct RewriteOutcome {
   bool failed = false;

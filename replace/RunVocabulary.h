@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "FileSystem.h"
-#include "Fingerprint.h"
+#include "textfile/FileSystem.h"
+#include "replace/Fingerprint.h"
 
 enum class FailureKind {
   CannotOpenForReading,  // missing, a directory, refused, locked

@@ -1,14 +1,14 @@
 // The store of one run's originals and the undo over them. Each file is read
 // whole before it is judged, so that its bytes of before the undo are at
 // hand to put back should the restore's write fail.
-#include "UndoStore.h"
+#include "replace/UndoStore.h"
 
 #include <algorithm>
 #include <new>
 
-#include "FileBuffer.h"
-#include "FileBytes.h"
-#include "FileRead.h"
+#include "textfile/FileBuffer.h"
+#include "replace/FileBytes.h"
+#include "textfile/FileRead.h"
 
 #ifdef _WIN32
 #include <windows.h>

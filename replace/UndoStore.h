@@ -25,9 +25,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "FileSystem.h"
-#include "Fingerprint.h"
-#include "RunVocabulary.h"
+#include "textfile/FileSystem.h"
+#include "replace/Fingerprint.h"
+#include "replace/RunVocabulary.h"
 
 // Why Undo left a file as it was.
 enum class LeftAloneReason {

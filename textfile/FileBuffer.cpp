@@ -1,5 +1,5 @@
 // See FileBuffer.h: huge pages are only advised, never required.
-#include "FileBuffer.h"
+#include "textfile/FileBuffer.h"
 
 #include <cstdint>
 #include <cstring>

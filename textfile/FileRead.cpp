@@ -1,12 +1,12 @@
 // See FileRead.h. The room asked for by the read that brings in the end of a
 // file is larger than what is left of it, so that read also tells that the
 // file ended.
-#include "FileRead.h"
+#include "textfile/FileRead.h"
 
 #include <cstdint>
 #include <limits>
 
-#include "TextRules.h"
+#include "textfile/TextRules.h"
 
 namespace {
 

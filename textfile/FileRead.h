@@ -11,8 +11,8 @@
 
 #include <cstddef>
 
-#include "FileBuffer.h"
-#include "FileSystem.h"
+#include "textfile/FileBuffer.h"
+#include "textfile/FileSystem.h"
 
 class FormScanner;
 

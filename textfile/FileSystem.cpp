@@ -1,5 +1,5 @@
 // The handle's ownership, the same on every platform.
-#include "FileSystem.h"
+#include "textfile/FileSystem.h"
 
 namespace fileio {
 

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "FileSystem.h"
+#include "textfile/FileSystem.h"
 
 namespace fileio {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "FileSystem.h"
-#include "PathText.h"
+#include "textfile/FileSystem.h"
+#include "textfile/PathText.h"
 
 namespace fileio {
 

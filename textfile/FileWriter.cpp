@@ -1,5 +1,5 @@
 // See FileWriter.h.
-#include "FileWriter.h"
+#include "textfile/FileWriter.h"
 
 #include <algorithm>
 

@@ -21,7 +21,7 @@
 #include <cstring>
 #include <memory>
 
-#include "FileSystem.h"
+#include "textfile/FileSystem.h"
 
 class FileWriter {
  public:

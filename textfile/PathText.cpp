@@ -1,7 +1,7 @@
 // UTF-16 <-> the path form (UTF-8, lone surrogates in their three-byte
 // form), by hand: the same on every platform, so that the tests run it
 // natively as well, and no system converter replaces anything.
-#include "PathText.h"
+#include "textfile/PathText.h"
 
 namespace fileio {
 

@@ -2,7 +2,7 @@
 // \\?\ prefix where a path is too long for their plain form.
 #include <windows.h>
 
-#include "PathText.h"
+#include "textfile/PathText.h"
 
 namespace fileio {
 

@@ -1,14 +1,14 @@
 // Text files over a file system: one read pass into a buffer of the
 // file's size (FileRead.h), the reading rules applied in memory; a writer
 // that translates LF to CR LF and hands the bytes to a FileWriter.
-#include "TextFile.h"
+#include "textfile/TextFile.h"
 
 #include <cstring>
 #include <string>
 
-#include "FileBuffer.h"
-#include "FileWriter.h"
-#include "TextRules.h"
+#include "textfile/FileBuffer.h"
+#include "textfile/FileWriter.h"
+#include "textfile/TextRules.h"
 
 TextFileContents ReadTextFile(const char* path, bool keepOriginal, fileio::FileSystem& files) {
   TextFileContents result;

@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "FileRead.h"  // TextReadStatus
-#include "FileSystem.h"
+#include "textfile/FileRead.h"  // TextReadStatus
+#include "textfile/FileSystem.h"
 
 struct TextFileContents {
   TextReadStatus status = TextReadStatus::CannotOpen;

@@ -6,7 +6,7 @@
 // loop. (A 256-bit version was measured 20 % faster on this loop alone and
 // about 1 % on a whole run of many small files: too little for a second
 // path chosen at run time.)
-#include "TextRules.h"
+#include "textfile/TextRules.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "TextRules.h"
+#include "textfile/TextRules.h"
 
 #include <cstring>
 

@@ -1,12 +1,12 @@
 // TApplication (see Application.h).
-#include "Application.h"
+#include "vcl/Application.h"
 
 #include <commctrl.h>
 
-#include "Form.h"
-#include "Menus.h"
-#include "SystemCalls.h"
-#include "VclText.h"
+#include "vcl/Form.h"
+#include "vcl/Menus.h"
+#include "vcl/SystemCalls.h"
+#include "vcl/VclText.h"
 
 namespace {
 TApplication theApplication;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes.h"
-#include "Exception.h"
+#include "vcl/Classes.h"
+#include "vcl/Exception.h"
 
 class TForm;
 

@@ -1,8 +1,8 @@
 // TButton (see Button.h).
-#include "Button.h"
+#include "vcl/Button.h"
 
-#include "Form.h"
-#include "VclText.h"
+#include "vcl/Form.h"
+#include "vcl/VclText.h"
 
 TButton::TButton(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "WinControl.h"
+#include "vcl/WinControl.h"
 
 class TButton : public TWinControl {
  public:

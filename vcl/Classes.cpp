@@ -1,5 +1,5 @@
 // TObject, TComponent and TShiftState (see Classes.h).
-#include "Classes.h"
+#include "vcl/Classes.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // MessageDlg and the real message dialog it shows (see Dialogs.h). The
 // dialog is a system dialog (#32770) made from an empty template; its
 // controls are laid out in pixels when it starts, from the size of the text.
-#include "Dialogs.h"
+#include "vcl/Dialogs.h"
 
 #include <algorithm>
 
-#include "Application.h"
-#include "Form.h"
-#include "VclText.h"
+#include "vcl/Application.h"
+#include "vcl/Form.h"
+#include "vcl/VclText.h"
 
 namespace {
 

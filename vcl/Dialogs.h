@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "SystemCalls.h"
+#include "vcl/SystemCalls.h"
 
 // Shows the box (through Outside().messageDialog) and returns the modal
 // result of the button pressed. helpContext is not used.

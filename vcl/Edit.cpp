@@ -1,7 +1,7 @@
 // TEdit (see Edit.h).
-#include "Edit.h"
+#include "vcl/Edit.h"
 
-#include "VclText.h"
+#include "vcl/VclText.h"
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
 

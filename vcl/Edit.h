@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "WinControl.h"
+#include "vcl/WinControl.h"
 
 class TEdit : public TWinControl {
  public:

@@ -1,13 +1,13 @@
 // TForm (see Form.h): the window, its place and border, its modal loop and
 // the messages of a top-level window. Keys are in FormKeys.cpp, scroll bars
 // in FormScroll.cpp.
-#include "Form.h"
+#include "vcl/Form.h"
 
 #include <algorithm>
 
-#include "Application.h"
-#include "Menus.h"
-#include "VclText.h"
+#include "vcl/Application.h"
+#include "vcl/Menus.h"
+#include "vcl/VclText.h"
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
   TForm* mainForm = Application->MainForm();

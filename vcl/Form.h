@@ -27,7 +27,7 @@
 
 #include <string>
 
-#include "WinControl.h"
+#include "vcl/WinControl.h"
 
 class TMainMenu;
 class TButton;

@@ -3,8 +3,8 @@
 // key preview that the form's OnKeyDown gets first.
 #include <algorithm>
 
-#include "Button.h"
-#include "Form.h"
+#include "vcl/Button.h"
+#include "vcl/Form.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // control by the offset.
 #include <algorithm>
 
-#include "Form.h"
+#include "vcl/Form.h"
 
 void TForm::WMScroll(TMessage& message) {
   int bar = message.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT;

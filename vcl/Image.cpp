@@ -1,5 +1,5 @@
 // TImage (see Image.h).
-#include "Image.h"
+#include "vcl/Image.h"
 
 TImage::TImage(TComponent* owner) : TWinControl(owner) {}
 

@@ -2,7 +2,7 @@
 // corner (Stretch is kept but does not enlarge an icon).
 #pragma once
 
-#include "WinControl.h"
+#include "vcl/WinControl.h"
 
 class TImage : public TWinControl {
  public:

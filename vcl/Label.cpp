@@ -1,7 +1,7 @@
 // TLabel (see Label.h).
-#include "Label.h"
+#include "vcl/Label.h"
 
-#include "VclText.h"
+#include "vcl/VclText.h"
 
 TLabel::TLabel(TComponent* owner) : TWinControl(owner) {}
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "WinControl.h"
+#include "vcl/WinControl.h"
 
 class TLabel : public TWinControl {
  public:

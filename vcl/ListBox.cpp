@@ -1,9 +1,9 @@
 // TListBox and TListBoxStrings (see ListBox.h).
-#include "ListBox.h"
+#include "vcl/ListBox.h"
 
-#include "Exception.h"
-#include "PathText.h"
-#include "VclText.h"
+#include "vcl/Exception.h"
+#include "textfile/PathText.h"
+#include "vcl/VclText.h"
 
 std::string TListBoxStrings::Strings(int index) const {
   if (index < 0 || index >= Count()) return std::string();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "WinControl.h"
+#include "vcl/WinControl.h"
 
 class TListBox;
 

@@ -1,12 +1,12 @@
 // TListView (see ListView.h).
-#include "ListView.h"
+#include "vcl/ListView.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cwchar>
 
-#include "VclText.h"
+#include "vcl/VclText.h"
 
 TListView::TListView(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "WinControl.h"
+#include "vcl/WinControl.h"
 
 enum TAlignment { taLeftJustify, taRightJustify };
 

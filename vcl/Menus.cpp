@@ -1,9 +1,9 @@
 // TMainMenu, TMenuItem and the shortcut texts (see Menus.h).
-#include "Menus.h"
+#include "vcl/Menus.h"
 
 #include <cstdio>
 
-#include "VclText.h"
+#include "vcl/VclText.h"
 
 namespace {
 

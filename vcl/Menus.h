@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes.h"
+#include "vcl/Classes.h"
 
 using TShortCut = WORD;
 enum : TShortCut { scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000 };

@@ -1,8 +1,8 @@
 // TOpenDialog (see OpenDialog.h).
-#include "OpenDialog.h"
+#include "vcl/OpenDialog.h"
 
-#include "SystemCalls.h"
-#include "VclText.h"
+#include "vcl/SystemCalls.h"
+#include "vcl/VclText.h"
 
 namespace {
 

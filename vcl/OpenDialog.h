@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes.h"
+#include "vcl/Classes.h"
 
 enum TOpenOption : unsigned {
   ofHideReadOnly = 1,

@@ -1,5 +1,5 @@
 // TPanel (see Panel.h).
-#include "Panel.h"
+#include "vcl/Panel.h"
 
 namespace {
 // One bevel of one pixel around rect, which then shrinks by it.

@@ -3,7 +3,7 @@
 // a raised outer bevel alone. It shows no caption.
 #pragma once
 
-#include "WinControl.h"
+#include "vcl/WinControl.h"
 
 enum TPanelBevel { bvNone, bvLowered, bvRaised };
 

@@ -1,13 +1,13 @@
 // ParamCount and ParamStr (see ParamStr.h).
-#include "ParamStr.h"
+#include "vcl/ParamStr.h"
 
 #include <windows.h>
 
 #include <vector>
 
-#include "CommandLine.h"
-#include "PathText.h"
-#include "SystemCalls.h"
+#include "filelist/CommandLine.h"
+#include "textfile/PathText.h"
+#include "vcl/SystemCalls.h"
 
 namespace {
 std::vector<std::string> Arguments() { return SplitCommandLine(Outside().commandLine().c_str()); }

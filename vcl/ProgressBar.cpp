@@ -1,5 +1,5 @@
 // TProgressBar (see ProgressBar.h).
-#include "ProgressBar.h"
+#include "vcl/ProgressBar.h"
 
 #include <commctrl.h>
 

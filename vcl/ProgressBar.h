@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "WinControl.h"
+#include "vcl/WinControl.h"
 
 class TProgressBar : public TWinControl {
  public:

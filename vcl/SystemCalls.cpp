@@ -1,10 +1,10 @@
 // The real outside calls (see SystemCalls.h).
-#include "SystemCalls.h"
+#include "vcl/SystemCalls.h"
 
 #include <shellapi.h>
 
-#include "Dialogs.h"
-#include "PathText.h"
+#include "vcl/Dialogs.h"
+#include "textfile/PathText.h"
 
 namespace {
 SystemCalls RealCalls() {

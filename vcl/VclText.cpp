@@ -1,5 +1,5 @@
 // Conversions between UTF-8 and UTF-16, window texts (see VclText.h).
-#include "VclText.h"
+#include "vcl/VclText.h"
 
 #include <windows.h>
 

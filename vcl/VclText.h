@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "Cp932.h"  // WidenCp932, NarrowToCp932: the code page 932 conversions
+#include "cp932/Cp932.h"  // WidenCp932, NarrowToCp932: the code page 932 conversions
 
 // UTF-8 to UTF-16. Invalid UTF-8 sequences become U+FFFD.
 std::wstring Widen(const std::string& utf8);

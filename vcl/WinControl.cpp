@@ -4,7 +4,7 @@
 // controls. Each turns a message into a TMessage, hands it to the object's
 // Dispatch, and shows an exception that escapes a handler in the
 // application's error box instead of letting it cross the system's frames.
-#include "WinControl.h"
+#include "vcl/WinControl.h"
 
 #include <commctrl.h>
 
@@ -12,8 +12,8 @@
 #include <exception>
 #include <unordered_map>
 
-#include "Application.h"
-#include "VclText.h"
+#include "vcl/Application.h"
+#include "vcl/VclText.h"
 
 const wchar_t kLayerWindowClass[] = L"SolminaLayerWindow";
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes.h"
+#include "vcl/Classes.h"
 
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = unsigned;

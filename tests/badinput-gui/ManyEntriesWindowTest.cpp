@@ -3,7 +3,7 @@
 // fields. The run processes every entry, and it stays responsive: a message
 // posted after any file is handled after the next one, while the run goes
 // on, and the progress bar climbs to the number of entries.
-#include "MainWindowFixture.h"
+#include "tests/gui/MainWindowFixture.h"
 
 #include <commctrl.h>
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "RunTestSupport.h"
+#include "tests/common/RunTestSupport.h"
 
 namespace badinput {
 

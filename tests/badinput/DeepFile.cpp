@@ -1,6 +1,6 @@
 // DeepFile on both platforms: POSIX steps through the chain with openat and
 // friends; Windows uses wide \\?\ paths, which have no MAX_PATH limit.
-#include "DeepFile.h"
+#include "tests/badinput/DeepFile.h"
 
 #include <stdexcept>
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "BadInputSupport.h"
-#include "UndoStore.h"
-#include "WholeFile.h"
+#include "tests/badinput/BadInputSupport.h"
+#include "replace/UndoStore.h"
+#include "tests/common/WholeFile.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "BadInputSupport.h"
+#include "tests/badinput/BadInputSupport.h"
 
 namespace {
 

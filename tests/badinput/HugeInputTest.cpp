@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "BadInputSupport.h"
+#include "tests/badinput/BadInputSupport.h"
 
 // AddressSanitizer checks memmem's whole haystack at every call, which
 // makes each search through a 100 MB line cost the rest of the line: hours

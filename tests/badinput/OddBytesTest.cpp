@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "BadInputSupport.h"
+#include "tests/badinput/BadInputSupport.h"
 
 namespace {
 

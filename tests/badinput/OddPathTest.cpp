@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "BadInputSupport.h"
-#include "DeepFile.h"
+#include "tests/badinput/BadInputSupport.h"
+#include "tests/badinput/DeepFile.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

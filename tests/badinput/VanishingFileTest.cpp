@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "BadInputSupport.h"
+#include "tests/badinput/BadInputSupport.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

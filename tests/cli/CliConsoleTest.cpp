@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolderTest.h"
+#include "tests/common/ScratchFolderTest.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "DiffHeader.h"
-#include "RunTestSupport.h"
-#include "ToolProcess.h"
+#include "tests/cli/DiffHeader.h"
+#include "tests/common/RunTestSupport.h"
+#include "tests/cli/ToolProcess.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // that look like options, and every way the usage can be wrong.
 #include <gtest/gtest.h>
 
-#include "CliOptions.h"
+#include "cli/CliOptions.h"
 
 namespace {
 

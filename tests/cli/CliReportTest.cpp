@@ -2,7 +2,7 @@
 // became of it, counts agree in number, a stop and a dry run say so.
 #include <gtest/gtest.h>
 
-#include "CliReport.h"
+#include "cli/CliReport.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <clocale>
 #include <sstream>
 
-#include "CliRun.h"
-#include "CliOptions.h"
-#include "DiffHeader.h"
-#include "RunTestSupport.h"
+#include "cli/CliRun.h"
+#include "cli/CliOptions.h"
+#include "tests/cli/DiffHeader.h"
+#include "tests/common/RunTestSupport.h"
 
 #ifdef _WIN32
 #include <windows.h>

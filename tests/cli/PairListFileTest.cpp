@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "PairListFile.h"
-#include "ShiftJis.h"
+#include "replace/PairListFile.h"
+#include "cli/ShiftJis.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "ShiftJis.h"
+#include "cli/ShiftJis.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "ConsoleWriter.h"
+#include "cli/ConsoleWriter.h"
 #endif
 
 namespace {

@@ -1,18 +1,18 @@
 // Process start per platform: fork and exec with the output redirected, or
 // CreateProcessW with inherited file handles and a quoted command line.
-#include "ToolProcess.h"
+#include "tests/cli/ToolProcess.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "PathText.h"
+#include "textfile/PathText.h"
 #else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
-#include "WholeFile.h"
+#include "tests/common/WholeFile.h"
 
 namespace {
 

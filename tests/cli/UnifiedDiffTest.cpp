@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ReplaceRun.h"
-#include "UnifiedDiff.h"
+#include "replace/ReplaceRun.h"
+#include "cli/UnifiedDiff.h"
 
 namespace {
 

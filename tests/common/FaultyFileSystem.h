@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "FileSystem.h"
+#include "textfile/FileSystem.h"
 
 class FaultyFileSystem : public fileio::FileSystem {
  public:

@@ -13,8 +13,8 @@
 #include <string>
 #include <system_error>
 
-#include "FaultyFileSystem.h"
-#include "WholeFile.h"
+#include "tests/common/FaultyFileSystem.h"
+#include "tests/common/WholeFile.h"
 
 // A fresh folder per test, removed afterwards.
 class ScratchFolderTest : public ::testing::Test {

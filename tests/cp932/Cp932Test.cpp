@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "Cp932.h"
+#include "cp932/Cp932.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "DbcsSearch.h"
-#include "Reference.h"
-#include "TextEngine.h"
+#include "engine/DbcsSearch.h"
+#include "tests/common/Reference.h"
+#include "engine/TextEngine.h"
 
 namespace {
 

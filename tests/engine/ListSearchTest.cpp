@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "DbcsSearch.h"
-#include "ListSearch.h"
-#include "Reference.h"
-#include "ReplacePieces.h"
+#include "engine/DbcsSearch.h"
+#include "engine/ListSearch.h"
+#include "tests/common/Reference.h"
+#include "engine/ReplacePieces.h"
 
 namespace {
 

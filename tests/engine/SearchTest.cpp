@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "ByteCandidates.h"
-#include "DbcsSearch.h"
-#include "Reference.h"
-#include "ReplacePieces.h"
+#include "engine/ByteCandidates.h"
+#include "engine/DbcsSearch.h"
+#include "tests/common/Reference.h"
+#include "engine/ReplacePieces.h"
 
 namespace {
 

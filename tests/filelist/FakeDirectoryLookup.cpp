@@ -1,6 +1,6 @@
 // The file system in memory of the expansion tests: a flat table of entries,
 // each with its parent; drive roots are entries named X: without a parent.
-#include "FakeDirectoryLookup.h"
+#include "tests/filelist/FakeDirectoryLookup.h"
 
 #include <cctype>
 #include <stdexcept>

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "DirectoryLookup.h"
+#include "filelist/DirectoryLookup.h"
 
 class FakeDirectoryLookup : public DirectoryLookup {
  public:

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "LongPathName.h"
+#include "filelist/LongPathName.h"
 
 namespace {
 

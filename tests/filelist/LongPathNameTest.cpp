@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "FakeDirectoryLookup.h"
-#include "LongPathName.h"
+#include "tests/filelist/FakeDirectoryLookup.h"
+#include "filelist/LongPathName.h"
 
 namespace {
 

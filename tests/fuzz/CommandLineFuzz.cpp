@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "FuzzSupport.h"
+#include "filelist/CommandLine.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 

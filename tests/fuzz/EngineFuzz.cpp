@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "ByteCandidates.h"
-#include "DbcsSearch.h"
-#include "FuzzSupport.h"
-#include "ListSearch.h"
-#include "Reference.h"
-#include "ReplacePieces.h"
-#include "TextEngine.h"
+#include "engine/ByteCandidates.h"
+#include "engine/DbcsSearch.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "engine/ListSearch.h"
+#include "tests/common/Reference.h"
+#include "engine/ReplacePieces.h"
+#include "engine/TextEngine.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "FaultyFileSystem.h"
-#include "FuzzSupport.h"
-#include "Replacer.h"
-#include "Reference.h"
-#include "ReplaceRun.h"
-#include "ScratchFiles.h"
+#include "tests/common/FaultyFileSystem.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "replace/Replacer.h"
+#include "tests/common/Reference.h"
+#include "replace/ReplaceRun.h"
+#include "tests/fuzz/ScratchFiles.h"
 
 namespace {
 

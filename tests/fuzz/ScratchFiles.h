@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace fuzz {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <utility>
 
-#include "FaultyFileSystem.h"
-#include "FuzzSupport.h"
-#include "Reference.h"
-#include "ScratchFiles.h"
-#include "TextFile.h"
-#include "TextRules.h"
+#include "tests/common/FaultyFileSystem.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/common/Reference.h"
+#include "tests/fuzz/ScratchFiles.h"
+#include "textfile/TextFile.h"
+#include "textfile/TextRules.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // box) while the GUI thread is inside ShowModal.
 #include <thread>
 
-#include "MainWindowFixture.h"
+#include "tests/gui/MainWindowFixture.h"
 
 using guitest::PressKeys;
 using guitest::WindowText;

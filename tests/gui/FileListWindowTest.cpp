@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "MainWindowFixture.h"
-#include "PathText.h"
+#include "tests/gui/MainWindowFixture.h"
+#include "textfile/PathText.h"
 
 using guitest::ChildrenOfClass;
 using guitest::PressKeys;

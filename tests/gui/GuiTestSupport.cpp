@@ -1,5 +1,5 @@
 // Support for the window tests (see GuiTestSupport.h).
-#include "GuiTestSupport.h"
+#include "tests/gui/GuiTestSupport.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -13,9 +13,9 @@
 #include <cstring>
 #include <cwchar>
 
-#include "Application.h"
-#include "PathText.h"
-#include "VclText.h"
+#include "vcl/Application.h"
+#include "textfile/PathText.h"
+#include "vcl/VclText.h"
 
 namespace guitest {
 

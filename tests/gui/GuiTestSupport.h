@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "SystemCalls.h"
+#include "vcl/SystemCalls.h"
 
 namespace guitest {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "GuiTestSupport.h"
-#include "Vcl.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "vcl/Vcl.h"
 
 #include <commctrl.h>
 

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "FaultyFileSystem.h"
-#include "GuiTestSupport.h"
-#include "Unit1.h"
-#include "Unit3.h"
+#include "tests/common/FaultyFileSystem.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "app/Unit1.h"
+#include "app/Unit3.h"
 
 // Code page 932 bytes of a UTF-8 text.
 inline std::string Sjis(const std::string& utf8) {

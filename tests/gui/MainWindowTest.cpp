@@ -2,8 +2,8 @@
 // run started by F3 and by the button (locked inputs, the bar, drops and
 // presses during the run, failures), the shortcuts, resizing, exceptions in
 // handlers, and the ways to close it. Real files, real keys, a real window.
-#include "MainWindowFixture.h"
-#include "RunObserver.h"
+#include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/RunObserver.h"
 
 #include <commctrl.h>
 

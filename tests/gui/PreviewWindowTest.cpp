@@ -7,9 +7,9 @@
 // and nothing runs. A string Shift-JIS cannot hold gets the run's own box.
 #include <memory>
 
-#include "MainWindowFixture.h"
-#include "PreviewDialog.h"
-#include "RunObserver.h"
+#include "tests/gui/MainWindowFixture.h"
+#include "app/PreviewDialog.h"
+#include "tests/gui/RunObserver.h"
 
 using guitest::PressKeys;
 using guitest::Pump;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 // What the window looked like at one step of the progress bar, seen from
 // inside the run (the bar's own message handling).

@@ -3,12 +3,12 @@
 // no run, a close and Esc together; the undo item's place and state, the
 // question and the closing box, every byte back, files changed or deleted in
 // between named, and a run over the undo budget.
-#include "MainWindowFixture.h"
-#include "RunObserver.h"
+#include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/RunObserver.h"
 
 #include <filesystem>
 
-#include "UndoStore.h"
+#include "replace/UndoStore.h"
 
 using guitest::PressKeys;
 

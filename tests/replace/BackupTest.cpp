@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "RunTestSupport.h"
+#include "tests/common/RunTestSupport.h"
 
 namespace {
 

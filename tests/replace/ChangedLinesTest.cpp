@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "ChangedLines.h"
-#include "RunTestSupport.h"
+#include "replace/ChangedLines.h"
+#include "tests/common/RunTestSupport.h"
 
 namespace {
 

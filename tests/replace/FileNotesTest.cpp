@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "FileNotes.h"
-#include "RunTestSupport.h"
-#include "TextRules.h"
+#include "replace/FileNotes.h"
+#include "tests/common/RunTestSupport.h"
+#include "textfile/TextRules.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Fingerprint.h"
-#include "RunTestSupport.h"
+#include "replace/Fingerprint.h"
+#include "tests/common/RunTestSupport.h"
 
 namespace {
 

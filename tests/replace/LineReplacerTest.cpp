@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "Replacer.h"
-#include "RunTestSupport.h"
+#include "replace/Replacer.h"
+#include "tests/common/RunTestSupport.h"
 
 namespace {
 

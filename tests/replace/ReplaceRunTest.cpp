@@ -9,9 +9,9 @@
 #include <random>
 #include <string>
 
-#include "LineReplacer.h"
-#include "RunTestSupport.h"
-#include "RewriteFile.h"
+#include "replace/LineReplacer.h"
+#include "tests/common/RunTestSupport.h"
+#include "replace/RewriteFile.h"
 
 namespace {
 

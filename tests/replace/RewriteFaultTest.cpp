@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "RunTestSupport.h"
+#include "tests/common/RunTestSupport.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "PathText.h"
+#include "textfile/PathText.h"
 #else
 #include <cstring>
 #include <functional>

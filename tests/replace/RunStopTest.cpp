@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "RunTestSupport.h"
+#include "tests/common/RunTestSupport.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "RunTestSupport.h"
-#include "UndoStore.h"
+#include "tests/common/RunTestSupport.h"
+#include "replace/UndoStore.h"
 
 namespace {
 

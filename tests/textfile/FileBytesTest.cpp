@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "FileBuffer.h"
-#include "FileRead.h"
-#include "FileWriter.h"
-#include "ScratchFolderTest.h"
-#include "TextRules.h"
+#include "textfile/FileBuffer.h"
+#include "textfile/FileRead.h"
+#include "textfile/FileWriter.h"
+#include "tests/common/ScratchFolderTest.h"
+#include "textfile/TextRules.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "PathText.h"
+#include "textfile/PathText.h"
 
 #ifdef _WIN32
 #include <windows.h>

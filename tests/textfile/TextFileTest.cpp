@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
-#include "FileSystem.h"
-#include "ScratchFolderTest.h"
-#include "TextFile.h"
-#include "TextRules.h"
+#include "textfile/FileSystem.h"
+#include "tests/common/ScratchFolderTest.h"
+#include "textfile/TextFile.h"
+#include "textfile/TextRules.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>

@@ -25,10 +25,17 @@ struct Trie {
 ListSearcher::ListSearcher(const std::vector<std::string>& needles) {
   needleLength_.reserve(needles.size());
   Trie trie;
+  startPairs_.assign(65536 / 64, 0);
   for (std::size_t i = 0; i < needles.size(); ++i) {
     const std::string& n = needles[i];
     needleLength_.push_back(n.size());
     if (n.empty()) continue;
+    const unsigned b0 = static_cast<unsigned char>(n[0]);
+    for (unsigned b1 = 0; b1 < 256; ++b1) {
+      if (n.size() > 1 && b1 != static_cast<unsigned char>(n[1])) continue;
+      const unsigned key = b0 << 8 | b1;
+      startPairs_[key >> 6] |= std::uint64_t{1} << (key & 63);
+    }
     longest_ = std::max(longest_, n.size());
     std::uint32_t s = 0;
     for (char c : n) {
@@ -106,5 +113,5 @@ ListSearcher::ListSearcher(const std::vector<std::string>& needles) {
 std::size_t ListSearcher::MemoryBytes() const {
   return dense_.size() * 4 + edgeBegin_.size() * 4 + edgeByte_.size() + edgeTarget_.size() * 4 +
          (fail_.size() + depth_.size() + needleAt_.size() + output_.size()) * 4 +
-         needleLength_.size() * sizeof(std::size_t);
+         needleLength_.size() * sizeof(std::size_t) + startPairs_.size() * 8;
 }

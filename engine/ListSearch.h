@@ -10,13 +10,23 @@
 // afresh, so no match overlaps another. With one needle these are the
 // matches of DbcsSearcher::ForEachMatch. An empty needle never matches.
 //
-// An Aho-Corasick automaton over bytes reads every byte once. A needle
-// found ending at a byte is held, by its start, as a candidate; a start is
-// settled once no needle in reach can still begin there or before (the
-// automaton's current depth says so), and the leftmost settled candidate at a
-// character start is the match. Character starts are checked on candidates
-// only, looking back over a run of lead bytes no further than the last known
-// start, so each byte is looked back over at most once.
+// Two walks give those matches. The first steps from character start to
+// character start; a table of the needles' first two bytes (8 KB) passes
+// over the starts where no needle can begin, and at the others the trie of
+// the needles is followed down for the longest needle there. That is fast
+// on real lists, but a list whose needles share long beginnings with the
+// text ("a" beside "aaaa...aZ" in "aaaa...") makes each start read far. So
+// the bytes the trie reads beyond the matches it finds are counted; past
+// four times the bytes passed (plus a few needles' worth), the rest of the
+// text goes to the second walk, the automaton, which reads each byte once.
+//
+// The automaton is Aho-Corasick over bytes. A needle found ending at a byte
+// is held, by its start, as a candidate; a start is settled once no needle
+// in reach can still begin there or before (the automaton's current depth
+// says so), and the leftmost settled candidate at a character start is the
+// match. Character starts are checked on candidates only, looking back over
+// a run of lead bytes no further than the last known start, so each byte is
+// looked back over at most once.
 //
 // Cost: each text byte costs one transition, plus, for each needle that ends
 // there, one look at the pending starts; that is linear in the text times the
@@ -29,9 +39,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/CharacterRule.h"
+
+// Calls f(args...) and says whether a walk goes on: f's own answer when it
+// returns bool (false stops the walk), else true.
+template <class F, class... Args>
+bool CallAndGoOn(F& f, Args&&... args) {
+  if constexpr (std::is_same_v<std::invoke_result_t<F&, Args...>, bool>) {
+    return f(std::forward<Args>(args)...);
+  } else {
+    f(std::forward<Args>(args)...);
+    return true;
+  }
+}
 
 class ListSearcher {
  public:
@@ -41,9 +65,17 @@ class ListSearcher {
 
   // Calls onMatch(const char* hit, std::size_t needle) for each match of
   // text[0, length), in order, as the walk above finds them; the match is
-  // NeedleLength(needle) bytes long. Any bytes, NUL included.
+  // NeedleLength(needle) bytes long. Any bytes, NUL included. An onMatch
+  // that returns bool stops the walk by returning false.
   template <class OnMatch>
   void ForEachMatch(const char* text, std::size_t length, OnMatch&& onMatch) const;
+
+  // The same matches by the automaton alone, the walk ForEachMatch falls
+  // back to (so that tests can hold both walks to the reference).
+  template <class OnMatch>
+  void ForEachMatchByAutomaton(const char* text, std::size_t length, OnMatch&& onMatch) const {
+    if (longest_ > 0 && length > 0) WalkAutomaton(text, length, onMatch);
+  }
 
   std::size_t NeedleCount() const { return needleLength_.size(); }
   std::size_t NeedleLength(std::size_t needle) const { return needleLength_[needle]; }
@@ -70,6 +102,31 @@ class ListSearcher {
     return dense_[static_cast<std::size_t>(s) * 256 + b];
   }
 
+  // The trie's child of state s on byte b, or kNone.
+  std::uint32_t Child(std::uint32_t s, unsigned char b) const {
+    if (s < denseCount_) {
+      const std::uint32_t t = dense_[static_cast<std::size_t>(s) * 256 + b] & ~kOutputBit;
+      return depth_[t] == depth_[s] + 1 ? t : kNone;
+    }
+    const std::uint32_t first = edgeBegin_[s - denseCount_];
+    const std::uint32_t last = edgeBegin_[s - denseCount_ + 1];
+    for (std::uint32_t e = first; e < last; ++e)
+      if (edgeByte_[e] == b) return edgeTarget_[e] & ~kOutputBit;
+    return kNone;
+  }
+
+  // Whether a needle can begin with the bytes b0 b1 (a needle of one byte:
+  // with b0 and any byte after it).
+  bool MayStart(unsigned char b0, unsigned char b1) const {
+    const unsigned key = static_cast<unsigned>(b0) << 8 | b1;
+    return (startPairs_[key >> 6] >> (key & 63) & 1) != 0;
+  }
+
+  // The walks of ForEachMatch; WalkAutomaton returns false when onMatch
+  // stopped it.
+  template <class OnMatch>
+  bool WalkAutomaton(const char* text, std::size_t length, OnMatch& onMatch) const;
+
   // A candidate in hand: the longest needle seen so far that starts at start.
   struct Pending {
     std::size_t start = static_cast<std::size_t>(-1);  // -1: the slot is free
@@ -88,11 +145,48 @@ class ListSearcher {
   std::vector<std::uint32_t> output_;    // per state: itself or the nearest suffix state that is a needle
   std::vector<std::size_t> needleLength_;
   std::size_t longest_ = 0;
+  std::vector<std::uint64_t> startPairs_;  // 65536 bits, by MayStart's key
 };
 
 template <class OnMatch>
 void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& onMatch) const {
   if (longest_ == 0 || length == 0) return;
+  const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
+  const std::size_t slack = 4 * longest_ + 64;
+  std::size_t unpaid = 0;  // bytes the trie read beyond the matches it found
+  std::size_t p = 0;       // a character start
+  while (p < length) {
+    if (p + 1 < length && !MayStart(bytes[p], bytes[p + 1])) {
+      p += IsLeadByte(bytes[p]) ? 2 : 1;
+      continue;
+    }
+    // The longest needle at p: down the trie as far as the text follows it.
+    std::uint32_t s = 0, best = kNone;
+    std::size_t read = 0;
+    while (p + read < length) {
+      const std::uint32_t child = Child(s, bytes[p + read]);
+      if (child == kNone) break;
+      s = child;
+      ++read;
+      if (needleAt_[s] != kNone) best = s;
+    }
+    if (best != kNone) {
+      if (!CallAndGoOn(onMatch, text + p, static_cast<std::size_t>(needleAt_[best]))) return;
+      unpaid += read - depth_[best];
+      p += depth_[best];
+    } else {
+      unpaid += read;
+      p += IsLeadByte(bytes[p]) ? 2 : 1;
+    }
+    if (unpaid > 4 * p + slack) {
+      if (p < length) WalkAutomaton(text + p, length - p, onMatch);
+      return;
+    }
+  }
+}
+
+template <class OnMatch>
+bool ListSearcher::WalkAutomaton(const char* text, std::size_t length, OnMatch& onMatch) const {
   std::size_t slots = 1;
   while (slots <= longest_) slots <<= 1;
   // Candidates by start; the starts held lie within longest_ bytes of each other.
@@ -102,6 +196,7 @@ void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& 
   std::size_t base = 0;     // the end of the last match: no match starts before
   std::size_t known = 0;    // a character start counted from base, at or before cursor
   std::size_t cursor = 0;   // starts before it are settled
+  bool stopped = false;     // onMatch asked to stop
   const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
 
   // Settles the starts before frontier, leftmost first; a candidate at a
@@ -118,7 +213,10 @@ void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& 
         --pending;
         if (IsCharStart(text + known, text + cursor)) {
           const std::size_t end = cursor + slot.length;
-          onMatch(text + cursor, static_cast<std::size_t>(slot.needle));
+          if (!CallAndGoOn(onMatch, text + cursor, static_cast<std::size_t>(slot.needle))) {
+            stopped = true;
+            return;
+          }
           // Candidates inside the match fall with it.
           for (std::size_t x = cursor + 1; x < end && pending > 0; ++x) {
             Pending& inside = ring[x & mask];
@@ -156,6 +254,8 @@ void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& 
       slot.needle = needleAt_[t];
     }
     settle(frontier);
+    if (stopped) return false;
   }
   settle(length);
+  return !stopped;
 }

@@ -49,6 +49,9 @@ std::size_t ReplaceAllPieces(const DbcsSearcher& searcher, const char* text, std
 // one element per needle and receives each needle's replacements (added to
 // what it holds). Returns the number of replacements. Unlike the loop above,
 // emit must not write over the text: the search reads ahead of its matches.
+// An emit that returns bool stops the loop by returning false (a check
+// that needs no more of the new text); the count is then of the matches
+// handed on so far.
 template <class Emit>
 std::size_t ReplaceListPieces(const ListSearcher& searcher, const char* text, std::size_t length,
                               const std::vector<std::string>& replacements, Emit&& emit,
@@ -56,14 +59,16 @@ std::size_t ReplaceListPieces(const ListSearcher& searcher, const char* text, st
   const char* const end = text + length;
   const char* p = text;  // the text's start or a match's end
   std::size_t count = 0;
+  bool going = true;
   searcher.ForEachMatch(text, length, [&](const char* hit, std::size_t needle) {
-    if (hit > p) emit(p, static_cast<std::size_t>(hit - p));
+    if (hit > p) going = CallAndGoOn(emit, p, static_cast<std::size_t>(hit - p));
     const std::string& replacement = replacements[needle];
-    if (!replacement.empty()) emit(replacement.data(), replacement.size());
+    if (going && !replacement.empty()) going = CallAndGoOn(emit, replacement.data(), replacement.size());
     p = hit + searcher.NeedleLength(needle);
     ++count;
     if (counts) ++counts[needle];
+    return going;
   });
-  if (end > p) emit(p, static_cast<std::size_t>(end - p));
+  if (going && end > p) emit(p, static_cast<std::size_t>(end - p));
   return count;
 }

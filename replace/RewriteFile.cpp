@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "replace/Backup.h"
 #include "replace/FileBytes.h"
@@ -34,6 +36,7 @@ class SameTextCheck {
     }
     at_ += n;
   }
+  bool SameSoFar() const { return !differs_; }
   bool Differs() const { return differs_ || at_ != size_; }
 
  private:
@@ -70,24 +73,30 @@ std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, s
 }
 
 // A file not in text form always changes; one in text form only where its
-// text does. For one pair the first match settles it; a list (whose
-// replacements may cancel out) and a pair whose matches all give the same
-// bytes back are searched whole, which counts their replacements.
+// text does. For one pair the first match settles it. A list's new bytes
+// are compared with the old as they come (its replacements may cancel
+// out), up to the first difference; a pair whose matches all give the same
+// bytes back is searched whole. When nothing changes, the whole search has
+// counted the replacements.
 bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcome) const {
   if (!overOwnBytes_) return true;
   if (!replacer.CanMatch()) return false;
-  if (!replacer.IsList()) {
-    if (!replacer.FirstFileBytesMatch(bytes_.Data(), size_)) return false;
-    if (replacer.ReplacementDiffers()) return true;
+  if (!replacer.ReplacementDiffers()) {
+    outcome.replacements = replacer.RewriteFileBytes(
+        bytes_.Data(), size_, [](const char*, std::size_t) {}, outcome.pairCounts.data());
+    return false;
   }
-  bool changed = false;
-  outcome.replacements =
-      ForEachNewPiece(replacer, [](const char*, std::size_t) {}, outcome.pairCounts.data(), &changed);
-  if (changed) {  // the rewrite counts them again
-    outcome.replacements = 0;
-    outcome.pairCounts.assign(outcome.pairCounts.size(), 0);
-  }
-  return changed;
+  if (!replacer.IsList()) return replacer.FirstFileBytesMatch(bytes_.Data(), size_) != nullptr;
+  SameTextCheck check(bytes_.Data(), size_);
+  std::vector<std::size_t> counts(outcome.pairCounts.size());
+  const std::size_t made = replacer.RewriteFileBytes(bytes_.Data(), size_, [&check](const char* p, std::size_t n) {
+    check.Feed(p, n);
+    return check.SameSoFar();
+  }, counts.data());
+  if (check.Differs()) return true;
+  outcome.replacements = made;
+  outcome.pairCounts = std::move(counts);
+  return false;
 }
 
 // A file without CR and 0x1A (LF line ends only) is its own text: it is

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/DbcsSearch.h"
@@ -49,6 +50,21 @@ reference::Replaced Replaced(const std::vector<reference::Pair>& pairs, const st
   return out;
 }
 
+// The matches (offset, needle) of each of the searcher's two walks.
+using Matches = std::vector<std::pair<long, std::size_t>>;
+Matches MatchesOf(const ListSearcher& searcher, const std::string& text, bool automatonOnly) {
+  Matches found;
+  auto take = [&](const char* hit, std::size_t needle) { found.emplace_back(hit - text.data(), needle); };
+  if (automatonOnly) {
+    searcher.ForEachMatchByAutomaton(text.data(), text.size(), take);
+  } else {
+    searcher.ForEachMatch(text.data(), text.size(), take);
+  }
+  return found;
+}
+
+// The replace loop as the reference, and the automaton's walk (which the
+// search falls back to) finding the same matches as the search's own.
 void ExpectAsReference(const std::vector<reference::Pair>& pairs, const std::string& text,
                        const std::string& what) {
   std::vector<std::size_t> counts, wantCounts;
@@ -57,6 +73,10 @@ void ExpectAsReference(const std::vector<reference::Pair>& pairs, const std::str
   ASSERT_EQ(got.text, want.text) << what;
   ASSERT_EQ(got.count, want.count) << what;
   ASSERT_EQ(counts, wantCounts) << what;
+  std::vector<std::string> searches;
+  for (const auto& p : pairs) searches.push_back(p.search);
+  const ListSearcher searcher(searches);
+  ASSERT_EQ(MatchesOf(searcher, text, true), MatchesOf(searcher, text, false)) << what;
 }
 
 std::string Describe(const std::vector<reference::Pair>& pairs, const std::string& text) {
@@ -123,6 +143,39 @@ TEST(ListSearch, LongTextsAsTheReference) {
       p.replacement = Draw(random, random() % 3);
     }
     ExpectAsReference(pairs, text, "long case " + std::to_string(i));
+  }
+}
+
+// Texts where the walk by character starts gives the rest of the text to
+// the automaton partway (needles that follow the text far and then fail),
+// with matches before, at and after the hand-over, and double-byte text
+// around it so that the automaton must start at a character start.
+TEST(ListSearch, HandsOverToTheAutomatonMidText) {
+  const std::string hyo = "\x95\x5C";
+  std::mt19937 random(31);
+  for (int i = 0; i < 200; ++i) {
+    const std::size_t run = 50 + random() % 400;
+    const std::vector<reference::Pair> pairs = {
+        {"a", "1"}, {std::string(30 + random() % 20, 'a') + "Z", "long"}, {"\\", "/"}, {hyo, "H"}};
+    const std::string text = Draw(random, random() % 200) + std::string(run, 'a') + hyo + "\\" +
+                             Draw(random, random() % 200) + "\x95" + std::string(run, 'a');
+    ExpectAsReference(pairs, text, "hand-over case " + std::to_string(i));
+  }
+}
+
+// A stop asked for by onMatch ends either walk at that match.
+TEST(ListSearch, StopsWhereOnMatchSays) {
+  const ListSearcher searcher({"a", "ab"});
+  const std::string text(2000, 'a');
+  for (bool automaton : {false, true}) {
+    std::size_t seen = 0;
+    auto upToTen = [&seen](const char*, std::size_t) { return ++seen < 10; };
+    if (automaton) {
+      searcher.ForEachMatchByAutomaton(text.data(), text.size(), upToTen);
+    } else {
+      searcher.ForEachMatch(text.data(), text.size(), upToTen);
+    }
+    EXPECT_EQ(seen, 10u) << (automaton ? "automaton" : "walk by starts");
   }
 }
 

@@ -162,8 +162,9 @@ TEST(LineReplacer, RandomTextsMatchTheReference) {
     ASSERT_EQ(count, want.replacements) << "case " << i;
     // A search with no LF but at its end gives what the line pieces give.
     const std::size_t lf = search.find('\n');
-    if (lf == std::string::npos || lf + 1 == search.size())
+    if (lf == std::string::npos || lf + 1 == search.size()) {
       ASSERT_EQ(got, reference::RewriteLines(text, search, replacement).text) << "case " << i;
+    }
   }
 }
 

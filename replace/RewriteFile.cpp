@@ -54,7 +54,7 @@ std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, s
   // With one pair a replacement that differs always changes the text; a
   // list's replacements may cancel out ("a" to "", "b" to "ab" in "ab").
   const bool compare = textChanged && replacer.IsList() && replacer.ReplacementDiffers();
-  SameTextCheck check(overOwnBytes_ ? bytes_.Data() : textData_, overOwnBytes_ ? size_ : length_);
+  SameTextCheck check(bytes_.Data(), overOwnBytes_ ? size_ : length_);
   std::size_t made;
   if (overOwnBytes_) {
     made = replacer.RewriteFileBytes(bytes_.Data(), size_, [&](const char* p, std::size_t n) {
@@ -62,7 +62,7 @@ std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, s
       put(p, n);
     }, counts);
   } else {
-    made = replacer.Rewrite(textData_, length_, [&](const char* p, std::size_t n) {
+    made = replacer.Rewrite(bytes_.Data(), length_, [&](const char* p, std::size_t n) {
       if (compare) check.Feed(p, n);
       PutFileBytesOfText(p, n, put);
     }, counts);
@@ -99,25 +99,34 @@ bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcom
   return false;
 }
 
-// A file without CR and 0x1A (LF line ends only) is its own text: it is
-// used where it lies, so such a file takes no more memory than one in text
-// form. Any other is copied without its CRs and cut at its 0x1A.
-void FileRewriter::TakeText() {
-  const char* const bytes = bytes_.Data();
-  if (!std::memchr(bytes, '\r', size_) && !std::memchr(bytes, 0x1A, size_)) {
-    textData_ = bytes;
-    length_ = size_;
-    return;
-  }
-  length_ = TextFromFileBytes(bytes, size_, text_.Reserve(size_ + 1));
-  textData_ = text_.Data();
+// The text takes the file's own buffer: no second copy of the file. A file
+// without CR and 0x1A (LF line ends only) is its own text and is not moved.
+// Once made, the log of what the text left out keeps its memory, so making
+// the text again after a backup allocates nothing.
+void FileRewriter::HoldText() {
+  if (overOwnBytes_ || holdsText_) return;
+  length_ = inPlace_.ToText(bytes_.Data(), size_);
+  holdsText_ = true;
+}
+
+void FileRewriter::HoldOriginal() {
+  if (!holdsText_) return;
+  inPlace_.ToBytes(bytes_.Data());
+  holdsText_ = false;
+}
+
+// Writes the original bytes to the backup path (see WriteBackup).
+bool FileRewriter::BackUpOriginal(const std::string& backupPath) {
+  HoldOriginal();
+  return WriteBackup(files_, backupPath, bytes_.Data(), size_);
 }
 
 // Puts the original bytes back after a failed rewrite, or saves them to a
 // recovery file, and says which of the two happened.
-void FileRewriter::Recover(const char* path, RewriteOutcome& outcome) const {
+void FileRewriter::Recover(const char* path, RewriteOutcome& outcome) {
   outcome.failed = true;
   outcome.systemError = files_.LastError();  // of the write, before the rescue's calls
+  HoldOriginal();
   if (WriteFileBytes(files_, path, bytes_.Data(), size_)) {
     outcome.failure = FailureKind::WriteFailed;
     return;
@@ -139,8 +148,9 @@ bool FileRewriter::WriteBack(const char* path, const Replacer& replacer,
     outcome.systemError = files_.LastError();
     return false;
   }
-  // Every byte of the new file passes here, piece by piece, while the
-  // original bytes lie unchanged in bytes_[0, size_).
+  // Every byte of the new file passes here, piece by piece, while bytes_
+  // holds the original bytes or the text they can be made again from.
+  HoldText();
   if (fingerprint) {
     outcome.replacements = ForEachNewPiece(replacer, [this, fingerprint](const char* p, std::size_t n) {
       writer_.Put(p, n);
@@ -176,7 +186,8 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& replacer,
       return outcome;
     }
     overOwnBytes_ = form == FileForm::TextForm;
-    if (!overOwnBytes_) TakeText();
+    holdsText_ = false;
+    HoldText();  // the log's first allocation, under the catch
   } catch (const std::bad_alloc&) {
     outcome.failed = true;
     outcome.failure = FailureKind::OutOfMemory;
@@ -196,7 +207,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& replacer,
   } else if (!ChangesBytes(replacer, outcome)) {
     // nothing to write: not opened (the replacements of the same bytes counted)
   } else if (!options.backupSuffix.empty() &&
-             !WriteBackup(files_, path + options.backupSuffix, bytes_.Data(), size_)) {
+             !BackUpOriginal(path + options.backupSuffix)) {
     outcome.failed = true;
     outcome.failure = FailureKind::BackupFailed;
     outcome.backupPath = path + options.backupSuffix;
@@ -205,6 +216,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& replacer,
   } else if (!WriteBack(path, replacer, outcome, observer ? &fingerprint : nullptr, &textChanged)) {
     return outcome;
   }
+  HoldOriginal();
   // The writing rules never map two texts to the same bytes, so the bytes
   // change exactly when the text does or the file was not in text form.
   outcome.changed = textChanged || !overOwnBytes_;

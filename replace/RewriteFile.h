@@ -13,7 +13,7 @@
 // stays, and a read-only one is no failure. A file that holds a NUL byte
 // is not text: it is left exactly as it was.
 // When a write or the close fails, the file's original bytes (the read
-// buffer, which nothing changes) are written back; when that fails too, they
+// buffer, turned back from the text where it held it) are written back; when that fails too, they
 // are saved to a recovery file (see SaveRecoveryCopy) whose path is
 // reported. A file too large for the memory at hand is reported and left as
 // it was. Nothing else runs between the read and the rewrite. The path is an
@@ -27,6 +27,7 @@
 #include "textfile/FileBuffer.h"
 #include "replace/FileNotes.h"
 #include "textfile/FileWriter.h"
+#include "textfile/TextInPlace.h"
 #include "replace/Replacer.h"
 #include "replace/RunVocabulary.h"
 
@@ -70,17 +71,20 @@ class FileRewriter {
   bool ChangesBytes(const Replacer& replacer, RewriteOutcome& outcome) const;
   bool WriteBack(const char* path, const Replacer& replacer, RewriteOutcome& outcome,
                  FingerprintBuilder* fingerprint, bool* textChanged);
-  void Recover(const char* path, RewriteOutcome& outcome) const;
+  bool BackUpOriginal(const std::string& backupPath);
+  void Recover(const char* path, RewriteOutcome& outcome);
 
   fileio::FileSystem& files_;
   FileBuffer bytes_;  // the file as read; also what a failed rewrite puts back
   std::size_t size_ = 0;
   bool overOwnBytes_ = false;
-  // The text of a file not in text form: textData_ points into bytes_ when
-  // the file is its own text, else into text_.
-  void TakeText();
-  FileBuffer text_;
-  const char* textData_ = nullptr;
+  // A file not in text form is turned into its text in bytes_ itself, and
+  // back into its original bytes before anything that needs them (a backup,
+  // the rescue of a failed write, the notes, the undo).
+  void HoldText();
+  void HoldOriginal();
+  TextInPlace inPlace_;
+  bool holdsText_ = false;  // bytes_[0, length_) is the text, not the file
   std::size_t length_ = 0;
   FileWriter writer_;
 };

@@ -7,6 +7,8 @@
 // the list is put aside. The list is remembered across starts in the
 // settings file, and a settings file that cannot be read or written never
 // stops the program.
+#include <shlobj.h>
+
 #include <map>
 #include <memory>
 
@@ -14,6 +16,7 @@
 #include "app/PairListDialog.h"
 #include "app/PreviewDialog.h"
 #include "replace/PairListFile.h"
+#include "textfile/PathText.h"
 #include "tests/common/Reference.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/RunObserver.h"
@@ -586,4 +589,18 @@ TEST_F(RememberedListTest, ASettingsFileThatCannotBeWrittenStopsNothing) {
             static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
   Restart();
   EXPECT_FALSE(Form1->PairListInUse());
+}
+
+// The real call names the user's roaming application-data folder (asked
+// here the older way), which exists: the settings file goes below it.
+TEST(SettingsPlace, TheRealFolderIsTheRoamingApplicationData) {
+  RestoreSystemCalls();
+  const std::string folder = Outside().appDataFolder();
+  wchar_t expected[MAX_PATH] = {};
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, expected), S_OK);
+  EXPECT_EQ(folder, fileio::PathFromWide(expected));
+  EXPECT_NE(GetFileAttributesW(fileio::SystemPath(folder).c_str()), INVALID_FILE_ATTRIBUTES);
+  Outside().appDataFolder = [] { return std::string(); };
+  EXPECT_EQ(TForm1::SettingsPath(), "") << "no folder, no settings file";
+  RestoreSystemCalls();
 }

@@ -42,6 +42,7 @@ TPairListDialog::TPairListDialog(TComponent* Owner, fileio::FileSystem& files) :
   PairView->AddColumn("置換", 180);
   PairView->SetStretchColumn(1);
   PairView->OnData = [this](int item, int column) { return PairViewData(item, column); };
+  PairView->OnDblClick = Handler(this, &TPairListDialog::EditButtonClick);  // as 編集
 
   AddButton = SideButton(this, 8, "追加", 1);
   AddButton->OnClick = Handler(this, &TPairListDialog::AddButtonClick);

@@ -196,6 +196,25 @@ TEST_F(PairListDialogTest, AddEditDeleteUpAndDown) {
   EXPECT_EQ(Shown(), (Rows2{{"a", "x"}, {"d", "4"}, {"e", "5"}}));
   EXPECT_EQ(dialog->PairView->ItemIndex(), 2);
 
+  // A double click on a pair edits it, as 編集 does (its first click has
+  // selected the pair).
+  dialog->Show();
+  dialog->PairView->SetItemIndex(1);
+  RECT cell{};
+  cell.left = LVIR_LABEL;
+  SendMessageW(dialog->PairView->Handle(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&cell));
+  const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  WhenShown<TPairEditDialog> clicked([&](TPairEditDialog& edit) {
+    shownSearch = edit.SearchEdit->Text();
+    edit.CancelButton->Click();
+  });
+  PostMessageW(dialog->PairView->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageW(dialog->PairView->Handle(), WM_LBUTTONUP, 0, at);
+  guitest::PumpUntil([&] { return clicked.Came(); }, 3000);
+  EXPECT_TRUE(clicked.Came()) << "no pair dialog at a double click";
+  EXPECT_EQ(shownSearch, "d");
+  dialog->Hide();
+
   dialog->PairView->SetItemIndex(-1);  // without a selection the buttons do nothing
   dialog->DeleteButton->Click();
   dialog->UpButton->Click();

@@ -464,7 +464,9 @@ TEST_F(PairListWindowTest, TheRunAppliesTheListAndTheFieldsStayDisabled) {
   EXPECT_FALSE(Form1->Edit1->Enabled()) << "still in use after the run";
   EXPECT_FALSE(Form1->Edit2->Enabled());
   EXPECT_TRUE(Form1->Button3->Enabled() && Form1->ListBox1->Enabled() && Form1->Edit3->Enabled());
-  EXPECT_TRUE(Form1->Undo1->Enabled());
+  ASSERT_TRUE(Form1->Undo1->Enabled());
+  Form1->Undo1Click(Form1->Undo1);  // the box asking first is answered yes
+  EXPECT_EQ(guitest::ReadFileBytes(path), before) << "the undo takes the list's run back";
 
   // Ctrl+D while the list is in use empties the kept strings, not the note.
   Form1->ListBox1->SetFocus();
@@ -549,10 +551,14 @@ class RememberedListTest : public PairListWindowTest {
 
 TEST_F(RememberedListTest, TheListInUseComesBackAtTheNextStart) {
   EXPECT_EQ(TForm1::SettingsPath(), SettingsFile());
+  // A setting of some other feature, which the list's keys leave alone.
+  CreateDirectoryW(Widen(profile.Path() + "\\Solmina").c_str(), nullptr);
+  profile.Write("Solmina\\settings.ini", "other.key=値\r\n");
   const std::vector<ReplacePair> pairs = {{Sjis("旧社名"), Sjis("新社名")}, {"a\tb", "c\nd"}, {"#x", "\\"}};
   UseList(ListOf(pairs, true));
   const std::string stored = guitest::ReadFileBytes(SettingsFile());
   EXPECT_NE(stored.find("pairs.1=旧社名\t新社名\r\n"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("other.key=値\r\n"), std::string::npos) << stored;
 
   Restart();
   EXPECT_EQ(Form1->PairList().pairs, pairs);

@@ -3,6 +3,7 @@
 #include "app/PreviewDialog.h"
 
 #include "replace/ChangedLines.h"
+#include "replace/PairListFile.h"
 #include "engine/CharacterRule.h"
 #include "app/CountText.h"
 
@@ -203,16 +204,18 @@ std::array<std::string, 3> NoteCells(const std::string& note) { return {"", note
 
 }  // namespace
 
-TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files)
-    : TForm(Owner), files_(files) {
+TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, bool perPair)
+    : TForm(Owner), PairsLabel(nullptr), PairView(nullptr), files_(files) {
+  // The pairs' view and its label take this much height, below the lines.
+  const int pairsHeight = perPair ? 130 : 0;
   SetCaption("ﾌﾟﾚﾋﾞｭｰ");
   SetBorderIcons(biSystemMenu | biMaximize);
   SetPosition(poMainFormCenter);
-  SetClientSize(560, 371);
+  SetClientSize(560, 371 + pairsHeight);
   // Not below the designed size: the form's scroll bars count its right-
   // and bottom-anchored controls at their designed places (see TForm), so
   // any smaller size would scroll (and overlap nothing only thanks to that).
-  SetMinClientSize(560, 371);
+  SetMinClientSize(560, 371 + pairsHeight);
   SetFont("ＭＳ Ｐゴシック", -12);
 
   FileView = new TListView(this);
@@ -244,31 +247,51 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files)
   LineView->OnData = [this](int item, int column) { return LineViewData(item, column); };
   LineView->OnInfoTip = [this](int item) { return LineViewTip(item); };
 
+  if (perPair) {
+    PairsLabel = new TLabel(this);
+    PairsLabel->SetParent(this);
+    PairsLabel->SetBounds(8, 320, 0, 12);
+    PairsLabel->SetAnchors(akLeft | akBottom);
+    PairsLabel->SetCaption("置換ペアごとの置換数");
+
+    PairView = new TListView(this);
+    PairView->SetParent(this);
+    PairView->SetBounds(8, 336, 544, 108);
+    PairView->SetAnchors(akLeft | akRight | akBottom);
+    PairView->SetTabOrder(2);
+    PairView->AddColumn("検索", 170);
+    PairView->AddColumn("置換", 170);
+    PairView->AddColumn("このファイル", 90, taRightJustify);
+    PairView->AddColumn("全体", 90, taRightJustify);
+    PairView->SetStretchColumn(1);
+    PairView->OnData = [this](int item, int column) { return PairViewData(item, column); };
+  }
+
   // On a line of its own: a long summary never runs under the buttons.
   SummaryLabel = new TLabel(this);
   SummaryLabel->SetParent(this);
-  SummaryLabel->SetBounds(8, 320, 0, 12);
+  SummaryLabel->SetBounds(8, 320 + pairsHeight, 0, 12);
   SummaryLabel->SetAnchors(akLeft | akBottom);
 
   RunButton = new TButton(this);
   RunButton->SetParent(this);
-  RunButton->SetBounds(396, 338, 75, 25);
+  RunButton->SetBounds(396, 338 + pairsHeight, 75, 25);
   RunButton->SetAnchors(akRight | akBottom);
   RunButton->SetCaption("ソルミナ");
   RunButton->SetModalResult(mrOk);
-  RunButton->SetTabOrder(2);
+  RunButton->SetTabOrder(3);
 
   // The safe choice answers Enter as well as Esc: a run is never started
   // by a key meant for the list.
   CloseButton = new TButton(this);
   CloseButton->SetParent(this);
-  CloseButton->SetBounds(477, 338, 75, 25);
+  CloseButton->SetBounds(477, 338 + pairsHeight, 75, 25);
   CloseButton->SetAnchors(akRight | akBottom);
   CloseButton->SetCaption("閉じる");
   CloseButton->SetModalResult(mrCancel);
   CloseButton->SetDefault(true);
   CloseButton->SetCancel(true);
-  CloseButton->SetTabOrder(3);
+  CloseButton->SetTabOrder(4);
 }
 
 void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const Replacer& replacer) {
@@ -281,6 +304,11 @@ void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const Replacer& repla
     if (!row.failed && !row.report.skippedNotText && row.report.notes.textChanged) first = static_cast<int>(i);
   }
   if (first < 0 && !rows_.empty()) first = 0;
+  pairTotals_.assign(replacer.PairCount(), 0);
+  for (std::size_t i = 0; i < stopRow_; ++i)
+    for (std::size_t p = 0; p < rows_[i].report.pairCounts.size() && p < pairTotals_.size(); ++p)
+      pairTotals_[p] += rows_[i].report.pairCounts[p];
+  if (PairView) PairView->SetItemCount(static_cast<int>(pairTotals_.size()));
   FileView->SetItemCount(static_cast<int>(rows_.size()));
   SummaryLabel->SetCaption(SummaryText(rows_));
   FileView->SetItemIndex(first);
@@ -306,6 +334,25 @@ std::string TPreviewDialog::FileViewTip(int item) {
 std::string TPreviewDialog::LineViewTip(int item) {
   if (item < 0 || static_cast<std::size_t>(item) >= lineTips_.size()) return std::string();
   return lineTips_[static_cast<std::size_t>(item)];
+}
+
+// The pair's texts with their escapes, as the list dialog shows them; the
+// selected row's count is blank for a file not read as text.
+std::string TPreviewDialog::PairViewData(int item, int column) {
+  if (!replacer_ || item < 0 || static_cast<std::size_t>(item) >= pairTotals_.size()) return std::string();
+  const std::size_t pair = static_cast<std::size_t>(item);
+  switch (column) {
+    case 0: return WholeLine(EscapedPairField(replacer_->Pairs()[pair].search));
+    case 1: return WholeLine(EscapedPairField(replacer_->Pairs()[pair].replacement));
+    case 2: {
+      const int index = FileView->ItemIndex();
+      if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return std::string();
+      const PreviewRow& row = rows_[static_cast<std::size_t>(index)];
+      if (row.failed || row.report.skippedNotText || pair >= row.report.pairCounts.size()) return std::string();
+      return Count(row.report.pairCounts[pair]);
+    }
+    default: return Count(pairTotals_[pair]);
+  }
 }
 
 std::string TPreviewDialog::LineViewData(int item, int column) {
@@ -334,4 +381,5 @@ void TPreviewDialog::FileViewSelectItem(TObject*) {
     }
   }
   LineView->SetItemCount(static_cast<int>(lineCells_.size()));
+  if (PairView) PairView->SetItemCount(static_cast<int>(pairTotals_.size()));  // the selected file's counts
 }

@@ -7,6 +7,11 @@
 // box: mrCancel). Modal, sizeable, centred on the main window; created for
 // one preview and destroyed after it.
 //
+// With a replacement list, the dialog is taller by a view of the pairs
+// between the changed lines and the summary (検索, 置換, the replacements
+// of each pair in the selected row's file and in the whole list, counted
+// as the summary counts: up to the row where a run would stop).
+//
 // Paths are in the path form (UTF-8) and file lines code page 932 bytes,
 // both shown through UTF-16. The
 // lists ask for the texts of the rows they show, so a list of thousands of
@@ -36,14 +41,17 @@ class TPreviewDialog : public TForm {
   TListView* FileView;
   TLabel* LinesLabel;
   TListView* LineView;
+  TLabel* PairsLabel;   // with a list only
+  TListView* PairView;  // with a list only
   TLabel* SummaryLabel;
   TButton* RunButton;
   TButton* CloseButton;
 
   static constexpr std::size_t kMaxShownLines = 1000;
 
-  // The changed lines are read through files (not owned).
-  TPreviewDialog(TComponent* Owner, fileio::FileSystem& files);
+  // The changed lines are read through files (not owned). perPair: the
+  // pass applies a replacement list, and the dialog shows its pairs.
+  TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, bool perPair = false);
 
   // Fills the rows and the summary and selects the first row whose text
   // changes (else the first row). replacer is the pass's, for the lines.
@@ -53,6 +61,7 @@ class TPreviewDialog : public TForm {
   void FileViewSelectItem(TObject* Sender);  // shows the selected row's changed lines
   std::string FileViewData(int item, int column);
   std::string LineViewData(int item, int column);
+  std::string PairViewData(int item, int column);
   std::string FileViewTip(int item);  // the whole path and the whole 内容
   std::string LineViewTip(int item);  // the whole line, before and after
 
@@ -63,4 +72,5 @@ class TPreviewDialog : public TForm {
   std::unique_ptr<Replacer> replacer_;
   std::vector<std::array<std::string, 3>> lineCells_;  // of the selected row, as shown
   std::vector<std::string> lineTips_;                  // their tooltips
+  std::vector<std::size_t> pairTotals_;  // per pair, over the rows up to stopRow_
 };

@@ -57,6 +57,11 @@ TForm1::TForm1(TComponent* Owner)
   Edit3->Add(N3);
   Edit3->Add(Preview1);
   Edit3->Add(Undo1);
+  // Below the undo: a line, then the replacement list's dialog.
+  N4 = MenuItem(this, "-");
+  PairList1 = MenuItem(this, "置換ﾘｽﾄ...");
+  Edit3->Add(N4);
+  Edit3->Add(PairList1);
   MainMenu1->Items()->Add(About1);
   About1->Add(About2);
   Open1->OnClick = Handler(this, &TForm1::Open1Click);
@@ -67,6 +72,7 @@ TForm1::TForm1(TComponent* Owner)
   About2->OnClick = Handler(this, &TForm1::About2Click);
   Preview1->OnClick = Handler(this, &TForm1::Preview1Click);
   Undo1->OnClick = Handler(this, &TForm1::Undo1Click);
+  PairList1->OnClick = Handler(this, &TForm1::PairList1Click);
   // The menu bar first: the anchored controls keep their distances to the
   // client area that the bar leaves.
   SetMenu(MainMenu1);
@@ -152,8 +158,14 @@ void TForm1::Dispatch(TMessage& Message) {
   }
 }
 
-// Ctrl+D: empties both strings; the list and the focus stay.
+// Ctrl+D: empties both strings; the list and the focus stay. While the
+// replacement list is in use, the strings kept for when it is put aside.
 void TForm1::N2Click(TObject*) {
+  if (pairList_.inUse) {
+    typedSearch_.clear();
+    typedReplacement_.clear();
+    return;
+  }
   Edit1->Clear();
   Edit2->Clear();
 }

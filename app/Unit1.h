@@ -1,5 +1,6 @@
-// The main window: the two strings, the Replace button, the progress bar,
-// the file list and the menu, with the handlers of every command.
+// The main window: the two strings (or the replacement list in their
+// place), the Replace button, the progress bar, the file list and the
+// menu, with the handlers of every command.
 //
 // The file list is ListBox1's Items: paths in the path form (UTF-8,
 // textfile/PathText.h) in order of arrival. The search and replacement
@@ -16,6 +17,7 @@
 
 #include "vcl/Vcl.h"
 #include "app/WindowRun.h"
+#include "settings/PairListSetting.h"
 
 class RewriteObserver;
 class UndoStore;
@@ -49,6 +51,8 @@ class TForm1 : public TForm {
   TMenuItem* N3;        // Edit > the line below the three commands
   TMenuItem* Preview1;  // Edit > preview (Unit1Preview.cpp)
   TMenuItem* Undo1;     // Edit > undo of the last run (Unit1Undo.cpp)
+  TMenuItem* N4;        // Edit > the line below the undo
+  TMenuItem* PairList1; // Edit > the replacement list (Unit1PairList.cpp)
 
   // Event handlers
   void FormCreate(TObject* Sender);
@@ -64,6 +68,7 @@ class TForm1 : public TForm {
   void ListBox1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void Preview1Click(TObject* Sender);
   void Undo1Click(TObject* Sender);
+  void PairList1Click(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 
  protected:
@@ -87,6 +92,19 @@ class TForm1 : public TForm {
   // The most bytes of originals (and paths) a run keeps for its undo.
   std::size_t UndoBudget;
 
+  // The replacement list the window holds, and whether it is in use: then
+  // the run and the preview apply its pairs, and the two fields, disabled,
+  // show "置換リスト: N 組" while they keep the typed text (Unit1PairList.cpp).
+  const StoredPairList& PairList() const { return pairList_; }
+  bool PairListInUse() const { return pairList_.inUse; }
+  // Puts list in force (a list of no pairs is never in use): the fields
+  // show it, or get their typed text back when it is put aside. Nothing is
+  // written to the settings file.
+  void SetPairList(const StoredPairList& list);
+  // The settings file, Solmina\settings.ini in the user's application-data
+  // folder; "" when the system names no such folder.
+  static std::string SettingsPath();
+
  private:
   // A run begins: returns the observer that keeps this run's originals
   // (Unit1Undo.cpp).
@@ -98,8 +116,17 @@ class TForm1 : public TForm {
   // The box at the end of a stopped run, or with the note (Unit1RunEnd.cpp).
   void ShowRunEnd(const RunTotals& totals, int listed, const std::string& undoNote);
 
+  // The list kept in the settings file, put in force at start; a bad one
+  // is left alone (Unit1PairList.cpp).
+  void RestorePairList();
+  // Keeps the list in force in the settings file; a failure is silent.
+  void StorePairList();
+
   std::shared_ptr<UndoStore> lastRunUndo_;  // of the last run that changed files
   std::shared_ptr<UndoStore> runUndo_;      // of the run in progress
+  StoredPairList pairList_;
+  // What the fields held when the list was put in use, given back when it is put aside.
+  std::wstring typedSearch_, typedReplacement_;
 };
 
 extern TForm1* Form1;

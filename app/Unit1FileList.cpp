@@ -38,15 +38,19 @@ void AppendDrop(HDROP drop, TListBoxStrings& items) {
 
 // At creation, before the window shows: the window becomes a drop target,
 // then every command-line argument is added in its long form (as typed when
-// it cannot be expanded).
+// it cannot be expanded); then the replacement list kept in the settings
+// comes back.
 void TForm1::FormCreate(TObject*) {
   DragAcceptFiles(Handle(), TRUE);
-  TListUpdate update(*ListBox1->Items);
-  for (int i = 1; i <= ParamCount(); ++i) {
-    std::string path = ParamStr(i);
-    ToLongPathName(path);
-    ListBox1->Items->Add(path);
+  {
+    TListUpdate update(*ListBox1->Items);
+    for (int i = 1; i <= ParamCount(); ++i) {
+      std::string path = ParamStr(i);
+      ToLongPathName(path);
+      ListBox1->Items->Add(path);
+    }
   }
+  RestorePairList();
 }
 
 // Dropped names go in as delivered: no expansion, no check. Drops during a

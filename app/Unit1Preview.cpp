@@ -72,7 +72,7 @@ void TForm1::Preview1Click(TObject* Sender) {
     return;
   }
 
-  std::unique_ptr<TPreviewDialog> dialog(new TPreviewDialog(this, *Files));
+  std::unique_ptr<TPreviewDialog> dialog(new TPreviewDialog(this, *Files, PairListInUse()));
   dialog->SetRows(std::move(rows), *applied);
   const TModalResult result = dialog->ShowModal();
   dialog.reset();

@@ -35,11 +35,12 @@ bool FieldText(const TEdit& field, const char* fieldName, std::string& out) {
 }
 
 // The inputs a run locks, in the order of locking and unlocking. The
-// Replace button is not among them.
+// Replace button is not among them; the fields stay disabled while the
+// replacement list is in use.
 void SetInputsEnabled(TForm1& form, bool enabled) {
   form.File1->SetEnabled(enabled);
-  form.Edit1->SetEnabled(enabled);
-  form.Edit2->SetEnabled(enabled);
+  form.Edit1->SetEnabled(enabled && !form.PairListInUse());
+  form.Edit2->SetEnabled(enabled && !form.PairListInUse());
   form.Edit3->SetEnabled(enabled);
   form.About1->SetEnabled(enabled);
   form.Button1->SetEnabled(enabled);
@@ -73,18 +74,20 @@ class RunLock {
 
 }  // namespace
 
+// The replacement list in use, else the typed pair.
 bool RunListPass(TForm1& form, const ListPass& pass) {
   if (form.Run.Active()) return false;
   std::string search, replacement;
-  if (!FieldText(*form.Edit1, "検索文字列", search) || !FieldText(*form.Edit2, "置換文字列", replacement))
+  const bool list = form.PairListInUse();
+  if (!list && (!FieldText(*form.Edit1, "検索文字列", search) || !FieldText(*form.Edit2, "置換文字列", replacement)))
     return false;
 
   RunLock lock(form);
   form.ProgressBar1->SetVisible(true);
   form.ProgressBar1->SetMax(form.ListBox1->Items->Count());
   form.ProgressBar1->SetPosition(0);
-  ListBoxFileList list(*form.ListBox1->Items);
-  pass(list, Replacer::FromTyped(search, replacement));
+  ListBoxFileList files(*form.ListBox1->Items);
+  pass(files, list ? Replacer(form.PairList().pairs) : Replacer::FromTyped(search, replacement));
   return true;
 }
 

@@ -9,11 +9,7 @@
 #include "replace/FileNotes.h"
 #include "engine/TextEngine.h"
 
-namespace {
-
-// True when every backslash of a field (at a character start) begins one of
-// the escapes \n, \t, \\.
-bool EscapesAreGood(const std::string& field) {
+bool PairFieldEscapesAreGood(const std::string& field) {
   for (std::size_t i = 0; i < field.size();) {
     if (IsLeadByte(field[i])) {
       i += 2;
@@ -31,8 +27,7 @@ bool EscapesAreGood(const std::string& field) {
   return true;
 }
 
-// A field's bytes with its escapes written back: what decodes to it.
-std::string Escaped(const std::string& field) {
+std::string EscapedPairField(const std::string& field) {
   std::string out;
   for (std::size_t i = 0; i < field.size(); ++i) {
     const char c = field[i];
@@ -51,6 +46,8 @@ std::string Escaped(const std::string& field) {
   }
   return out;
 }
+
+namespace {
 
 PairListRead Bad(PairListProblem problem, std::size_t line) {
   PairListRead read;
@@ -91,7 +88,7 @@ PairListRead ParsePairList(const std::string& bytes, const Utf8ToShiftJisFn& toS
     if (line.find('\t', tab + 1) != std::string::npos) return Bad(PairListProblem::SecondTab, number);
     if (tab == 0) return Bad(PairListProblem::EmptySearch, number);
     const std::string search = line.substr(0, tab), replacement = line.substr(tab + 1);
-    if (!EscapesAreGood(search) || !EscapesAreGood(replacement))
+    if (!PairFieldEscapesAreGood(search) || !PairFieldEscapesAreGood(replacement))
       return Bad(PairListProblem::BadEscape, number);
     ReplacePair pair{DecodeEscapes(search), DecodeEscapes(replacement)};
     const auto earlier = seen.emplace(pair.search, number);
@@ -125,10 +122,21 @@ std::string PairListProblemText(const PairListRead& read) {
 std::string PairListFileText(const std::vector<ReplacePair>& pairs) {
   std::string text;
   for (const ReplacePair& pair : pairs)
-    text += Escaped(pair.search) + "\t" + Escaped(pair.replacement) + "\r\n";
+    text += EscapedPairField(pair.search) + "\t" + EscapedPairField(pair.replacement) + "\r\n";
   return text;
 }
 
 bool PairCanBeWritten(const ReplacePair& pair) {
   return !pair.search.empty() && pair.search[0] != '#';
+}
+
+PairListProblem CheckPair(const std::vector<ReplacePair>& pairs, const ReplacePair& pair,
+                          std::size_t replacing, std::size_t* other) {
+  if (pair.search.empty()) return PairListProblem::EmptySearch;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (i == replacing || pairs[i].search != pair.search) continue;
+    if (other) *other = i;
+    return PairListProblem::DuplicateSearch;
+  }
+  return PairListProblem::None;
 }

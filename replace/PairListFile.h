@@ -63,3 +63,18 @@ std::string PairListFileText(const std::vector<ReplacePair>& pairs);
 // False for a pair a list file cannot hold: an empty search, or one that
 // starts with '#'.
 bool PairCanBeWritten(const ReplacePair& pair);
+
+// One field (search or replacement, Shift-JIS) with a backslash, a tab and
+// an LF written as their escapes: DecodeEscapes gives the field back.
+std::string EscapedPairField(const std::string& field);
+
+// True when every backslash of an escaped field (at a character start)
+// begins one of the escapes \n, \t, \\; false for a lone one at the end.
+bool PairFieldEscapesAreGood(const std::string& escapedField);
+
+// Whether pair may stand in pairs in place of the pair at index replacing
+// (or be added, with replacing at pairs.size() or beyond): None,
+// EmptySearch, or DuplicateSearch with *other set to the index of the
+// pair that has the same search.
+PairListProblem CheckPair(const std::vector<ReplacePair>& pairs, const ReplacePair& pair,
+                          std::size_t replacing, std::size_t* other);

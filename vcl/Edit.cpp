@@ -21,4 +21,6 @@ std::string TEdit::Text() const { return WindowTextUtf8(Handle()); }
 
 void TEdit::SetText(const std::string& utf8) { SetWindowTextW(Handle(), Widen(utf8).c_str()); }
 
+void TEdit::SetWideText(const std::wstring& text) { SetWindowTextW(Handle(), text.c_str()); }
+
 void TEdit::Clear() { SetWindowTextW(Handle(), L""); }

@@ -13,6 +13,8 @@ class TEdit : public TWinControl {
   // The text as the user typed it, UTF-16.
   std::wstring WideText() const;
   void SetText(const std::string& utf8);
+  // Sets the text as UTF-16, exactly (what WideText gave back).
+  void SetWideText(const std::wstring& text);
   // Empties the field.
   void Clear();
 

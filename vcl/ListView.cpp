@@ -136,6 +136,12 @@ bool TListView::Notification(NMHDR& header, LRESULT& result) {
     }
     return true;
   }
+  if (header.code == NM_DBLCLK) {
+    // Only on an item: a double click on the empty space below the rows is none.
+    const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
+    if (activate.iItem >= 0 && OnDblClick) OnDblClick(this);
+    return true;
+  }
   if (header.code == LVN_ITEMCHANGED) {
     const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
     if ((change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) &&

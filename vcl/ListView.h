@@ -47,13 +47,15 @@ class TListView : public TWinControl {
   std::function<std::string(int item)> OnInfoTip;
   // After another item became the selected one.
   TNotifyEvent OnSelectItem;
+  // A double click on an item (NM_DBLCLK), after it became the selected one.
+  TNotifyEvent OnDblClick;
 
  protected:
   CreateParams WindowParams() const override;
   void HandleCreated() override;  // full-row selection, tooltips
   void WMSize(TMessage& message) override;  // the stretch column
-  // LVN_GETDISPINFOW (a cell's text from OnData), LVN_ITEMCHANGED and
-  // LVN_GETINFOTIPW (OnInfoTip).
+  // LVN_GETDISPINFOW (a cell's text from OnData), LVN_ITEMCHANGED,
+  // LVN_GETINFOTIPW (OnInfoTip) and NM_DBLCLK.
   bool Notification(NMHDR& header, LRESULT& result) override;
 
  private:

@@ -54,7 +54,7 @@ bool TOpenDialog::Execute() {
   if (options_ & ofAllowMultiSelect) request.Flags |= OFN_ALLOWMULTISELECT;
   if (options_ & ofFileMustExist) request.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
   if (options_ & ofEnableSizing) request.Flags |= OFN_ENABLESIZING;
-  if (!Outside().getOpenFileName(request)) return false;
+  if (!RunDialog(request)) return false;
 
   std::vector<std::wstring> chosen = ChosenPaths(result.data());
   if (chosen.empty()) return false;
@@ -62,4 +62,14 @@ bool TOpenDialog::Execute() {
   fileName_ = chosen.front();
   files_ = std::move(chosen);
   return true;
+}
+
+// GetSaveFileNameW (through Outside()) with the replace prompt and the
+// default extension.
+BOOL TSaveDialog::RunDialog(OPENFILENAMEW& request) {
+  const std::wstring extension = Widen(defaultExt_);
+  request.Flags |= OFN_OVERWRITEPROMPT;
+  request.Flags &= ~static_cast<DWORD>(OFN_ALLOWMULTISELECT);
+  if (!extension.empty()) request.lpstrDefExt = extension.c_str();
+  return Outside().getSaveFileName(request);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "vcl/Classes.h"
+#include "vcl/SystemCalls.h"
 
 enum TOpenOption : unsigned {
   ofHideReadOnly = 1,
@@ -42,10 +43,30 @@ class TOpenDialog : public TComponent {
   bool Execute();
   const std::vector<std::wstring>& Files() const { return files_; }
 
+ protected:
+  // Shows the system's dialog for the filled request (the open dialog,
+  // through Outside()); true when a choice was confirmed.
+  virtual BOOL RunDialog(OPENFILENAMEW& request) { return Outside().getOpenFileName(request); }
+
  private:
   std::string filter_;
   int filterIndex_ = 1;
   TOpenOptions options_ = ofHideReadOnly;
   std::wstring fileName_;
   std::vector<std::wstring> files_;
+};
+
+// TSaveDialog: the system's save dialog, used as TOpenDialog is. It asks
+// before an existing file is replaced, and a name typed without an
+// extension gets DefaultExt (without its dot; none when empty).
+class TSaveDialog : public TOpenDialog {
+ public:
+  explicit TSaveDialog(TComponent* owner) : TOpenDialog(owner) {}
+  void SetDefaultExt(const std::string& utf8) { defaultExt_ = utf8; }
+
+ protected:
+  BOOL RunDialog(OPENFILENAMEW& request) override;
+
+ private:
+  std::string defaultExt_;
 };

@@ -2,6 +2,7 @@
 #include "vcl/SystemCalls.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include "vcl/Dialogs.h"
 #include "textfile/PathText.h"
@@ -13,11 +14,20 @@ SystemCalls RealCalls() {
                         UINT flags) { return MessageBoxW(owner, text.c_str(), caption.c_str(), flags); };
   calls.messageDialog = RunMessageDialog;
   calls.getOpenFileName = [](OPENFILENAMEW& request) { return GetOpenFileNameW(&request); };
+  calls.getSaveFileName = [](OPENFILENAMEW& request) { return GetSaveFileNameW(&request); };
   calls.shellExecute = [](HWND owner, const wchar_t* operation, const wchar_t* file,
                           const wchar_t* parameters, const wchar_t* directory, int show) {
     return ShellExecuteW(owner, operation, file, parameters, directory, show);
   };
   calls.commandLine = [] { return fileio::PathFromWide(GetCommandLineW()); };
+  calls.appDataFolder = [] {
+    PWSTR folder = nullptr;
+    std::string path;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder)))
+      path = fileio::PathFromWide(folder);
+    CoTaskMemFree(folder);  // also when the call failed
+    return path;
+  };
   return calls;
 }
 }  // namespace

@@ -1,6 +1,6 @@
 // What the layer and the windows take from outside the program: message
-// boxes, the open dialog, the shell's "open with its program", and the
-// process's command line. Everything goes through Outside(), so that tests
+// boxes, the open and save dialogs, the shell's "open with its program", the
+// process's command line and the user's application-data folder. Everything goes through Outside(), so that tests
 // can replace a call with a recorder (and need no real dialog) or hand in a
 // command line of their own. The defaults are the real calls.
 #pragma once
@@ -34,12 +34,17 @@ struct SystemCalls {
   std::function<int(const MessageDialogRequest& request)> messageDialog;
   // GetOpenFileNameW on a filled request.
   std::function<BOOL(OPENFILENAMEW& request)> getOpenFileName;
+  // GetSaveFileNameW on a filled request.
+  std::function<BOOL(OPENFILENAMEW& request)> getSaveFileName;
   // ShellExecuteW.
   std::function<HINSTANCE(HWND owner, const wchar_t* operation, const wchar_t* file,
                           const wchar_t* parameters, const wchar_t* directory, int show)>
       shellExecute;
   // GetCommandLineW in the path form (UTF-8, textfile/PathText.h).
   std::function<std::string()> commandLine;
+  // The user's roaming application-data folder (SHGetKnownFolderPath,
+  // FOLDERID_RoamingAppData) in the path form; "" when the system names none.
+  std::function<std::string()> appDataFolder;
 };
 
 // The calls in force: tests may assign members; RestoreSystemCalls puts the

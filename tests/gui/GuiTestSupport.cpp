@@ -96,6 +96,11 @@ void Recorder::Install() {
     openFilters.emplace_back(request.lpstrFilter, end ? end - request.lpstrFilter + 2 : 0);
     return openFileName(request);
   };
+  calls.getSaveFileName = [this](OPENFILENAMEW& request) {
+    saveDefaultExts.emplace_back(request.lpstrDefExt ? request.lpstrDefExt : L"");
+    return saveFileName(request);
+  };
+  calls.appDataFolder = [this] { return appDataFolder; };
 }
 
 void Pump(int ms) {

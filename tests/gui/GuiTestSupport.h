@@ -58,6 +58,13 @@ struct Recorder {
   std::vector<OPENFILENAMEW> openRequests;  // as the dialog was asked (pointers dangle)
   std::vector<std::wstring> openInitialNames;
   std::vector<std::wstring> openFilters;  // with their NULs, up to the double NUL
+  // Answers GetSaveFileNameW as openFileName answers the open dialog.
+  std::function<BOOL(OPENFILENAMEW&)> saveFileName = [](OPENFILENAMEW&) { return FALSE; };
+  std::vector<std::wstring> saveDefaultExts;  // lpstrDefExt of each save dialog
+  // The application-data folder the program is shown: "" (none, so the
+  // program keeps no settings and no test touches the user's own), unless
+  // a test names a folder of its own.
+  std::string appDataFolder;
 
   // Puts this recorder in place of the outside calls.
   void Install();

@@ -92,9 +92,10 @@ TEST_F(MainWindowTest, StartsWithTheDesignedLayoutEmptyAndFocusInTheSearchField)
   ASSERT_EQ(GetMenuItemCount(bar), 3);
   const std::vector<std::vector<std::string>> menus = {
       {"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙを開く\tCtrl+O", "終了(&X)"},
-      // Below the three commands: a line (no text), the preview, the undo.
+      // Below the three commands: a line (no text), the preview, the undo;
+      // then a line and the replacement list.
       {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del", "", "ﾌﾟﾚﾋﾞｭｰ\tShift+F3",
-       "置換を元に戻す(&U)"},
+       "置換を元に戻す(&U)", "", "置換ﾘｽﾄ..."},
       {"ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報"},
   };
   for (int m = 0; m < 3; ++m) {

@@ -1,6 +1,8 @@
-// A DirectoryLookup in memory: a tree of folders and files that answers the
-// expansion's two questions the way Windows does, so that long path name
-// expansion is tested without Windows.
+// Windows drives in memory for the long-name look-ups: a tree of folders and
+// files that answers the expansion's two questions (FindFirstName,
+// MakeAbsolute) the way Windows does, so that long path name expansion is
+// tested without Windows. Every other call goes to the running system's
+// files (ForwardingFileSystem).
 //
 // Paths are read as code page 932 (lead bytes 0x81..0x9F and 0xE0..0xFC take
 // the next byte; half-width katakana 0xA1..0xDF are characters of their own),
@@ -20,15 +22,17 @@
 #include <string>
 #include <vector>
 
-#include "filelist/DirectoryLookup.h"
+#include "tests/common/ForwardingFileSystem.h"
 
-class FakeDirectoryLookup : public DirectoryLookup {
+class FakeWindowsDrives : public ForwardingFileSystem {
  public:
-  // currentFolder: the absolute folder that relative paths start from.
-  explicit FakeDirectoryLookup(std::string currentFolder,
-                          PathEncoding encoding = PathEncoding::CodePage932);
+  using PathEncoding = fileio::PathEncoding;
 
-  PathEncoding Encoding() const override { return encoding_; }
+  // currentFolder: the absolute folder that relative paths start from.
+  explicit FakeWindowsDrives(std::string currentFolder,
+                             PathEncoding encoding = PathEncoding::CodePage932);
+
+  PathEncoding LookUpEncoding() const override { return encoding_; }
 
   // Adds the entry at path (stored long names; its folders must exist, a
   // drive is made on first use), found also by shortAlias when given.
@@ -41,11 +45,11 @@ class FakeDirectoryLookup : public DirectoryLookup {
   // The full path of stored names of an entry (a drive root as X:\).
   std::string StoredPath(int entry) const;
 
-  bool FindFirstName(const std::string& path, std::string& name) const override;
-  bool MakeAbsolute(const std::string& path, std::string& absolute) const override;
+  bool FindFirstName(const std::string& path, std::string& name) override;
+  bool MakeAbsolute(const std::string& path, std::string& absolute) override;
 
   // Every path handed to FindFirstName, in order.
-  mutable std::vector<std::string> searches;
+  std::vector<std::string> searches;
   // Makes MakeAbsolute fail, as GetFullPathNameA can.
   bool failMakeAbsolute = false;
 
@@ -70,4 +74,4 @@ class FakeDirectoryLookup : public DirectoryLookup {
 // The components of a path cut at its separators (backslash or forward slash)
 // at the character starts of the encoding (C:\a\b gives C:, a, b; a trailing
 // separator gives a last empty one).
-std::vector<std::string> SplitPath(const std::string& path, PathEncoding encoding);
+std::vector<std::string> SplitPath(const std::string& path, fileio::PathEncoding encoding);

@@ -77,6 +77,32 @@ TEST_F(CliEndToEnd, FailedFileExits1) {
   EXPECT_EQ(Bytes(c), "z\r\n");
 }
 
+// The tool on Windows expands a wildcard itself (cmd.exe leaves it); on
+// POSIX the shell has done that, and a * that reaches the tool is a name.
+// A pattern that matches nothing is named as a missing file is.
+TEST_F(CliEndToEnd, WildcardsAndFoldersMakeTheList) {
+  const std::string a = Put("a.txt", "a\r\n"), b = Put("b.txt", "a\r\n"), c = Put("c.csv", "a\r\n");
+  fs::create_directories(dir_ / "sub" / "deep");
+  const std::string d = Put("sub/deep/d.txt", "a\r\n");
+  const std::string pattern = PathOf("?.txt"), none = PathOf("*.none");
+  ToolResult r = Tool({"-k", "a", "z", pattern, none});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("*.none: cannot be opened for reading"), std::string::npos) << r.err;
+#ifdef _WIN32
+  EXPECT_EQ(Bytes(a), "z\r\n");
+  EXPECT_EQ(Bytes(b), "z\r\n");
+#else
+  EXPECT_NE(r.err.find("?.txt: cannot be opened for reading"), std::string::npos) << r.err;
+  EXPECT_EQ(Bytes(a), "a\r\n");
+#endif
+  EXPECT_EQ(Bytes(c), "a\r\n");
+  // A folder under -r: its files and its subfolders' files, by the masks.
+  r = Tool({"-r", "--include=*.csv;d.*", "a", "y", dir_.u8string()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Bytes(c), "y\r\n");
+  EXPECT_EQ(Bytes(d), "y\r\n");
+}
+
 TEST_F(CliEndToEnd, DryRunLeavesEveryByte) {
   const std::vector<std::string> contents = {"xa\nay", "a\r\x1A" "a", "lone\rcr\r\n", ""};
   std::vector<std::string> args = {"-n", "a", "bb"};

@@ -136,7 +136,7 @@ GatheredFiles GatherFiles(const FileListOptions& options, const std::string& lis
   // Folders are told by listing them; every other entry is a file of the
   // list, which no walk adds again.
   std::vector<bool> isFolder(named.size());
-  ListedPaths listed;
+  ListedPaths listed = named.size() == 1 ? ListedPaths::ForOneWalk() : ListedPaths();
   std::vector<fileio::FolderEntry> entries;
   for (std::size_t i = 0; i < named.size(); ++i) {
     isFolder[i] = files.ListFolder(named[i].c_str(), entries);

@@ -21,8 +21,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "filelist/NameMask.h"
@@ -44,16 +44,38 @@ void AddExcludeMasks(const std::string& text, FolderWalkOptions& options);
 
 // The paths of a list, so that a walk adds none twice. Paths are compared
 // as text, letters without regard to case when ignoreCase (ASCII letters):
-// a/./b and a/b are two paths.
+// a/./b and a/b are two paths. The paths are kept back to back in one
+// string, found through a table of their hashes (open addressing): no
+// allocation per path, which a walk of 100,000 files would feel.
 class ListedPaths {
  public:
   explicit ListedPaths(bool ignoreCase = kNamesIgnoreCase) : ignoreCase_(ignoreCase) {}
+  // For one walk into an empty list, where no path can come twice (a walk
+  // never lists a folder twice): records and checks nothing, sparing the
+  // memory of a copy of every path.
+  static ListedPaths ForOneWalk() {
+    ListedPaths paths;
+    paths.unchecked_ = true;
+    return paths;
+  }
   // Records path; false when it was recorded already.
   bool Add(const std::string& path);
 
  private:
+  struct Slot {
+    std::uint64_t hash;         // 0: empty (a path's hash always has its low bit set)
+    std::uint64_t offset : 44;  // of the path in text_
+    std::uint64_t length : 20;  // Windows' longest path, 32,767 characters, is at most 98,301 bytes
+  };
+  std::uint64_t Hash(const std::string& path) const;
+  bool Same(const Slot& slot, const std::string& path) const;
+  void Grow();
+
   bool ignoreCase_;
-  std::unordered_set<std::string> keys_;
+  bool unchecked_ = false;
+  std::string text_;         // every path recorded, back to back
+  std::vector<Slot> slots_;  // a power of two in size, at most three quarters used
+  std::size_t count_ = 0;
 };
 
 // What the walk reports as it goes.

@@ -99,9 +99,4 @@ bool NameBefore(const std::string& a, const std::string& b, bool ignoreCase) {
   return a < b;
 }
 
-std::string FoldedName(const std::string& text, bool ignoreCase) {
-  if (!ignoreCase) return text;
-  std::string folded = text;
-  for (char& c : folded) c = static_cast<char>(Fold(c, true));
-  return folded;
-}
+unsigned char FoldedByte(char c, bool ignoreCase) { return Fold(c, ignoreCase); }

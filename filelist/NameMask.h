@@ -39,5 +39,6 @@ bool HasWildcard(const std::string& text);
 // then, between names that are then equal, by bytes. A strict weak order.
 bool NameBefore(const std::string& a, const std::string& b, bool ignoreCase);
 
-// text with its ASCII letters made upper-case when ignoreCase, else as it is.
-std::string FoldedName(const std::string& text, bool ignoreCase);
+// c as an unsigned byte, an ASCII lower-case letter made upper-case when
+// ignoreCase: how names compare.
+unsigned char FoldedByte(char c, bool ignoreCase);

@@ -98,6 +98,29 @@ TEST(NameMask, TrailingSlashExcludesFoldersOnly) {
   EXPECT_EQ(options.excludeFolderMasks, (std::vector<std::string>{"old", "*.bak", "tmp"}));
 }
 
+// ---- Paths listed ----
+
+// name with its ASCII letters upper-case, when ignoreCase.
+std::string Upper(std::string name, bool ignoreCase) {
+  for (char& c : name)
+    if (ignoreCase && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name;
+}
+
+TEST(ListedPaths, AgreesWithASetOfPaths) {
+  std::mt19937 random(77);
+  for (bool ignoreCase : {false, true}) {
+    ListedPaths listed(ignoreCase);
+    std::set<std::string> model;
+    for (int i = 0; i < 20000; ++i) {  // past several growths of the table
+      std::string path = "/d" + std::to_string(random() % 50) + "/";
+      for (int k = static_cast<int>(random() % 4); k >= 0; --k) path += "aBé"[random() % 3];
+      path += std::to_string(random() % 100);
+      ASSERT_EQ(listed.Add(path), model.insert(Upper(path, ignoreCase)).second) << path << " " << ignoreCase;
+    }
+  }
+}
+
 // ---- The walk against a model ----
 
 enum class Kind { File, Folder, LinkUp, FileLink };
@@ -124,7 +147,7 @@ class TreeMaker {
       const bool isFile = i < files;
       std::string name = isFile ? Pick(kStems) + Pick(kExtensions) : Pick(kFolderNames);
       if (random_() % 8 == 0) name = "." + name;
-      if (!taken.insert(FoldedName(name, true)).second) continue;
+      if (!taken.insert(Upper(name, true)).second) continue;
       Node child = isFile ? Node{name, Kind::File, {}} : Make(depth - 1);
       child.name = name;
       folder.children.push_back(std::move(child));
@@ -170,7 +193,7 @@ class FolderWalkTest : public ScratchFolderTest {
     std::vector<const Node*> sorted;
     for (const Node& child : node.children) sorted.push_back(&child);
     std::sort(sorted.begin(), sorted.end(), [&](const Node* a, const Node* b) {
-      const std::string fa = FoldedName(a->name, options.ignoreCase), fb = FoldedName(b->name, options.ignoreCase);
+      const std::string fa = Upper(a->name, options.ignoreCase), fb = Upper(b->name, options.ignoreCase);
       return fa != fb ? fa < fb : a->name < b->name;
     });
     auto any = [&](const std::vector<std::string>& masks, const std::string& name) {

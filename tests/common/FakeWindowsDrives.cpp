@@ -126,12 +126,37 @@ int FakeWindowsDrives::Walk(const std::vector<std::string>& components, bool exa
 
 void FakeWindowsDrives::Add(const std::string& path, const std::string& shortAlias) {
   std::vector<std::string> components = SplitPath(path, encoding_);
-  if (Child(-1, components[0], true) < 0) entries_.push_back({-1, components[0], ""});
+  if (Child(-1, components[0], true) < 0) entries_.push_back({-1, components[0], "", fileio::EntryKind::Folder});
   const std::string name = components.back();
   components.pop_back();
   const int parent = components.size() == 1 ? Child(-1, components[0], true) : Walk(components, true);
   if (parent < 0) throw std::logic_error("fake Windows drives: missing folder for " + path);
+  if (entries_[parent].kind == fileio::EntryKind::File) entries_[parent].kind = fileio::EntryKind::Folder;
   entries_.push_back({parent, name, shortAlias});
+}
+
+void FakeWindowsDrives::AddListed(const std::string& path, fileio::EntryKind kind, bool hidden, bool system) {
+  Add(path);
+  Entry& entry = entries_.back();
+  entry.kind = kind;
+  entry.hidden = hidden;
+  entry.system = system;
+}
+
+bool FakeWindowsDrives::ListFolder(const char* path, std::vector<fileio::FolderEntry>& entries) {
+  entries.clear();
+  std::vector<std::string> components = SplitPath(path, encoding_);
+  if (components.size() == 2 && components[1].empty()) components.pop_back();  // X:\ is the root
+  TrimLast(components);
+  const int folder = Walk(ResolveDots(components), false);
+  if (folder < 0 || entries_[folder].kind != fileio::EntryKind::Folder) {
+    listError_ = 3;  // ERROR_PATH_NOT_FOUND
+    return false;
+  }
+  listError_ = 0;
+  for (const Entry& e : entries_)
+    if (e.parent == folder) entries.push_back({e.name, e.kind, e.hidden, e.system});
+  return true;
 }
 
 int FakeWindowsDrives::Resolve(const std::string& path) const {

@@ -1,8 +1,10 @@
-// Windows drives in memory for the long-name look-ups: a tree of folders and
-// files that answers the expansion's two questions (FindFirstName,
-// MakeAbsolute) the way Windows does, so that long path name expansion is
-// tested without Windows. Every other call goes to the running system's
-// files (ForwardingFileSystem).
+// Windows drives in memory for the folder questions: a tree of folders and
+// files that answers the long-name expansion's two questions (FindFirstName,
+// MakeAbsolute) the way Windows does, and lists a folder's entries with
+// their kinds and hidden and system attributes (ListFolder), so that long
+// path name expansion and the folder walk are tested with Windows' rules
+// without Windows. Every other call goes to the running system's files
+// (ForwardingFileSystem).
 //
 // Paths are read as code page 932 (lead bytes 0x81..0x9F and 0xE0..0xFC take
 // the next byte; half-width katakana 0xA1..0xDF are characters of their own),
@@ -38,6 +40,16 @@ class FakeWindowsDrives : public ForwardingFileSystem {
   // drive is made on first use), found also by shortAlias when given.
   void Add(const std::string& path, const std::string& shortAlias = "");
 
+  // Adds the entry at path as ListFolder shows it. Add makes a file, which
+  // becomes a folder once an entry is added beneath it; a link added here
+  // stays a link with entries beneath it (a junction's target).
+  void AddListed(const std::string& path, fileio::EntryKind kind, bool hidden = false, bool system = false);
+
+  // The entries of the folder an absolute path names, in the order added.
+  // Fails (ERROR_PATH_NOT_FOUND) when it names nothing, or no folder.
+  bool ListFolder(const char* path, std::vector<fileio::FolderEntry>& entries) override;
+  int LastError() const override { return listError_ ? listError_ : Target().LastError(); }
+
   // The entry that an absolute path names when the system opens it (a drive
   // root included), or -1 when it names nothing. Wildcards name nothing.
   int Resolve(const std::string& path) const;
@@ -58,6 +70,9 @@ class FakeWindowsDrives : public ForwardingFileSystem {
     int parent;  // -1 for a drive root
     std::string name;
     std::string alias;
+    fileio::EntryKind kind = fileio::EntryKind::File;
+    bool hidden = false;
+    bool system = false;
   };
 
   // The entry named name in folder (exact match when exact, else as the
@@ -69,6 +84,7 @@ class FakeWindowsDrives : public ForwardingFileSystem {
   std::string currentFolder_;
   PathEncoding encoding_;
   std::vector<Entry> entries_;
+  int listError_ = 0;
 };
 
 // The components of a path cut at its separators (backslash or forward slash)

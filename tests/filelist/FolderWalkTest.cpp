@@ -17,6 +17,7 @@
 #endif
 
 #include "filelist/FolderWalk.h"
+#include "tests/common/FakeWindowsDrives.h"
 #include "tests/common/Reference.h"
 #include "tests/common/ScratchFolderTest.h"
 
@@ -404,6 +405,55 @@ TEST_F(FolderWalkTest, ListFolderTellsKindsAndHiddenEntries) {
   EXPECT_FALSE(entries[2].hidden);
   EXPECT_FALSE(files_.ListFolder((dir_ / "file.txt").u8string().c_str(), entries));
   EXPECT_TRUE(entries.empty());
+}
+
+// Windows' rules over drives in memory: the system attribute hides as the
+// hidden one does, a junction is never walked into, a device is no file,
+// and names order without regard to case.
+TEST(FolderWalkOnWindowsDrives, AttributesJunctionsAndOrder) {
+  using fileio::EntryKind;
+  FakeWindowsDrives drives("C:\\", fileio::PathEncoding::Utf8);
+  drives.Add("C:\\top");
+  drives.AddListed("C:\\top\\b.TXT", EntryKind::File);
+  drives.AddListed("C:\\top\\Sub", EntryKind::Folder);
+  drives.AddListed("C:\\top\\Sub\\x.txt", EntryKind::File);
+  drives.AddListed("C:\\top\\A.txt", EntryKind::File);
+  drives.AddListed("C:\\top\\sys.txt", EntryKind::File, false, true);
+  drives.AddListed("C:\\top\\hid.txt", EntryKind::File, true, false);
+  drives.AddListed("C:\\top\\Junction", EntryKind::FolderLink);
+  drives.AddListed("C:\\top\\Junction\\j.txt", EntryKind::File);
+  drives.AddListed("C:\\top\\SysFolder", EntryKind::Folder, false, true);
+  drives.AddListed("C:\\top\\SysFolder\\s.txt", EntryKind::File);
+  drives.AddListed("C:\\top\\con.txt", EntryKind::Other);
+  const std::string top = "C:\\top";
+  auto in = [&](const std::string& relative) {
+    std::string path = top + kSep + relative;
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(top.size()), path.end(), '|', kSep[0]);
+    return path;
+  };
+  FolderWalkOptions options;
+  options.includeMasks = {"*.txt"};
+  options.subfolders = true;
+  options.ignoreCase = true;
+  NoStop sink;
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "hidden too" : "no hidden");
+    options.hidden = hidden;
+    ListedPaths listed(true);
+    std::vector<std::string> found;
+    const FolderWalkResult result = WalkFolder(drives, top, options, listed, found, sink);
+    std::vector<std::string> expected = hidden ? std::vector<std::string>{in("A.txt"), in("b.TXT"), in("hid.txt"),
+                                                                          in("sys.txt"), in("Sub|x.txt"), in("SysFolder|s.txt")}
+                                               : std::vector<std::string>{in("A.txt"), in("b.TXT"), in("Sub|x.txt")};
+    EXPECT_EQ(found, expected);
+    EXPECT_TRUE(result.unreadable.empty());
+  }
+  // A folder the drives do not hold is named with the reason.
+  ListedPaths listed(true);
+  std::vector<std::string> found;
+  const FolderWalkResult result = WalkFolder(drives, "C:\\nowhere", options, listed, found, sink);
+  ASSERT_EQ(result.unreadable.size(), 1u);
+  EXPECT_EQ(result.unreadable[0].systemError, 3);
 }
 
 }  // namespace

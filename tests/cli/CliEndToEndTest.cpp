@@ -103,6 +103,26 @@ TEST_F(CliEndToEnd, WildcardsAndFoldersMakeTheList) {
   EXPECT_EQ(Bytes(d), "y\r\n");
 }
 
+// A --files-from list read by the tool: on Windows a line in UTF-8, or in
+// code page 932 (as cmd's dir /b writes it on a Japanese system), names its
+// file; on POSIX the bytes are the name.
+TEST_F(CliEndToEnd, FilesFromListNamesEachFile) {
+  const std::string hyou = PutUtf8Name("\xE8\xA1\xA8.txt", "a\r\n");     // 表.txt
+  const std::string kana = PutUtf8Name("\xE3\x82\xBD.txt", "a\r\n");     // ソ.txt
+  std::string list = hyou + "\r\n";
+#ifdef _WIN32
+  list += dir_.u8string() + "\\\x83\x5C.txt\r\n";  // ソ.txt in code page 932
+  (void)kana;
+#else
+  list += kana + "\n";
+#endif
+  const std::string listPath = Put("list.txt", list);
+  const ToolResult r = Tool({"--files-from=" + listPath, "a", "z"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(BytesOfUtf8Name("\xE8\xA1\xA8.txt"), "z\r\n");
+  EXPECT_EQ(BytesOfUtf8Name("\xE3\x82\xBD.txt"), "z\r\n");
+}
+
 TEST_F(CliEndToEnd, DryRunLeavesEveryByte) {
   const std::vector<std::string> contents = {"xa\nay", "a\r\x1A" "a", "lone\rcr\r\n", ""};
   std::vector<std::string> args = {"-n", "a", "bb"};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <utility>
 
 namespace {
@@ -102,9 +103,13 @@ FolderWalkResult WalkFolder(fileio::FileSystem& files, const std::string& folder
   std::vector<std::string> pending{folder};
   std::vector<fileio::FolderEntry> entries;
   const bool ignoreCase = options.ignoreCase;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> walked;  // identities of the folders listed
   while (!pending.empty()) {
     const std::string at = std::move(pending.back());
     pending.pop_back();
+    std::uint64_t volume = 0, index = 0;
+    if (options.subfolders && files.FolderIdentity(at.c_str(), volume, index) && !walked.insert({volume, index}).second)
+      continue;  // met before through a link the system showed as a folder
     if (!files.ListFolder(at.c_str(), entries)) {
       result.unreadable.push_back({at, files.LastError()});
     } else {

@@ -7,6 +7,8 @@
 //   subfolder walked whole before the next one (depth first).
 // - Never walked into: symbolic links and junctions to folders (so a link
 //   back up the tree makes no loop). A link to a file is taken as a file.
+//   Where the system shows a link as a folder (a unix link under Wine), a
+//   folder met a second time (FileSystem::FolderIdentity) is passed by.
 // - Hidden and system files and folders (on POSIX, a name starting with a
 //   dot) are left out unless asked for. The folder given is walked even
 //   when it is hidden itself.

@@ -45,6 +45,9 @@ class DryRunFiles : public fileio::FileSystem {
   bool ListFolder(const char* path, std::vector<fileio::FolderEntry>& entries) override {
     return files_.ListFolder(path, entries);
   }
+  bool FolderIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
+    return files_.FolderIdentity(path, volume, index);
+  }
   fileio::PathEncoding LookUpEncoding() const override { return files_.LookUpEncoding(); }
   bool FindFirstName(const std::string& path, std::string& name) override {
     return files_.FindFirstName(path, name);

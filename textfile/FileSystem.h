@@ -128,6 +128,14 @@ class FileSystem {
   // refused): LastError says why.
   virtual bool ListFolder(const char* path, std::vector<FolderEntry>& entries) = 0;
 
+  // Which folder path reaches, links followed: the same two numbers for
+  // every path to one folder (device and inode; volume serial and file
+  // index), so that a walk meets no folder twice where links show as
+  // folders (unix links under Wine). False when the system cannot tell.
+  virtual bool FolderIdentity(const char* /*path*/, std::uint64_t& /*volume*/, std::uint64_t& /*index*/) {
+    return false;
+  }
+
   // The long-name look-ups (filelist/LongPathName.h). The form of the paths
   // asked about and of the names found.
   virtual PathEncoding LookUpEncoding() const = 0;

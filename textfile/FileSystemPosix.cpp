@@ -150,6 +150,14 @@ class PosixFileSystem final : public FileSystem {
     return true;
   }
 
+  bool FolderIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
+    struct stat st;
+    if (::stat(path, &st) != 0) return false;
+    volume = static_cast<std::uint64_t>(st.st_dev);
+    index = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+  }
+
   // Paths here have no drive and no short names: there is nothing to find
   // and nothing to expand, so every path stays as given.
   PathEncoding LookUpEncoding() const override { return PathEncoding::Utf8; }

@@ -156,6 +156,21 @@ class Win32FileSystem final : public FileSystem {
     return true;
   }
 
+  // A folder opens only with FILE_FLAG_BACKUP_SEMANTICS; no access asked,
+  // so a folder that cannot be read still tells who it is.
+  bool FolderIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
+    const HANDLE h = CreateFileW(SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!known) return false;
+    volume = info.dwVolumeSerialNumber;
+    index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+  }
+
   PathEncoding LookUpEncoding() const override { return PathEncoding::Utf8; }
 
   // One search, closed at once; only its first entry counts. cFileName is

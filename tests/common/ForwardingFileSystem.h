@@ -38,6 +38,9 @@ class ForwardingFileSystem : public fileio::FileSystem {
   bool ListFolder(const char* path, std::vector<fileio::FolderEntry>& entries) override {
     return target_.ListFolder(path, entries);
   }
+  bool FolderIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
+    return target_.FolderIdentity(path, volume, index);
+  }
   fileio::PathEncoding LookUpEncoding() const override { return target_.LookUpEncoding(); }
   bool FindFirstName(const std::string& path, std::string& name) override {
     return target_.FindFirstName(path, name);

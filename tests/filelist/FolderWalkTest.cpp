@@ -407,6 +407,36 @@ TEST_F(FolderWalkTest, ListFolderTellsKindsAndHiddenEntries) {
   EXPECT_TRUE(entries.empty());
 }
 
+// The system's files as Wine shows a unix link to a folder: as a folder.
+class LinksShownAsFolders : public ForwardingFileSystem {
+ public:
+  bool ListFolder(const char* path, std::vector<fileio::FolderEntry>& entries) override {
+    const bool listed = ForwardingFileSystem::ListFolder(path, entries);
+    for (fileio::FolderEntry& entry : entries)
+      if (entry.kind == fileio::EntryKind::FolderLink) entry.kind = fileio::EntryKind::Folder;
+    return listed;
+  }
+};
+
+TEST_F(FolderWalkTest, LinkShownAsAFolderIsNotWalkedTwice) {
+  std::filesystem::create_directories(dir_ / "a" / "b");
+  Put("a/b/f.txt", "x");
+  std::error_code error;
+  std::filesystem::create_directory_symlink(dir_, dir_ / "a" / "b" / "up", error);
+  if (error) GTEST_SKIP() << "this system makes no links";
+  LinksShownAsFolders files;
+  FolderWalkOptions options;
+  options.subfolders = true;
+  ListedPaths listed;
+  std::vector<std::string> found;
+  NoStop sink;
+  const std::string top = dir_.u8string();
+  const FolderWalkResult result = WalkFolder(files, top, options, listed, found, sink);
+  EXPECT_EQ(found, std::vector<std::string>{top + kSep + "a" + kSep + "b" + kSep + "f.txt"});
+  EXPECT_EQ(result.foldersListed, 3u);
+  EXPECT_TRUE(result.unreadable.empty());
+}
+
 // Windows' rules over drives in memory: the system attribute hides as the
 // hidden one does, a junction is never walked into, a device is no file,
 // and names order without regard to case.

@@ -10,8 +10,13 @@
 // the disk at its close).
 //
 // Usage: Floor [--truncate] FILE...
+//        Floor [--truncate] --files-from LIST   (one path a line: lists longer
+//        than a command line, such as the 100,000 files of the tree mode)
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -66,9 +71,16 @@ bool Rewrite(const char* path, bool truncate) {
 int main(int argc, char** argv) {
   int failed = 0;
   const bool truncate = argc > 1 && std::strcmp(argv[1], "--truncate") == 0;
-  for (int i = truncate ? 2 : 1; i < argc; ++i) {
-    if (!Rewrite(argv[i], truncate)) {
-      std::fprintf(stderr, "Floor: %s: failed\n", argv[i]);
+  std::vector<std::string> paths(argv + (truncate ? 2 : 1), argv + argc);
+  if (paths.size() == 2 && paths[0] == "--files-from") {
+    std::ifstream list(paths[1]);
+    paths.clear();
+    for (std::string line; std::getline(list, line);)
+      if (!line.empty()) paths.push_back(line);
+  }
+  for (const std::string& path : paths) {
+    if (!Rewrite(path.c_str(), truncate)) {
+      std::fprintf(stderr, "Floor: %s: failed\n", path.c_str());
       failed = 1;
     }
   }

@@ -15,7 +15,8 @@
 # Usage: bench/run.sh [RUNS] [MODE...]   (default 5 runs; every mode)
 # Modes: native (the above, on a tmpfs), disk (the 5000 files and the 200 MB
 # file on this machine's own disk: the floor, the truncating floor, solmina
-# and sed), windows (solmina-cli.exe against a Win32 floor under Wine) and
+# and sed), tree (100,000 files of 1 KB in 1,000 folders: the walk against
+# find, solmina-cli -r against the floor; bench/tree.sh), windows (solmina-cli.exe against a Win32 floor under Wine) and
 # window (the window's run against solmina-cli.exe under Wine): see
 # bench/windows.sh.
 # Environment:
@@ -30,10 +31,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=5
 if [[ ${1:-} =~ ^[0-9]+$ ]]; then RUNS=$1; shift; fi
-MODES=" ${*:-native disk windows window} "
+MODES=" ${*:-native disk tree windows window} "
 wants() { [[ $MODES == *" $1 "* ]]; }
 for mode in $MODES; do
-  case $mode in native | disk | windows | window) ;; *) echo "bench: unknown mode $mode" >&2; exit 2 ;; esac
+  case $mode in native | disk | tree | windows | window) ;; *) echo "bench: unknown mode $mode" >&2; exit 2 ;; esac
 done
 BUILD=${BENCH_BUILD:-build/bench}
 WORK=${BENCH_WORK:-}
@@ -68,13 +69,13 @@ echo "Building solmina-cli and the helpers in $BUILD (Release)..."
 mkdir -p "$(dirname "$BUILD")"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DSOLMINA_TESTS=OFF >"$BUILD.configure.log" 2>&1 \
   || { cat "$BUILD.configure.log"; exit 1; }
-cmake --build "$BUILD" -j 2 --target solmina-cli bench-floor bench-generate bench-count bench-search bench-pairs \
+cmake --build "$BUILD" -j 2 --target solmina-cli bench-floor bench-generate bench-count bench-search bench-pairs bench-tree \
   >"$BUILD.build.log" 2>&1 || { tail -n 40 "$BUILD.build.log"; exit 1; }
 CLI=$BUILD/cli/solmina-cli
 
 # --- data, made again only when the generator changed -------------------------
 stamp=$(sha1sum bench/GenerateData.cpp | cut -d' ' -f1)
-if [ ! -f "$DATA/stamp" ] || [ "$(head -n 1 "$DATA/stamp")" != "$stamp" ]; then
+if [ "$MODES" != " tree " ] && { [ ! -f "$DATA/stamp" ] || [ "$(head -n 1 "$DATA/stamp")" != "$stamp" ]; }; then
   echo "Generating the data in $DATA (about 400 MB)..."
   rm -rf "$DATA"
   mkdir -p "$DATA/files" "$DATA/small"
@@ -303,5 +304,9 @@ if wants native; then
   pairs_memory_row
   say ""
   "$BUILD/bench/bench-search" | tee -a "$report"
+fi
+if wants tree; then
+  source bench/tree.sh
+  tree_rows
 fi
 if wants windows || wants window; then source bench/windows.sh; else echo "Results also in $report"; fi

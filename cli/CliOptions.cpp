@@ -1,4 +1,4 @@
-// Option parsing by hand: seven flags and two options with a value do not
+// Option parsing by hand: ten flags and five options with a value do not
 // need a library.
 #include "cli/CliOptions.h"
 
@@ -28,6 +28,8 @@ bool TakeShortOption(char letter, CommandLine& line) {
     case 'q': line.quiet = true; return true;
     case 'v': line.verbose = true; return true;
     case 'h': line.help = true; return true;
+    case 'r': line.fileList.recursive = true; return true;
+    case '0': line.fileList.nulSeparated = true; return true;
     default: return false;
   }
 }
@@ -54,6 +56,32 @@ bool TakeSuffix(const std::string& inline_, bool hasInline, const std::vector<st
 
 constexpr const char kNeedsSuffix[] = "needs a SUFFIX that is not empty";
 
+// Takes arg (at args[i]) when it is an option of the file list: true with
+// error empty when taken (i moved past a value given apart), true with
+// error set when it is one but its value is missing, false when it is none.
+bool TakeFileListOption(const std::vector<std::string>& args, std::size_t& i, FileListOptions& options,
+                        std::string& error) {
+  const std::string& arg = args[i];
+  if (arg == "--recursive") return options.recursive = true;
+  if (arg == "--hidden") return options.hidden = true;
+  if (arg == "--null") return options.nulSeparated = true;
+  for (const char* name : {"--include", "--exclude", "--files-from"}) {
+    const std::string option = name;
+    if (arg != option && arg.rfind(option + "=", 0) != 0) continue;
+    const bool hasInline = arg.size() > option.size();
+    std::string value;
+    if (!TakeSuffix(arg.substr(hasInline ? option.size() + 1 : option.size()), hasInline, args, i, value)) {
+      error = "option '" + option + "' needs " + (option == "--files-from" ? "a FILE" : "MASKS");
+      return true;
+    }
+    if (option == "--include") options.include.push_back(value);
+    else if (option == "--exclude") options.exclude.push_back(value);
+    else options.filesFrom = value;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -68,6 +96,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (arg.size() < 2 || arg[0] != '-') {  // an operand, wherever it stands
       operands.push_back(arg);
+      continue;
+    }
+    std::string fileListError;
+    if (TakeFileListOption(args, i, line.fileList, fileListError)) {
+      if (!fileListError.empty()) return Failure(fileListError);
       continue;
     }
     if (arg[1] == '-') {
@@ -101,15 +134,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     parsed.ok = true;
     return parsed;
   }
+  const bool listed = !line.fileList.filesFrom.empty();  // files may all come from the list
   if (!line.pairsFile.empty()) {
-    if (operands.empty()) return Failure("missing FILE");
+    if (operands.empty() && !listed) return Failure("missing FILE");
     line.files = std::move(operands);
     parsed.ok = true;
     return parsed;
   }
   if (operands.size() == 0) return Failure("missing SEARCH, REPLACEMENT and FILE");
   if (operands.size() == 1) return Failure("missing REPLACEMENT and FILE");
-  if (operands.size() == 2) return Failure("missing FILE");
+  if (operands.size() == 2 && !listed) return Failure("missing FILE");
   line.search = std::move(operands[0]);
   line.replacement = std::move(operands[1]);
   line.files.assign(std::make_move_iterator(operands.begin() + 2),
@@ -149,6 +183,17 @@ std::string UsageText() {
          "                    REPLACEMENT\n"
          "  -v, --verbose     with --pairs, the summary counts the replacements of\n"
          "                    each pair\n"
+         "  -r, --recursive   a FILE that is a folder is searched for files, its\n"
+         "                    subfolders too (without it a folder fails as a file)\n"
+         "      --include=MASKS  the folders' files to take, e.g. '*.txt;*.csv'\n"
+         "                    (* any characters, ? one; default *.txt); repeatable\n"
+         "      --exclude=MASKS  names to leave out, files and folders; a mask that\n"
+         "                    ends in / names folders only ('old/;*.bak'); repeatable\n"
+         "      --hidden      take hidden files and folders too (names starting with\n"
+         "                    a dot; on Windows also the hidden and system ones)\n"
+         "      --files-from=FILE  the FILEs one a line in FILE (- is standard\n"
+         "                    input), after those named on the command line\n"
+         "  -0, --null        the --files-from list is NUL-separated\n"
          "  -h, --help        show this help\n"
          "      --version     show the version\n"
          "\n"

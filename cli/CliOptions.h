@@ -6,6 +6,16 @@
 #include <string>
 #include <vector>
 
+// The options that make the list of files (cli/CliFileArguments.h).
+struct FileListOptions {
+  bool recursive = false;  // -r, --recursive: a FILE that is a folder is walked
+  std::vector<std::string> include;  // --include=MASKS, each as typed
+  std::vector<std::string> exclude;  // --exclude=MASKS, each as typed
+  bool hidden = false;     // --hidden: hidden and system files and folders too
+  std::string filesFrom;   // --files-from=FILE: "-" is standard input
+  bool nulSeparated = false;  // -0, --null: the list's paths end in NUL, not a line end
+};
+
 struct CommandLine {
   bool dryRun = false;     // -n, --dry-run
   bool diff = false;       // --diff: a dry run that prints a unified diff per changed file
@@ -19,6 +29,7 @@ struct CommandLine {
   std::string search;      // as typed: escapes are decoded by the run
   std::string replacement;
   std::vector<std::string> files;
+  FileListOptions fileList;  // folders and lists of files
 };
 
 struct ParsedCommandLine {
@@ -35,7 +46,10 @@ struct ParsedCommandLine {
 // "-nb.bak") or is the next one ("-b .bak"), and follows --backup after '='
 // or as the next argument, as getopt takes them; it must not be empty; the
 // list file of --pairs is given the same ways. With --pairs every operand
-// is a FILE. With -h or --version nothing else is required.
+// is a FILE. With -h or --version nothing else is required. With
+// --files-from the FILE operands may be left out. --include, --exclude and
+// --files-from take their value like --pairs; --include and --exclude may
+// be repeated.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The usage text printed by --help (ends with a line break).

@@ -2,6 +2,7 @@
 // is opened, so a refusal touches nothing.
 #include "cli/CliRun.h"
 
+#include <iostream>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "replace/ChangedLines.h"
 #include "textfile/FileRead.h"
 #include "replace/PairListFile.h"
+#include "cli/CliFileArguments.h"
 #include "cli/CliReport.h"
 #include "cli/CliOptions.h"
 #include "replace/ReplaceRun.h"
@@ -151,7 +153,7 @@ bool ReadPairList(const std::string& path, const std::string& shown, std::vector
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           bool errIsTerminal, const std::function<bool()>& stopRequested) {
+           bool errIsTerminal, const std::function<bool()>& stopRequested, std::istream* in) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.ok) {
     err << "solmina-cli: " << parsed.error << "\n"
@@ -179,6 +181,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     converted = Convert(PathArgument(line.backupSuffix), "SUFFIX", backupSuffix, err);
   for (std::size_t i = 0; converted && i < paths.size(); ++i)
     converted = Convert(PathArgument(line.files[i]), "FILE " + std::to_string(i + 1), paths[i], err);
+  std::string filesFromPath = line.fileList.filesFrom;
+  if (converted && !filesFromPath.empty() && filesFromPath != "-")
+    converted = Convert(PathArgument(line.fileList.filesFrom), "FILE of --files-from", filesFromPath, err);
   if (!converted) return kExitUsage;
   // The text form holds no CR, so such a search could never match: most
   // likely it was read from a line of a CR LF file, its CR included.
@@ -190,11 +195,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   std::vector<ReplacePair> pairs;
   if (list && !ReadPairList(pairsPath, line.pairsFile, pairs, err)) return kExitUsage;
 
-  const PathList files(std::move(paths));
+  fileio::FileSystem& fileSystem = fileio::SystemFileSystem();
+  GatheredFiles gathered = GatherFiles(line.fileList, filesFromPath, std::move(paths), fileSystem,
+                                       in ? *in : std::cin, err, stopRequested);
+  if (gathered.stopped) return kExitFileFailed;
+  if (!gathered.ok) return kExitUsage;
+  const PathList files(std::move(gathered.paths));
   const bool showProgress = errIsTerminal && !line.quiet && files.Count() >= kManyFiles;
   const int progressTotal = showProgress ? files.Count() : 0;
   const Replacer replacer = list ? Replacer(std::move(pairs)) : Replacer::FromTyped(search, replacement);
-  fileio::FileSystem& fileSystem = fileio::SystemFileSystem();
   ConsoleSink sink(out, err, line, progressTotal, line.diff ? &replacer : nullptr, fileSystem,
                    stopRequested);
   RunOptions options(fileSystem);
@@ -211,5 +220,5 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return terminal.Convert(bytes.data(), bytes.size());
     }) << std::flush;
   }
-  return totals.filesFailed > 0 ? kExitFileFailed : kExitDone;
+  return totals.filesFailed > 0 || gathered.incomplete ? kExitFileFailed : kExitDone;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <istream>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@ constexpr int kExitUsage = 2;     // bad usage or unconvertible text: no file to
 // not quiet) a progress line on err is rewritten in place. stopRequested,
 // when given, is asked after each file: true ends the run there, as Esc
 // ends the window's (the summary counts the files not processed). Returns
-// the exit status.
+// the exit status. in: standard input, for --files-from=- (null: std::cin).
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           bool errIsTerminal, const std::function<bool()>& stopRequested = nullptr);
+           bool errIsTerminal, const std::function<bool()>& stopRequested = nullptr,
+           std::istream* in = nullptr);

@@ -90,6 +90,7 @@ int RunAndFinish(const std::vector<std::string>& args, bool errIsTerminal, std::
 
 #ifdef _WIN32
 #include <windows.h>
+#include <fcntl.h>
 #include <io.h>
 
 #include "cli/ConsoleWriter.h"
@@ -102,6 +103,7 @@ int RunAndFinish(const std::vector<std::string>& args, bool errIsTerminal, std::
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(fileio::PathFromWide(argv[i]));
+  _setmode(_fileno(stdin), _O_BINARY);  // a --files-from=- list as its bytes: NULs, CR LF, 0x1A
   ConsoleWriter outWriter(stdout, STD_OUTPUT_HANDLE), errWriter(stderr, STD_ERROR_HANDLE);
   return RunAndFinish(args, _isatty(_fileno(stderr)) != 0, outWriter, errWriter);
 }

@@ -37,6 +37,13 @@ Conversion Utf8ToShiftJis(const std::string& utf8);
 // (UTF-8, textfile/PathText.h) unchanged, refused only when it is not one.
 Conversion PathArgument(const std::string& argument);
 
+// A path read from a --files-from list as the path to hand to the file
+// functions: on POSIX the bytes unchanged, as names on the command line;
+// on Windows the path form when it is valid UTF-8, else read as code page
+// 932 (what cmd's dir /b writes on a Japanese system), refused when it is
+// neither.
+Conversion ListedPath(const std::string& line);
+
 #ifndef _WIN32
 // POSIX: takes the locale from the environment (setlocale(LC_ALL, "")).
 // Only its character set (LC_CTYPE) matters to the conversion, so other

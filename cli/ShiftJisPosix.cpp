@@ -189,6 +189,8 @@ Conversion PathArgument(const std::string& argument) {
   return result;
 }
 
+Conversion ListedPath(const std::string& line) { return PathArgument(line); }
+
 struct TerminalText::Target {
   explicit Target(const char* to) : converter(to, kShiftJis) {}
   Converter converter;

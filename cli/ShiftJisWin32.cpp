@@ -62,6 +62,23 @@ Conversion PathArgument(const std::string& argument) {
   return result;
 }
 
+Conversion ListedPath(const std::string& line) {
+  Conversion result = PathArgument(line);
+  if (result.ok) return result;
+  const int n = MultiByteToWideChar(kShiftJis, MB_ERR_INVALID_CHARS, line.data(), static_cast<int>(line.size()),
+                                    nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+  if (n <= 0 || MultiByteToWideChar(kShiftJis, MB_ERR_INVALID_CHARS, line.data(), static_cast<int>(line.size()),
+                                    &wide[0], n) != n) {
+    result.problem = "is neither UTF-8 nor Shift-JIS";
+    return result;
+  }
+  result.ok = true;
+  result.problem.clear();
+  result.bytes = fileio::PathFromWide(wide);
+  return result;
+}
+
 // The arguments are UTF-8 here already.
 Conversion Utf8ToShiftJis(const std::string& utf8) { return ArgumentToShiftJis(utf8); }
 

@@ -1,4 +1,4 @@
-// Long path name expansion over a DirectoryLookup. The path is first checked
+// Long path name expansion over the file system's look-ups. The path is first checked
 // to have a form whose prefixes the look-ups resolve to the very folders that
 // the whole path goes through; only such paths are looked up. Everything is
 // built in local strings and copied to the caller's buffer at the end.
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/CharacterRule.h"
+#include "textfile/FileSystem.h"
 #include "textfile/PathText.h"
 #include "engine/TextEngine.h"
 
@@ -46,15 +47,15 @@ bool ReadsAsUtf8(const std::string& path) {
 
 // Whether path is written in the look-up's form, in a way the system reads
 // as the separator search does.
-bool ReadsAs(PathEncoding encoding, const std::string& path) {
-  return encoding == PathEncoding::Utf8 ? ReadsAsUtf8(path) : ReadsAsCodePage932(path);
+bool ReadsAs(fileio::PathEncoding encoding, const std::string& path) {
+  return encoding == fileio::PathEncoding::Utf8 ? ReadsAsUtf8(path) : ReadsAsCodePage932(path);
 }
 
 // The longest path the expansion takes and gives: code page 932 paths keep
 // the 259 bytes of the fixed buffers; UTF-8 ones are looked up in a form
 // of any length.
-std::size_t MaxPathText(PathEncoding encoding) {
-  return encoding == PathEncoding::Utf8 ? std::string::npos : kMaxPathText;
+std::size_t MaxPathText(fileio::PathEncoding encoding) {
+  return encoding == fileio::PathEncoding::Utf8 ? std::string::npos : kMaxPathText;
 }
 
 // A drive prefix is an ASCII character followed by a colon (C:).
@@ -66,9 +67,9 @@ bool IsNetworkPath(const std::string& path) { return path.compare(0, 2, "\\\\") 
 
 // Offsets of the separators of path: for code page 932, DbcsStrStr from the
 // start, then from the byte after each hit; in UTF-8 every 0x5C byte.
-std::vector<std::size_t> FindSeparators(const std::string& path, PathEncoding encoding) {
+std::vector<std::size_t> FindSeparators(const std::string& path, fileio::PathEncoding encoding) {
   std::vector<std::size_t> offsets;
-  if (encoding == PathEncoding::Utf8) {
+  if (encoding == fileio::PathEncoding::Utf8) {
     for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1))
       offsets.push_back(at);
     return offsets;
@@ -95,7 +96,7 @@ bool IsPlainFolderName(const std::string& name) {
 // True when path has the form X:\folder\...\name (see the header for what is
 // refused and why), given its separators.
 bool IsExpandable(const std::string& path, const std::vector<std::size_t>& separators,
-                  PathEncoding encoding) {
+                  fileio::PathEncoding encoding) {
   if (path.size() > MaxPathText(encoding) || !ReadsAs(encoding, path) || !HasDrivePrefix(path) ||
       separators.empty() || separators.front() != 2)
     return false;
@@ -112,19 +113,19 @@ bool IsExpandable(const std::string& path, const std::vector<std::size_t>& separ
 // the whole path. False at the first look-up that finds nothing or only the
 // folder's own . or .. (a wildcard such as * matches those first), or when
 // the result would be longer than the encoding allows.
-bool RebuildFromStoredNames(const std::string& given, const DirectoryLookup& lookup,
+bool RebuildFromStoredNames(const std::string& given, fileio::FileSystem& files,
                             std::string& rebuilt) {
-  const PathEncoding encoding = lookup.Encoding();
+  const fileio::PathEncoding encoding = files.LookUpEncoding();
   const std::vector<std::size_t> separators = FindSeparators(given, encoding);
   if (!IsExpandable(given, separators, encoding)) return false;
   std::string result = given.substr(0, 2) + '\\';
   std::string name;
   for (std::size_t k = 1; k < separators.size(); ++k) {
-    if (!lookup.FindFirstName(given.substr(0, separators[k]), name) || NamesNoEntry(name)) return false;
+    if (!files.FindFirstName(given.substr(0, separators[k]), name) || NamesNoEntry(name)) return false;
     result += name;
     result += '\\';
   }
-  if (!lookup.FindFirstName(given, name) || NamesNoEntry(name)) return false;
+  if (!files.FindFirstName(given, name) || NamesNoEntry(name)) return false;
   result += name;
   if (result.size() > MaxPathText(encoding)) return false;
   rebuilt = std::move(result);
@@ -141,42 +142,42 @@ std::size_t TextLengthInBuffer(const char* buffer) {
 
 }  // namespace
 
-int GetLongComponentName(char* buffer, const DirectoryLookup& lookup) {
+int GetLongComponentName(char* buffer, fileio::FileSystem& files) {
   if (!buffer) return 0;
   const std::size_t length = TextLengthInBuffer(buffer);
   if (length == kLongPathBufferSize) return 0;
   std::string name;
-  if (!lookup.FindFirstName(std::string(buffer, length), name) || name.size() > kMaxPathText)
+  if (!files.FindFirstName(std::string(buffer, length), name) || name.size() > kMaxPathText)
     return 0;
   std::memcpy(buffer, name.c_str(), name.size() + 1);
   return 1;
 }
 
-int ToLongPathName(char* path, const DirectoryLookup& lookup) {
+int ToLongPathName(char* path, fileio::FileSystem& files) {
   if (!path) return 0;
   const std::size_t length = TextLengthInBuffer(path);
   if (length == kLongPathBufferSize) return 0;
   std::string expanded(path, length);
-  if (!ToLongPathName(expanded, lookup) || expanded.size() > kMaxPathText) return 0;
+  if (!ToLongPathName(expanded, files) || expanded.size() > kMaxPathText) return 0;
   std::memcpy(path, expanded.c_str(), expanded.size() + 1);
   return 1;
 }
 
-int ToLongPathName(std::string& path, const DirectoryLookup& lookup) {
+int ToLongPathName(std::string& path, fileio::FileSystem& files) {
   // Checked before the system makes the path absolute, which would turn
   // forward slashes into backslashes and read a network path as a drive-less
   // one.
-  const PathEncoding encoding = lookup.Encoding();
+  const fileio::PathEncoding encoding = files.LookUpEncoding();
   if (path.empty() || path.size() > MaxPathText(encoding) || !ReadsAs(encoding, path) ||
       IsNetworkPath(path))
     return 0;
   std::string absolute;
   if (HasDrivePrefix(path))
     absolute = path;
-  else if (!lookup.MakeAbsolute(path, absolute))
+  else if (!files.MakeAbsolute(path, absolute))
     return 0;
   std::string rebuilt;
-  if (!RebuildFromStoredNames(absolute, lookup, rebuilt)) return 0;
+  if (!RebuildFromStoredNames(absolute, files, rebuilt)) return 0;
   path = std::move(rebuilt);
   return 1;
 }

@@ -2,8 +2,8 @@
 // drive shows the name the file system stores for it (its long name, in its
 // stored letter case), or leaves it exactly as it was.
 //
-// Paths are written as the look-up says (DirectoryLookup::Encoding): code
-// page 932 bytes, whose separators are backslashes found with DbcsStrStr, so
+// Paths are written as the file system's look-ups say
+// (fileio::FileSystem::LookUpEncoding): code page 932 bytes, whose separators are backslashes found with DbcsStrStr, so
 // the 0x5C second byte of a two-byte character (表, ソ) separates nothing;
 // or UTF-8 (the path form on Windows, PathText.h), in which every 0x5C byte
 // is a backslash. Each component is looked up on a prefix of the path as
@@ -42,14 +42,14 @@
 //   longer than 259 bytes (UTF-8 paths are looked up whatever their length;
 //   the fixed buffer of the char* form still holds at most 259 bytes).
 //
-// On POSIX systems the system look-up finds nothing (see DirectoryLookup.h):
+// On POSIX systems the system look-up finds nothing (textfile/FileSystem.h):
 // every path stays unchanged with result 0.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-#include "filelist/DirectoryLookup.h"
+#include "textfile/FileSystem.h"
 
 // Size of the fixed path buffers of the char* forms: 259 bytes of text and
 // the terminator.
@@ -60,15 +60,13 @@ constexpr std::size_t kLongPathBufferSize = 260;
 // buffer holds the bare stored name of the first matching entry (no folder
 // part) and the result is 1; when nothing matches, or buffer is null or holds
 // no terminator within its size, the result is 0 and buffer is untouched.
-int GetLongComponentName(char* buffer,
-                         const DirectoryLookup& lookup = SystemDirectoryLookup());
+int GetLongComponentName(char* buffer, fileio::FileSystem& files = fileio::SystemFileSystem());
 
 // Expands path in place in a writable area of kLongPathBufferSize bytes.
 // Writes only on success, and then only the result and its terminator. A null
 // path, or one without a terminator within the area, gives 0.
-int ToLongPathName(char* path, const DirectoryLookup& lookup = SystemDirectoryLookup());
+int ToLongPathName(char* path, fileio::FileSystem& files = fileio::SystemFileSystem());
 
 // The same for a path held in a string (a code page 932 path longer than 259
 // bytes stays unchanged with 0, as above; so does one holding a NUL byte).
-int ToLongPathName(std::string& path,
-                   const DirectoryLookup& lookup = SystemDirectoryLookup());
+int ToLongPathName(std::string& path, fileio::FileSystem& files = fileio::SystemFileSystem());

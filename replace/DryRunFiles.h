@@ -41,6 +41,20 @@ class DryRunFiles : public fileio::FileSystem {
   bool Remove(const char*) override { return false; }
   // Nothing is moved in a dry run.
   bool MoveOver(const char*, const char*) override { return false; }
+  // Folders and names as the other file system has them.
+  bool ListFolder(const char* path, std::vector<fileio::FolderEntry>& entries) override {
+    return files_.ListFolder(path, entries);
+  }
+  bool FolderIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
+    return files_.FolderIdentity(path, volume, index);
+  }
+  fileio::PathEncoding LookUpEncoding() const override { return files_.LookUpEncoding(); }
+  bool FindFirstName(const std::string& path, std::string& name) override {
+    return files_.FindFirstName(path, name);
+  }
+  bool MakeAbsolute(const std::string& path, std::string& absolute) override {
+    return files_.MakeAbsolute(path, absolute);
+  }
   int LastError() const override { return files_.LastError(); }
   std::size_t WriteBlockSize() const override { return files_.WriteBlockSize(); }
   std::size_t ReadBlockSize() const override { return files_.ReadBlockSize(); }

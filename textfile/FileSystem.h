@@ -7,13 +7,45 @@
 // Every write and close reports failure. Paths are in the program's path
 // form (PathText.h): UTF-8 on Windows, turned into UTF-16 for the W
 // functions; on POSIX the bytes passed to the system unchanged.
+//
+// The same seam answers the folder questions: a folder's entries (for the
+// walk of filelist/FolderWalk.h) and the stored long form of a name (for
+// filelist/LongPathName.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fileio {
+
+// What an entry of a folder is, as a walk needs to know it.
+enum class EntryKind {
+  File,        // a regular file, or a link to one
+  Folder,      // a folder of its own
+  FolderLink,  // a symbolic link or junction to a folder: never walked into
+  Other,       // a device, FIFO, socket, or a link that leads nowhere
+};
+
+// One entry of a folder, as ListFolder gives it.
+struct FolderEntry {
+  std::string name;  // the bare name, in the path form
+  EntryKind kind = EntryKind::Other;
+  bool hidden = false;  // Windows: the hidden attribute; POSIX: the name starts with a dot
+  bool system = false;  // Windows: the system attribute; never on POSIX
+};
+
+// How the paths of a long-name look-up are written, which tells the
+// expansion where their characters start and how long they may be.
+enum class PathEncoding {
+  // Code page 932 bytes, at most 259 of them: a byte of 0x80 or above may
+  // start a two-byte character whose second byte is 0x5C.
+  CodePage932,
+  // UTF-8 of any length (the path form on Windows): 0x5C is always a
+  // backslash.
+  Utf8,
+};
 
 // An open file's handle. Dropping it closes the file, unreported: a close
 // whose result matters goes through FileSystem::Close.
@@ -88,6 +120,35 @@ class FileSystem {
   // there: a file, or a link (the link itself, never what it points to).
   // False when it could not (to is a folder, another drive, refused).
   virtual bool MoveOver(const char* from, const char* to) = 0;
+
+  // The entries of the folder at path, . and .. left out, in the order the
+  // system gives them, into entries (emptied first). Links are told apart
+  // without following them, except to learn whether one leads to a folder.
+  // False when the folder cannot be listed (missing, not a folder,
+  // refused): LastError says why.
+  virtual bool ListFolder(const char* path, std::vector<FolderEntry>& entries) = 0;
+
+  // Which folder path reaches, links followed: the same two numbers for
+  // every path to one folder (device and inode; volume serial and file
+  // index), so that a walk meets no folder twice where links show as
+  // folders (unix links under Wine). False when the system cannot tell.
+  virtual bool FolderIdentity(const char* /*path*/, std::uint64_t& /*volume*/, std::uint64_t& /*index*/) {
+    return false;
+  }
+
+  // The long-name look-ups (filelist/LongPathName.h). The form of the paths
+  // asked about and of the names found.
+  virtual PathEncoding LookUpEncoding() const = 0;
+  // The stored long name of the first entry that a directory search on
+  // path returns (a wildcard in the last component matches as the system's
+  // search does). False when nothing matches; name is written only on
+  // success. POSIX has no short names: it finds nothing.
+  virtual bool FindFirstName(const std::string& path, std::string& name) = 0;
+  // path made absolute against the current folder, with . and .. resolved
+  // as the system resolves them when it opens the path. False when that
+  // fails (always on POSIX, which has no drive to expand against);
+  // absolute is written only on success.
+  virtual bool MakeAbsolute(const std::string& path, std::string& absolute) = 0;
 
   // Why the last call of this file system that failed did fail: the
   // system's code (errno on POSIX, GetLastError() on Windows), or

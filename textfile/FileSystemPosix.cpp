@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +33,21 @@ File OpenRegularFile(const char* path, int flags, std::int64_t* size) {
   }
   if (size) *size = static_cast<std::int64_t>(st.st_size);
   return file;
+}
+
+// The kind of the entry name of the open folder dir, from the type readdir
+// gave (DT_UNKNOWN on file systems that do not say: then asked of lstat). A
+// link is followed only to tell a folder from a file behind it.
+EntryKind KindOf(DIR* dir, const char* name, unsigned char type) {
+  struct stat st;
+  if (type == DT_UNKNOWN) {
+    if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::Other;
+    type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_FIFO;
+  }
+  if (type == DT_REG) return EntryKind::File;
+  if (type == DT_DIR) return EntryKind::Folder;
+  if (type != DT_LNK || ::fstatat(::dirfd(dir), name, &st, 0) != 0) return EntryKind::Other;
+  return S_ISDIR(st.st_mode) ? EntryKind::FolderLink : S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
 class PosixFileSystem final : public FileSystem {
@@ -111,6 +128,41 @@ class PosixFileSystem final : public FileSystem {
   bool MoveOver(const char* from, const char* to) override {
     return std::rename(from, to) == 0 || (Failed(errno), false);
   }
+
+  bool ListFolder(const char* path, std::vector<FolderEntry>& entries) override {
+    entries.clear();
+    DIR* dir = ::opendir(path);
+    if (!dir) return Failed(errno), false;
+    errno = 0;
+    while (const dirent* found = ::readdir(dir)) {
+      const char* name = found->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      FolderEntry entry;
+      entry.name = name;
+      entry.kind = KindOf(dir, name, found->d_type);
+      entry.hidden = name[0] == '.';
+      entries.push_back(std::move(entry));
+      errno = 0;
+    }
+    const int error = errno;  // readdir's: 0 at the end of the folder
+    ::closedir(dir);
+    if (error != 0) return entries.clear(), Failed(error), false;
+    return true;
+  }
+
+  bool FolderIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
+    struct stat st;
+    if (::stat(path, &st) != 0) return false;
+    volume = static_cast<std::uint64_t>(st.st_dev);
+    index = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+  }
+
+  // Paths here have no drive and no short names: there is nothing to find
+  // and nothing to expand, so every path stays as given.
+  PathEncoding LookUpEncoding() const override { return PathEncoding::Utf8; }
+  bool FindFirstName(const std::string&, std::string&) override { return false; }
+  bool MakeAbsolute(const std::string&, std::string&) override { return false; }
 
   int LastError() const override { return lastError_; }
 

@@ -33,6 +33,16 @@ static_assert(sizeof(HANDLE) == sizeof(std::intptr_t), "a handle fits the holder
 // One ReadFile or WriteFile call moves at most this much.
 constexpr DWORD kMaxCall = 0x40000000;
 
+// The kind of a found entry: a folder that is a symbolic link or a junction
+// (a mount point) is a link; other reparse points on a folder (a cloud
+// placeholder, a deduplicated folder) hold their own entries.
+EntryKind KindOf(const WIN32_FIND_DATAW& data) {
+  if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return EntryKind::File;
+  const bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                    (data.dwReserved0 == IO_REPARSE_TAG_SYMLINK || data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+  return link ? EntryKind::FolderLink : EntryKind::Folder;
+}
+
 class Win32FileSystem final : public FileSystem {
  public:
   File OpenForReading(const char* path, std::int64_t* size) override {
@@ -114,6 +124,70 @@ class Win32FileSystem final : public FileSystem {
   // A link at to is replaced as a name; a read-only file there is refused.
   bool MoveOver(const char* from, const char* to) override {
     return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0 || (Failed(), false);
+  }
+
+  // One search over folder\*, in large fetches. A drive root holds no . and
+  // .., so an empty one finds nothing: that is an empty folder, not a failure.
+  bool ListFolder(const char* path, std::vector<FolderEntry>& entries) override {
+    entries.clear();
+    std::string pattern = path;
+    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+    pattern += '*';
+    WIN32_FIND_DATAW data;
+    const HANDLE search = FindFirstFileExW(SystemPath(pattern).c_str(), FindExInfoBasic, &data,
+                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      return code == ERROR_FILE_NOT_FOUND || (Failed(static_cast<int>(code)), false);
+    }
+    do {
+      const wchar_t* name = data.cFileName;
+      if (name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'))) continue;
+      FolderEntry entry;
+      entry.name = PathFromWide(name);
+      entry.kind = KindOf(data);
+      entry.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+      entry.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+      entries.push_back(std::move(entry));
+    } while (FindNextFileW(search, &data));
+    const DWORD code = GetLastError();
+    FindClose(search);
+    if (code != ERROR_NO_MORE_FILES) return entries.clear(), Failed(static_cast<int>(code)), false;
+    return true;
+  }
+
+  // A folder opens only with FILE_FLAG_BACKUP_SEMANTICS; no access asked,
+  // so a folder that cannot be read still tells who it is.
+  bool FolderIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
+    const HANDLE h = CreateFileW(SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!known) return false;
+    volume = info.dwVolumeSerialNumber;
+    index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+  }
+
+  PathEncoding LookUpEncoding() const override { return PathEncoding::Utf8; }
+
+  // One search, closed at once; only its first entry counts. cFileName is
+  // the stored long name, never the short alias. An ill-formed path gives an
+  // empty system path, which finds nothing.
+  bool FindFirstName(const std::string& path, std::string& name) override {
+    WIN32_FIND_DATAW data;
+    const HANDLE search = FindFirstFileW(SystemPath(path).c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    data.cFileName[MAX_PATH - 1] = L'\0';
+    name = PathFromWide(data.cFileName);
+    return true;
+  }
+
+  bool MakeAbsolute(const std::string& path, std::string& absolute) override {
+    return MakeAbsolutePath(path, absolute);
   }
 
   int LastError() const override { return lastError_; }

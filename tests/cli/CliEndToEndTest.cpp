@@ -77,6 +77,52 @@ TEST_F(CliEndToEnd, FailedFileExits1) {
   EXPECT_EQ(Bytes(c), "z\r\n");
 }
 
+// The tool on Windows expands a wildcard itself (cmd.exe leaves it); on
+// POSIX the shell has done that, and a * that reaches the tool is a name.
+// A pattern that matches nothing is named as a missing file is.
+TEST_F(CliEndToEnd, WildcardsAndFoldersMakeTheList) {
+  const std::string a = Put("a.txt", "a\r\n"), b = Put("b.txt", "a\r\n"), c = Put("c.csv", "a\r\n");
+  fs::create_directories(dir_ / "sub" / "deep");
+  const std::string d = Put("sub/deep/d.txt", "a\r\n");
+  const std::string pattern = PathOf("?.txt"), none = PathOf("*.none");
+  ToolResult r = Tool({"-k", "a", "z", pattern, none});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("*.none: cannot be opened for reading"), std::string::npos) << r.err;
+#ifdef _WIN32
+  EXPECT_EQ(Bytes(a), "z\r\n");
+  EXPECT_EQ(Bytes(b), "z\r\n");
+#else
+  EXPECT_NE(r.err.find("?.txt: cannot be opened for reading"), std::string::npos) << r.err;
+  EXPECT_EQ(Bytes(a), "a\r\n");
+#endif
+  EXPECT_EQ(Bytes(c), "a\r\n");
+  // A folder under -r: its files and its subfolders' files, by the masks.
+  r = Tool({"-r", "--include=*.csv;d.*", "a", "y", dir_.u8string()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Bytes(c), "y\r\n");
+  EXPECT_EQ(Bytes(d), "y\r\n");
+}
+
+// A --files-from list read by the tool: on Windows a line in UTF-8, or in
+// code page 932 (as cmd's dir /b writes it on a Japanese system), names its
+// file; on POSIX the bytes are the name.
+TEST_F(CliEndToEnd, FilesFromListNamesEachFile) {
+  const std::string hyou = PutUtf8Name("\xE8\xA1\xA8.txt", "a\r\n");     // 表.txt
+  const std::string kana = PutUtf8Name("\xE3\x82\xBD.txt", "a\r\n");     // ソ.txt
+  std::string list = hyou + "\r\n";
+#ifdef _WIN32
+  list += dir_.u8string() + "\\\x83\x5C.txt\r\n";  // ソ.txt in code page 932
+  (void)kana;
+#else
+  list += kana + "\n";
+#endif
+  const std::string listPath = Put("list.txt", list);
+  const ToolResult r = Tool({"--files-from=" + listPath, "a", "z"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(BytesOfUtf8Name("\xE8\xA1\xA8.txt"), "z\r\n");
+  EXPECT_EQ(BytesOfUtf8Name("\xE3\x82\xBD.txt"), "z\r\n");
+}
+
 TEST_F(CliEndToEnd, DryRunLeavesEveryByte) {
   const std::vector<std::string> contents = {"xa\nay", "a\r\x1A" "a", "lone\rcr\r\n", ""};
   std::vector<std::string> args = {"-n", "a", "bb"};

@@ -12,9 +12,13 @@
 #include <cstdint>
 #include <functional>
 
-#include "textfile/FileSystem.h"
+#include <set>
+#include <string>
+#include <vector>
 
-class FaultyFileSystem : public fileio::FileSystem {
+#include "tests/common/ForwardingFileSystem.h"
+
+class FaultyFileSystem : public ForwardingFileSystem {
  public:
   // Writes fail once bytes more bytes have gone through (counted over all
   // files from this call on); the bytes up to the limit still reach the
@@ -48,20 +52,15 @@ class FaultyFileSystem : public fileio::FileSystem {
   void RefuseOpenForWriting(bool refuse = true) { refuseOpenForWriting_ = refuse; }
   // The number of OpenForWriting calls so far.
   int OpensForWriting() const { return opensForWriting_; }
+  // ListFolder on path (as the caller writes it) fails as on a folder
+  // without read permission.
+  void RefuseListing(const std::string& path) { refusedListings_.insert(path); }
 
-  fileio::File OpenForReading(const char* path, std::int64_t* size) override {
-    return system_.OpenForReading(path, size);
-  }
   fileio::File OpenForWriting(const char* path) override {
     if (beforeOpenForWriting) beforeOpenForWriting(path);
     ++opensForWriting_;
     if (refuseOpenForWriting_) return Injected(kAccessDenied), fileio::File();
     return system_.OpenForWriting(path);
-  }
-  fileio::File CreateNew(const char* path) override { return system_.CreateNew(path); }
-  std::int64_t SizeOf(const fileio::File& file) override { return system_.SizeOf(file); }
-  std::int64_t ReadSome(const fileio::File& file, void* buffer, std::size_t size) override {
-    return system_.ReadSome(file, buffer, size);
   }
   bool WriteAll(const fileio::File& file, const void* data, std::size_t size) override {
     if (writeBudget_ < 0) return system_.WriteAll(file, data, size);
@@ -95,9 +94,13 @@ class FaultyFileSystem : public fileio::FileSystem {
     const int system = system_.LastError();
     return injectedError_ && system == systemErrorThen_ ? injectedError_ : system;
   }
-  bool Exists(const char* path) override { return system_.Exists(path); }
-  bool Remove(const char* path) override { return system_.Remove(path); }
-  bool MoveOver(const char* from, const char* to) override { return system_.MoveOver(from, to); }
+
+  bool ListFolder(const char* path, std::vector<fileio::FolderEntry>& entries) override {
+    if (refusedListings_.count(path) == 0) return system_.ListFolder(path, entries);
+    entries.clear();
+    Injected(kAccessDenied);
+    return false;
+  }
 
   std::size_t WriteBlockSize() const override {
     return blockSize_ ? blockSize_ : system_.WriteBlockSize();
@@ -122,7 +125,7 @@ class FaultyFileSystem : public fileio::FileSystem {
 
   int injectedError_ = 0;
   int systemErrorThen_ = 0;
-  fileio::FileSystem& system_ = fileio::SystemFileSystem();
+  fileio::FileSystem& system_ = Target();
   std::int64_t writeBudget_ = -1;  // bytes until writes fail; -1: never
   int writeFailuresLeft_ = -1;     // failures before writes work again; -1: no end
   int setLengthsUntilFault_ = 0;   // the set-length call that fails, counting from 1; 0: none
@@ -131,4 +134,5 @@ class FaultyFileSystem : public fileio::FileSystem {
   std::size_t blockSize_ = 0;      // 0: the system's sizes
   bool refuseOpenForWriting_ = false;
   int opensForWriting_ = 0;
+  std::set<std::string> refusedListings_;
 };

@@ -219,4 +219,46 @@ inline Rewritten FileAfterRun(const std::string& bytes, const std::string& typed
   return r;
 }
 
+// File-name masks: * any run of characters, ? one character, every other
+// character itself (ASCII letters folded when ignoreCase); *.* is every
+// name. A character is a UTF-8 lead byte (0xC0 and above) with the
+// continuation bytes after it, at most three, or any other single byte.
+// Every way to cut the name is tried, the slow and obvious way.
+inline std::vector<std::string> MaskCharacters(const std::string& text) {
+  std::vector<std::string> characters;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t n = 1;
+    if (static_cast<unsigned char>(text[i]) >= 0xC0)
+      while (n < 4 && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+    characters.push_back(text.substr(i, n));
+    i += n;
+  }
+  return characters;
+}
+
+inline bool SameMaskCharacter(const std::string& a, const std::string& b, bool ignoreCase) {
+  if (a.size() != 1 || b.size() != 1 || !ignoreCase) return a == b;
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  return upper(a[0]) == upper(b[0]);
+}
+
+inline bool MaskMatchesFrom(const std::vector<std::string>& mask, std::size_t m,
+                            const std::vector<std::string>& name, std::size_t n, bool ignoreCase) {
+  if (m == mask.size()) return n == name.size();
+  if (mask[m] == "*") {
+    for (std::size_t k = n; k <= name.size(); ++k)
+      if (MaskMatchesFrom(mask, m + 1, name, k, ignoreCase)) return true;
+    return false;
+  }
+  if (n == name.size()) return false;
+  if (mask[m] != "?" && !SameMaskCharacter(mask[m], name[n], ignoreCase)) return false;
+  return MaskMatchesFrom(mask, m + 1, name, n + 1, ignoreCase);
+}
+
+inline bool MaskMatches(const std::string& mask, const std::string& name, bool ignoreCase) {
+  if (mask.empty()) return false;
+  if (mask == "*.*") return true;
+  return MaskMatchesFrom(MaskCharacters(mask), 0, MaskCharacters(name), 0, ignoreCase);
+}
+
 }  // namespace reference

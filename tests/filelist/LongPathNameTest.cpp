@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "tests/filelist/FakeDirectoryLookup.h"
+#include "tests/common/FakeWindowsDrives.h"
 #include "filelist/LongPathName.h"
 
 namespace {
@@ -24,8 +24,8 @@ const std::string kFittingName(251, 'F');   // C:\Long\ + this is exactly 259 by
 // C:\Program Files\Sub Directory\ReadMe.txt with short aliases, a file in the
 // root, a folder named 表, a folder named ｱ holding a file whose name is also
 // in the root, and x\y\x\f.txt next to x\f.txt, where a .. would mislead.
-FakeDirectoryLookup MakeFileSystem() {
-  FakeDirectoryLookup fs("C:\\Program Files");
+FakeWindowsDrives MakeFileSystem() {
+  FakeWindowsDrives fs("C:\\Program Files");
   fs.Add("C:\\Program Files", "PROGRA~1");
   fs.Add("C:\\Program Files\\Sub Directory", "SUBDIR~1");
   fs.Add("C:\\Program Files\\Sub Directory\\ReadMe.txt", "README.TXT");
@@ -122,10 +122,10 @@ const ExpandCase kExpandCases[] = {
 
 // Expands each case's path over a fresh file system made by makeFileSystem.
 template <class Cases>
-void ExpectExpansions(const Cases& cases, FakeDirectoryLookup (*makeFileSystem)()) {
+void ExpectExpansions(const Cases& cases, FakeWindowsDrives (*makeFileSystem)()) {
   for (const ExpandCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeDirectoryLookup fs = makeFileSystem();
+    FakeWindowsDrives fs = makeFileSystem();
     std::string path = c.given;
     EXPECT_EQ(ToLongPathName(path, fs), c.result);
     EXPECT_EQ(path, c.expected);
@@ -144,8 +144,8 @@ const std::string kCafe = "caf\xC3\xA9.txt";                              // caf
 const std::string kYoshinoya = "\xF0\xA0\xAE\xB7\xE9\x87\x8E\xE5\xAE\xB6.txt";  // 𠮷野家.txt
 const std::string kDeepName(200, 'D');
 
-FakeDirectoryLookup MakeUtf8FileSystem() {
-  FakeDirectoryLookup fs("C:\\" + kHan, PathEncoding::Utf8);
+FakeWindowsDrives MakeUtf8FileSystem() {
+  FakeWindowsDrives fs("C:\\" + kHan, fileio::PathEncoding::Utf8);
   fs.Add("C:\\" + kHan, "A1B2~1");
   fs.Add("C:\\" + kHan + "\\" + kCafe, "CAFE~1.TXT");
   fs.Add("C:\\" + kHan + "\\" + kYoshinoya, "C3D4~1.TXT");
@@ -172,7 +172,7 @@ TEST(ToLongPathName, Utf8PathsExpandWhateverTheirCharactersAndLength) {
   };
   ExpectExpansions(cases, MakeUtf8FileSystem);
   // The fixed buffer keeps its 259 bytes: a longer result is not written.
-  FakeDirectoryLookup fs = MakeUtf8FileSystem();
+  FakeWindowsDrives fs = MakeUtf8FileSystem();
   std::array<char, kLongPathBufferSize> buffer{};
   const std::string given = "C:\\A1B2~1\\DDDDDD~1\\DDDDDD~1.TXT";
   std::copy(given.begin(), given.end(), buffer.begin());
@@ -202,7 +202,7 @@ const SearchCase kSearchCases[] = {
 TEST(ToLongPathName, SearchesEachPrefixOfTheGivenPath) {
   for (const SearchCase& c : kSearchCases) {
     SCOPED_TRACE(c.name);
-    FakeDirectoryLookup fs = MakeFileSystem();
+    FakeWindowsDrives fs = MakeFileSystem();
     std::string path = c.given;
     ToLongPathName(path, fs);
     EXPECT_EQ(fs.searches, c.searches);
@@ -210,7 +210,7 @@ TEST(ToLongPathName, SearchesEachPrefixOfTheGivenPath) {
 }
 
 TEST(ToLongPathName, RelativePathStaysWhenItCannotBeMadeAbsolute) {
-  FakeDirectoryLookup fs = MakeFileSystem();
+  FakeWindowsDrives fs = MakeFileSystem();
   fs.failMakeAbsolute = true;
   std::string path = "SUBDIR~1\\README.TXT";
   EXPECT_EQ(ToLongPathName(path, fs), 0);
@@ -219,7 +219,7 @@ TEST(ToLongPathName, RelativePathStaysWhenItCannotBeMadeAbsolute) {
 
 TEST(ToLongPathName, RelativePathStaysWhenItsAbsoluteFormIsTooLong) {
   const std::string folder = "C:\\" + std::string(251, 'd');
-  FakeDirectoryLookup fs(folder);
+  FakeWindowsDrives fs(folder);
   fs.Add(folder);
   fs.Add(folder + "\\a.txt");
   std::string path = "A.TXT";  // C:\ddd...\A.TXT is 260 bytes
@@ -228,7 +228,7 @@ TEST(ToLongPathName, RelativePathStaysWhenItsAbsoluteFormIsTooLong) {
 }
 
 TEST(ToLongPathName, StringOfAnyLengthOrWithNulStaysUnchanged) {
-  FakeDirectoryLookup fs = MakeFileSystem();
+  FakeWindowsDrives fs = MakeFileSystem();
   std::string tooLong = kShortReadMe + std::string(5000, 'x');
   std::string withNul = kShortReadMe + std::string(1, '\0') + "x";
   for (std::string* path : {&tooLong, &withNul}) {
@@ -252,7 +252,7 @@ TEST(ToLongPathNameBuffer, FailureLeavesEveryByteOfTheBuffer) {
   for (const ExpandCase& c : kExpandCases) {
     if (c.result != 0 || c.given.size() >= kLongPathBufferSize) continue;
     SCOPED_TRACE(c.name);
-    FakeDirectoryLookup fs = MakeFileSystem();
+    FakeWindowsDrives fs = MakeFileSystem();
     const Buffer before = FilledBuffer(c.given, '\xEE');
     Buffer buffer = before;
     EXPECT_EQ(ToLongPathName(buffer.data(), fs), 0);
@@ -261,7 +261,7 @@ TEST(ToLongPathNameBuffer, FailureLeavesEveryByteOfTheBuffer) {
 }
 
 TEST(ToLongPathNameBuffer, SuccessWritesOnlyTheResultAndItsTerminator) {
-  FakeDirectoryLookup fs = MakeFileSystem();
+  FakeWindowsDrives fs = MakeFileSystem();
   Buffer buffer = FilledBuffer(kShortReadMe, '\xEE');
   ASSERT_EQ(ToLongPathName(buffer.data(), fs), 1);
   EXPECT_STREQ(buffer.data(), kReadMe.c_str());
@@ -269,14 +269,14 @@ TEST(ToLongPathNameBuffer, SuccessWritesOnlyTheResultAndItsTerminator) {
 }
 
 TEST(ToLongPathNameBuffer, ResultOfExactly259BytesFits) {
-  FakeDirectoryLookup fs = MakeFileSystem();
+  FakeWindowsDrives fs = MakeFileSystem();
   Buffer buffer = FilledBuffer("C:\\LONG~1\\FITTIN~1", '\xEE');
   ASSERT_EQ(ToLongPathName(buffer.data(), fs), 1);
   EXPECT_EQ(std::string(buffer.data(), buffer.size()), "C:\\Long\\" + kFittingName + '\0');
 }
 
 TEST(ToLongPathNameBuffer, BufferWithoutTerminatorIsNotRead) {
-  FakeDirectoryLookup fs = MakeFileSystem();
+  FakeWindowsDrives fs = MakeFileSystem();
   Buffer buffer;
   buffer.fill('a');
   std::memcpy(buffer.data(), "C:\\", 3);
@@ -288,7 +288,7 @@ TEST(ToLongPathNameBuffer, BufferWithoutTerminatorIsNotRead) {
 }
 
 TEST(ToLongPathNameBuffer, NullGivesZero) {
-  FakeDirectoryLookup fs = MakeFileSystem();
+  FakeWindowsDrives fs = MakeFileSystem();
   EXPECT_EQ(ToLongPathName(static_cast<char*>(nullptr), fs), 0);
   EXPECT_EQ(GetLongComponentName(nullptr, fs), 0);
 }
@@ -310,7 +310,7 @@ const ComponentCase kComponentCases[] = {
 TEST(GetLongComponentName, TableOfLookUps) {
   for (const ComponentCase& c : kComponentCases) {
     SCOPED_TRACE(c.name);
-    FakeDirectoryLookup fs = MakeFileSystem();
+    FakeWindowsDrives fs = MakeFileSystem();
     const Buffer before = FilledBuffer(c.given, '\xEE');
     Buffer buffer = before;
     if (c.found.empty()) {
@@ -392,7 +392,7 @@ class RandomPaths {
 };
 
 TEST(ToLongPathName, NeverNamesADifferentEntry) {
-  const FakeDirectoryLookup model = MakeFileSystem();
+  FakeWindowsDrives model = MakeFileSystem();
   RandomPaths paths(20240613);
   int expanded = 0;
   for (int i = 0; i < 20000; ++i) {
@@ -404,7 +404,7 @@ TEST(ToLongPathName, NeverNamesADifferentEntry) {
                     : given.compare(0, 2, "\\\\") != 0 && model.MakeAbsolute(given, absolute)
                           ? model.Resolve(absolute)
                           : -1;
-    FakeDirectoryLookup fs = MakeFileSystem();
+    FakeWindowsDrives fs = MakeFileSystem();
     std::string path = given;
     const int result = ToLongPathName(path, fs);
     SCOPED_TRACE("given: " + given + "\nafter: " + path);

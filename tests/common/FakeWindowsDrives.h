@@ -1,6 +1,10 @@
-// A DirectoryLookup in memory: a tree of folders and files that answers the
-// expansion's two questions the way Windows does, so that long path name
-// expansion is tested without Windows.
+// Windows drives in memory for the folder questions: a tree of folders and
+// files that answers the long-name expansion's two questions (FindFirstName,
+// MakeAbsolute) the way Windows does, and lists a folder's entries with
+// their kinds and hidden and system attributes (ListFolder), so that long
+// path name expansion and the folder walk are tested with Windows' rules
+// without Windows. Every other call goes to the running system's files
+// (ForwardingFileSystem).
 //
 // Paths are read as code page 932 (lead bytes 0x81..0x9F and 0xE0..0xFC take
 // the next byte; half-width katakana 0xA1..0xDF are characters of their own),
@@ -20,19 +24,31 @@
 #include <string>
 #include <vector>
 
-#include "filelist/DirectoryLookup.h"
+#include "tests/common/ForwardingFileSystem.h"
 
-class FakeDirectoryLookup : public DirectoryLookup {
+class FakeWindowsDrives : public ForwardingFileSystem {
  public:
-  // currentFolder: the absolute folder that relative paths start from.
-  explicit FakeDirectoryLookup(std::string currentFolder,
-                          PathEncoding encoding = PathEncoding::CodePage932);
+  using PathEncoding = fileio::PathEncoding;
 
-  PathEncoding Encoding() const override { return encoding_; }
+  // currentFolder: the absolute folder that relative paths start from.
+  explicit FakeWindowsDrives(std::string currentFolder,
+                             PathEncoding encoding = PathEncoding::CodePage932);
+
+  PathEncoding LookUpEncoding() const override { return encoding_; }
 
   // Adds the entry at path (stored long names; its folders must exist, a
   // drive is made on first use), found also by shortAlias when given.
   void Add(const std::string& path, const std::string& shortAlias = "");
+
+  // Adds the entry at path as ListFolder shows it. Add makes a file, which
+  // becomes a folder once an entry is added beneath it; a link added here
+  // stays a link with entries beneath it (a junction's target).
+  void AddListed(const std::string& path, fileio::EntryKind kind, bool hidden = false, bool system = false);
+
+  // The entries of the folder an absolute path names, in the order added.
+  // Fails (ERROR_PATH_NOT_FOUND) when it names nothing, or no folder.
+  bool ListFolder(const char* path, std::vector<fileio::FolderEntry>& entries) override;
+  int LastError() const override { return listError_ ? listError_ : Target().LastError(); }
 
   // The entry that an absolute path names when the system opens it (a drive
   // root included), or -1 when it names nothing. Wildcards name nothing.
@@ -41,11 +57,11 @@ class FakeDirectoryLookup : public DirectoryLookup {
   // The full path of stored names of an entry (a drive root as X:\).
   std::string StoredPath(int entry) const;
 
-  bool FindFirstName(const std::string& path, std::string& name) const override;
-  bool MakeAbsolute(const std::string& path, std::string& absolute) const override;
+  bool FindFirstName(const std::string& path, std::string& name) override;
+  bool MakeAbsolute(const std::string& path, std::string& absolute) override;
 
   // Every path handed to FindFirstName, in order.
-  mutable std::vector<std::string> searches;
+  std::vector<std::string> searches;
   // Makes MakeAbsolute fail, as GetFullPathNameA can.
   bool failMakeAbsolute = false;
 
@@ -54,6 +70,9 @@ class FakeDirectoryLookup : public DirectoryLookup {
     int parent;  // -1 for a drive root
     std::string name;
     std::string alias;
+    fileio::EntryKind kind = fileio::EntryKind::File;
+    bool hidden = false;
+    bool system = false;
   };
 
   // The entry named name in folder (exact match when exact, else as the
@@ -65,9 +84,10 @@ class FakeDirectoryLookup : public DirectoryLookup {
   std::string currentFolder_;
   PathEncoding encoding_;
   std::vector<Entry> entries_;
+  int listError_ = 0;
 };
 
 // The components of a path cut at its separators (backslash or forward slash)
 // at the character starts of the encoding (C:\a\b gives C:, a, b; a trailing
 // separator gives a last empty one).
-std::vector<std::string> SplitPath(const std::string& path, PathEncoding encoding);
+std::vector<std::string> SplitPath(const std::string& path, fileio::PathEncoding encoding);

@@ -1,11 +1,13 @@
 // The file system in memory of the expansion tests: a flat table of entries,
 // each with its parent; drive roots are entries named X: without a parent.
-#include "tests/filelist/FakeDirectoryLookup.h"
+#include "tests/common/FakeWindowsDrives.h"
 
 #include <cctype>
 #include <stdexcept>
 
 namespace {
+
+using fileio::PathEncoding;
 
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
@@ -99,10 +101,10 @@ std::vector<std::string> SplitPath(const std::string& path, PathEncoding encodin
   return components;
 }
 
-FakeDirectoryLookup::FakeDirectoryLookup(std::string currentFolder, PathEncoding encoding)
+FakeWindowsDrives::FakeWindowsDrives(std::string currentFolder, PathEncoding encoding)
     : currentFolder_(std::move(currentFolder)), encoding_(encoding) {}
 
-int FakeDirectoryLookup::Child(int folder, const std::string& name, bool exact) const {
+int FakeWindowsDrives::Child(int folder, const std::string& name, bool exact) const {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     if (e.parent != folder) continue;
@@ -112,7 +114,7 @@ int FakeDirectoryLookup::Child(int folder, const std::string& name, bool exact) 
   return -1;
 }
 
-int FakeDirectoryLookup::Walk(const std::vector<std::string>& components, bool exact) const {
+int FakeWindowsDrives::Walk(const std::vector<std::string>& components, bool exact) const {
   if (components.empty() || components[0].size() != 2 || components[0][1] != ':') return -1;
   int at = Child(-1, components[0], exact);
   for (std::size_t i = 1; at >= 0 && i < components.size(); ++i) {
@@ -122,30 +124,55 @@ int FakeDirectoryLookup::Walk(const std::vector<std::string>& components, bool e
   return at;
 }
 
-void FakeDirectoryLookup::Add(const std::string& path, const std::string& shortAlias) {
+void FakeWindowsDrives::Add(const std::string& path, const std::string& shortAlias) {
   std::vector<std::string> components = SplitPath(path, encoding_);
-  if (Child(-1, components[0], true) < 0) entries_.push_back({-1, components[0], ""});
+  if (Child(-1, components[0], true) < 0) entries_.push_back({-1, components[0], "", fileio::EntryKind::Folder});
   const std::string name = components.back();
   components.pop_back();
   const int parent = components.size() == 1 ? Child(-1, components[0], true) : Walk(components, true);
-  if (parent < 0) throw std::logic_error("fake directory lookup: missing folder for " + path);
+  if (parent < 0) throw std::logic_error("fake Windows drives: missing folder for " + path);
+  if (entries_[parent].kind == fileio::EntryKind::File) entries_[parent].kind = fileio::EntryKind::Folder;
   entries_.push_back({parent, name, shortAlias});
 }
 
-int FakeDirectoryLookup::Resolve(const std::string& path) const {
+void FakeWindowsDrives::AddListed(const std::string& path, fileio::EntryKind kind, bool hidden, bool system) {
+  Add(path);
+  Entry& entry = entries_.back();
+  entry.kind = kind;
+  entry.hidden = hidden;
+  entry.system = system;
+}
+
+bool FakeWindowsDrives::ListFolder(const char* path, std::vector<fileio::FolderEntry>& entries) {
+  entries.clear();
+  std::vector<std::string> components = SplitPath(path, encoding_);
+  if (components.size() == 2 && components[1].empty()) components.pop_back();  // X:\ is the root
+  TrimLast(components);
+  const int folder = Walk(ResolveDots(components), false);
+  if (folder < 0 || entries_[folder].kind != fileio::EntryKind::Folder) {
+    listError_ = 3;  // ERROR_PATH_NOT_FOUND
+    return false;
+  }
+  listError_ = 0;
+  for (const Entry& e : entries_)
+    if (e.parent == folder) entries.push_back({e.name, e.kind, e.hidden, e.system});
+  return true;
+}
+
+int FakeWindowsDrives::Resolve(const std::string& path) const {
   std::vector<std::string> components = SplitPath(path, encoding_);
   if (components.size() == 2 && components[1].empty()) components.pop_back();  // X:\ is the root
   TrimLast(components);
   return Walk(ResolveDots(components), false);
 }
 
-std::string FakeDirectoryLookup::StoredPath(int entry) const {
+std::string FakeWindowsDrives::StoredPath(int entry) const {
   std::vector<std::string> names;
   for (int at = entry; at >= 0; at = entries_[at].parent) names.insert(names.begin(), entries_[at].name);
   return Join(names);
 }
 
-bool FakeDirectoryLookup::FindFirstName(const std::string& path, std::string& name) const {
+bool FakeWindowsDrives::FindFirstName(const std::string& path, std::string& name) {
   searches.push_back(path);
   std::vector<std::string> components = SplitPath(path, encoding_);
   if (components.size() < 2 || components.back().empty()) return false;
@@ -178,7 +205,7 @@ bool FakeDirectoryLookup::FindFirstName(const std::string& path, std::string& na
   return false;
 }
 
-bool FakeDirectoryLookup::MakeAbsolute(const std::string& path, std::string& absolute) const {
+bool FakeWindowsDrives::MakeAbsolute(const std::string& path, std::string& absolute) {
   if (failMakeAbsolute) return false;
   std::string joined;
   if (path.compare(0, 1, "\\") == 0)

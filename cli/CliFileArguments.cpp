@@ -1,0 +1,165 @@
+// The tool's list of files: the list file read and cut, wildcards expanded,
+// folders walked, each step in order over the operands.
+#include "cli/CliFileArguments.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "filelist/FolderWalk.h"
+#include "textfile/FileRead.h"
+#include "cli/ShiftJis.h"
+
+namespace {
+
+// The bytes of the list at path ("-": all of in); false when it cannot be read.
+bool ReadList(const std::string& path, fileio::FileSystem& files, std::istream& in, std::string& bytes) {
+  if (path == "-") {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+  }
+  FileBuffer buffer;
+  std::size_t size = 0;
+  if (ReadWholeFile(files, path.c_str(), buffer, &size) != TextReadStatus::Ok) return false;
+  bytes.assign(buffer.Data(), size);
+  return true;
+}
+
+// The paths of a list: cut at NUL (nulSeparated) or at LF with a CR before
+// it dropped; a UTF-8 mark at the start dropped; empty entries skipped.
+// False, after naming the entry on err, when one does not convert.
+bool CutList(std::string bytes, bool nulSeparated, const std::string& shown, std::vector<std::string>& paths,
+             std::ostream& err) {
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  const char end = nulSeparated ? '\0' : '\n';
+  std::size_t start = 0, number = 0;
+  while (start < bytes.size()) {
+    std::size_t stop = bytes.find(end, start);
+    if (stop == std::string::npos) stop = bytes.size();
+    std::string entry = bytes.substr(start, stop - start);
+    start = stop + 1;
+    ++number;
+    if (!nulSeparated && !entry.empty() && entry.back() == '\r') entry.pop_back();
+    if (entry.empty()) continue;
+    Conversion path = ListedPath(entry);
+    if (!path.ok) {
+      err << "solmina-cli: " << shown << ": entry " << number << " " << path.problem << "; no file was touched\n";
+      return false;
+    }
+    paths.push_back(std::move(path.bytes));
+  }
+  return true;
+}
+
+// The offset just past the folder part of path: after its last separator
+// (either slash on Windows) or a drive's colon; 0 when it has none.
+std::size_t NameStart(const std::string& path) {
+#ifdef _WIN32
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator == std::string::npos && path.size() >= 2 && path[1] == ':') return 2;
+#else
+  const std::size_t separator = path.find_last_of('/');
+#endif
+  return separator == std::string::npos ? 0 : separator + 1;
+}
+
+class StopWhenAsked : public FolderWalkSink {
+ public:
+  explicit StopWhenAsked(const std::function<bool()>& stopRequested) : stopRequested_(stopRequested) {}
+  bool StopRequested() override { return stopRequested_ && stopRequested_(); }
+
+ private:
+  const std::function<bool()>& stopRequested_;
+};
+
+FolderWalkOptions WalkOptions(const FileListOptions& options) {
+  FolderWalkOptions walk;
+  for (const std::string& text : options.include) {
+    const std::vector<std::string> masks = SplitMasks(text);
+    walk.includeMasks.insert(walk.includeMasks.end(), masks.begin(), masks.end());
+  }
+  if (options.include.empty()) walk.includeMasks = SplitMasks(kDefaultIncludeMasks);
+  for (const std::string& text : options.exclude) AddExcludeMasks(text, walk);
+  walk.subfolders = true;
+  walk.hidden = options.hidden;
+  return walk;
+}
+
+}  // namespace
+
+std::vector<std::string> ExpandWildcard(fileio::FileSystem& files, const std::string& pattern, bool withFolders,
+                                        bool hidden) {
+  const std::size_t nameStart = NameStart(pattern);
+  const std::string folderPart = pattern.substr(0, nameStart), mask = pattern.substr(nameStart);
+  std::vector<fileio::FolderEntry> entries;
+  if (!files.ListFolder(folderPart.empty() ? "." : folderPart.back() == ':' ? (folderPart + ".").c_str()
+                                                                          : folderPart.c_str(),
+                        entries))
+    return {};
+  std::sort(entries.begin(), entries.end(), [](const fileio::FolderEntry& a, const fileio::FolderEntry& b) {
+    return NameBefore(a.name, b.name, kNamesIgnoreCase);
+  });
+  std::vector<std::string> matched;
+  for (const fileio::FolderEntry& entry : entries) {
+    const bool kindTaken = entry.kind == fileio::EntryKind::File || (withFolders && entry.kind == fileio::EntryKind::Folder);
+    if (!kindTaken || ((entry.hidden || entry.system) && !hidden)) continue;
+    if (MatchesMask(mask, entry.name, kNamesIgnoreCase)) matched.push_back(folderPart + entry.name);
+  }
+  return matched;
+}
+
+GatheredFiles GatherFiles(const FileListOptions& options, const std::string& listPath,
+                          std::vector<std::string> operands, fileio::FileSystem& files, std::istream& in,
+                          std::ostream& err, const std::function<bool()>& stopRequested, bool expandWildcards) {
+  GatheredFiles gathered;
+  if (!options.filesFrom.empty()) {
+    std::string bytes;
+    if (!ReadList(listPath, files, in, bytes)) {
+      err << "solmina-cli: " << options.filesFrom << ": cannot read the list of files; no file was touched\n";
+      return gathered;
+    }
+    if (!CutList(std::move(bytes), options.nulSeparated, options.filesFrom, operands, err)) return gathered;
+  }
+  std::vector<std::string> named;  // wildcards expanded
+  for (std::string& operand : operands) {
+    std::vector<std::string> matched;
+    if (expandWildcards && HasWildcard(operand.substr(NameStart(operand))))
+      matched = ExpandWildcard(files, operand, options.recursive, options.hidden);
+    if (matched.empty()) named.push_back(std::move(operand));
+    else std::move(matched.begin(), matched.end(), std::back_inserter(named));
+  }
+  if (!options.recursive) {
+    gathered.paths = std::move(named);
+    gathered.ok = true;
+    return gathered;
+  }
+  // Folders are told by listing them; every other entry is a file of the
+  // list, which no walk adds again.
+  std::vector<bool> isFolder(named.size());
+  ListedPaths listed = named.size() == 1 ? ListedPaths::ForOneWalk() : ListedPaths();
+  std::vector<fileio::FolderEntry> entries;
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    isFolder[i] = files.ListFolder(named[i].c_str(), entries);
+    if (!isFolder[i]) listed.Add(named[i]);
+  }
+  const FolderWalkOptions walkOptions = WalkOptions(options);
+  StopWhenAsked sink(stopRequested);
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    if (!isFolder[i]) {
+      gathered.paths.push_back(std::move(named[i]));
+      continue;
+    }
+    const FolderWalkResult walk = WalkFolder(files, named[i], walkOptions, listed, gathered.paths, sink);
+    for (const UnreadableFolder& folder : walk.unreadable) {
+      err << "solmina-cli: " << folder.path << ": cannot read this folder: " << fileio::ErrorText(folder.systemError)
+          << "; its files are left out\n";
+      gathered.incomplete = true;
+    }
+    if (walk.stopped) {
+      gathered.stopped = true;
+      return gathered;
+    }
+  }
+  gathered.ok = true;
+  return gathered;
+}

@@ -1,0 +1,54 @@
+// The list of files that solmina-cli runs over, made from the FILE
+// operands: those read from the --files-from list follow the ones named on
+// the command line; on Windows, where the shell leaves wildcards to the
+// program, a FILE whose last part holds * or ? becomes the names it matches
+// (in name order; one that matches nothing stays as it is, and the run then
+// names it as it names a missing file); with -r a FILE that is a folder
+// becomes the files of its walk (filelist/FolderWalk.h), leaving out the
+// files already in the list. Without -r a folder stays in the list and
+// fails there, as a folder always did.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/CliOptions.h"
+#include "textfile/FileSystem.h"
+
+// Whether the tool expands wildcards itself: on Windows only (a POSIX shell
+// has done it, and * is a valid character of a POSIX name).
+#ifdef _WIN32
+constexpr bool kToolExpandsWildcards = true;
+#else
+constexpr bool kToolExpandsWildcards = false;
+#endif
+
+// The files to take from a folder when --include is not given: the window's
+// default too.
+constexpr const char kDefaultIncludeMasks[] = "*.txt";
+
+struct GatheredFiles {
+  bool ok = false;  // false: a usage error was printed (exit 2), or a stop came during a walk
+  bool stopped = false;      // a stop came during a walk: nothing is to be run
+  bool incomplete = false;   // a folder could not be read (named on err): exit 1 after the run
+  std::vector<std::string> paths;
+};
+
+// The names in the folder part of pattern that match its last part (files,
+// and folders too when withFolders; hidden and system ones only when
+// hidden), each as pattern's folder part followed by the name, in name
+// order. Empty when nothing matches or the folder cannot be listed.
+std::vector<std::string> ExpandWildcard(fileio::FileSystem& files, const std::string& pattern, bool withFolders,
+                                        bool hidden);
+
+// The run's list from operands (paths already converted) and the options.
+// listPath: the --files-from FILE converted to a path ("-": standard input,
+// read from in). Problems go to err as "solmina-cli: ..." lines;
+// stopRequested is asked after each folder walked.
+GatheredFiles GatherFiles(const FileListOptions& options, const std::string& listPath,
+                          std::vector<std::string> operands, fileio::FileSystem& files, std::istream& in,
+                          std::ostream& err, const std::function<bool()>& stopRequested,
+                          bool expandWildcards = kToolExpandsWildcards);

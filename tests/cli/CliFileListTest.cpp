@@ -1,0 +1,244 @@
+// solmina-cli's list of files: the options that make it, folders walked
+// under -r with masks, --files-from lists (LF, CR LF, NUL, standard input),
+// wildcards expanded as the Windows tool does it, unreadable folders named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "cli/CliFileArguments.h"
+#include "cli/CliOptions.h"
+#include "cli/CliRun.h"
+#include "filelist/NameMask.h"
+#include "tests/common/ScratchFolderTest.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+#ifdef _WIN32
+const std::string kSep = "\\";
+#else
+const std::string kSep = "/";
+#endif
+
+// ---- Options ----
+
+struct OptionCase {
+  const char* name;
+  Args args;
+  bool ok;
+  bool recursive, hidden, nul;
+  Args include, exclude;
+  std::string filesFrom;
+  Args files;
+};
+
+const OptionCase kOptionCases[] = {
+    {"none", {"a", "b", "f"}, true, false, false, false, {}, {}, "", {"f"}},
+    {"short r combined", {"-rn", "a", "b", "d"}, true, true, false, false, {}, {}, "", {"d"}},
+    {"long forms", {"--recursive", "--hidden", "--include=*.txt;*.csv", "--exclude", "old/", "a", "b", "d"}, true,
+     true, true, false, {"*.txt;*.csv"}, {"old/"}, "", {"d"}},
+    {"repeated masks", {"-r", "--include=*.a", "--include", "*.b", "--exclude=x", "--exclude=y/", "a", "b", "d"},
+     true, true, false, false, {"*.a", "*.b"}, {"x", "y/"}, "", {"d"}},
+    {"list without FILE", {"--files-from=list", "a", "b"}, true, false, false, false, {}, {}, "list", {}},
+    {"NUL list from stdin", {"-0", "--files-from", "-", "a", "b"}, true, false, false, true, {}, {}, "-", {}},
+    {"--null", {"--null", "--files-from=l", "a", "b", "f"}, true, false, false, true, {}, {}, "l", {"f"}},
+    {"empty include", {"--include=", "a", "b", "f"}, false, false, false, false, {}, {}, "", {}},
+    {"exclude at the end", {"a", "b", "f", "--exclude"}, false, false, false, false, {}, {}, "", {}},
+    {"files-from without a value", {"--files-from=", "a", "b"}, false, false, false, false, {}, {}, "", {}},
+    {"still missing FILE", {"-r", "a", "b"}, false, false, false, false, {}, {}, "", {}},
+};
+
+TEST(CliFileListOptions, TableOfArguments) {
+  for (const OptionCase& c : kOptionCases) {
+    SCOPED_TRACE(c.name);
+    const ParsedCommandLine parsed = ParseCommandLine(c.args);
+    ASSERT_EQ(parsed.ok, c.ok) << parsed.error;
+    if (!c.ok) continue;
+    const FileListOptions& options = parsed.line.fileList;
+    EXPECT_EQ(options.recursive, c.recursive);
+    EXPECT_EQ(options.hidden, c.hidden);
+    EXPECT_EQ(options.nulSeparated, c.nul);
+    EXPECT_EQ(options.include, c.include);
+    EXPECT_EQ(options.exclude, c.exclude);
+    EXPECT_EQ(options.filesFrom, c.filesFrom);
+    EXPECT_EQ(parsed.line.files, c.files);
+  }
+}
+
+TEST(CliFileListOptions, UsageNamesEachOption) {
+  for (const char* option : {"-r, --recursive", "--include=MASKS", "--exclude=MASKS", "--hidden",
+                             "--files-from=FILE", "-0, --null"})
+    EXPECT_NE(UsageText().find(option), std::string::npos) << option;
+}
+
+// ---- Runs ----
+
+class CliFileList : public ScratchFolderTest {
+ protected:
+  int Run(const Args& args, const std::string& input = "") {
+    out_.str("");
+    err_.str("");
+    std::istringstream in(input);
+    return RunCli(args, out_, err_, false, nullptr, &in);
+  }
+  std::string Top() const { return dir_.u8string(); }
+  std::string In(const std::string& relative) const {
+    std::string path = Top();
+    for (std::size_t start = 0; start <= relative.size();) {
+      const std::size_t slash = std::min(relative.find('/', start), relative.size());
+      path += kSep + relative.substr(start, slash - start);
+      start = slash + 1;
+    }
+    return path;
+  }
+  // a.txt, b.csv, c.log, .hidden.txt, old/o.txt, sub/s.txt, sub/deep/d.TXT, sub/x.bak.txt
+  void MakeTree() {
+    for (const char* folder : {"old", "sub", "sub/deep"}) std::filesystem::create_directories(dir_ / folder);
+    for (const char* name : {"a.txt", "b.csv", "c.log", ".hidden.txt", "old/o.txt", "sub/s.txt", "sub/deep/d.TXT",
+                             "sub/x.bak.txt"})
+      Put(name, "a\n");
+#ifdef _WIN32
+    const std::wstring hidden = (dir_ / ".hidden.txt").wstring();
+    SetFileAttributesW(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN);
+#endif
+  }
+  // The paths of the lines the run printed, in order.
+  std::vector<std::string> Listed() const {
+    std::vector<std::string> paths;
+    std::istringstream lines(out_.str());
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t colon = line.rfind(": ");
+      if (colon != std::string::npos && line.rfind(Top(), 0) == 0) paths.push_back(line.substr(0, colon));
+    }
+    return paths;
+  }
+  std::ostringstream out_, err_;
+};
+
+struct WalkCase {
+  const char* name;
+  Args options;
+  std::vector<std::string> expected;  // relative to the top, in order
+  bool deepToo;  // sub/deep/d.TXT follows where *.txt takes it (Windows)
+};
+
+TEST_F(CliFileList, RecursiveWalksWithMasks) {
+  MakeTree();
+  const WalkCase cases[] = {
+      {"default *.txt", {"-r"}, {"a.txt", "old/o.txt", "sub/s.txt", "sub/x.bak.txt"}, true},
+      {"two masks", {"-r", "--include=*.txt;*.csv"}, {"a.txt", "b.csv", "old/o.txt", "sub/s.txt", "sub/x.bak.txt"},
+       true},
+      {"excluded folder and files", {"-r", "--exclude=old/", "--exclude=*.bak.*"}, {"a.txt", "sub/s.txt"}, true},
+      {"hidden", {"-r", "--hidden", "--include=.*"}, {".hidden.txt"}, false},
+      {"a mask without a slash excludes a folder too", {"-r", "--include=*", "--exclude=sub"},
+       {"a.txt", "b.csv", "c.log", "old/o.txt"}, false},
+  };
+  for (const WalkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Args args = c.options;
+    args.insert(args.end(), {"-n", "a", "b", Top()});
+    EXPECT_EQ(Run(args), kExitDone) << err_.str();
+    std::vector<std::string> expected;
+    for (const std::string& relative : c.expected) expected.push_back(In(relative));
+    if (c.deepToo && kNamesIgnoreCase) expected.push_back(In("sub/deep/d.TXT"));
+    EXPECT_EQ(Listed(), expected) << out_.str();
+  }
+}
+
+TEST_F(CliFileList, FolderWithoutRecursiveFailsAsBeforeAndFilesNamedAreNotWalkedAgain) {
+  MakeTree();
+  EXPECT_EQ(Run({"-n", "a", "b", Top()}), kExitFileFailed);
+  EXPECT_NE(err_.str().find(Top() + ": cannot be opened for reading"), std::string::npos) << err_.str();
+  // sub/s.txt named first stays first and is not listed again by the walk.
+  EXPECT_EQ(Run({"-rn", "a", "b", In("sub/s.txt"), In("sub")}), kExitDone) << err_.str();
+  std::vector<std::string> expected = {In("sub/s.txt"), In("sub/x.bak.txt")};
+  if (kNamesIgnoreCase) expected.push_back(In("sub/deep/d.TXT"));
+  EXPECT_EQ(Listed(), expected);
+}
+
+TEST_F(CliFileList, RunRewritesTheWalkedFiles) {
+  MakeTree();
+  EXPECT_EQ(Run({"-rq", "a", "b", Top()}), kExitDone) << err_.str();
+  EXPECT_EQ(Bytes(In("sub/s.txt")), "b\r\n");
+  EXPECT_EQ(Bytes(In("c.log")), "a\n") << "not taken by *.txt";
+  EXPECT_EQ(Bytes(In("sub/deep/d.TXT")), kNamesIgnoreCase ? "b\r\n" : "a\n");
+}
+
+TEST_F(CliFileList, FilesFromListsInEveryForm) {
+  const std::string a = Put("a.txt", "a\n"), b = Put("b b.txt", "a\n");
+  const std::string listed[] = {a + "\n" + b + "\n", a + "\r\n" + b, "\xEF\xBB\xBF" + a + "\r\n\r\n" + b + "\r\n"};
+  for (const std::string& list : listed) {
+    Put("list", list);
+    EXPECT_EQ(Run({"-n", "--files-from", In("list"), "a", "b"}), kExitDone) << err_.str();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{a, b}));
+  }
+  // NUL-separated from standard input, after a FILE named on the line.
+  EXPECT_EQ(Run({"-n0", "--files-from=-", "a", "b", b}, b + std::string(1, '\0') + a + std::string(1, '\0')),
+            kExitDone)
+      << err_.str();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{b, b, a}));
+  // An empty list runs over nothing.
+  EXPECT_EQ(Run({"-n", "--files-from=-", "a", "b"}, ""), kExitDone);
+  EXPECT_TRUE(Listed().empty());
+  EXPECT_EQ(Run({"-n", "--files-from", In("missing"), "a", "b"}), kExitUsage);
+  EXPECT_NE(err_.str().find("cannot read the list of files"), std::string::npos) << err_.str();
+}
+
+TEST_F(CliFileList, UnreadableFolderIsNamedAndTheRestRuns) {
+  MakeTree();
+  FaultyFileSystem files;
+  files.RefuseListing(In("old"));
+  FileListOptions options;
+  options.recursive = true;
+  std::istringstream in;
+  std::ostringstream err;
+  const GatheredFiles gathered = GatherFiles(options, "", {Top()}, files, in, err, nullptr);
+  EXPECT_TRUE(gathered.ok);
+  EXPECT_TRUE(gathered.incomplete);
+  std::vector<std::string> expected = {In("a.txt"), In("sub/s.txt"), In("sub/x.bak.txt")};
+  if (kNamesIgnoreCase) expected.push_back(In("sub/deep/d.TXT"));
+  EXPECT_EQ(gathered.paths, expected);
+  EXPECT_EQ(err.str(), "solmina-cli: " + In("old") + ": cannot read this folder: " +
+                           fileio::ErrorText(FaultyFileSystem::kAccessDenied) + "; its files are left out\n");
+}
+
+TEST_F(CliFileList, StopDuringTheWalkRunsNothing) {
+  MakeTree();
+  int asked = 0;
+  const std::function<bool()> stop = [&asked] { return ++asked >= 1; };
+  out_.str("");
+  std::istringstream in;
+  EXPECT_EQ(RunCli({"-r", "a", "b", Top()}, out_, err_, false, stop, &in), kExitFileFailed);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(Bytes(In("a.txt")), "a\n");
+}
+
+TEST_F(CliFileList, WildcardsExpandAsTheWindowsToolDoes) {
+  MakeTree();
+  FileListOptions options;
+  std::istringstream in;
+  std::ostringstream err;
+  const std::string pattern = In("*.txt"), none = In("*.none");
+  GatheredFiles gathered = GatherFiles(options, "", {pattern, none, In("su?")}, files_, in, err, nullptr, true);
+  ASSERT_TRUE(gathered.ok);
+  // .hidden.txt is hidden; the folder sub is taken only under -r; a pattern
+  // matching nothing stays, for the run to name.
+  EXPECT_EQ(gathered.paths, (std::vector<std::string>{In("a.txt"), none, In("su?")}));
+  options.recursive = true;
+  gathered = GatherFiles(options, "", {In("su?")}, files_, in, err, nullptr, true);
+  std::vector<std::string> walked = {In("sub/s.txt"), In("sub/x.bak.txt")};
+  if (kNamesIgnoreCase) walked.push_back(In("sub/deep/d.TXT"));
+  EXPECT_EQ(gathered.paths, walked);
+  // Without expansion (a POSIX shell's job) the pattern is a name.
+  gathered = GatherFiles(FileListOptions(), "", {pattern}, files_, in, err, nullptr, false);
+  EXPECT_EQ(gathered.paths, std::vector<std::string>{pattern});
+}
+
+}  // namespace

@@ -152,8 +152,9 @@ bool FileRewriter::WriteBack(const char* path, const Replacer& replacer,
 RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& replacer,
                                      const RunOptions& options) {
   RewriteOutcome outcome;
+  bool looksLikeUtf8 = false;  // the encoding rule's UTF-8, learned during the read
   try {
-    FormScanner scanner;
+    FormScanner scanner(options.encodingNote);
     const TextReadStatus status = ReadWholeFile(files_, path, bytes_, &size_, &scanner);
     if (status != TextReadStatus::Ok) {
       outcome.failed = true;
@@ -162,6 +163,10 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& replacer,
       return outcome;
     }
     const FileForm form = scanner.Form();
+    if (options.encodingNote) {
+      const FileEncoding ruled = EncodingOf(bytes_.Data(), size_, scanner.Utf8(), EncodingChoice::Auto);
+      looksLikeUtf8 = ruled == FileEncoding::Utf8 || ruled == FileEncoding::Utf8Bom;
+    }
     if (form == FileForm::NotText) {
       outcome.skippedNotText = true;
       return outcome;
@@ -199,7 +204,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& replacer,
   // The writing rules never map two texts to the same bytes, so the bytes
   // change exactly when the text does or the file was not in text form.
   outcome.changed = textChanged || !overOwnBytes_;
-  outcome.notes = NotesOf(bytes_.Data(), size_, overOwnBytes_, textChanged, options.encodingNote);
+  outcome.notes = NotesOf(bytes_.Data(), size_, overOwnBytes_, textChanged, looksLikeUtf8);
   if (observer && outcome.changed)
     observer->Rewritten(path, size_, [this] { return std::string(bytes_.Data(), size_); },
                         fingerprint.Result());

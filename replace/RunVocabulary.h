@@ -59,8 +59,8 @@ struct RunOptions {
   // when that fails the file is left as it is (FailureKind::BackupFailed).
   std::string backupSuffix;
   RewriteObserver* observer = nullptr;  // not owned; null: none
-  // Report FileNotes::looksLikeUtf8, which costs one more pass over each
-  // text file's bytes (the preview and the command line's warning want it;
-  // without it the note is false).
+  // Report FileNotes::looksLikeUtf8, learned while each file is read (the
+  // preview and the command line's warning want it; without it the note is
+  // false).
   bool encodingNote = false;
 };

@@ -22,7 +22,8 @@ struct Trie {
 
 }  // namespace
 
-ListSearcher::ListSearcher(const std::vector<std::string>& needles) {
+ListSearcher::ListSearcher(const std::vector<std::string>& needles, CharacterStarts starts)
+    : starts_(starts) {
   needleLength_.reserve(needles.size());
   Trie trie;
   for (std::size_t i = 0; i < needles.size(); ++i) {

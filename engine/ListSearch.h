@@ -37,7 +37,9 @@ class ListSearcher {
  public:
   // needles[i] is the needle of index i; empty ones are left out, and of
   // needles with the same bytes only the first is ever matched.
-  explicit ListSearcher(const std::vector<std::string>& needles);
+  // starts: where a match may begin (see CharacterRule.h).
+  explicit ListSearcher(const std::vector<std::string>& needles,
+                        CharacterStarts starts = CharacterStarts::ShiftJis);
 
   // Calls onMatch(const char* hit, std::size_t needle) for each match of
   // text[0, length), in order, as the walk above finds them; the match is
@@ -88,6 +90,7 @@ class ListSearcher {
   std::vector<std::uint32_t> output_;    // per state: itself or the nearest suffix state that is a needle
   std::vector<std::size_t> needleLength_;
   std::size_t longest_ = 0;
+  CharacterStarts starts_;
 };
 
 template <class OnMatch>
@@ -116,7 +119,7 @@ void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& 
       if (slot.start == cursor) {
         slot.start = static_cast<std::size_t>(-1);
         --pending;
-        if (IsCharStart(text + known, text + cursor)) {
+        if (StartsCharacter(starts_, text + known, text + cursor)) {
           const std::size_t end = cursor + slot.length;
           onMatch(text + cursor, static_cast<std::size_t>(slot.needle));
           // Candidates inside the match fall with it.

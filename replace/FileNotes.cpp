@@ -6,6 +6,7 @@
 
 #include "charset/Encoding.h"
 #include "textfile/TextFile.h"
+#include "textfile/Utf16Text.h"
 
 bool LooksLikeUtf8(const char* bytes, std::size_t n) {
   const FileEncoding encoding = DetectEncoding(bytes, n);
@@ -23,6 +24,22 @@ unsigned FormChangesOf(const char* bytes, std::size_t n) {
     if (bytes[i] == '\r' && (i + 1 == n || bytes[i + 1] != '\n')) changes |= kLoneCrDropped;
   }
   return changes;
+}
+
+unsigned FormChangesOfUtf16(const char* bytes, std::size_t n, bool bigEndian) {
+  unsigned changes = 0;
+  bool prevCr = false;
+  for (std::size_t i = 0; i + 1 < n; i += 2) {
+    const unsigned u = Utf16Unit(bytes, i, bigEndian);
+    if (u == 0x1A) {
+      changes |= kEndMarkerCut;
+      break;
+    }
+    if (u == '\n' && !prevCr) changes |= kLineEndsMadeCrLf;
+    if (prevCr && u != '\n') changes |= kLoneCrDropped;
+    prevCr = u == '\r';
+  }
+  return prevCr ? changes | kLoneCrDropped : changes;
 }
 
 bool HoldsNul(const TextFileContents& read) {

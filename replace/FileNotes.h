@@ -37,6 +37,8 @@ bool LooksLikeUtf8(const char* bytes, std::size_t n);
 // line ends: the rest is dropped anyway. A CR right before the 0x1A or at
 // the very end is a lone CR.
 unsigned FormChangesOf(const char* bytes, std::size_t n);
+// The same over the units of UTF-16 bytes (n even, the mark set apart).
+unsigned FormChangesOfUtf16(const char* bytes, std::size_t n, bool bigEndian);
 
 // True when the file holds a NUL byte anywhere, even after a 0x1A: then it
 // is not text, and the run leaves it as it is. Needs a read that kept the

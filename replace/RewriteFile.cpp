@@ -10,6 +10,7 @@
 #include "replace/FileNotes.h"
 #include "textfile/FileRead.h"
 #include "textfile/TextRules.h"
+#include "textfile/Utf16Text.h"
 
 namespace {
 
@@ -51,17 +52,21 @@ std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, s
   // With one pair a replacement that differs always changes the text; a
   // list's replacements may cancel out ("a" to "", "b" to "ab" in "ab").
   const bool compare = textChanged && replacer.IsList() && replacer.ReplacementDiffers();
-  SameTextCheck check(overOwnBytes_ ? bytes_.Data() : textData_, overOwnBytes_ ? size_ : length_);
+  SameTextCheck check(overOwnBytes_ ? Body() : textData_, overOwnBytes_ ? BodySize() : length_);
   std::size_t made;
+  if (mark_ > 0) put(bytes_.Data(), mark_);
   if (overOwnBytes_) {
-    made = replacer.RewriteFileBytes(bytes_.Data(), size_, [&](const char* p, std::size_t n) {
+    made = replacer.RewriteFileBytes(Body(), BodySize(), [&](const char* p, std::size_t n) {
       if (compare) check.Feed(p, n);
       put(p, n);
     }, counts);
   } else {
     made = replacer.Rewrite(textData_, length_, [&](const char* p, std::size_t n) {
       if (compare) check.Feed(p, n);
-      PutFileBytesOfText(p, n, put);
+      if (utf16_)
+        PutFileBytesOfUtf16(p, n, bigEndian_, put);
+      else
+        PutFileBytesOfText(p, n, put);
     }, counts);
   }
   if (textChanged)
@@ -77,7 +82,7 @@ bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcom
   if (!overOwnBytes_) return true;
   if (!replacer.CanMatch()) return false;
   if (!replacer.IsList()) {
-    if (!replacer.FirstFileBytesMatch(bytes_.Data(), size_)) return false;
+    if (!replacer.FirstFileBytesMatch(Body(), BodySize())) return false;
     if (replacer.ReplacementDiffers()) return true;
   }
   bool changed = false;
@@ -94,13 +99,19 @@ bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcom
 // used where it lies, so such a file takes no more memory than one in text
 // form. Any other is copied without its CRs and cut at its 0x1A.
 void FileRewriter::TakeText() {
-  const char* const bytes = bytes_.Data();
-  if (!std::memchr(bytes, '\r', size_) && !std::memchr(bytes, 0x1A, size_)) {
-    textData_ = bytes;
-    length_ = size_;
+  const char* const bytes = Body();
+  const std::size_t size = BodySize();
+  if (utf16_) {
+    length_ = TextFromUtf16Bytes(bytes, size, bigEndian_, text_.Reserve(size + 1));
+    textData_ = text_.Data();
     return;
   }
-  length_ = TextFromFileBytes(bytes, size_, text_.Reserve(size_ + 1));
+  if (!std::memchr(bytes, '\r', size) && !std::memchr(bytes, 0x1A, size)) {
+    textData_ = bytes;
+    length_ = size;
+    return;
+  }
+  length_ = TextFromFileBytes(bytes, size, text_.Reserve(size + 1));
   textData_ = text_.Data();
 }
 
@@ -149,12 +160,13 @@ bool FileRewriter::WriteBack(const char* path, const Replacer& replacer,
   return true;
 }
 
-RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& replacer,
+RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
                                      const RunOptions& options) {
   RewriteOutcome outcome;
   bool looksLikeUtf8 = false;  // the encoding rule's UTF-8, learned during the read
+  const Replacer* compiled = nullptr;  // the pairs in the file's encoding
   try {
-    FormScanner scanner(options.encodingNote);
+    FormScanner scanner(options.encodingNote || options.encoding == EncodingChoice::Auto);
     const TextReadStatus status = ReadWholeFile(files_, path, bytes_, &size_, &scanner);
     if (status != TextReadStatus::Ok) {
       outcome.failed = true;
@@ -162,13 +174,22 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& replacer,
       if (status != TextReadStatus::TooLong) outcome.systemError = files_.LastError();
       return outcome;
     }
-    const FileForm form = scanner.Form();
     if (options.encodingNote) {
       const FileEncoding ruled = EncodingOf(bytes_.Data(), size_, scanner.Utf8(), EncodingChoice::Auto);
       looksLikeUtf8 = ruled == FileEncoding::Utf8 || ruled == FileEncoding::Utf8Bom;
     }
+    outcome.encoding = EncodingOf(bytes_.Data(), size_, scanner.Utf8(), options.encoding);
+    mark_ = MarkLength(outcome.encoding);
+    utf16_ = IsUtf16(outcome.encoding);
+    bigEndian_ = outcome.encoding == FileEncoding::Utf16Be;
+    const FileForm form = utf16_ ? ClassifyUtf16Bytes(Body(), BodySize(), bigEndian_) : scanner.Form();
     if (form == FileForm::NotText) {
       outcome.skippedNotText = true;
+      return outcome;
+    }
+    compiled = pairs.In(outcome.encoding, &outcome.refused);
+    if (!compiled) {
+      outcome.skippedNotHeld = true;
       return outcome;
     }
     overOwnBytes_ = form == FileForm::TextForm;
@@ -179,6 +200,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& replacer,
     return outcome;
   }
   outcome.overOwnBytes = overOwnBytes_;
+  const Replacer& replacer = *compiled;
   outcome.pairCounts.assign(replacer.PairCount(), 0);
 
   RewriteObserver* const observer =
@@ -204,7 +226,8 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& replacer,
   // The writing rules never map two texts to the same bytes, so the bytes
   // change exactly when the text does or the file was not in text form.
   outcome.changed = textChanged || !overOwnBytes_;
-  outcome.notes = NotesOf(bytes_.Data(), size_, overOwnBytes_, textChanged, looksLikeUtf8);
+  outcome.notes = NotesOf(Body(), BodySize(), overOwnBytes_ || utf16_, textChanged, looksLikeUtf8);
+  if (utf16_ && !overOwnBytes_) outcome.notes.formChanges = FormChangesOfUtf16(Body(), BodySize(), bigEndian_);
   if (observer && outcome.changed)
     observer->Rewritten(path, size_, [this] { return std::string(bytes_.Data(), size_); },
                         fingerprint.Result());

@@ -42,6 +42,12 @@ struct RewriteOutcome {
   bool skippedNotText = false;  // it holds a NUL byte: not touched
   FileNotes notes;              // of a text file that was dealt with
   bool overOwnBytes = false;    // in text form: rewritten over its own bytes
+  FileEncoding encoding = FileEncoding::ShiftJis;  // what the file was read as
+  // The pairs cannot be written in the file's encoding (a character code
+  // page 932 cannot hold, in a Shift-JIS file): not touched. refused is
+  // that character (U+FFFD: the pairs' bytes are no text to convert).
+  bool skippedNotHeld = false;
+  char32_t refused = 0;
 };
 
 // Rewrites files one after another. Its buffers (the bytes read, the text of
@@ -75,6 +81,13 @@ class FileRewriter {
   fileio::FileSystem& files_;
   FileBuffer bytes_;  // the file as read; also what a failed rewrite puts back
   std::size_t size_ = 0;
+  // The file's byte order mark, bytes_[0, mark_), is written first as it
+  // was; the rules apply to the bytes after it, by 16-bit units in UTF-16.
+  std::size_t mark_ = 0;
+  bool utf16_ = false;
+  bool bigEndian_ = false;
+  const char* Body() const { return bytes_.Data() + mark_; }
+  std::size_t BodySize() const { return size_ - mark_; }
   bool overOwnBytes_ = false;
   // The text of a file not in text form: textData_ points into bytes_ when
   // the file is its own text, else into text_.

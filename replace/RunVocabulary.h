@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "charset/Encoding.h"
 #include "textfile/FileSystem.h"
 #include "replace/Fingerprint.h"
 
@@ -63,4 +64,7 @@ struct RunOptions {
   // preview and the command line's warning want it; without it the note is
   // false).
   bool encodingNote = false;
+  // What each file is read as: by the encoding rule (charset/Encoding.h),
+  // or every file as Shift-JIS (the rule not asked), or as UTF-8.
+  EncodingChoice encoding = EncodingChoice::Auto;
 };

@@ -90,6 +90,7 @@ TEST_F(CliEndToEnd, DryRunLeavesEveryByte) {
   EXPECT_NE(r.out.find("dry run: nothing written"), std::string::npos) << r.out;
 }
 
+// With every file read as Shift-JIS, the pair must be Shift-JIS.
 TEST_F(CliEndToEnd, CharacterOutsideShiftJisTouchesNothing) {
   const std::string a = Put("a.txt", "caf\n"), b = Put("b.txt", "x\n");
   struct Case {
@@ -97,9 +98,9 @@ TEST_F(CliEndToEnd, CharacterOutsideShiftJisTouchesNothing) {
     const char* named;
   };
   const Case cases[] = {
-      {{"caf", "caf\xC3\xA9", a, b}, "REPLACEMENT holds U+00E9"},
-      {{"\xF0\x9F\x98\x80", "x", a, b}, "SEARCH holds U+1F600"},
-      {{"\xC2\xA5", "\\\\", a, b}, "SEARCH holds U+00A5"},
+      {{"--encoding=sjis", "caf", "caf\xC3\xA9", a, b}, "REPLACEMENT holds U+00E9"},
+      {{"\xF0\x9F\x98\x80", "--encoding=sjis", "x", a, b}, "SEARCH holds U+1F600"},
+      {{"\xC2\xA5", "\\\\", a, b, "--encoding=sjis"}, "SEARCH holds U+00A5"},
   };
   for (const Case& c : cases) {
     const ToolResult r = Tool(c.args);
@@ -234,7 +235,8 @@ TEST_F(CliEndToEnd, DiffIsInTheTerminalsCharacterSet) {
   // 一, 置換前, then abc and a lone lead byte.
   const std::string bytes = "\x88\xEA\r\n\x92\x75\x8A\xB7\x91\x4F\r\nabc\x82\r\n";
   const std::string path = Put("j.txt", bytes), utf8 = Put("u.txt", "\xEF\xBB\xBF\r\n");
-  const ToolResult r = Tool({"--diff", "\xE5\x89\x8D", "\xE5\xBE\x8C", path, utf8});  // 前 -> 後
+  const ToolResult r =
+      Tool({"--diff", "--encoding=sjis", "\xE5\x89\x8D", "\xE5\xBE\x8C", path, utf8});  // 前 -> 後
   EXPECT_EQ(r.exitCode, 0) << r.err;
 #ifdef _WIN32
   const std::string lines = " \x88\xEA\n-\x92\x75\x8A\xB7\x91\x4F\n+\x92\x75\x8A\xB7\x8C\xE3\n";

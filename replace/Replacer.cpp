@@ -17,8 +17,9 @@ struct Replacer::Encodings {
   std::vector<ReplacePair> utf8;   // when unicodeKnown
   bool shiftJisHeld = true;        // code page 932 holds every character
   char32_t shiftJisRefused = 0;    // when not, the first it cannot
-  std::mutex lock;                 // over compiled
+  std::mutex lock;                 // over compiled and kept
   std::shared_ptr<const Replacer> compiled[kFileEncodingCount];
+  std::shared_ptr<const Replacer> kept[kFileEncodingCount][3];  // by KeptLineEnd
 };
 
 namespace {
@@ -59,6 +60,21 @@ std::string Encode(const std::string& utf8, FileEncoding encoding) {
   std::u16string units;
   Utf8ToUtf16(utf8, units);
   return Utf16Bytes(units, encoding == FileEncoding::Utf16Be);
+}
+
+// Every way to write a search's LFs in a file whose line ends are kept: each
+// LF as CR LF or as LF (the search as given first); a search holding a CR
+// has none. Past kMostCodes the LFs after are written as LF only.
+std::vector<std::string> LineEndForms(const std::string& search) {
+  if (search.find('\r') != std::string::npos) return {};
+  std::vector<std::string> forms{std::string()};
+  for (const char c : search) {
+    const bool both = c == '\n' && forms.size() * 2 <= kMostCodes;
+    const std::size_t count = forms.size();
+    for (std::size_t k = 0; k < count && both; ++k) forms.push_back(forms[k] + "\r\n");
+    for (std::size_t k = 0; k < count; ++k) forms[k] += c;
+  }
+  return forms;
 }
 
 // The compiled Replacers are held by encoding; UTF-8 with and without its
@@ -176,6 +192,45 @@ std::shared_ptr<const Replacer> Replacer::CompileUnicode(const std::vector<Repla
   r->Compile(needles, fileReplacements,
              IsUtf16(encoding) ? CharacterStarts::EvenOffset : CharacterStarts::EveryByte);
   return r;
+}
+
+std::shared_ptr<const Replacer> Replacer::CompileKeepingLineEnds(
+    const std::vector<ReplacePair>& pairs, FileEncoding encoding, KeptLineEnd lineEnd) {
+  const char* const end = lineEnd == KeptLineEnd::CrLf ? "\r\n" : lineEnd == KeptLineEnd::Lf ? "\n" : "\r";
+  auto r = std::shared_ptr<Replacer>(new Replacer);
+  std::vector<Needle> needles;
+  std::vector<ReplacePair> fileReplacements;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const ReplacePair& p = pairs[i];
+    r->pairs_.push_back({Encode(p.search, encoding), Encode(p.replacement, encoding)});
+    const std::vector<std::string> codes =
+        encoding == FileEncoding::ShiftJis ? ShiftJisCodes(p.search) : std::vector<std::string>{p.search};
+    for (const std::string& code : codes)
+      for (const std::string& form : LineEndForms(code)) {
+        const std::string bytes = Encode(form, encoding);
+        needles.push_back({bytes, bytes, i});
+      }
+    std::string replacement;
+    for (const char c : p.replacement) replacement += c == '\n' ? std::string(end) : std::string(1, c);
+    fileReplacements.push_back({std::string(), Encode(replacement, encoding)});
+  }
+  if (needles.empty() && !pairs.empty()) needles.push_back({std::string(), std::string(), 0});  // nothing matches
+  r->Compile(needles, fileReplacements,
+             encoding == FileEncoding::ShiftJis ? CharacterStarts::ShiftJis
+             : IsUtf16(encoding)                ? CharacterStarts::EvenOffset
+                                                : CharacterStarts::EveryByte);
+  return r;
+}
+
+const Replacer* Replacer::InKeepingLineEnds(FileEncoding encoding, KeptLineEnd lineEnd,
+                                            char32_t* refused) const {
+  if (!encodings_) return nullptr;  // a compiled one has no pairs as typed
+  if (!In(encoding, refused)) return nullptr;
+  Encodings& e = *encodings_;
+  std::lock_guard<std::mutex> hold(e.lock);
+  std::shared_ptr<const Replacer>& kept = e.kept[CompiledIndex(encoding)][static_cast<int>(lineEnd)];
+  if (!kept) kept = CompileKeepingLineEnds(encoding == FileEncoding::ShiftJis ? pairs_ : e.utf8, encoding, lineEnd);
+  return kept.get();
 }
 
 const Replacer* Replacer::In(FileEncoding encoding, char32_t* refused) const {

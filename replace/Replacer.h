@@ -70,6 +70,17 @@ class Replacer {
   // no text of code page 932).
   const Replacer* In(FileEncoding encoding, char32_t* refused = nullptr) const;
 
+  // How a file's line ends are kept (RunOptions::keepLineEnds): the file's
+  // own line end, that of its first line, which an LF of a replacement
+  // becomes.
+  enum class KeptLineEnd { CrLf, Lf, Cr };
+  // The same for a file whose line ends are kept: only its bytes in file
+  // form are searched (RewriteFileBytes, FirstFileBytesMatch), where an LF
+  // of a search matches CR LF or LF, and each LF of a replacement is
+  // written as lineEnd. A search that holds a CR never matches.
+  const Replacer* InKeepingLineEnds(FileEncoding encoding, KeptLineEnd lineEnd,
+                                    char32_t* refused = nullptr) const;
+
   const std::vector<ReplacePair>& Pairs() const { return pairs_; }
   std::size_t PairCount() const { return pairs_.size(); }
   // More than one pair: the run goes through the list search.
@@ -183,6 +194,11 @@ class Replacer {
   // The Replacer of pairs in UTF-8 (well-formed) for encoding, not Shift-JIS.
   static std::shared_ptr<const Replacer> CompileUnicode(const std::vector<ReplacePair>& utf8,
                                                         FileEncoding encoding);
+  // The Replacer of pairs (code page 932 for Shift-JIS, else UTF-8) for a
+  // file in encoding whose line ends are kept.
+  static std::shared_ptr<const Replacer> CompileKeepingLineEnds(const std::vector<ReplacePair>& pairs,
+                                                                FileEncoding encoding,
+                                                                KeptLineEnd lineEnd);
 
   std::size_t Count(std::size_t n, std::size_t* counts) const {
     if (counts && !pairs_.empty()) counts[0] += n;

@@ -44,6 +44,34 @@ class SameTextCheck {
   bool differs_ = false;
 };
 
+// The unit at i of a body of bytes or of UTF-16 units.
+unsigned UnitAt(const char* body, std::size_t i, bool utf16, bool bigEndian) {
+  return utf16 ? Utf16Unit(body, i, bigEndian) : static_cast<unsigned char>(body[i]);
+}
+
+// The line end of the body's first line: CR LF, LF or a lone CR; CR LF when
+// it has none.
+Replacer::KeptLineEnd FirstLineEnd(const char* body, std::size_t n, bool utf16, bool bigEndian) {
+  const std::size_t width = utf16 ? 2 : 1;
+  for (std::size_t i = 0; i + width <= n; i += width) {
+    const unsigned u = UnitAt(body, i, utf16, bigEndian);
+    if (u == '\n') return Replacer::KeptLineEnd::Lf;
+    if (u == '\r')
+      return i + 2 * width <= n && UnitAt(body, i + width, utf16, bigEndian) == '\n'
+                 ? Replacer::KeptLineEnd::CrLf
+                 : Replacer::KeptLineEnd::Cr;
+  }
+  return Replacer::KeptLineEnd::CrLf;
+}
+
+// Where the first 0x1A of the body is, or n.
+std::size_t EndMarkerAt(const char* body, std::size_t n, bool utf16, bool bigEndian) {
+  const std::size_t width = utf16 ? 2 : 1;
+  for (std::size_t i = 0; i + width <= n; i += width)
+    if (UnitAt(body, i, utf16, bigEndian) == 0x1A) return i;
+  return n;
+}
+
 }  // namespace
 
 template <class Put>
@@ -52,11 +80,11 @@ std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, s
   // With one pair a replacement that differs always changes the text; a
   // list's replacements may cancel out ("a" to "", "b" to "ab" in "ab").
   const bool compare = textChanged && replacer.IsList() && replacer.ReplacementDiffers();
-  SameTextCheck check(overOwnBytes_ ? Body() : textData_, overOwnBytes_ ? BodySize() : length_);
+  SameTextCheck check(overOwnBytes_ ? Body() : textData_, overOwnBytes_ ? searched_ : length_);
   std::size_t made;
   if (mark_ > 0) put(bytes_.Data(), mark_);
   if (overOwnBytes_) {
-    made = replacer.RewriteFileBytes(Body(), BodySize(), [&](const char* p, std::size_t n) {
+    made = replacer.RewriteFileBytes(Body(), searched_, [&](const char* p, std::size_t n) {
       if (compare) check.Feed(p, n);
       put(p, n);
     }, counts);
@@ -69,6 +97,7 @@ std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, s
         PutFileBytesOfText(p, n, put);
     }, counts);
   }
+  if (overOwnBytes_ && searched_ < BodySize()) put(Body() + searched_, BodySize() - searched_);
   if (textChanged)
     *textChanged = made > 0 && replacer.ReplacementDiffers() && (!compare || check.Differs());
   return made;
@@ -82,7 +111,7 @@ bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcom
   if (!overOwnBytes_) return true;
   if (!replacer.CanMatch()) return false;
   if (!replacer.IsList()) {
-    if (!replacer.FirstFileBytesMatch(Body(), BodySize())) return false;
+    if (!replacer.FirstFileBytesMatch(Body(), searched_)) return false;
     if (replacer.ReplacementDiffers()) return true;
   }
   bool changed = false;
@@ -187,12 +216,18 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
       outcome.skippedNotText = true;
       return outcome;
     }
-    compiled = pairs.In(outcome.encoding, &outcome.refused);
+    compiled = options.keepLineEnds
+                   ? pairs.InKeepingLineEnds(outcome.encoding,
+                                             FirstLineEnd(Body(), BodySize(), utf16_, bigEndian_),
+                                             &outcome.refused)
+                   : pairs.In(outcome.encoding, &outcome.refused);
     if (!compiled) {
       outcome.skippedNotHeld = true;
       return outcome;
     }
-    overOwnBytes_ = form == FileForm::TextForm;
+    // Kept line ends: any text file is searched over its own bytes.
+    overOwnBytes_ = form == FileForm::TextForm || options.keepLineEnds;
+    searched_ = options.keepLineEnds ? EndMarkerAt(Body(), BodySize(), utf16_, bigEndian_) : BodySize();
     if (!overOwnBytes_) TakeText();
   } catch (const std::bad_alloc&) {
     outcome.failed = true;

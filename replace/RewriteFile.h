@@ -88,6 +88,9 @@ class FileRewriter {
   bool bigEndian_ = false;
   const char* Body() const { return bytes_.Data() + mark_; }
   std::size_t BodySize() const { return size_ - mark_; }
+  // Over its own bytes, the body is searched up to here; the rest (from a
+  // 0x1A on, when line ends are kept) is written as it is.
+  std::size_t searched_ = 0;
   bool overOwnBytes_ = false;
   // The text of a file not in text form: textData_ points into bytes_ when
   // the file is its own text, else into text_.

@@ -125,6 +125,7 @@ RunTotals RunReplace(const FileList& list, const Replacer& replacer, RunSink& si
     report.encoding = outcome.encoding;
     report.skippedNotHeld = outcome.skippedNotHeld;
     report.refused = outcome.refused;
+    report.dateNotKept = outcome.dateNotKept;
     report.listedBefore = listedBefore;
     ++totals.filesDone;
     totals.filesChanged += outcome.changed ? 1 : 0;

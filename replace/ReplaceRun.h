@@ -40,6 +40,7 @@ struct FileReport {
   // refused is that character (U+FFFD: the pairs' bytes are no text).
   bool skippedNotHeld = false;
   char32_t refused = 0;
+  bool dateNotKept = false;  // rewritten, but its last-write time could not be kept
   // The index of the last entry before this one with the same path (the
   // same bytes), or -1: this entry works on what that one left.
   int listedBefore = -1;

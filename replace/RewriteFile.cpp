@@ -255,8 +255,13 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
     outcome.backupPath = path + options.backupSuffix;
     outcome.systemError = files_.LastError();
     return outcome;
-  } else if (!WriteBack(path, replacer, outcome, observer ? &fingerprint : nullptr, &textChanged)) {
-    return outcome;
+  } else {
+    // The date is read before the write and given back after it.
+    std::int64_t lastWrite = 0;
+    const bool keepDate = options.keepModificationTime && files_.GetLastWriteTime(path, &lastWrite);
+    if (!WriteBack(path, replacer, outcome, observer ? &fingerprint : nullptr, &textChanged))
+      return outcome;
+    outcome.dateNotKept = options.keepModificationTime && !(keepDate && files_.SetLastWriteTime(path, lastWrite));
   }
   // The writing rules never map two texts to the same bytes, so the bytes
   // change exactly when the text does or the file was not in text form.

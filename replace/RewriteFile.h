@@ -48,6 +48,9 @@ struct RewriteOutcome {
   // that character (U+FFFD: the pairs' bytes are no text to convert).
   bool skippedNotHeld = false;
   char32_t refused = 0;
+  // Asked to keep its last-write time, the file was rewritten but its
+  // date could not be read or set again.
+  bool dateNotKept = false;
 };
 
 // Rewrites files one after another. Its buffers (the bytes read, the text of

@@ -72,4 +72,7 @@ struct RunOptions {
   // a search matches CR LF or LF; an LF of a replacement is written as the
   // file's own line end, that of its first line (CR LF when it has none).
   bool keepLineEnds = false;
+  // A rewritten file keeps its last-write time (FileReport::dateNotKept
+  // tells when the system would not give it back).
+  bool keepModificationTime = false;
 };

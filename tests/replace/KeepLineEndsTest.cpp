@@ -1,8 +1,12 @@
-// Line ends kept: nothing but the matched text changes, byte for byte, on
-// files that mix CR LF, LF and lone CRs and end in a 0x1A tail; an LF of a
-// search matches either line end, an LF of a replacement is the file's own.
+// What a rewrite keeps when asked. Line ends: nothing but the matched text
+// changes, byte for byte, on files that mix CR LF, LF and lone CRs and end
+// in a 0x1A tail; an LF of a search matches either line end, an LF of a
+// replacement is the file's own. The date: a rewritten file keeps its
+// last-write time.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "replace/ReplaceRun.h"
@@ -70,5 +74,24 @@ INSTANTIATE_TEST_SUITE_P(
         KeepCase{"Utf16BeLfInSearch", "\xFE\xFF\0b\0\r\0\n\0c\0b\0\n\0c"s, Replacer::FromTyped("b\\nc", "X"),
                  "\xFE\xFF\0X\0X"s, 2}),
     [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
+
+class KeepDate : public ScratchFolderTest {};
+
+TEST_F(KeepDate, ARewrittenFileKeepsItsLastWriteTimeWhenAsked) {
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept" : "not kept");
+    const std::string path = Put("f.txt", "a\n");
+    std::filesystem::last_write_time(std::filesystem::u8path(path), old);
+    RecordingSink sink;
+    RunOptions options(files_);
+    options.keepModificationTime = keep;
+    RunReplace(VectorList({path}), Replacer::FromTyped("a", "b"), sink, options);
+    ASSERT_EQ(sink.order, "D");
+    EXPECT_EQ(Bytes(path), "b\r\n");
+    EXPECT_FALSE(sink.done[0].dateNotKept);
+    EXPECT_EQ(std::filesystem::last_write_time(std::filesystem::u8path(path)) == old, keep);
+  }
+}
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Option parsing by hand: seven flags and three options with a value do not
+// Option parsing by hand: nine flags and three options with a value do not
 // need a library.
 #include "cli/CliOptions.h"
 
@@ -16,6 +16,8 @@ bool TakeLongOption(const std::string& name, CommandLine& line) {
   else if (name == "--verbose") line.verbose = true;
   else if (name == "--help") line.help = true;
   else if (name == "--version") line.version = true;
+  else if (name == "--keep-line-ends") line.keepLineEnds = true;
+  else if (name == "--keep-mtime") line.keepMtime = true;
   else return false;
   return true;
 }
@@ -171,6 +173,12 @@ std::string UsageText() {
          "      --diff        write nothing; print a unified diff of the text of each\n"
          "                    file that would change, then the summary (-q: the diffs)\n"
          "  -k, --keep-going  go on after a file that fails (and exit 1 at the end)\n"
+         "      --keep-line-ends\n"
+         "                    change nothing but the matched text: every line end\n"
+         "                    stays as it is, and so does the text after a 0x1A; \\n\n"
+         "                    in SEARCH matches CR LF or LF, in REPLACEMENT it is the\n"
+         "                    file's own line end (its first line's; CR LF if none)\n"
+         "      --keep-mtime  a rewritten file keeps its modification time\n"
          "  -q, --quiet       no line per file and no summary; errors only\n"
          "      --pairs=LIST  apply the pairs of the file LIST in place of SEARCH and\n"
          "                    REPLACEMENT\n"

@@ -18,6 +18,8 @@ struct CommandLine {
   bool version = false;    // --version
   std::string backupSuffix;  // -b SUFFIX, --backup=SUFFIX: never empty when given
   EncodingChoice encoding = EncodingChoice::Auto;  // --encoding=auto|sjis|utf-8
+  bool keepLineEnds = false;  // --keep-line-ends
+  bool keepMtime = false;     // --keep-mtime
   std::string pairsFile;   // --pairs=FILE, --pairs FILE: a list file in place of SEARCH and REPLACEMENT
   std::string search;      // as typed: escapes are decoded by the run
   std::string replacement;

@@ -51,8 +51,9 @@ std::string FileLine(const FileReport& report, bool dryRun) {
   const char* state = report.changed ? (dryRun ? "would change" : "changed") : "unchanged";
   const std::string named =
       report.encoding == FileEncoding::ShiftJis ? std::string() : " (" + encoding + ")";
+  const char* date = report.dateNotKept ? "; its modification time could not be kept" : "";
   return report.path + ": " + Count(report.replacements, "replacement", "replacements") + ", " +
-         state + named + "\n";
+         state + named + date + "\n";
 }
 
 std::string NotHeldText(const FileReport& report) {

@@ -247,6 +247,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   options.backupSuffix = backupSuffix;
   options.encodingNote = !line.quiet;  // the warning is not shown with -q
   options.encoding = line.encoding;
+  options.keepLineEnds = line.keepLineEnds;
+  options.keepModificationTime = line.keepMtime;
   const RunTotals totals = RunReplace(files, replacer, sink, options);
   sink.ClearProgress();
   if (!line.quiet) out << SummaryLine(totals, files.Count(), options.dryRun) << std::flush;

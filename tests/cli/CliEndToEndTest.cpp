@@ -4,6 +4,9 @@
 // in the arguments and in a path, a locale that cannot be loaded, backups.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -111,6 +114,22 @@ TEST_F(CliEndToEnd, CharacterOutsideShiftJisTouchesNothing) {
   }
   EXPECT_EQ(Bytes(a), "caf\n");
   EXPECT_EQ(Bytes(b), "x\n");
+}
+
+// The tool keeps line ends and dates when asked, and names each encoding
+// other than Shift-JIS.
+TEST_F(CliEndToEnd, KeepsLineEndsAndDatesWhenAsked) {
+  const std::string mixed = "a\r\nb\nc\ra\x1A" "a";
+  const std::string s = Put("s.txt", mixed), u = Put("u.txt", "\xEF\xBB\xBF" "a\nb\r\n");
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  for (const std::string& path : {s, u}) std::filesystem::last_write_time(std::filesystem::u8path(path), old);
+  const ToolResult r = Tool({"--keep-line-ends", "--keep-mtime", "a", "x\\n", s, u});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Bytes(s), "x\r\n\r\nb\nc\rx\r\n\x1A" "a");
+  EXPECT_EQ(Bytes(u), "\xEF\xBB\xBF" "x\n\nb\r\n");
+  for (const std::string& path : {s, u})
+    EXPECT_TRUE(std::filesystem::last_write_time(std::filesystem::u8path(path)) == old) << path;
+  EXPECT_NE(r.out.find(u + ": 1 replacement, changed (UTF-8 (BOM))"), std::string::npos) << r.out;
 }
 
 TEST_F(CliEndToEnd, FileHoldingNulIsSkipped) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "charset/Encoding.h"
+
 // The options that make the list of files (cli/CliFileArguments.h).
 struct FileListOptions {
   bool recursive = false;  // -r, --recursive: a FILE that is a folder is walked
@@ -25,6 +27,9 @@ struct CommandLine {
   bool help = false;       // -h, --help
   bool version = false;    // --version
   std::string backupSuffix;  // -b SUFFIX, --backup=SUFFIX: never empty when given
+  EncodingChoice encoding = EncodingChoice::Auto;  // --encoding=auto|sjis|utf-8
+  bool keepLineEnds = false;  // --keep-line-ends
+  bool keepMtime = false;     // --keep-mtime
   std::string pairsFile;   // --pairs=FILE, --pairs FILE: a list file in place of SEARCH and REPLACEMENT
   std::string search;      // as typed: escapes are decoded by the run
   std::string replacement;

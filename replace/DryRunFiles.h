@@ -55,6 +55,9 @@ class DryRunFiles : public fileio::FileSystem {
   bool MakeAbsolute(const std::string& path, std::string& absolute) override {
     return files_.MakeAbsolute(path, absolute);
   }
+  bool GetLastWriteTime(const char* path, std::int64_t* time) override {
+    return files_.GetLastWriteTime(path, time);
+  }
   int LastError() const override { return files_.LastError(); }
   std::size_t WriteBlockSize() const override { return files_.WriteBlockSize(); }
   std::size_t ReadBlockSize() const override { return files_.ReadBlockSize(); }

@@ -35,6 +35,12 @@ class ForwardingFileSystem : public fileio::FileSystem {
   bool Exists(const char* path) override { return target_.Exists(path); }
   bool Remove(const char* path) override { return target_.Remove(path); }
   bool MoveOver(const char* from, const char* to) override { return target_.MoveOver(from, to); }
+  bool GetLastWriteTime(const char* path, std::int64_t* time) override {
+    return target_.GetLastWriteTime(path, time);
+  }
+  bool SetLastWriteTime(const char* path, std::int64_t time) override {
+    return target_.SetLastWriteTime(path, time);
+  }
   bool ListFolder(const char* path, std::vector<fileio::FolderEntry>& entries) override {
     return target_.ListFolder(path, entries);
   }

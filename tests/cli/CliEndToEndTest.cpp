@@ -329,8 +329,9 @@ TEST_F(CliEndToEnd, DiffIsInTheTerminalsCharacterSet) {
 // the \\?\ form, and short (8.3) and other-case forms of a name; a file
 // never named (±.txt, 0xB1 in code page 1252, as ｱ is in 932) is untouched.
 TEST_F(CliEndToEnd, EveryNameReachesExactlyItsFileInAnyCodePage) {
-  if (const char* expected = std::getenv("SOLMINA_EXPECT_ACP"))
+  if (const char* expected = std::getenv("SOLMINA_EXPECT_ACP")) {
     ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected))) << "the entry's code page";
+  }
   const std::vector<std::string> names = {
       "caf\xC3\xA9.txt",                                       // café
       "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4.txt",                // 한국어

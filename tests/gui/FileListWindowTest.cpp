@@ -377,8 +377,9 @@ class AnyNameTest : public MainWindowTest {
 };
 
 TEST_F(AnyNameTest, ByCommandLineDropAndDialogShownAsTheyAreAndRunInAnyCodePage) {
-  if (const char* expected = std::getenv("SOLMINA_EXPECT_ACP"))
+  if (const char* expected = std::getenv("SOLMINA_EXPECT_ACP")) {
     ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected))) << "the entry's code page";
+  }
   ASSERT_NE(ShortPath(paths[0]), paths[0]) << "no short name to test with";
   EXPECT_EQ(Entries(), paths) << "the command line, short and other-case forms expanded";
 

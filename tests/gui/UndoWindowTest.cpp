@@ -305,8 +305,9 @@ TEST_F(MainWindowTest, ARunOverTheUndoBudgetKeepsNothingAndSaysSo) {
 // the original bytes go to NAME.solmina-recovery beside the file, named
 // right in the box. Run also with the ANSI code page 1252.
 TEST_F(MainWindowTest, AnyNameIsUndoneAndItsRecoveryFileNamedAfterItInAnyCodePage) {
-  if (const char* expected = std::getenv("SOLMINA_EXPECT_ACP"))
+  if (const char* expected = std::getenv("SOLMINA_EXPECT_ACP")) {
     ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected))) << "the entry's code page";
+  }
   guitest::TempFolder folder;
   const std::vector<std::string> names = {"café.txt", "한국어.txt", "𠮷野家.txt", "ｱ.txt"};
   std::vector<std::string> paths;

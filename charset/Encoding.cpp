@@ -1,12 +1,18 @@
-// The encoding rule (see Encoding.h). The UTF-8 check skips ASCII eight
-// bytes at a time, takes whole sequences while they cannot be cut by the
-// stretch's end (a state byte by byte only near it), and stops at the first
-// ill-formed sequence, which in a Shift-JIS file is usually its first
+// The encoding rule (see Encoding.h). The UTF-8 check takes 64 bytes at a
+// time where the processor has SSE2 (every x86_64 build), else skips ASCII
+// eight bytes at a time and takes whole sequences while they cannot be cut
+// by the stretch's end (a state byte by byte only near it); it stops at the
+// first ill-formed sequence, which in a Shift-JIS file is usually its first
 // Japanese character.
 #include "charset/Encoding.h"
 
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define SOLMINA_UTF8_BLOCKS 1
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -43,6 +49,59 @@ std::size_t SkipAscii(const unsigned char* b, std::size_t i, std::size_t n) {
   while (i < n && b[i] < 0x80) ++i;
   return i;
 }
+
+#ifdef SOLMINA_UTF8_BLOCKS
+// Bit i set where byte i of the 64 at p passes test (one 16-byte compare
+// a quarter).
+template <class Test>
+std::uint64_t BitsOf(const __m128i (&v)[4], Test test) {
+  std::uint64_t bits = 0;
+  for (int k = 0; k < 4; ++k)
+    bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(test(v[k])))) << (16 * k);
+  return bits;
+}
+
+// Checks the 64 bytes at b, b[0] starting a character, by the table of
+// well-formed sequences, as bit masks: every lead byte is followed by as
+// many continuation bytes as it asks (and no other byte is one), no byte is
+// C0, C1 or F5..FF, and the second bytes after E0, ED, F0 and F4 are in
+// their narrower ranges. A sequence that the block's end cuts is left for
+// the next look. Returns how many bytes are whole and well formed (61 to
+// 64), or 0 when they are not; sets *seen when a byte of 0x80 or above is
+// among them. The bytes are compared as signed ones: 0x80..0xBF are the
+// values below -64.
+std::size_t WellFormedBlock(const unsigned char* b, bool* seen) {
+  __m128i v[4];
+  for (int k = 0; k < 4; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k));
+  const std::uint64_t high = BitsOf(v, [](__m128i x) { return x; });
+  if (high == 0) return 64;
+  auto below = [&v](int limit) {
+    return BitsOf(v, [limit](__m128i x) { return _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(limit))); });
+  };
+  auto equal = [&v](int value) {
+    return BitsOf(v, [value](__m128i x) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(value))); });
+  };
+  const std::uint64_t continuation = below(0xC0);  // 80..BF
+  const std::uint64_t lead = high & ~continuation;  // C0..FF
+  const std::uint64_t lead3 = lead & ~below(0xE0);  // E0..FF
+  const std::uint64_t lead4 = lead & ~below(0xF0);  // F0..FF
+  // A sequence the block's end cuts: whole ones end before it.
+  const std::uint64_t cut = (lead & (1ull << 63)) | (lead3 & (1ull << 62)) | (lead4 & (1ull << 61));
+  const unsigned end = cut & (1ull << 61) ? 61 : cut & (1ull << 62) ? 62 : cut ? 63 : 64;
+  const std::uint64_t whole = end == 64 ? ~0ull : (1ull << end) - 1;
+  const std::uint64_t leads = lead & whole;
+  const std::uint64_t wanted = (leads << 1) | ((lead3 & whole) << 2) | ((lead4 & whole) << 3);
+  const std::uint64_t below90 = below(0x90), belowA0 = below(0xA0);  // 80..8F, 80..9F
+  const std::uint64_t bad = equal(0xC0) | equal(0xC1) | (lead & ~below(0xF5)) |
+                            ((equal(0xE0) & whole) << 1 & belowA0) |
+                            ((equal(0xED) & whole) << 1 & continuation & ~belowA0) |
+                            ((equal(0xF0) & whole) << 1 & below90) |
+                            ((equal(0xF4) & whole) << 1 & continuation & ~below90);
+  if (wanted != (continuation & whole) || (bad & whole) != 0) return 0;
+  if (high & whole) *seen = true;
+  return end;
+}
+#endif
 
 bool StartsWith(const char* bytes, std::size_t n, const char* mark, std::size_t k) {
   return n >= k && std::memcmp(bytes, mark, k) == 0;
@@ -93,6 +152,15 @@ void Utf8Check::Feed(const char* bytes, std::size_t n) {
       ++i;
       continue;
     }
+#ifdef SOLMINA_UTF8_BLOCKS
+    for (std::size_t whole; i + 64 <= n; i += whole) {
+      whole = WellFormedBlock(b + i, &seen_);
+      if (whole == 0) {
+        broken_ = true;
+        return;
+      }
+    }
+#endif
     // Whole sequences while the longest fits: no state to carry.
     while (i + 4 <= n) {
       const unsigned char c = b[i];

@@ -4,6 +4,7 @@
 // bytes cut at every place, as the reader's blocks may cut them.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "charset/Encoding.h"
@@ -91,4 +92,81 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"NulInShiftJis", kShiftJis + "\0"s, E::ShiftJis, E::Utf8, false}),
     [](const ::testing::TestParamInfo<DetectCase>& info) { return std::string(info.param.name); });
 
+
+
+// The UTF-8 check against a literal reading of the Unicode table of
+// well-formed byte sequences, on random stretches long enough to be taken
+// 64 bytes at a time: sequences of every length with the edge values of
+// their second bytes, ASCII runs, and now and then one corrupted byte, fed
+// whole and cut at a random place.
+namespace reference_utf8 {
+
+bool WellFormed(const std::string& s, bool* sawSequence) {
+  *sawSequence = false;
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length;
+    unsigned low = 0x80, high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > s.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const unsigned d = static_cast<unsigned char>(s[i + k]);
+      if (d < (k == 1 ? low : 0x80) || d > (k == 1 ? high : 0xBF)) return false;
+    }
+    *sawSequence = true;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace reference_utf8
+
+TEST(Utf8Check, AsTheTableOfWellFormedSequences) {
+  std::mt19937 random(8);
+  const unsigned char leads[] = {0xC2, 0xDF, 0xE0, 0xE3, 0xED, 0xEF, 0xF0, 0xF3, 0xF4};
+  const unsigned char seconds[] = {0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF};
+  for (int i = 0; i < 20000; ++i) {
+    std::string s;
+    const std::size_t target = random() % 400;
+    while (s.size() < target) {
+      if (random() % 3 == 0) {
+        s.append(1 + random() % 20, static_cast<char>('a' + random() % 26));
+        continue;
+      }
+      const unsigned char lead = leads[random() % sizeof leads];
+      const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      s.push_back(static_cast<char>(lead));
+      s.push_back(static_cast<char>(seconds[random() % sizeof seconds]));
+      for (std::size_t k = 2; k < length; ++k) s.push_back(static_cast<char>(0x80 + random() % 0x40));
+    }
+    if (!s.empty() && random() % 4 == 0) s[random() % s.size()] = static_cast<char>(random() % 256);
+    if (!s.empty() && random() % 8 == 0) s.resize(random() % s.size());  // cut a sequence, maybe
+    bool saw = false;
+    const bool want = reference_utf8::WellFormed(s, &saw) && saw;
+    Utf8Check whole;
+    whole.Feed(s.data(), s.size());
+    ASSERT_EQ(whole.WellFormedWithSequence(), want) << "case " << i;
+    const std::size_t cut = s.empty() ? 0 : random() % s.size();
+    Utf8Check pieces;
+    pieces.Feed(s.data(), cut);
+    pieces.Feed(s.data() + cut, s.size() - cut);
+    ASSERT_EQ(pieces.WellFormedWithSequence(), want) << "case " << i << " cut at " << cut;
+  }
+}
 }  // namespace

@@ -1,4 +1,4 @@
-// Option parsing by hand: seven flags and two options with a value do not
+// Option parsing by hand: nine flags and three options with a value do not
 // need a library.
 #include "cli/CliOptions.h"
 
@@ -16,7 +16,22 @@ bool TakeLongOption(const std::string& name, CommandLine& line) {
   else if (name == "--verbose") line.verbose = true;
   else if (name == "--help") line.help = true;
   else if (name == "--version") line.version = true;
+  else if (name == "--keep-line-ends") line.keepLineEnds = true;
+  else if (name == "--keep-mtime") line.keepMtime = true;
   else return false;
+  return true;
+}
+
+// Takes --encoding=auto|sjis|utf-8 (its value after '=' only): true when
+// arg is that option, *error then set when its value is none of the three.
+bool TakeEncodingOption(const std::string& arg, CommandLine& line, std::string* error) {
+  static const std::string kName = "--encoding=";
+  if (arg.compare(0, kName.size(), kName) != 0 && arg != "--encoding") return false;
+  const std::string value = arg.size() > kName.size() ? arg.substr(kName.size()) : std::string();
+  if (value == "auto") line.encoding = EncodingChoice::Auto;
+  else if (value == "sjis") line.encoding = EncodingChoice::ShiftJis;
+  else if (value == "utf-8") line.encoding = EncodingChoice::Utf8;
+  else *error = "option '--encoding' needs auto, sjis or utf-8 after '='";
   return true;
 }
 
@@ -83,6 +98,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
           return Failure("option '--pairs' needs a FILE");
         continue;
       }
+      std::string encodingError;
+      if (TakeEncodingOption(arg, line, &encodingError)) {
+        if (!encodingError.empty()) return Failure(encodingError);
+        continue;
+      }
       if (!TakeLongOption(arg, line)) return Failure("unknown option '" + arg + "'");
       continue;
     }
@@ -121,14 +141,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
   return "Usage: solmina-cli [OPTIONS] [--] SEARCH REPLACEMENT FILE...\n"
          "   or: solmina-cli [OPTIONS] --pairs=LIST [--] FILE...\n"
-         "Replaces every SEARCH by REPLACEMENT in each Shift-JIS text FILE, in order,\n"
-         "and rewrites each file in place with CR LF line ends. A match begins only\n"
-         "at a character start: the second byte of a two-byte character is never\n"
-         "taken for a character of its own. In SEARCH and REPLACEMENT, \\n stands for\n"
-         "a line break, \\t for a tab and \\\\ for a backslash. An empty SEARCH only\n"
-         "normalises line ends. A file that holds a NUL byte is left as it is.\n"
-         "A file that looks like UTF-8 is named in a warning (it is still treated as\n"
-         "Shift-JIS).\n"
+         "Replaces every SEARCH by REPLACEMENT in each text FILE, in order, each in\n"
+         "its own encoding, and rewrites each file in place with CR LF line ends. A\n"
+         "match begins only at a character start: the second byte of a two-byte\n"
+         "character is never taken for a character of its own. In SEARCH and\n"
+         "REPLACEMENT, \\n stands for a line break, \\t for a tab and \\\\ for a\n"
+         "backslash. An empty SEARCH only normalises line ends. A file that holds a\n"
+         "NUL byte is left as it is.\n"
+         "\n"
+         "A file that starts with a byte order mark is UTF-8 or UTF-16 (the mark is\n"
+         "kept); one whose bytes 0x80 and above all form UTF-8 characters is UTF-8;\n"
+         "any other is Shift-JIS. A Shift-JIS file cannot take a character that\n"
+         "Shift-JIS cannot hold: it is named and left as it is. With --encoding=sjis\n"
+         "every file is Shift-JIS (a file that looks like UTF-8 is named in a\n"
+         "warning); with --encoding=utf-8 every file is UTF-8.\n"
          "\n"
          "A LIST file holds one pair a line: the search, a tab, the replacement (with\n"
          "the same escapes; lines starting with # and empty lines are skipped), in\n"
@@ -140,10 +166,19 @@ std::string UsageText() {
          "                    before a file is rewritten, save its bytes as they were\n"
          "                    to FILE plus SUFFIX (replacing an older one); a file\n"
          "                    that would not change gets none\n"
+         "      --encoding=auto|sjis|utf-8\n"
+         "                    what the files are read as: each as its bytes tell\n"
+         "                    (auto, the default), or every one as Shift-JIS or UTF-8\n"
          "  -n, --dry-run     write nothing; report what would change\n"
          "      --diff        write nothing; print a unified diff of the text of each\n"
          "                    file that would change, then the summary (-q: the diffs)\n"
          "  -k, --keep-going  go on after a file that fails (and exit 1 at the end)\n"
+         "      --keep-line-ends\n"
+         "                    change nothing but the matched text: every line end\n"
+         "                    stays as it is, and so does the text after a 0x1A; \\n\n"
+         "                    in SEARCH matches CR LF or LF, in REPLACEMENT it is the\n"
+         "                    file's own line end (its first line's; CR LF if none)\n"
+         "      --keep-mtime  a rewritten file keeps its modification time\n"
          "  -q, --quiet       no line per file and no summary; errors only\n"
          "      --pairs=LIST  apply the pairs of the file LIST in place of SEARCH and\n"
          "                    REPLACEMENT\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "charset/Encoding.h"
+
 struct CommandLine {
   bool dryRun = false;     // -n, --dry-run
   bool diff = false;       // --diff: a dry run that prints a unified diff per changed file
@@ -15,6 +17,9 @@ struct CommandLine {
   bool help = false;       // -h, --help
   bool version = false;    // --version
   std::string backupSuffix;  // -b SUFFIX, --backup=SUFFIX: never empty when given
+  EncodingChoice encoding = EncodingChoice::Auto;  // --encoding=auto|sjis|utf-8
+  bool keepLineEnds = false;  // --keep-line-ends
+  bool keepMtime = false;     // --keep-mtime
   std::string pairsFile;   // --pairs=FILE, --pairs FILE: a list file in place of SEARCH and REPLACEMENT
   std::string search;      // as typed: escapes are decoded by the run
   std::string replacement;

@@ -1,6 +1,8 @@
 // Wording of the tool's output, apart from the run so it can be checked.
 #include "cli/CliReport.h"
 
+#include <cstdio>
+
 #include "replace/PairListFile.h"
 
 namespace {
@@ -44,9 +46,24 @@ Wording WordingOf(FailureKind kind) {
 std::string FileLine(const FileReport& report, bool dryRun) {
   if (report.skippedNotText)
     return report.path + ": skipped, not a text file (it holds a NUL byte)\n";
+  const std::string encoding = EncodingName(report.encoding);
+  if (report.skippedNotHeld) return report.path + ": skipped, " + NotHeldText(report) + "\n";
   const char* state = report.changed ? (dryRun ? "would change" : "changed") : "unchanged";
+  const std::string named =
+      report.encoding == FileEncoding::ShiftJis ? std::string() : " (" + encoding + ")";
+  const char* date = report.dateNotKept ? "; its modification time could not be kept" : "";
   return report.path + ": " + Count(report.replacements, "replacement", "replacements") + ", " +
-         state + "\n";
+         state + named + date + "\n";
+}
+
+std::string NotHeldText(const FileReport& report) {
+  const std::string encoding = EncodingName(report.encoding);
+  if (report.refused == 0xFFFD)
+    return "the pairs hold bytes that are no Shift-JIS text, which a " + encoding +
+           " file cannot take";
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(report.refused));
+  return "a " + encoding + " file cannot hold " + code + " of the pairs; left as it was";
 }
 
 std::string EncodingWarningLine(const FileReport& report) {
@@ -64,11 +81,12 @@ std::string FailureLine(const RunFailure& failure) {
 }
 
 std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun) {
-  const int unchanged = totals.filesDone - totals.filesChanged - totals.filesSkipped;
+  const int skipped = totals.filesSkipped + totals.filesNotHeld;
+  const int unchanged = totals.filesDone - totals.filesChanged - skipped;
   std::string line = Count(static_cast<std::size_t>(listed), "file", "files") + ": " +
                      std::to_string(totals.filesChanged) +
                      (dryRun ? " would change, " : " changed, ") + std::to_string(unchanged) +
-                     " unchanged, " + std::to_string(totals.filesSkipped) + " skipped, " +
+                     " unchanged, " + std::to_string(skipped) + " skipped, " +
                      std::to_string(totals.filesFailed) + " failed; " +
                      Count(totals.replacements, "replacement", "replacements");
   const int reached = totals.filesDone + totals.filesFailed;

@@ -9,9 +9,14 @@
 
 #include "replace/ReplaceRun.h"
 
-// "<path>: 3 replacements, changed" ("would change" in a dry run), or
-// "<path>: skipped, not a text file (it holds a NUL byte)".
+// "<path>: 3 replacements, changed" ("would change" in a dry run; " (UTF-8)"
+// after it for a file not in Shift-JIS), or "<path>: skipped, not a text
+// file (it holds a NUL byte)", or "<path>: skipped, " and NotHeldText.
 std::string FileLine(const FileReport& report, bool dryRun);
+
+// Why the pairs were not applied to a file whose encoding cannot hold them:
+// "a Shift-JIS file cannot hold U+1F600 of the pairs; left as it was".
+std::string NotHeldText(const FileReport& report);
 
 // "<path>: warning: looks like UTF-8, not Shift-JIS", for a file with the
 // encoding note (FileNotes::looksLikeUtf8).

@@ -6,7 +6,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "charset/Unicode.h"
 #include "replace/ChangedLines.h"
+#include "textfile/TextRules.h"
 #include "textfile/FileRead.h"
 #include "replace/PairListFile.h"
 #include "cli/CliReport.h"
@@ -50,13 +52,13 @@ class ConsoleSink : public RunSink {
   bool StopRequested() override { return stopRequested_ && stopRequested_(); }
 
   void FileDone(const FileReport& report) override {
-    if (report.notes.looksLikeUtf8 && !quiet_) {
+    if (report.notes.looksLikeUtf8 && report.encoding == FileEncoding::ShiftJis && !quiet_) {
       ClearProgress();
       err_ << EncodingWarningLine(report) << std::flush;
     }
     if (diffReplacer_) {
       const int rewritesBefore = diffedBefore_[report.path]++;
-      if (report.notes.textChanged) WriteDiff(report.path, rewritesBefore);
+      if (report.notes.textChanged) WriteDiff(report.path, rewritesBefore, report.encoding);
     } else if (!quiet_) {
       out_ << FileLine(report, dryRun_) << std::flush;
     }
@@ -86,12 +88,37 @@ class ConsoleSink : public RunSink {
   // The file is read again (nothing is written), as the entry meets it
   // after rewritesBefore earlier entries of its path: its text, the run's
   // replacer and the lines that change make the diff.
-  void WriteDiff(const std::string& path, int rewritesBefore) {
+  // A UTF-8 file's text is diffed as it is, without its mark; a UTF-16
+  // file's is turned into UTF-8 first (its text rules are the same on
+  // characters), as it is now, whatever entries before left it. Both go to
+  // the terminal from UTF-8.
+  void WriteDiff(const std::string& path, int rewritesBefore, FileEncoding encoding) {
+    const Replacer* replacer = diffReplacer_->In(encoding);
+    if (!replacer) return;
+    if (IsUtf16(encoding)) {
+      FileBuffer buffer;
+      std::size_t size = 0;
+      if (ReadWholeFile(files_, path.c_str(), buffer, &size) != TextReadStatus::Ok || size < 2) return;
+      std::string text = Utf16BytesToUtf8(buffer.Data() + 2, size - 2, encoding == FileEncoding::Utf16Be);
+      text.resize(TextFromFileBytes(text.data(), text.size(), &text[0]));
+      WriteUnifiedDiff(out_, path, text.data(), text.size(), *diffReplacer_->In(FileEncoding::Utf8),
+                       [this](const char* bytes, std::size_t n) { return terminal_.ConvertUtf8(bytes, n); },
+                       EncodingName(encoding));
+      out_ << std::flush;
+      return;
+    }
     TextFileContents read;
     if (ReadAsEntryMeetsIt(files_, path.c_str(), *diffReplacer_, rewritesBefore, read) != PreviewRead::Read)
       return;
-    WriteUnifiedDiff(out_, path, read.text.get(), static_cast<std::size_t>(read.length), *diffReplacer_,
-                     [this](const char* bytes, std::size_t n) { return terminal_.Convert(bytes, n); });
+    const std::size_t mark = MarkLength(encoding);
+    const std::size_t length = static_cast<std::size_t>(read.length);
+    if (encoding == FileEncoding::ShiftJis)
+      WriteUnifiedDiff(out_, path, read.text.get(), length, *replacer,
+                       [this](const char* bytes, std::size_t n) { return terminal_.Convert(bytes, n); });
+    else
+      WriteUnifiedDiff(out_, path, read.text.get() + mark, length - mark, *replacer,
+                       [this](const char* bytes, std::size_t n) { return terminal_.ConvertUtf8(bytes, n); },
+                       EncodingName(encoding));
     out_ << std::flush;
   }
 
@@ -120,6 +147,21 @@ bool Convert(Conversion conversion, const std::string& role, std::string& bytes,
   }
   bytes = std::move(conversion.bytes);
   return true;
+}
+
+// Converts SEARCH and REPLACEMENT: to Shift-JIS when every file is read
+// as Shift-JIS (a character it cannot hold is refused, as always); else to
+// any character, in UTF-8 or, where the arguments are Shift-JIS bytes,
+// as those (shiftJis tells which).
+bool ConvertPair(const CommandLine& line, std::string& search, std::string& replacement,
+                 bool& shiftJis, std::ostream& err) {
+  if (line.encoding == EncodingChoice::ShiftJis) {
+    shiftJis = true;
+    return Convert(ArgumentToShiftJis(line.search), "SEARCH", search, err) &&
+           Convert(ArgumentToShiftJis(line.replacement), "REPLACEMENT", replacement, err);
+  }
+  return Convert(ArgumentToUnicode(line.search, &shiftJis), "SEARCH", search, err) &&
+         Convert(ArgumentToUnicode(line.replacement, &shiftJis), "REPLACEMENT", replacement, err);
 }
 
 // The pairs of the list file at path (Shift-JIS, as the run opens files), or
@@ -171,9 +213,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   std::string search, replacement, pairsPath;
   std::vector<std::string> paths(line.files.size());
   const bool list = !line.pairsFile.empty();
+  bool typedShiftJis = true;  // the pair's bytes are Shift-JIS (else UTF-8)
   bool converted = list ? Convert(PathArgument(line.pairsFile), "LIST", pairsPath, err)
-                        : Convert(ArgumentToShiftJis(line.search), "SEARCH", search, err) &&
-                              Convert(ArgumentToShiftJis(line.replacement), "REPLACEMENT", replacement, err);
+                        : ConvertPair(line, search, replacement, typedShiftJis, err);
   std::string backupSuffix;
   if (converted && !line.backupSuffix.empty())
     converted = Convert(PathArgument(line.backupSuffix), "SUFFIX", backupSuffix, err);
@@ -193,7 +235,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const PathList files(std::move(paths));
   const bool showProgress = errIsTerminal && !line.quiet && files.Count() >= kManyFiles;
   const int progressTotal = showProgress ? files.Count() : 0;
-  const Replacer replacer = list ? Replacer(std::move(pairs)) : Replacer::FromTyped(search, replacement);
+  const Replacer replacer = list            ? Replacer(std::move(pairs))
+                            : typedShiftJis ? Replacer::FromTyped(search, replacement)
+                                            : Replacer::FromTypedUnicode(search, replacement);
   fileio::FileSystem& fileSystem = fileio::SystemFileSystem();
   ConsoleSink sink(out, err, line, progressTotal, line.diff ? &replacer : nullptr, fileSystem,
                    stopRequested);
@@ -202,6 +246,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   options.keepGoing = line.keepGoing;
   options.backupSuffix = backupSuffix;
   options.encodingNote = !line.quiet;  // the warning is not shown with -q
+  options.encoding = line.encoding;
+  options.keepLineEnds = line.keepLineEnds;
+  options.keepModificationTime = line.keepMtime;
   const RunTotals totals = RunReplace(files, replacer, sink, options);
   sink.ClearProgress();
   if (!line.quiet) out << SummaryLine(totals, files.Count(), options.dryRun) << std::flush;

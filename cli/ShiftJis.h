@@ -28,6 +28,14 @@ struct Conversion {
 // The text of a SEARCH or REPLACEMENT argument in Shift-JIS.
 Conversion ArgumentToShiftJis(const std::string& argument);
 
+// The text of a SEARCH or REPLACEMENT argument for a run that reads each
+// file in its own encoding, where any character may be searched: UTF-8
+// (validated), *shiftJis false; or, where the arguments' bytes are
+// Shift-JIS (the C/POSIX locale, a Shift-JIS one), those bytes unchanged,
+// *shiftJis true. Refused only when the bytes are not valid in the
+// locale's character set.
+Conversion ArgumentToUnicode(const std::string& argument, bool* shiftJis);
+
 // UTF-8 text (a line of a list file read as UTF-8) in Shift-JIS, whatever
 // the locale, with the same refusals.
 Conversion Utf8ToShiftJis(const std::string& utf8);
@@ -62,10 +70,14 @@ class TerminalText {
   TerminalText& operator=(const TerminalText&) = delete;
 
   std::string Convert(const char* bytes, std::size_t n) const;
+  // The same for UTF-8 text (a UTF-8 or UTF-16 file's lines); in the
+  // C/POSIX locale it is written in Shift-JIS, as the files' text is.
+  std::string ConvertUtf8(const char* bytes, std::size_t n) const;
 
  private:
   struct Target;
   std::unique_ptr<Target> target_;  // null: the bytes pass as they are
+  std::unique_ptr<Target> fromUtf8_;  // POSIX: UTF-8 into the terminal's set
 };
 
 // The bytes [bytes, bytes + n) written as \xNN each (upper-case hex).

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <cwchar>
 #include <iconv.h>
+#include <utility>
 #include <langinfo.h>
 
+#include "charset/Unicode.h"
 #include "cli/ShiftJis.h"
 
 namespace {
@@ -139,6 +141,27 @@ Conversion ArgumentToShiftJis(const std::string& argument) {
   return result;
 }
 
+Conversion ArgumentToUnicode(const std::string& argument, bool* shiftJis) {
+  Conversion result;
+  const char* codeset = nl_langinfo(CODESET);
+  *shiftJis = PassesUnchanged(std::setlocale(LC_CTYPE, nullptr), codeset);
+  if (*shiftJis) {
+    result.ok = true;
+    result.bytes = argument;
+    return result;
+  }
+  const Converter toUtf8("UTF-8", codeset);
+  std::string utf8;
+  std::u16string ignored;
+  if (!toUtf8.Valid() || !toUtf8.Convert(argument, utf8) || !Utf8ToUtf16(utf8, ignored)) {
+    result.problem = std::string("is not valid in the locale's character set (") + codeset + ")";
+    return result;
+  }
+  result.ok = true;
+  result.bytes = std::move(utf8);
+  return result;
+}
+
 Conversion Utf8ToShiftJis(const std::string& utf8) {
   Conversion result;
   const Converter toShiftJis(kShiftJis, "UTF-8");
@@ -190,13 +213,16 @@ Conversion PathArgument(const std::string& argument) {
 }
 
 struct TerminalText::Target {
-  explicit Target(const char* to) : converter(to, kShiftJis) {}
+  explicit Target(const char* to, const char* from = kShiftJis) : converter(to, from) {}
   Converter converter;
 };
 
 TerminalText::TerminalText() {
   const char* codeset = nl_langinfo(CODESET);
-  if (PassesUnchanged(std::setlocale(LC_CTYPE, nullptr), codeset)) return;
+  const bool unchanged = PassesUnchanged(std::setlocale(LC_CTYPE, nullptr), codeset);
+  fromUtf8_.reset(new Target(unchanged ? kShiftJis : codeset, "UTF-8"));
+  if (!fromUtf8_->converter.Valid()) fromUtf8_.reset(new Target("ASCII", "UTF-8"));
+  if (unchanged) return;
   target_.reset(new Target(codeset));
   if (!target_->converter.Valid()) target_.reset(new Target("ASCII"));
 }
@@ -205,4 +231,8 @@ TerminalText::~TerminalText() = default;
 
 std::string TerminalText::Convert(const char* bytes, std::size_t n) const {
   return target_ ? target_->converter.ConvertEscaping(bytes, n) : std::string(bytes, n);
+}
+
+std::string TerminalText::ConvertUtf8(const char* bytes, std::size_t n) const {
+  return fromUtf8_->converter.ConvertEscaping(bytes, n);
 }

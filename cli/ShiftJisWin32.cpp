@@ -6,6 +6,7 @@
 // ConsoleWriter takes to the console or the output's code page.
 #include <windows.h>
 
+#include "charset/Unicode.h"
 #include "cp932/Cp932.h"
 #include "textfile/PathText.h"
 #include "cli/ShiftJis.h"
@@ -62,6 +63,20 @@ Conversion PathArgument(const std::string& argument) {
   return result;
 }
 
+// The arguments are UTF-8 here already: checked, passed on.
+Conversion ArgumentToUnicode(const std::string& argument, bool* shiftJis) {
+  Conversion result;
+  *shiftJis = false;
+  std::u16string ignored;
+  if (!Utf8ToUtf16(argument, ignored)) {
+    result.problem = "is not valid Unicode";
+    return result;
+  }
+  result.ok = true;
+  result.bytes = argument;
+  return result;
+}
+
 // The arguments are UTF-8 here already.
 Conversion Utf8ToShiftJis(const std::string& utf8) { return ArgumentToShiftJis(utf8); }
 
@@ -70,6 +85,11 @@ struct TerminalText::Target {};
 TerminalText::TerminalText() = default;
 
 TerminalText::~TerminalText() = default;
+
+// UTF-8 is what the ConsoleWriter takes.
+std::string TerminalText::ConvertUtf8(const char* bytes, std::size_t n) const {
+  return std::string(bytes, n);
+}
 
 // ASCII passes as it is; every other character is converted on its own, so
 // that one that does not convert can be escaped alone.

@@ -169,15 +169,17 @@ void WriteLine(std::ostream& out, char mark, const std::string& line, const Line
 
 void WriteUnifiedDiff(std::ostream& out, const std::string& path, const char* text,
                       std::size_t length, const Replacer& replacer,
-                      const LineToOutput& toOutput) {
+                      const LineToOutput& toOutput, const std::string& encoding) {
   const OldLines old(text, length);
   ChangeCollector collector(old);
   ForEachChangedLine(replacer, text, length, [&collector](const ChangedLine& line) { collector.Add(line); });
   const std::vector<Change> changes = collector.Finish();
   if (changes.empty()) return;
 
-  // A tab ends each name, as in diff -u (where the file's date follows).
-  out << "--- " << HeaderName("a/" + path) << "\t\n+++ " << HeaderName("b/" + path) << "\t\n";
+  // A tab ends each name, as in diff -u (where the file's date follows;
+  // here the encoding of a file not in Shift-JIS, which patch passes over).
+  out << "--- " << HeaderName("a/" + path) << "\t" << encoding << "\n+++ " << HeaderName("b/" + path)
+      << "\t" << encoding << "\n";
   std::ptrdiff_t delta = 0;  // new line numbers minus old ones, before the hunk
   for (std::size_t i = 0; i < changes.size();) {
     // Changes at most twice the context apart share a hunk.

@@ -26,7 +26,7 @@
 using LineToOutput = std::function<std::string(const char* bytes, std::size_t n)>;
 
 // Writes the diff of text[0, length) to out; nothing when the text stays
-// the same.
+// the same. encoding, when not empty, follows the tab of each name ("UTF-8").
 void WriteUnifiedDiff(std::ostream& out, const std::string& path, const char* text,
                       std::size_t length, const Replacer& replacer,
-                      const LineToOutput& toOutput);
+                      const LineToOutput& toOutput, const std::string& encoding = std::string());

@@ -24,3 +24,20 @@ inline bool IsCharStart(const char* base, const char* p) {
   while (q > base && IsLeadByte(q[-1])) --q;
   return ((p - q) & 1) == 0;
 }
+
+// Where a match may begin, by the encoding of the text searched.
+enum class CharacterStarts {
+  ShiftJis,    // at a character start by the rule above
+  EveryByte,   // anywhere: UTF-8, where a well-formed needle begins only at a
+               // character start (its first byte is never a continuation byte)
+  EvenOffset,  // at an even distance from the start: UTF-16's units
+};
+
+// True when a match may begin at p, counting from base, a character start.
+inline bool StartsCharacter(CharacterStarts rule, const char* base, const char* p) {
+  switch (rule) {
+    case CharacterStarts::ShiftJis: return IsCharStart(base, p);
+    case CharacterStarts::EveryByte: return true;
+    default: return ((p - base) & 1) == 0;
+  }
+}

@@ -46,7 +46,8 @@ Probe ProbeFor(const std::string& needle) {
   return probe;
 }
 
-DbcsSearcher::DbcsSearcher(std::string needle) : needle_(std::move(needle)) {
+DbcsSearcher::DbcsSearcher(std::string needle, CharacterStarts starts)
+    : needle_(std::move(needle)), starts_(starts) {
   const std::size_t m = needle_.size();
   if (m > 0) probe_ = ProbeFor(needle_);
   if (m < 3) return;
@@ -68,7 +69,7 @@ const char* DbcsSearcher::FindByAutomaton(const char* from, const char* end,
     if (*p == needle_[matched]) ++matched;
     if (matched == m) {
       const char* hit = p + 1 - m;
-      if (IsCharStart(base, hit)) return hit;
+      if (StartsCharacter(starts_, base, hit)) return hit;
       base = hit + 1;
       matched = border_[m - 1];
     }

@@ -29,7 +29,9 @@
 
 class DbcsSearcher {
  public:
-  explicit DbcsSearcher(std::string needle);
+  // starts: where a match may begin (Shift-JIS unless the text is UTF-8
+  // or UTF-16); with EvenOffset the needle's length should be even.
+  explicit DbcsSearcher(std::string needle, CharacterStarts starts = CharacterStarts::ShiftJis);
 
   // First match at a character start of text[0, length), counting character
   // starts from text[0]; null when there is none. An empty text has no match;
@@ -83,6 +85,7 @@ class DbcsSearcher {
   }
 
   std::string needle_;
+  CharacterStarts starts_;
   Probe probe_;  // the two bytes the candidate scan compares
   // border_[i]: length of the longest proper prefix of needle_[0, i] that is
   // also its suffix. Empty for needles of one or two bytes, whose
@@ -112,7 +115,7 @@ const char* DbcsSearcher::Walk(const char* text, std::size_t length, OnMatch&& o
       at = block + LowestBit(bits);
       if (at < resume) continue;  // inside the last match
       if (m <= 2 || SameAsNeedle(at)) {
-        if (IsCharStart(base, at)) {
+        if (StartsCharacter(starts_, base, at)) {
           if (onMatch(at)) {
             stopped = true;
             break;

@@ -19,14 +19,13 @@ char Escaped(char c) {
   }
 }
 
-}  // namespace
-
-void DecodeEscapes(char* buffer) {
+// Decodes in place; with shiftJis a lead byte takes the byte after it.
+void Decode(char* buffer, bool shiftJis) {
   if (!buffer) return;
   const char* r = buffer;  // a character start of the typed text
   char* w = buffer;        // never ahead of r: the text only shrinks
   while (*r != '\0') {
-    if (IsLeadByte(*r) && r[1] != '\0') {  // a two-byte character, copied whole
+    if (shiftJis && IsLeadByte(*r) && r[1] != '\0') {  // a two-byte character, copied whole
       *w++ = *r++;
       *w++ = *r++;
     } else if (*r == '\\' && r[1] != '\0' && Escaped(r[1]) != '\0') {
@@ -39,9 +38,18 @@ void DecodeEscapes(char* buffer) {
   *w = '\0';
 }
 
-std::string DecodeEscapes(const std::string& typed) {
-  std::string buffer = typed.substr(0, typed.find('\0'));  // up to the first NUL, as an edit control's text
-  DecodeEscapes(&buffer[0]);
+// Decodes a copy of typed, up to its first NUL (as an edit control's text).
+std::string DecodeCopy(const std::string& typed, bool shiftJis) {
+  std::string buffer = typed.substr(0, typed.find('\0'));
+  Decode(&buffer[0], shiftJis);
   buffer.resize(std::char_traits<char>::length(buffer.c_str()));
   return buffer;
 }
+
+}  // namespace
+
+void DecodeEscapes(char* buffer) { Decode(buffer, true); }
+
+std::string DecodeEscapes(const std::string& typed) { return DecodeCopy(typed, true); }
+
+std::string DecodeEscapesUtf8(const std::string& typed) { return DecodeCopy(typed, false); }

@@ -22,7 +22,13 @@ struct Trie {
 
 }  // namespace
 
-ListSearcher::ListSearcher(const std::vector<std::string>& needles) {
+ListSearcher::ListSearcher(const std::vector<std::string>& needles, CharacterStarts starts)
+    : starts_(starts) {
+  for (int b = 0; b < 256; ++b) {
+    const bool pair = starts == CharacterStarts::EvenOffset ||
+                      (starts == CharacterStarts::ShiftJis && IsLeadByte(static_cast<unsigned char>(b)));
+    step_[b] = pair ? 2 : 1;
+  }
   needleLength_.reserve(needles.size());
   Trie trie;
   startPairs_.assign(65536 / 64, 0);

@@ -61,7 +61,9 @@ class ListSearcher {
  public:
   // needles[i] is the needle of index i; empty ones are left out, and of
   // needles with the same bytes only the first is ever matched.
-  explicit ListSearcher(const std::vector<std::string>& needles);
+  // starts: where a match may begin (see CharacterRule.h).
+  explicit ListSearcher(const std::vector<std::string>& needles,
+                        CharacterStarts starts = CharacterStarts::ShiftJis);
 
   // Calls onMatch(const char* hit, std::size_t needle) for each match of
   // text[0, length), in order, as the walk above finds them; the match is
@@ -146,6 +148,8 @@ class ListSearcher {
   std::vector<std::size_t> needleLength_;
   std::size_t longest_ = 0;
   std::vector<std::uint64_t> startPairs_;  // 65536 bits, by MayStart's key
+  CharacterStarts starts_;
+  unsigned char step_[256];  // from a character start to the next, by its first byte
 };
 
 template <class OnMatch>
@@ -157,7 +161,7 @@ void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& 
   std::size_t p = 0;       // a character start
   while (p < length) {
     if (p + 1 < length && !MayStart(bytes[p], bytes[p + 1])) {
-      p += IsLeadByte(bytes[p]) ? 2 : 1;
+      p += step_[bytes[p]];
       continue;
     }
     // The longest needle at p: down the trie as far as the text follows it.
@@ -176,7 +180,7 @@ void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& 
       p += depth_[best];
     } else {
       unpaid += read;
-      p += IsLeadByte(bytes[p]) ? 2 : 1;
+      p += step_[bytes[p]];
     }
     if (unpaid > 4 * p + slack) {
       if (p < length) WalkAutomaton(text + p, length - p, onMatch);
@@ -211,7 +215,7 @@ bool ListSearcher::WalkAutomaton(const char* text, std::size_t length, OnMatch& 
       if (slot.start == cursor) {
         slot.start = static_cast<std::size_t>(-1);
         --pending;
-        if (IsCharStart(text + known, text + cursor)) {
+        if (StartsCharacter(starts_, text + known, text + cursor)) {
           const std::size_t end = cursor + slot.length;
           if (!CallAndGoOn(onMatch, text + cursor, static_cast<std::size_t>(slot.needle))) {
             stopped = true;

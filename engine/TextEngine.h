@@ -54,3 +54,6 @@ void DecodeEscapes(char* buffer);
 // The same on a copy: typed up to its first NUL (where an edit control's
 // text would end), decoded.
 std::string DecodeEscapes(const std::string& typed);
+// The same for UTF-8 text, where a backslash is never part of another
+// character: every backslash may begin an escape.
+std::string DecodeEscapesUtf8(const std::string& typed);

@@ -41,6 +41,9 @@ class DryRunFiles : public fileio::FileSystem {
   bool Remove(const char*) override { return false; }
   // Nothing is moved in a dry run.
   bool MoveOver(const char*, const char*) override { return false; }
+  bool GetLastWriteTime(const char* path, std::int64_t* time) override {
+    return files_.GetLastWriteTime(path, time);
+  }
   int LastError() const override { return files_.LastError(); }
   std::size_t WriteBlockSize() const override { return files_.WriteBlockSize(); }
   std::size_t ReadBlockSize() const override { return files_.ReadBlockSize(); }

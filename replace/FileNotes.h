@@ -24,12 +24,12 @@ struct FileNotes {
   bool looksLikeUtf8 = false;  // the encoding note: see LooksLikeUtf8
 };
 
-// The encoding note, "probably UTF-8": the bytes start with the UTF-8 byte
-// order mark (EF BB BF), or every byte of 0x80 and above belongs to a
-// well-formed UTF-8 sequence (no overlong forms, no surrogates, nothing
-// beyond U+10FFFF, no sequence cut by the end) and there is at least one
-// such sequence. ASCII alone gets no note. A short Shift-JIS text can pass
-// by chance (ﾂｱ is C2 B1, a well-formed pair): the note is a hint only.
+// The encoding note, "probably UTF-8": the encoding rule (EncodingOf in
+// charset/Encoding.h) tells UTF-8, with or without its byte order mark:
+// the bytes start with EF BB BF, or every byte of 0x80 and above belongs to
+// a well-formed UTF-8 sequence and there is at least one such sequence.
+// ASCII alone gets no note. A short Shift-JIS text can pass by chance (ﾂｱ
+// is C2 B1, a well-formed pair).
 bool LooksLikeUtf8(const char* bytes, std::size_t n);
 
 // The FormChange bits of the file bytes [bytes, bytes + n): 0 exactly when
@@ -37,6 +37,8 @@ bool LooksLikeUtf8(const char* bytes, std::size_t n);
 // line ends: the rest is dropped anyway. A CR right before the 0x1A or at
 // the very end is a lone CR.
 unsigned FormChangesOf(const char* bytes, std::size_t n);
+// The same over the units of UTF-16 bytes (n even, the mark set apart).
+unsigned FormChangesOfUtf16(const char* bytes, std::size_t n, bool bigEndian);
 
 // True when the file holds a NUL byte anywhere, even after a 0x1A: then it
 // is not text, and the run leaves it as it is. Needs a read that kept the
@@ -45,7 +47,7 @@ unsigned FormChangesOf(const char* bytes, std::size_t n);
 bool HoldsNul(const TextFileContents& read);
 
 // The notes of a file whose bytes as read are bytes[0, n), in text form or
-// not, whose replacements change its text or not; the encoding note only
-// when asked for (else false).
+// not, whose replacements change its text or not, with the encoding note
+// as the caller learned it (the encoding rule over the same bytes).
 FileNotes NotesOf(const char* bytes, std::size_t n, bool inTextForm, bool textChanged,
-                  bool encodingNote);
+                  bool looksLikeUtf8);

@@ -13,3 +13,12 @@ LineReplacer::LineReplacer(std::string search, std::string replacement)
       fileSearcher_(FileBytesOfText(searcher_.Needle())),
       fileReplacement_(FileBytesOfText(replacement_)),
       fileCanMatch_(canMatch_ && searcher_.Needle().find('\r') == std::string::npos) {}
+
+LineReplacer::LineReplacer(std::string search, std::string replacement, std::string fileSearch,
+                           std::string fileReplacement, CharacterStarts starts)
+    : searcher_(std::move(search), starts),
+      replacement_(std::move(replacement)),
+      canMatch_(!searcher_.Needle().empty()),
+      fileSearcher_(std::move(fileSearch), starts),
+      fileReplacement_(std::move(fileReplacement)),
+      fileCanMatch_(canMatch_ && !fileSearcher_.Needle().empty()) {}

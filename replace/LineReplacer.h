@@ -44,6 +44,11 @@
 class LineReplacer {
  public:
   LineReplacer(std::string search, std::string replacement);
+  // The same with the file forms given (the search with each LF as CR LF,
+  // empty when it holds a CR, and the replacement likewise: in UTF-16 the
+  // CR and LF are two bytes each) and where a match may begin.
+  LineReplacer(std::string search, std::string replacement, std::string fileSearch,
+               std::string fileReplacement, CharacterStarts starts);
 
   // False when the search is empty: then nothing is ever replaced and a
   // rewrite only normalises line ends.

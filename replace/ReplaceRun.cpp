@@ -122,10 +122,15 @@ RunTotals RunReplace(const FileList& list, const Replacer& replacer, RunSink& si
     report.changed = outcome.changed;
     report.skippedNotText = outcome.skippedNotText;
     report.notes = outcome.notes;
+    report.encoding = outcome.encoding;
+    report.skippedNotHeld = outcome.skippedNotHeld;
+    report.refused = outcome.refused;
+    report.dateNotKept = outcome.dateNotKept;
     report.listedBefore = listedBefore;
     ++totals.filesDone;
     totals.filesChanged += outcome.changed ? 1 : 0;
     totals.filesSkipped += outcome.skippedNotText ? 1 : 0;
+    totals.filesNotHeld += outcome.skippedNotHeld ? 1 : 0;
     totals.replacements += outcome.replacements;
     for (std::size_t i = 0; i < outcome.pairCounts.size(); ++i)
       totals.pairReplacements[i] += outcome.pairCounts[i];

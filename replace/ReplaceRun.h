@@ -3,8 +3,9 @@
 // run walks the list and reports to a RunSink; the window, the command-line
 // tool and the tests each implement one.
 //
-// Strings and paths are Shift-JIS (code page 932) bytes. The Replacer comes
-// decoded from the edge that built it.
+// Each file is read in its own encoding (RunOptions::encoding) and searched
+// with the Replacer compiled for it. The Replacer comes decoded from the
+// edge that built it.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,13 @@ struct FileReport {
   bool changed = false;          // its bytes differ (or would, in a dry run)
   bool skippedNotText = false;   // it holds a NUL byte: left exactly as it was
   FileNotes notes;               // why it changes, and the encoding note (text files)
+  FileEncoding encoding = FileEncoding::ShiftJis;  // what it was read as
+  // The pairs cannot be written in its encoding (a character that code
+  // page 932 cannot hold, in a Shift-JIS file): left exactly as it was.
+  // refused is that character (U+FFFD: the pairs' bytes are no text).
+  bool skippedNotHeld = false;
+  char32_t refused = 0;
+  bool dateNotKept = false;  // rewritten, but its last-write time could not be kept
   // The index of the last entry before this one with the same path (the
   // same bytes), or -1: this entry works on what that one left.
   int listedBefore = -1;
@@ -64,6 +72,7 @@ struct RunTotals {
   int filesDone = 0;       // reported through FileDone
   int filesChanged = 0;
   int filesSkipped = 0;    // not text
+  int filesNotHeld = 0;    // in an encoding that cannot hold the pairs
   int filesFailed = 0;
   std::size_t replacements = 0;
   std::vector<std::size_t> pairReplacements;  // per pair of the Replacer, over the files done

@@ -10,15 +10,25 @@
 // and replacements, for the reasons LineReplacer.h gives for one pair (a
 // search holding a CR never matches: the text has none).
 //
-// Strings are Shift-JIS (code page 932) bytes, escapes already decoded. The
-// value is cheap to copy: its compiled searches are shared.
+// The pairs are held as Unicode too, and compiled on demand, once per
+// encoding met, into the searches of a file in that encoding (In): UTF-8
+// matches anywhere a well-formed search begins, UTF-16 at even offsets, and
+// Shift-JIS by the double-byte rule, where a character that code page 932
+// holds under two or three codes (纊 ED40 and FA5C) matches in each: every
+// other code of a search is one more needle of the same pair.
+//
+// The Replacer itself is the Shift-JIS one: Pairs() are code page 932 bytes,
+// escapes already decoded. The value is cheap to copy: its compiled
+// searches are shared.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "charset/Encoding.h"
 #include "replace/LineReplacer.h"
 #include "engine/ListSearch.h"
 #include "engine/ReplacePieces.h"
@@ -38,9 +48,38 @@ class Replacer {
   // The pair typed in the fields, escapes decoded (a NUL in a typed text ends it).
   static Replacer FromTyped(const std::string& typedSearch, const std::string& typedReplacement);
 
-  // Pairs already decoded. One pair takes the single-pair path; none
-  // replaces nothing. Empty searches never match.
+  // The pair typed as UTF-8, escapes decoded on its characters.
+  static Replacer FromTypedUnicode(const std::string& typedSearch,
+                                   const std::string& typedReplacement);
+
+  // Pairs already decoded, in code page 932. One pair takes the single-pair
+  // path; none replaces nothing. Empty searches never match. Bytes that are
+  // no characters of code page 932 are searched as they are in Shift-JIS
+  // files, and refused for the others (see In).
   explicit Replacer(std::vector<ReplacePair> pairs);
+
+  // Pairs already decoded, in UTF-8 (well-formed). When code page 932
+  // cannot hold some character, the Shift-JIS files are refused (see In)
+  // and Pairs() holds the UTF-8 pairs.
+  static Replacer FromUnicode(const std::vector<ReplacePair>& utf8Pairs);
+
+  // The Replacer for a file in encoding: this one for Shift-JIS, a compiled
+  // one (shared by the copies of this value) for the others; null when the
+  // pairs cannot be written in that encoding, *refused (when given) then
+  // naming the first character that cannot (U+FFFD: the pairs' bytes are
+  // no text of code page 932).
+  const Replacer* In(FileEncoding encoding, char32_t* refused = nullptr) const;
+
+  // How a file's line ends are kept (RunOptions::keepLineEnds): the file's
+  // own line end, that of its first line, which an LF of a replacement
+  // becomes.
+  enum class KeptLineEnd { CrLf, Lf, Cr };
+  // The same for a file whose line ends are kept: only its bytes in file
+  // form are searched (RewriteFileBytes, FirstFileBytesMatch), where an LF
+  // of a search matches CR LF or LF, and each LF of a replacement is
+  // written as lineEnd. A search that holds a CR never matches.
+  const Replacer* InKeepingLineEnds(FileEncoding encoding, KeptLineEnd lineEnd,
+                                    char32_t* refused = nullptr) const;
 
   const std::vector<ReplacePair>& Pairs() const { return pairs_; }
   std::size_t PairCount() const { return pairs_.size(); }
@@ -63,7 +102,9 @@ class Replacer {
   std::size_t Rewrite(const char* text, std::size_t length, Emit&& emit,
                       std::size_t* counts = nullptr) const {
     if (!list_) return Count(single_->Rewrite(text, length, emit), counts);
-    return ReplaceListPieces(list_->text, text, length, list_->replacements, emit, counts);
+    PairCounts byPair(*list_, counts);
+    return byPair.Fold(
+        ReplaceListPieces(list_->text, text, length, list_->replacements, emit, byPair.Needles()));
   }
 
   // The same over the bytes of a file in text form, handing out the new
@@ -72,7 +113,9 @@ class Replacer {
   std::size_t RewriteFileBytes(const char* bytes, std::size_t size, Emit&& emit,
                                std::size_t* counts = nullptr) const {
     if (!list_) return Count(single_->RewriteFileBytes(bytes, size, emit), counts);
-    return ReplaceListPieces(list_->file, bytes, size, list_->fileReplacements, emit, counts);
+    PairCounts byPair(*list_, counts);
+    return byPair.Fold(ReplaceListPieces(list_->file, bytes, size, list_->fileReplacements, emit,
+                                         byPair.Needles()));
   }
 
   // Calls onMatch(const char* hit, std::size_t length) for each match that
@@ -103,15 +146,59 @@ class Replacer {
   }
 
  private:
-  // The compiled list: the search of the text and that of a file's bytes.
+  // One needle of a compiled search: a pair's search (or another code of
+  // it), with its file form (each LF as CR LF; empty when it holds a CR).
+  struct Needle {
+    std::string search, fileSearch;
+    std::size_t pair;
+  };
+  // The compiled list: the search of the text and that of a file's bytes,
+  // and the pair of each needle (needles past the pairs are other codes).
   struct Compiled {
-    Compiled(const std::vector<std::string>& searches, const std::vector<std::string>& fileSearches)
-        : text(searches), file(fileSearches) {}
+    Compiled(const std::vector<std::string>& searches, const std::vector<std::string>& fileSearches,
+             CharacterStarts starts)
+        : text(searches, starts), file(fileSearches, starts) {}
     ListSearcher text;
     std::vector<std::string> replacements;
     ListSearcher file;
     std::vector<std::string> fileReplacements;
+    std::vector<std::size_t> pairOf;
+    bool morePairsThanNeedles = false;  // some pair has more than one needle
   };
+  // Per-needle counts gathered for a list whose pairs have several needles,
+  // then added to the pairs' counts.
+  class PairCounts {
+   public:
+    PairCounts(const Compiled& list, std::size_t* counts) : list_(list), counts_(counts) {
+      if (counts && list.morePairsThanNeedles) needles_.assign(list.pairOf.size(), 0);
+    }
+    std::size_t* Needles() { return needles_.empty() ? counts_ : needles_.data(); }
+    std::size_t Fold(std::size_t made) {
+      for (std::size_t i = 0; i < needles_.size(); ++i) counts_[list_.pairOf[i]] += needles_[i];
+      return made;
+    }
+
+   private:
+    const Compiled& list_;
+    std::size_t* counts_;
+    std::vector<std::size_t> needles_;
+  };
+  // The pairs as Unicode and what was compiled of them, shared by copies.
+  struct Encodings;
+
+  Replacer() = default;
+  // Compiles needles (at least one per pair, the pair's own first) of
+  // pairs_ with replacements (text and file form per pair).
+  void Compile(const std::vector<Needle>& needles, const std::vector<ReplacePair>& fileReplacements,
+               CharacterStarts starts);
+  // The Replacer of pairs in UTF-8 (well-formed) for encoding, not Shift-JIS.
+  static std::shared_ptr<const Replacer> CompileUnicode(const std::vector<ReplacePair>& utf8,
+                                                        FileEncoding encoding);
+  // The Replacer of pairs (code page 932 for Shift-JIS, else UTF-8) for a
+  // file in encoding whose line ends are kept.
+  static std::shared_ptr<const Replacer> CompileKeepingLineEnds(const std::vector<ReplacePair>& pairs,
+                                                                FileEncoding encoding,
+                                                                KeptLineEnd lineEnd);
 
   std::size_t Count(std::size_t n, std::size_t* counts) const {
     if (counts && !pairs_.empty()) counts[0] += n;
@@ -120,7 +207,8 @@ class Replacer {
 
   std::vector<ReplacePair> pairs_;
   std::shared_ptr<const LineReplacer> single_;  // one pair (or none)
-  std::shared_ptr<const Compiled> list_;        // more than one
+  std::shared_ptr<const Compiled> list_;        // more than one needle
+  std::shared_ptr<Encodings> encodings_;        // null in a compiled one
   bool canMatch_ = false;
   bool differs_ = false;
 };

@@ -12,6 +12,7 @@
 #include "replace/FileNotes.h"
 #include "textfile/FileRead.h"
 #include "textfile/TextRules.h"
+#include "textfile/Utf16Text.h"
 
 namespace {
 
@@ -46,6 +47,34 @@ class SameTextCheck {
   bool differs_ = false;
 };
 
+// The unit at i of a body of bytes or of UTF-16 units.
+unsigned UnitAt(const char* body, std::size_t i, bool utf16, bool bigEndian) {
+  return utf16 ? Utf16Unit(body, i, bigEndian) : static_cast<unsigned char>(body[i]);
+}
+
+// The line end of the body's first line: CR LF, LF or a lone CR; CR LF when
+// it has none.
+Replacer::KeptLineEnd FirstLineEnd(const char* body, std::size_t n, bool utf16, bool bigEndian) {
+  const std::size_t width = utf16 ? 2 : 1;
+  for (std::size_t i = 0; i + width <= n; i += width) {
+    const unsigned u = UnitAt(body, i, utf16, bigEndian);
+    if (u == '\n') return Replacer::KeptLineEnd::Lf;
+    if (u == '\r')
+      return i + 2 * width <= n && UnitAt(body, i + width, utf16, bigEndian) == '\n'
+                 ? Replacer::KeptLineEnd::CrLf
+                 : Replacer::KeptLineEnd::Cr;
+  }
+  return Replacer::KeptLineEnd::CrLf;
+}
+
+// Where the first 0x1A of the body is, or n.
+std::size_t EndMarkerAt(const char* body, std::size_t n, bool utf16, bool bigEndian) {
+  const std::size_t width = utf16 ? 2 : 1;
+  for (std::size_t i = 0; i + width <= n; i += width)
+    if (UnitAt(body, i, utf16, bigEndian) == 0x1A) return i;
+  return n;
+}
+
 }  // namespace
 
 template <class Put>
@@ -54,19 +83,24 @@ std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, s
   // With one pair a replacement that differs always changes the text; a
   // list's replacements may cancel out ("a" to "", "b" to "ab" in "ab").
   const bool compare = textChanged && replacer.IsList() && replacer.ReplacementDiffers();
-  SameTextCheck check(bytes_.Data(), overOwnBytes_ ? size_ : length_);
+  SameTextCheck check(overOwnBytes_ ? Body() : textData_, overOwnBytes_ ? searched_ : length_);
   std::size_t made;
+  if (mark_ > 0) put(bytes_.Data(), mark_);
   if (overOwnBytes_) {
-    made = replacer.RewriteFileBytes(bytes_.Data(), size_, [&](const char* p, std::size_t n) {
+    made = replacer.RewriteFileBytes(Body(), searched_, [&](const char* p, std::size_t n) {
       if (compare) check.Feed(p, n);
       put(p, n);
     }, counts);
   } else {
-    made = replacer.Rewrite(bytes_.Data(), length_, [&](const char* p, std::size_t n) {
+    made = replacer.Rewrite(textData_, length_, [&](const char* p, std::size_t n) {
       if (compare) check.Feed(p, n);
-      PutFileBytesOfText(p, n, put);
+      if (utf16_)
+        PutFileBytesOfUtf16(p, n, bigEndian_, put);
+      else
+        PutFileBytesOfText(p, n, put);
     }, counts);
   }
+  if (overOwnBytes_ && searched_ < BodySize()) put(Body() + searched_, BodySize() - searched_);
   if (textChanged)
     *textChanged = made > 0 && replacer.ReplacementDiffers() && (!compare || check.Differs());
   return made;
@@ -83,13 +117,13 @@ bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcom
   if (!replacer.CanMatch()) return false;
   if (!replacer.ReplacementDiffers()) {
     outcome.replacements = replacer.RewriteFileBytes(
-        bytes_.Data(), size_, [](const char*, std::size_t) {}, outcome.pairCounts.data());
+        Body(), searched_, [](const char*, std::size_t) {}, outcome.pairCounts.data());
     return false;
   }
-  if (!replacer.IsList()) return replacer.FirstFileBytesMatch(bytes_.Data(), size_) != nullptr;
-  SameTextCheck check(bytes_.Data(), size_);
+  if (!replacer.IsList()) return replacer.FirstFileBytesMatch(Body(), searched_) != nullptr;
+  SameTextCheck check(Body(), searched_);
   std::vector<std::size_t> counts(outcome.pairCounts.size());
-  const std::size_t made = replacer.RewriteFileBytes(bytes_.Data(), size_, [&check](const char* p, std::size_t n) {
+  const std::size_t made = replacer.RewriteFileBytes(Body(), searched_, [&check](const char* p, std::size_t n) {
     check.Feed(p, n);
     return check.SameSoFar();
   }, counts.data());
@@ -99,19 +133,30 @@ bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcom
   return false;
 }
 
-// The text takes the file's own buffer: no second copy of the file. A file
-// without CR and 0x1A (LF line ends only) is its own text and is not moved.
-// Once made, the log of what the text left out keeps its memory, so making
-// the text again after a backup allocates nothing.
+// The text of a Shift-JIS or UTF-8 file takes the file's own buffer: no
+// second copy of the file. A file without CR and 0x1A (LF line ends only)
+// is its own text and is not moved. Once made, the log of what the text
+// left out keeps its memory, so making the text again after a backup
+// allocates nothing. The text of a UTF-16 file (its units without CRs) is
+// made apart, once.
 void FileRewriter::HoldText() {
-  if (overOwnBytes_ || holdsText_) return;
-  length_ = inPlace_.ToText(bytes_.Data(), size_);
+  if (overOwnBytes_) return;
+  if (utf16_) {
+    if (!textData_) {
+      length_ = TextFromUtf16Bytes(Body(), BodySize(), bigEndian_, text_.Reserve(BodySize() + 1));
+      textData_ = text_.Data();
+    }
+    return;
+  }
+  if (holdsText_) return;
+  length_ = inPlace_.ToText(bytes_.Data() + mark_, BodySize());
+  textData_ = Body();
   holdsText_ = true;
 }
 
 void FileRewriter::HoldOriginal() {
   if (!holdsText_) return;
-  inPlace_.ToBytes(bytes_.Data());
+  inPlace_.ToBytes(bytes_.Data() + mark_);
   holdsText_ = false;
 }
 
@@ -168,11 +213,13 @@ bool FileRewriter::WriteBack(const char* path, const Replacer& replacer,
   return true;
 }
 
-RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& replacer,
+RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
                                      const RunOptions& options) {
   RewriteOutcome outcome;
+  bool looksLikeUtf8 = false;  // the encoding rule's UTF-8, learned during the read
+  const Replacer* compiled = nullptr;  // the pairs in the file's encoding
   try {
-    FormScanner scanner;
+    FormScanner scanner(options.encodingNote || options.encoding == EncodingChoice::Auto);
     const TextReadStatus status = ReadWholeFile(files_, path, bytes_, &size_, &scanner);
     if (status != TextReadStatus::Ok) {
       outcome.failed = true;
@@ -180,20 +227,41 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& replacer,
       if (status != TextReadStatus::TooLong) outcome.systemError = files_.LastError();
       return outcome;
     }
-    const FileForm form = scanner.Form();
+    if (options.encodingNote) {
+      const FileEncoding ruled = EncodingOf(bytes_.Data(), size_, scanner.Utf8(), EncodingChoice::Auto);
+      looksLikeUtf8 = ruled == FileEncoding::Utf8 || ruled == FileEncoding::Utf8Bom;
+    }
+    outcome.encoding = EncodingOf(bytes_.Data(), size_, scanner.Utf8(), options.encoding);
+    mark_ = MarkLength(outcome.encoding);
+    utf16_ = IsUtf16(outcome.encoding);
+    bigEndian_ = outcome.encoding == FileEncoding::Utf16Be;
+    const FileForm form = utf16_ ? ClassifyUtf16Bytes(Body(), BodySize(), bigEndian_) : scanner.Form();
     if (form == FileForm::NotText) {
       outcome.skippedNotText = true;
       return outcome;
     }
-    overOwnBytes_ = form == FileForm::TextForm;
+    compiled = options.keepLineEnds
+                   ? pairs.InKeepingLineEnds(outcome.encoding,
+                                             FirstLineEnd(Body(), BodySize(), utf16_, bigEndian_),
+                                             &outcome.refused)
+                   : pairs.In(outcome.encoding, &outcome.refused);
+    if (!compiled) {
+      outcome.skippedNotHeld = true;
+      return outcome;
+    }
+    // Kept line ends: any text file is searched over its own bytes.
+    overOwnBytes_ = form == FileForm::TextForm || options.keepLineEnds;
+    searched_ = options.keepLineEnds ? EndMarkerAt(Body(), BodySize(), utf16_, bigEndian_) : BodySize();
     holdsText_ = false;
-    HoldText();  // the log's first allocation, under the catch
+    textData_ = nullptr;
+    HoldText();  // the first allocation of the log or of a UTF-16 text, under the catch
   } catch (const std::bad_alloc&) {
     outcome.failed = true;
     outcome.failure = FailureKind::OutOfMemory;
     return outcome;
   }
   outcome.overOwnBytes = overOwnBytes_;
+  const Replacer& replacer = *compiled;
   outcome.pairCounts.assign(replacer.PairCount(), 0);
 
   RewriteObserver* const observer =
@@ -213,14 +281,20 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& replacer,
     outcome.backupPath = path + options.backupSuffix;
     outcome.systemError = files_.LastError();
     return outcome;
-  } else if (!WriteBack(path, replacer, outcome, observer ? &fingerprint : nullptr, &textChanged)) {
-    return outcome;
+  } else {
+    // The date is read before the write and given back after it.
+    std::int64_t lastWrite = 0;
+    const bool keepDate = options.keepModificationTime && files_.GetLastWriteTime(path, &lastWrite);
+    if (!WriteBack(path, replacer, outcome, observer ? &fingerprint : nullptr, &textChanged))
+      return outcome;
+    outcome.dateNotKept = options.keepModificationTime && !(keepDate && files_.SetLastWriteTime(path, lastWrite));
   }
   HoldOriginal();
   // The writing rules never map two texts to the same bytes, so the bytes
   // change exactly when the text does or the file was not in text form.
   outcome.changed = textChanged || !overOwnBytes_;
-  outcome.notes = NotesOf(bytes_.Data(), size_, overOwnBytes_, textChanged, options.encodingNote);
+  outcome.notes = NotesOf(Body(), BodySize(), overOwnBytes_ || utf16_, textChanged, looksLikeUtf8);
+  if (utf16_ && !overOwnBytes_) outcome.notes.formChanges = FormChangesOfUtf16(Body(), BodySize(), bigEndian_);
   if (observer && outcome.changed)
     observer->Rewritten(path, size_, [this] { return std::string(bytes_.Data(), size_); },
                         fingerprint.Result());

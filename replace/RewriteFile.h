@@ -43,6 +43,15 @@ struct RewriteOutcome {
   bool skippedNotText = false;  // it holds a NUL byte: not touched
   FileNotes notes;              // of a text file that was dealt with
   bool overOwnBytes = false;    // in text form: rewritten over its own bytes
+  FileEncoding encoding = FileEncoding::ShiftJis;  // what the file was read as
+  // The pairs cannot be written in the file's encoding (a character code
+  // page 932 cannot hold, in a Shift-JIS file): not touched. refused is
+  // that character (U+FFFD: the pairs' bytes are no text to convert).
+  bool skippedNotHeld = false;
+  char32_t refused = 0;
+  // Asked to keep its last-write time, the file was rewritten but its
+  // date could not be read or set again.
+  bool dateNotKept = false;
 };
 
 // Rewrites files one after another. Its buffers (the bytes read, the text of
@@ -77,14 +86,28 @@ class FileRewriter {
   fileio::FileSystem& files_;
   FileBuffer bytes_;  // the file as read; also what a failed rewrite puts back
   std::size_t size_ = 0;
+  // The file's byte order mark, bytes_[0, mark_), is written first as it
+  // was; the rules apply to the bytes after it, by 16-bit units in UTF-16.
+  std::size_t mark_ = 0;
+  bool utf16_ = false;
+  bool bigEndian_ = false;
+  const char* Body() const { return bytes_.Data() + mark_; }
+  std::size_t BodySize() const { return size_ - mark_; }
+  // Over its own bytes, the body is searched up to here; the rest (from a
+  // 0x1A on, when line ends are kept) is written as it is.
+  std::size_t searched_ = 0;
   bool overOwnBytes_ = false;
-  // A file not in text form is turned into its text in bytes_ itself, and
-  // back into its original bytes before anything that needs them (a backup,
-  // the rescue of a failed write, the notes, the undo).
+  // The text of a file not in text form, textData_[0, length_). A Shift-JIS
+  // or UTF-8 file is turned into its text in bytes_ itself, and back into
+  // its original bytes before anything that needs them (a backup, the
+  // rescue of a failed write, the notes, the undo); a UTF-16 file's text is
+  // made in text_.
   void HoldText();
   void HoldOriginal();
   TextInPlace inPlace_;
-  bool holdsText_ = false;  // bytes_[0, length_) is the text, not the file
+  bool holdsText_ = false;  // the body of bytes_ is the text, not the file
+  FileBuffer text_;
+  const char* textData_ = nullptr;
   std::size_t length_ = 0;
   FileWriter writer_;
 };

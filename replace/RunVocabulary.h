@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "charset/Encoding.h"
 #include "textfile/FileSystem.h"
 #include "replace/Fingerprint.h"
 
@@ -59,8 +60,19 @@ struct RunOptions {
   // when that fails the file is left as it is (FailureKind::BackupFailed).
   std::string backupSuffix;
   RewriteObserver* observer = nullptr;  // not owned; null: none
-  // Report FileNotes::looksLikeUtf8, which costs one more pass over each
-  // text file's bytes (the preview and the command line's warning want it;
-  // without it the note is false).
+  // Report FileNotes::looksLikeUtf8, learned while each file is read (the
+  // preview and the command line's warning want it; without it the note is
+  // false).
   bool encodingNote = false;
+  // What each file is read as: by the encoding rule (charset/Encoding.h),
+  // or every file as Shift-JIS (the rule not asked), or as UTF-8.
+  EncodingChoice encoding = EncodingChoice::Auto;
+  // Nothing but the matched text changes: every line end stays as it is
+  // (CR LF, LF, a lone CR), and so does everything from a 0x1A on. An LF of
+  // a search matches CR LF or LF; an LF of a replacement is written as the
+  // file's own line end, that of its first line (CR LF when it has none).
+  bool keepLineEnds = false;
+  // A rewritten file keeps its last-write time (FileReport::dateNotKept
+  // tells when the system would not give it back).
+  bool keepModificationTime = false;
 };

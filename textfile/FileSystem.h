@@ -89,6 +89,20 @@ class FileSystem {
   // False when it could not (to is a folder, another drive, refused).
   virtual bool MoveOver(const char* from, const char* to) = 0;
 
+  // The last-write time of the file at path, in the system's own count
+  // (only to be handed back to SetLastWriteTime); false when it cannot be
+  // read. A file system without dates has none.
+  virtual bool GetLastWriteTime(const char* path, std::int64_t* time) {
+    (void)path, (void)time;
+    return false;
+  }
+  // Gives the file at path that last-write time (its other dates stay);
+  // false when it could not.
+  virtual bool SetLastWriteTime(const char* path, std::int64_t time) {
+    (void)path, (void)time;
+    return false;
+  }
+
   // Why the last call of this file system that failed did fail: the
   // system's code (errno on POSIX, GetLastError() on Windows), or
   // kNotARegularFile; 0 when nothing failed or the system did not say.

@@ -112,6 +112,23 @@ class PosixFileSystem final : public FileSystem {
     return std::rename(from, to) == 0 || (Failed(errno), false);
   }
 
+  // Nanoseconds since the epoch.
+  bool GetLastWriteTime(const char* path, std::int64_t* time) override {
+    struct stat st;
+    if (::stat(path, &st) != 0) return Failed(errno), false;
+    *time = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+  }
+
+  bool SetLastWriteTime(const char* path, std::int64_t time) override {
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;  // the access time stays
+    times[1].tv_sec = static_cast<time_t>(time / 1000000000);
+    times[1].tv_nsec = static_cast<long>(time % 1000000000);
+    return ::utimensat(AT_FDCWD, path, times, 0) == 0 || (Failed(errno), false);
+  }
+
   int LastError() const override { return lastError_; }
 
  private:

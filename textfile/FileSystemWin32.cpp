@@ -116,6 +116,29 @@ class Win32FileSystem final : public FileSystem {
     return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0 || (Failed(), false);
   }
 
+  // FILETIME's count: 100-nanosecond steps since 1601.
+  bool GetLastWriteTime(const char* path, std::int64_t* time) override {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data)) return Failed(), false;
+    *time = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                      data.ftLastWriteTime.dwLowDateTime);
+    return true;
+  }
+
+  bool SetLastWriteTime(const char* path, std::int64_t time) override {
+    const HANDLE h = CreateFileW(SystemPath(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Failed(), false;
+    FILETIME written;
+    written.dwLowDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(time) & 0xFFFFFFFFu);
+    written.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(time) >> 32);
+    const bool set = SetFileTime(h, nullptr, nullptr, &written) != 0;
+    if (!set) Failed();
+    CloseHandle(h);
+    return set;
+  }
+
   int LastError() const override { return lastError_; }
 
  private:

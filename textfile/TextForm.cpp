@@ -80,6 +80,7 @@ bool IsInTextForm(const char* bytes, std::size_t n) {
 }
 
 void FormScanner::Feed(const char* bytes, std::size_t n) {
+  if (checkUtf8_) utf8_.Feed(bytes, n);
   if (nul_) return;
   const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes);
   std::size_t i = broken_ ? 0 : CleanChunks(b, n, &prevCr_);

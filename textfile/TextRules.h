@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "charset/Encoding.h"
+
 // Length of the text that the file bytes [bytes, bytes + n) read as: CRs not
 // counted, nothing from the first 0x1A on.
 std::size_t TextLengthOfFileBytes(const char* bytes, std::size_t n);
@@ -29,15 +31,22 @@ enum class FileForm {
 FileForm ClassifyFileBytes(const char* bytes, std::size_t n);
 
 // The same, learned a stretch at a time: the reader feeds each block as it
-// arrives, while it is still in the processor's cache.
+// arrives, while it is still in the processor's cache. Asked to, it feeds
+// the same blocks to the UTF-8 half of the encoding rule (charset/Encoding.h),
+// so telling a file's encoding adds no pass over it.
 class FormScanner {
  public:
+  explicit FormScanner(bool checkUtf8 = false) : checkUtf8_(checkUtf8) {}
   // The next n bytes of the file, right after those fed before.
   void Feed(const char* bytes, std::size_t n);
   // The form of all bytes fed so far, as ClassifyFileBytes would tell.
   FileForm Form() const;
+  // The UTF-8 check of the bytes fed (fed nothing unless asked for).
+  const Utf8Check& Utf8() const { return utf8_; }
 
  private:
+  bool checkUtf8_;
+  Utf8Check utf8_;
   bool prevCr_ = false;  // the last byte fed is a CR
   bool broken_ = false;  // not in text form; only a NUL is looked for now
   bool nul_ = false;

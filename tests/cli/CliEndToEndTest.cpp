@@ -4,6 +4,9 @@
 // in the arguments and in a path, a locale that cannot be loaded, backups.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -90,6 +93,7 @@ TEST_F(CliEndToEnd, DryRunLeavesEveryByte) {
   EXPECT_NE(r.out.find("dry run: nothing written"), std::string::npos) << r.out;
 }
 
+// With every file read as Shift-JIS, the pair must be Shift-JIS.
 TEST_F(CliEndToEnd, CharacterOutsideShiftJisTouchesNothing) {
   const std::string a = Put("a.txt", "caf\n"), b = Put("b.txt", "x\n");
   struct Case {
@@ -97,9 +101,9 @@ TEST_F(CliEndToEnd, CharacterOutsideShiftJisTouchesNothing) {
     const char* named;
   };
   const Case cases[] = {
-      {{"caf", "caf\xC3\xA9", a, b}, "REPLACEMENT holds U+00E9"},
-      {{"\xF0\x9F\x98\x80", "x", a, b}, "SEARCH holds U+1F600"},
-      {{"\xC2\xA5", "\\\\", a, b}, "SEARCH holds U+00A5"},
+      {{"--encoding=sjis", "caf", "caf\xC3\xA9", a, b}, "REPLACEMENT holds U+00E9"},
+      {{"\xF0\x9F\x98\x80", "--encoding=sjis", "x", a, b}, "SEARCH holds U+1F600"},
+      {{"\xC2\xA5", "\\\\", a, b, "--encoding=sjis"}, "SEARCH holds U+00A5"},
   };
   for (const Case& c : cases) {
     const ToolResult r = Tool(c.args);
@@ -110,6 +114,22 @@ TEST_F(CliEndToEnd, CharacterOutsideShiftJisTouchesNothing) {
   }
   EXPECT_EQ(Bytes(a), "caf\n");
   EXPECT_EQ(Bytes(b), "x\n");
+}
+
+// The tool keeps line ends and dates when asked, and names each encoding
+// other than Shift-JIS.
+TEST_F(CliEndToEnd, KeepsLineEndsAndDatesWhenAsked) {
+  const std::string mixed = "a\r\nb\nc\ra\x1A" "a";
+  const std::string s = Put("s.txt", mixed), u = Put("u.txt", "\xEF\xBB\xBF" "a\nb\r\n");
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  for (const std::string& path : {s, u}) std::filesystem::last_write_time(std::filesystem::u8path(path), old);
+  const ToolResult r = Tool({"--keep-line-ends", "--keep-mtime", "a", "x\\n", s, u});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Bytes(s), "x\r\n\r\nb\nc\rx\r\n\x1A" "a");
+  EXPECT_EQ(Bytes(u), "\xEF\xBB\xBF" "x\n\nb\r\n");
+  for (const std::string& path : {s, u})
+    EXPECT_TRUE(std::filesystem::last_write_time(std::filesystem::u8path(path)) == old) << path;
+  EXPECT_NE(r.out.find(u + ": 1 replacement, changed (UTF-8 (BOM))"), std::string::npos) << r.out;
 }
 
 TEST_F(CliEndToEnd, FileHoldingNulIsSkipped) {
@@ -234,7 +254,8 @@ TEST_F(CliEndToEnd, DiffIsInTheTerminalsCharacterSet) {
   // 一, 置換前, then abc and a lone lead byte.
   const std::string bytes = "\x88\xEA\r\n\x92\x75\x8A\xB7\x91\x4F\r\nabc\x82\r\n";
   const std::string path = Put("j.txt", bytes), utf8 = Put("u.txt", "\xEF\xBB\xBF\r\n");
-  const ToolResult r = Tool({"--diff", "\xE5\x89\x8D", "\xE5\xBE\x8C", path, utf8});  // 前 -> 後
+  const ToolResult r =
+      Tool({"--diff", "--encoding=sjis", "\xE5\x89\x8D", "\xE5\xBE\x8C", path, utf8});  // 前 -> 後
   EXPECT_EQ(r.exitCode, 0) << r.err;
 #ifdef _WIN32
   const std::string lines = " \x88\xEA\n-\x92\x75\x8A\xB7\x91\x4F\n+\x92\x75\x8A\xB7\x8C\xE3\n";

@@ -12,11 +12,12 @@ struct ParseCase {
   const char* name;
   Args args;
   bool ok;
-  std::string flags;  // n d k q h v V (verbose) for the flags that must be set
+  std::string flags;  // n d k q h v V (verbose) L (keep line ends) M (keep mtime) for the flags set
   Args operands;      // search, replacement, files
   std::string error;  // part of the message when not ok
   std::string backup = "";  // the backup suffix taken
   std::string pairs = "";   // the list file taken
+  EncodingChoice encoding = EncodingChoice::Auto;
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
@@ -40,7 +41,10 @@ TEST_P(Parse, Arguments) {
   if (line.help) flags += 'h';
   if (line.version) flags += 'v';
   if (line.verbose) flags += 'V';
+  if (line.keepLineEnds) flags += 'L';
+  if (line.keepMtime) flags += 'M';
   EXPECT_EQ(flags, c.flags);
+  EXPECT_EQ(line.encoding, c.encoding);
   EXPECT_EQ(line.backupSuffix, c.backup);
   EXPECT_EQ(line.pairsFile, c.pairs);
   if (line.help || line.version) return;
@@ -101,14 +105,26 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EmptyBackup", {"-b", "", "a", "b", "f"}, false, "", {}, "'-b' needs a SUFFIX"},
         ParseCase{"EmptyLongBackup", {"--backup=", "a", "b", "f"}, false, "", {}, "'--backup' needs a SUFFIX"},
         ParseCase{"LongBackupAtTheEnd", {"--backup"}, false, "", {}, "'--backup' needs a SUFFIX"},
-        ParseCase{"NotBackupPrefix", {"--backups=x", "a", "b", "f"}, false, "", {}, "unknown option '--backups=x'"}),
+        ParseCase{"NotBackupPrefix", {"--backups=x", "a", "b", "f"}, false, "", {}, "unknown option '--backups=x'"},
+        ParseCase{"Keeps", {"a", "--keep-mtime", "b", "--keep-line-ends", "f"}, true, "LM", {"a", "b", "f"}, ""},
+        ParseCase{"EncodingSjis", {"--encoding=sjis", "a", "b", "f"}, true, "", {"a", "b", "f"}, "", "", "",
+                  EncodingChoice::ShiftJis},
+        ParseCase{"EncodingUtf8", {"a", "b", "f", "--encoding=utf-8"}, true, "", {"a", "b", "f"}, "", "", "",
+                  EncodingChoice::Utf8},
+        ParseCase{"EncodingAuto", {"--encoding=utf-8", "--encoding=auto", "a", "b", "f"}, true, "",
+                  {"a", "b", "f"}, "", "", "", EncodingChoice::Auto},
+        ParseCase{"EncodingUnknown", {"--encoding=utf8", "a", "b", "f"}, false, "", {},
+                  "'--encoding' needs auto, sjis or utf-8"},
+        ParseCase{"EncodingWithoutValue", {"--encoding", "auto", "a", "b", "f"}, false, "", {},
+                  "'--encoding' needs auto, sjis or utf-8"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(Usage, NamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--dry-run", "--diff", "--keep-going", "--quiet", "--help", "--version", "-n",
                              "-k", "-q", "-h", "-b, --backup=SUFFIX", "SEARCH REPLACEMENT FILE...",
-                             "--pairs=LIST", "-v, --verbose"})
+                             "--pairs=LIST", "-v, --verbose", "--encoding=auto|sjis|utf-8",
+                             "--keep-line-ends", "--keep-mtime"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -11,6 +11,8 @@
 #include "tests/cli/DiffHeader.h"
 #include "tests/common/RunTestSupport.h"
 
+using namespace std::string_literals;
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -115,9 +117,9 @@ TEST_F(CliRun, UnconvertibleTextTouchesNothing) {
   if (!std::setlocale(LC_ALL, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale here";
 #endif
   const std::string a = Put("a.txt", "a\n");
-  const int replacementRefused = Run({"a", "\xF0\x9F\x98\x80", a});
+  const int replacementRefused = Run({"--encoding=sjis", "a", "\xF0\x9F\x98\x80", a});
   const std::string replacementErr = err_.str();
-  const int searchRefused = Run({"caf\xC3\xA9", "b", a});
+  const int searchRefused = Run({"--encoding=sjis", "caf\xC3\xA9", "b", a});
 #ifndef _WIN32
   std::setlocale(LC_ALL, old.c_str());
 #endif
@@ -183,7 +185,7 @@ TEST_F(CliRun, AFileThatLooksLikeUtf8IsNamedInAWarning) {
   for (const auto& mode : modes) {
     const std::string u = Put("u.txt", utf8), s = Put("s.txt", "old\r\n");
     std::vector<std::string> args = mode.first;
-    for (const char* arg : {"old", "new"}) args.push_back(arg);
+    for (const char* arg : {"--encoding=sjis", "old", "new"}) args.push_back(arg);
     args.push_back(u);
     args.push_back(s);
     EXPECT_EQ(Run(args), kExitDone);
@@ -227,3 +229,56 @@ TEST_F(CliRun, QuietPrintsOnlyErrorsOnATerminal) {
 }
 
 }  // namespace
+
+// By default each file is read in its own encoding: the a after あ in UTF-8
+// is found, the Õ\x that holds 表's bytes is left alone, UTF-16 is searched
+// by its units, and each line names the encoding that is not Shift-JIS.
+// (The C locale: the arguments' bytes are Shift-JIS.)
+TEST_F(CliRun, ReadsEachFileInItsOwnEncoding) {
+  const std::string u = Put("u.txt", "\xE3\x81\x82" "a\n"), s = Put("s.txt", "\x82\xA0" "a\r\n"),
+                    w = Put("w.txt", "\xFF\xFE" "a\0\r\0\n\0"s), v = Put("v.txt", "\xC3\x95\\x\n");
+  EXPECT_EQ(Run({"a", "b", u, s, w}), kExitDone);
+  EXPECT_EQ(out_.str(), u + ": 1 replacement, changed (UTF-8)\n" + s + ": 1 replacement, changed\n" +
+                            w + ": 1 replacement, changed (UTF-16LE)\n" +
+                            "3 files: 3 changed, 0 unchanged, 0 skipped, 0 failed; 3 replacements\n");
+  EXPECT_EQ(Bytes(u), "\xE3\x81\x82" "b\r\n");
+  EXPECT_EQ(Bytes(s), "\x82\xA0" "b\r\n");
+  EXPECT_EQ(Bytes(w), "\xFF\xFE" "b\0\r\0\n\0"s);
+  EXPECT_EQ(Run({"\x95\x5C", "\x97\xA0", v}), kExitDone);  // 表 -> 裏
+  EXPECT_EQ(Bytes(v), "\xC3\x95\\x\r\n");
+  EXPECT_EQ(err_.str(), "") << "no warning: the UTF-8 file was read as UTF-8";
+  EXPECT_EQ(Run({"--encoding=utf-8", "a", "b", s}), kExitDone);
+  EXPECT_EQ(Bytes(s), "\x82\xA0" "b\r\n") << "read as UTF-8, 82 A0 is two bytes of no character";
+  EXPECT_EQ(Run({"--encoding=utf-16", "a", "b", s}), kExitUsage);
+}
+
+#ifndef _WIN32
+// A character that Shift-JIS cannot hold: the Shift-JIS files are named and
+// left as they are, the others take it; the diff of a UTF-8 and of a UTF-16
+// file is in the terminal's set, each header naming the encoding.
+TEST_F(CliRun, APairShiftJisCannotHoldLeavesShiftJisFilesAndNamesThem) {
+  const std::string old = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale here";
+  const std::string s = Put("s.txt", "a\n"), u = Put("u.txt", "\xC3\xA9" "a\r\n"),
+                    w = Put("w.txt", "\xFE\xFF\0a\0\n"s);
+  const int skipped = Run({"a", "\xF0\x9F\x98\x80", s, u});
+  const std::string skippedOut = out_.str();
+  const std::string u2 = Put("u2.txt", "\xC3\xA9" "a\r\n");
+  const int diffed = Run({"--diff", "a", "\xE3\x81\x82", u2, w});
+  std::setlocale(LC_ALL, old.c_str());
+  EXPECT_EQ(skipped, kExitDone);
+  EXPECT_EQ(skippedOut, s + ": skipped, a Shift-JIS file cannot hold U+1F600 of the pairs; left as it was\n" +
+                            u + ": 1 replacement, changed (UTF-8)\n" +
+                            "2 files: 1 changed, 0 unchanged, 1 skipped, 0 failed; 1 replacement\n");
+  EXPECT_EQ(Bytes(s), "a\n");
+  EXPECT_EQ(Bytes(u), "\xC3\xA9\xF0\x9F\x98\x80\r\n");
+  EXPECT_EQ(diffed, kExitDone);
+  EXPECT_EQ(out_.str(), "--- " + HeaderName("a/" + u2) + "\tUTF-8\n+++ " + HeaderName("b/" + u2) +
+                            "\tUTF-8\n@@ -1 +1 @@\n-\xC3\xA9" "a\n+\xC3\xA9\xE3\x81\x82\n" +
+                            "--- " + HeaderName("a/" + w) + "\tUTF-16BE\n+++ " + HeaderName("b/" + w) +
+                            "\tUTF-16BE\n@@ -1 +1 @@\n-a\n+\xE3\x81\x82\n" +
+                            "2 files: 2 would change, 0 unchanged, 0 skipped, 0 failed; 2 replacements"
+                            " (dry run: nothing written)\n");
+  EXPECT_EQ(Bytes(w), "\xFE\xFF\0a\0\n"s);
+}
+#endif

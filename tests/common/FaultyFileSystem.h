@@ -98,6 +98,12 @@ class FaultyFileSystem : public fileio::FileSystem {
   bool Exists(const char* path) override { return system_.Exists(path); }
   bool Remove(const char* path) override { return system_.Remove(path); }
   bool MoveOver(const char* from, const char* to) override { return system_.MoveOver(from, to); }
+  bool GetLastWriteTime(const char* path, std::int64_t* time) override {
+    return system_.GetLastWriteTime(path, time);
+  }
+  bool SetLastWriteTime(const char* path, std::int64_t time) override {
+    return system_.SetLastWriteTime(path, time);
+  }
 
   std::size_t WriteBlockSize() const override {
     return blockSize_ ? blockSize_ : system_.WriteBlockSize();

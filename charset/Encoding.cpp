@@ -1,0 +1,121 @@
+// The encoding rule (see Encoding.h). The UTF-8 check skips ASCII eight
+// bytes at a time and stops at the first ill-formed sequence, which in a
+// Shift-JIS file is usually its first Japanese character.
+#include "charset/Encoding.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+bool InRange(unsigned char c, unsigned char low, unsigned char high) {
+  return c >= low && c <= high;
+}
+
+// The length of the sequence that c leads (0: c leads none) and the range
+// of its second byte (the Unicode table of well-formed byte sequences).
+unsigned LeadOf(unsigned char c, unsigned char* low, unsigned char* high) {
+  *low = 0x80;
+  *high = 0xBF;
+  if (InRange(c, 0xC2, 0xDF)) return 2;
+  if (InRange(c, 0xE0, 0xEF)) {
+    if (c == 0xE0) *low = 0xA0;   // no overlong forms
+    if (c == 0xED) *high = 0x9F;  // no surrogates
+    return 3;
+  }
+  if (InRange(c, 0xF0, 0xF4)) {
+    if (c == 0xF0) *low = 0x90;   // no overlong forms
+    if (c == 0xF4) *high = 0x8F;  // nothing beyond U+10FFFF
+    return 4;
+  }
+  return 0;  // a continuation byte, C0, C1 or F5..FF
+}
+
+// The first byte at or after i that is 0x80 or above, or n.
+std::size_t SkipAscii(const unsigned char* b, std::size_t i, std::size_t n) {
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, b + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < n && b[i] < 0x80) ++i;
+  return i;
+}
+
+bool StartsWith(const char* bytes, std::size_t n, const char* mark, std::size_t k) {
+  return n >= k && std::memcmp(bytes, mark, k) == 0;
+}
+
+}  // namespace
+
+std::size_t MarkLength(FileEncoding encoding) {
+  switch (encoding) {
+    case FileEncoding::Utf8Bom: return 3;
+    case FileEncoding::Utf16Le:
+    case FileEncoding::Utf16Be: return 2;
+    default: return 0;
+  }
+}
+
+const char* EncodingName(FileEncoding encoding) {
+  switch (encoding) {
+    case FileEncoding::Utf8: return "UTF-8";
+    case FileEncoding::Utf8Bom: return "UTF-8 (BOM)";
+    case FileEncoding::Utf16Le: return "UTF-16LE";
+    case FileEncoding::Utf16Be: return "UTF-16BE";
+    default: return "Shift-JIS";
+  }
+}
+
+std::size_t Utf8SequenceLength(const unsigned char* b, std::size_t n) {
+  unsigned char low, high;
+  const std::size_t length = LeadOf(b[0], &low, &high);
+  if (length == 0 || n < length || !InRange(b[1], low, high)) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (!InRange(b[i], 0x80, 0xBF)) return 0;
+  return length;
+}
+
+void Utf8Check::Feed(const char* bytes, std::size_t n) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+  std::size_t i = 0;
+  while (!broken_ && i < n) {
+    if (need_ > 0) {
+      if (!InRange(b[i], low_, high_)) {
+        broken_ = true;
+        return;
+      }
+      low_ = 0x80;
+      high_ = 0xBF;
+      --need_;
+      ++i;
+      continue;
+    }
+    i = SkipAscii(b, i, n);
+    if (i == n) return;
+    need_ = LeadOf(b[i], &low_, &high_);
+    if (need_ == 0) {
+      broken_ = true;
+      return;
+    }
+    --need_;
+    seen_ = true;
+    ++i;
+  }
+}
+
+FileEncoding EncodingOf(const char* start, std::size_t n, const Utf8Check& utf8,
+                        EncodingChoice choice) {
+  if (choice == EncodingChoice::ShiftJis) return FileEncoding::ShiftJis;
+  if (StartsWith(start, n, "\xEF\xBB\xBF", 3)) return FileEncoding::Utf8Bom;
+  if (choice == EncodingChoice::Utf8) return FileEncoding::Utf8;
+  if (StartsWith(start, n, "\xFF\xFE", 2)) return FileEncoding::Utf16Le;
+  if (StartsWith(start, n, "\xFE\xFF", 2)) return FileEncoding::Utf16Be;
+  return utf8.WellFormedWithSequence() ? FileEncoding::Utf8 : FileEncoding::ShiftJis;
+}
+
+FileEncoding DetectEncoding(const char* bytes, std::size_t n, EncodingChoice choice) {
+  Utf8Check utf8;
+  if (choice == EncodingChoice::Auto) utf8.Feed(bytes, n);
+  return EncodingOf(bytes, n, utf8, choice);
+}

@@ -1,0 +1,97 @@
+// What a rewrite keeps when asked. Line ends: nothing but the matched text
+// changes, byte for byte, on files that mix CR LF, LF and lone CRs and end
+// in a 0x1A tail; an LF of a search matches either line end, an LF of a
+// replacement is the file's own. The date: a rewritten file keeps its
+// last-write time.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "replace/ReplaceRun.h"
+#include "tests/common/RunTestSupport.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct KeepCase {
+  const char* name;
+  std::string before;
+  Replacer replacer;
+  std::string after;
+  std::size_t replacements;
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+
+class KeepLineEnds : public ScratchFolderTest, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(KeepLineEnds, ChangesOnlyTheMatchedText) {
+  const KeepCase& c = GetParam();
+  for (const bool dryRun : {true, false}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "run");
+    const std::string path = Put("f.txt", c.before);
+    RecordingSink sink;
+    RunOptions options(fileio::SystemFileSystem());
+    options.dryRun = dryRun;
+    options.keepLineEnds = true;
+    RunReplace(VectorList({path}), c.replacer, sink, options);
+    ASSERT_EQ(sink.order, "D");
+    EXPECT_EQ(sink.done[0].replacements, c.replacements);
+    EXPECT_EQ(sink.done[0].changed, c.after != c.before);
+    EXPECT_EQ(sink.done[0].notes.formChanges, 0u);
+    EXPECT_EQ(Bytes(path), dryRun ? c.before : c.after);
+  }
+}
+
+const std::string kMixed = "a\r\nb\nc\rd\r\n\x1A" "a tail\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KeepLineEnds,
+    ::testing::Values(
+        KeepCase{"MixedEndsAndTailKept", kMixed, Replacer::FromTyped("a", "x"),
+                 "x\r\nb\nc\rd\r\n\x1A" "a tail\n", 1},
+        KeepCase{"NoMatchNothingChanges", kMixed, Replacer::FromTyped("q", "x"), kMixed, 0},
+        KeepCase{"LfInSearchMatchesBothEnds", "ab\r\nc b\nc b\rc", Replacer::FromTyped("b\\nc", "X"),
+                 "aX X b\rc", 2},
+        KeepCase{"SearchWithCrNeverMatches", "a\r\nb", Replacer(std::vector<ReplacePair>{{"a\r\n", "x"}}), "a\r\nb", 0},
+        KeepCase{"ReplacementTakesTheFirstLinesLf", "a\nb\r\n", Replacer::FromTyped("a", "1\\n2"),
+                 "1\n2\nb\r\n", 1},
+        KeepCase{"ReplacementTakesTheFirstLinesCr", "a\rb\r\n", Replacer::FromTyped("a", "1\\n2"),
+                 "1\r2\rb\r\n", 1},
+        KeepCase{"ReplacementTakesCrLfWithoutLines", "a", Replacer::FromTyped("a", "1\\n2"), "1\r\n2", 1},
+        KeepCase{"LineEndReplacedByAnother", "a\r\nb\nc", Replacer::FromTyped("\\n", "\\n\\n"),
+                 "a\r\n\r\nb\r\n\r\nc", 2},
+        KeepCase{"ShiftJisSecondCode", "\xED\x40\n\x82\xA0\r", Replacer::FromTyped("\xFA\x5C", "\x8E\x85"),
+                 "\x8E\x85\n\x82\xA0\r", 1},
+        KeepCase{"Utf8WithMark", "\xEF\xBB\xBF" "a\nb\r\x1A" "a", Replacer::FromTyped("a", "1\\n2"),
+                 "\xEF\xBB\xBF" "1\n2\nb\r\x1A" "a", 1},
+        KeepCase{"Utf16LeLoneCrAndTail", "\xFF\xFE" "a\0\r\0b\0\n\0\x1A\0" "a\0"s,
+                 Replacer::FromTyped("a", "1\\n2"),
+                 "\xFF\xFE" "1\0\r\0" "2\0\r\0b\0\n\0\x1A\0" "a\0"s, 1},
+        KeepCase{"Utf16BeLfInSearch", "\xFE\xFF\0b\0\r\0\n\0c\0b\0\n\0c"s, Replacer::FromTyped("b\\nc", "X"),
+                 "\xFE\xFF\0X\0X"s, 2}),
+    [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
+
+class KeepDate : public ScratchFolderTest {};
+
+TEST_F(KeepDate, ARewrittenFileKeepsItsLastWriteTimeWhenAsked) {
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept" : "not kept");
+    const std::string path = Put("f.txt", "a\n");
+    std::filesystem::last_write_time(std::filesystem::u8path(path), old);
+    RecordingSink sink;
+    RunOptions options(files_);
+    options.keepModificationTime = keep;
+    RunReplace(VectorList({path}), Replacer::FromTyped("a", "b"), sink, options);
+    ASSERT_EQ(sink.order, "D");
+    EXPECT_EQ(Bytes(path), "b\r\n");
+    EXPECT_FALSE(sink.done[0].dateNotKept);
+    EXPECT_EQ(std::filesystem::last_write_time(std::filesystem::u8path(path)) == old, keep);
+  }
+}
+
+}  // namespace

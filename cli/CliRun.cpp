@@ -43,6 +43,7 @@ class ConsoleSink : public RunSink {
       : out_(out),
         err_(err),
         dryRun_(line.dryRun || line.diff),
+        encoding_(line.encoding),
         quiet_(line.quiet),
         progressTotal_(progressTotal),
         diffReplacer_(diffReplacer),
@@ -108,7 +109,8 @@ class ConsoleSink : public RunSink {
       return;
     }
     TextFileContents read;
-    if (ReadAsEntryMeetsIt(files_, path.c_str(), *diffReplacer_, rewritesBefore, read) != PreviewRead::Read)
+    if (ReadAsEntryMeetsIt(files_, path.c_str(), *diffReplacer_, rewritesBefore, read, encoding_) !=
+        PreviewRead::Read)
       return;
     const std::size_t mark = MarkLength(encoding);
     const std::size_t length = static_cast<std::size_t>(read.length);
@@ -125,6 +127,7 @@ class ConsoleSink : public RunSink {
   std::ostream& out_;
   std::ostream& err_;
   const bool dryRun_;
+  const EncodingChoice encoding_;  // what the run reads each file as
   const bool quiet_;
   const int progressTotal_;  // 0: no progress line
   const Replacer* const diffReplacer_;  // with --diff

@@ -18,11 +18,12 @@ PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFile
 }
 
 PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const Replacer& replacer,
-                               int rewritesBefore, TextFileContents& read) {
+                               int rewritesBefore, TextFileContents& read, EncodingChoice encoding) {
   DryRunFiles inMemory(files);
   if (rewritesBefore > 0) {
     FileRewriter rewriter(inMemory);
-    const RunOptions intoMemory(inMemory);
+    RunOptions intoMemory(inMemory);
+    intoMemory.encoding = encoding;
     for (int i = 0; i < rewritesBefore; ++i)
       if (rewriter.Rewrite(path, replacer, intoMemory).failed) return PreviewRead::CannotRead;
   }

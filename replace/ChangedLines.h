@@ -94,9 +94,11 @@ PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFile
 
 // Reads path as ReadForPreview does, as the entry that finds the file after
 // rewritesBefore earlier entries of the same path meets it (0: as it is
-// now; those rewrites are made in memory, as a dry run makes them).
+// now; those rewrites are made in memory, as a dry run makes them, each
+// file read as encoding chooses).
 PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const Replacer& replacer,
-                               int rewritesBefore, TextFileContents& read);
+                               int rewritesBefore, TextFileContents& read,
+                               EncodingChoice encoding = EncodingChoice::ShiftJis);
 
 struct FileChangedLines {
   PreviewRead status = PreviewRead::CannotRead;

@@ -3,6 +3,7 @@
 // for Shift-JIS here and for the other encodings when a file first needs them.
 #include "replace/Replacer.h"
 
+#include <mutex>
 #include <utility>
 
 #include "charset/Cp932Text.h"

@@ -65,8 +65,9 @@ struct RunOptions {
   // false).
   bool encodingNote = false;
   // What each file is read as: by the encoding rule (charset/Encoding.h),
-  // or every file as Shift-JIS (the rule not asked), or as UTF-8.
-  EncodingChoice encoding = EncodingChoice::Auto;
+  // or every file as Shift-JIS (the rule not asked), or as UTF-8. A caller
+  // that does not choose (the window, for now) reads Shift-JIS, as always.
+  EncodingChoice encoding = EncodingChoice::ShiftJis;
   // Nothing but the matched text changes: every line end stays as it is
   // (CR LF, LF, a lone CR), and so does everything from a 0x1A on. An LF of
   // a search matches CR LF or LF; an LF of a replacement is written as the

@@ -37,6 +37,7 @@ TEST_P(KeepLineEnds, ChangesOnlyTheMatchedText) {
     RunOptions options(fileio::SystemFileSystem());
     options.dryRun = dryRun;
     options.keepLineEnds = true;
+    options.encoding = EncodingChoice::Auto;
     RunReplace(VectorList({path}), c.replacer, sink, options);
     ASSERT_EQ(sink.order, "D");
     EXPECT_EQ(sink.done[0].replacements, c.replacements);

@@ -6,6 +6,7 @@
 #include "replace/PairListFile.h"
 #include "engine/CharacterRule.h"
 #include "app/CountText.h"
+#include "app/EncodingText.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ std::string ContentText(const PreviewRow& row, std::size_t index, std::size_t st
   }
   const FileReport& r = row.report;
   if (r.skippedNotText) return text + "変更しません（NUL バイトを含むため、テキストではありません）";
+  if (r.skippedNotHeld) return text + NotHeldText(r);
   if (!r.changed) {
     text += "変更なし";
   } else {
@@ -226,6 +228,7 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
   FileView->AddColumn("ファイル", 250);
   FileView->AddColumn("置換数", 50, taRightJustify);
   FileView->AddColumn("内容", 220);
+  FileView->AddColumn("文字コード", 80);
   FileView->SetStretchColumn(2);
   FileView->OnSelectItem = Handler(this, &TPreviewDialog::FileViewSelectItem);
   FileView->OnData = [this](int item, int column) { return FileViewData(item, column); };
@@ -320,7 +323,10 @@ std::string TPreviewDialog::FileViewData(int item, int column) {
   const PreviewRow& row = rows_[static_cast<std::size_t>(item)];
   switch (column) {
     case 0: return NameThenFolder(row.Path());
-    case 1: return row.failed || row.report.skippedNotText ? std::string() : Count(row.report.replacements);
+    case 1:
+      return row.failed || row.report.skippedNotText || row.report.skippedNotHeld ? std::string()
+                                                                                 : Count(row.report.replacements);
+    case 3: return row.failed || row.report.skippedNotText ? std::string() : EncodingCaption(row.report.encoding);
     default: return ContentText(row, static_cast<std::size_t>(item), stopRow_);
   }
 }
@@ -367,7 +373,10 @@ void TPreviewDialog::FileViewSelectItem(TObject*) {
   lineTips_.clear();
   if (index >= 0 && static_cast<std::size_t>(index) < rows_.size() && replacer_) {
     const PreviewRow& row = rows_[static_cast<std::size_t>(index)];
-    if (!row.failed && !row.report.skippedNotText && row.report.notes.textChanged) {
+    if (!row.failed && row.report.notes.textChanged && row.report.encoding != FileEncoding::ShiftJis) {
+      lineCells_.push_back(NoteCells("（" + std::string(EncodingCaption(row.report.encoding)) +
+                                     " のファイルの行は表示できません）"));
+    } else if (!row.failed && !row.report.skippedNotText && row.report.notes.textChanged) {
       const FileChangedLines lines = ChangedLinesOf(files_, row.report.path.c_str(), *replacer_, kMaxShownLines,
                                                     RewritesBefore(rows_, row));
       if (lines.status == PreviewRead::CannotRead) lineCells_.push_back(NoteCells("（ファイルを読めません）"));

@@ -1,6 +1,7 @@
 // The preview dialog "ﾌﾟﾚﾋﾞｭｰ": one row per file list entry, in list order,
 // with what a run would do to it (ファイル, 置換数, 内容: the change and
-// why, or why not, and the encoding note); below, the changed lines of the
+// why, or why not, and the encoding note; 文字コード: what it is read as);
+// below, the changed lines of the
 // selected row (line number, before, after; at most kMaxShownLines, then
 // how many more); a summary line; and the buttons "ソルミナ" (closes with
 // mrOk: the caller then starts the real run) and "閉じる" (Esc, the close
@@ -13,7 +14,8 @@
 // as the summary counts: up to the row where a run would stop).
 //
 // Paths are in the path form (UTF-8) and file lines code page 932 bytes,
-// both shown through UTF-16. The
+// both shown through UTF-16; the lines of a file in another encoding are
+// not shown (a note says so). The
 // lists ask for the texts of the rows they show, so a list of thousands of
 // files costs nothing to fill. The changed lines are read again from the
 // file when a row is selected; the dialog never writes.

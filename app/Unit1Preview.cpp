@@ -58,6 +58,7 @@ void TForm1::Preview1Click(TObject* Sender) {
     options.dryRun = true;
     options.keepGoing = true;
     options.encodingNote = true;
+    ApplyRunSetting(options);
     totals = RunReplace(list, replacer, sink, options);
     listed = list.Count();
   });

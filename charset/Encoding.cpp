@@ -1,6 +1,8 @@
 // The encoding rule (see Encoding.h). The UTF-8 check skips ASCII eight
-// bytes at a time and stops at the first ill-formed sequence, which in a
-// Shift-JIS file is usually its first Japanese character.
+// bytes at a time, takes whole sequences while they cannot be cut by the
+// stretch's end (a state byte by byte only near it), and stops at the first
+// ill-formed sequence, which in a Shift-JIS file is usually its first
+// Japanese character.
 #include "charset/Encoding.h"
 
 #include <cstdint>
@@ -90,6 +92,29 @@ void Utf8Check::Feed(const char* bytes, std::size_t n) {
       --need_;
       ++i;
       continue;
+    }
+    // Whole sequences while the longest fits: no state to carry.
+    while (i + 4 <= n) {
+      const unsigned char c = b[i];
+      if (c < 0x80) {
+        i = SkipAscii(b, i, n);
+        continue;
+      }
+      // The usual three-byte characters (kana, kanji: E1..EC, EE, EF), whose
+      // second byte takes the whole continuation range, without a call.
+      if (((c >= 0xE1 && c <= 0xEC) || c >= 0xEE) && c <= 0xEF && (b[i + 1] & 0xC0) == 0x80 &&
+          (b[i + 2] & 0xC0) == 0x80) {
+        seen_ = true;
+        i += 3;
+        continue;
+      }
+      const std::size_t length = Utf8SequenceLength(b + i, n - i);
+      if (length == 0) {
+        broken_ = true;
+        return;
+      }
+      seen_ = true;
+      i += length;
     }
     i = SkipAscii(b, i, n);
     if (i == n) return;

@@ -123,12 +123,14 @@ TEST_F(CliEndToEnd, KeepsLineEndsAndDatesWhenAsked) {
   const std::string s = Put("s.txt", mixed), u = Put("u.txt", "\xEF\xBB\xBF" "a\nb\r\n");
   const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
   for (const std::string& path : {s, u}) std::filesystem::last_write_time(std::filesystem::u8path(path), old);
+  // As the file system stored it (Windows counts 100-nanosecond steps).
+  const auto stored = std::filesystem::last_write_time(std::filesystem::u8path(s));
   const ToolResult r = Tool({"--keep-line-ends", "--keep-mtime", "a", "x\\n", s, u});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Bytes(s), "x\r\n\r\nb\nc\rx\r\n\x1A" "a");
   EXPECT_EQ(Bytes(u), "\xEF\xBB\xBF" "x\n\nb\r\n");
   for (const std::string& path : {s, u})
-    EXPECT_TRUE(std::filesystem::last_write_time(std::filesystem::u8path(path)) == old) << path;
+    EXPECT_TRUE(std::filesystem::last_write_time(std::filesystem::u8path(path)) == stored) << path;
   EXPECT_NE(r.out.find(u + ": 1 replacement, changed (UTF-8 (BOM))"), std::string::npos) << r.out;
 }
 

@@ -233,7 +233,7 @@ TEST_F(CliRun, QuietPrintsOnlyErrorsOnATerminal) {
 // By default each file is read in its own encoding: the a after あ in UTF-8
 // is found, the Õ\x that holds 表's bytes is left alone, UTF-16 is searched
 // by its units, and each line names the encoding that is not Shift-JIS.
-// (The C locale: the arguments' bytes are Shift-JIS.)
+// (The C locale: the arguments' bytes are Shift-JIS; on Windows, UTF-8.)
 TEST_F(CliRun, ReadsEachFileInItsOwnEncoding) {
   const std::string u = Put("u.txt", "\xE3\x81\x82" "a\n"), s = Put("s.txt", "\x82\xA0" "a\r\n"),
                     w = Put("w.txt", "\xFF\xFE" "a\0\r\0\n\0"s), v = Put("v.txt", "\xC3\x95\\x\n");
@@ -244,7 +244,11 @@ TEST_F(CliRun, ReadsEachFileInItsOwnEncoding) {
   EXPECT_EQ(Bytes(u), "\xE3\x81\x82" "b\r\n");
   EXPECT_EQ(Bytes(s), "\x82\xA0" "b\r\n");
   EXPECT_EQ(Bytes(w), "\xFF\xFE" "b\0\r\0\n\0"s);
+#ifdef _WIN32
+  EXPECT_EQ(Run({"\xE8\xA1\xA8", "\xE8\xA3\x8F", v}), kExitDone);  // 表 -> 裏, UTF-8 on Windows
+#else
   EXPECT_EQ(Run({"\x95\x5C", "\x97\xA0", v}), kExitDone);  // 表 -> 裏
+#endif
   EXPECT_EQ(Bytes(v), "\xC3\x95\\x\r\n");
   EXPECT_EQ(err_.str(), "") << "no warning: the UTF-8 file was read as UTF-8";
   EXPECT_EQ(Run({"--encoding=utf-8", "a", "b", s}), kExitDone);

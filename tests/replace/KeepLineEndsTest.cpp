@@ -84,6 +84,8 @@ TEST_F(KeepDate, ARewrittenFileKeepsItsLastWriteTimeWhenAsked) {
     SCOPED_TRACE(keep ? "kept" : "not kept");
     const std::string path = Put("f.txt", "a\n");
     std::filesystem::last_write_time(std::filesystem::u8path(path), old);
+    // As the file system stored it (Windows counts 100-nanosecond steps).
+    const auto stored = std::filesystem::last_write_time(std::filesystem::u8path(path));
     RecordingSink sink;
     RunOptions options(files_);
     options.keepModificationTime = keep;
@@ -91,7 +93,7 @@ TEST_F(KeepDate, ARewrittenFileKeepsItsLastWriteTimeWhenAsked) {
     ASSERT_EQ(sink.order, "D");
     EXPECT_EQ(Bytes(path), "b\r\n");
     EXPECT_FALSE(sink.done[0].dateNotKept);
-    EXPECT_EQ(std::filesystem::last_write_time(std::filesystem::u8path(path)) == old, keep);
+    EXPECT_EQ(std::filesystem::last_write_time(std::filesystem::u8path(path)) == stored, keep);
   }
 }
 

@@ -209,10 +209,19 @@ TEST_F(RunSettingTest, APairShiftJisCannotHoldLeavesTheShiftJisFilesNamed) {
   Form1->Edit1->SetText("旧社名");
   Form1->Edit2->SetText("新社名😀");
 
-  std::vector<std::vector<std::string>> rows;
+  std::vector<std::vector<std::string>> rows, utf8Lines, utf16Lines;
+  auto lines = [](const TListView& view) {
+    std::vector<std::vector<std::string>> cells;
+    for (int i = 0; i < view.Count(); ++i) cells.push_back({view.Cell(i, 0), view.Cell(i, 1), view.Cell(i, 2)});
+    return cells;
+  };
   WhenShown<TPreviewDialog> shown([&](TPreviewDialog& dialog) {
     for (int i = 0; i < dialog.FileView->Count(); ++i)
       rows.push_back({dialog.FileView->Cell(i, 1), dialog.FileView->Cell(i, 2), dialog.FileView->Cell(i, 3)});
+    EXPECT_EQ(dialog.FileView->ItemIndex(), 1) << "the first row whose text changes";
+    utf8Lines = lines(*dialog.LineView);
+    dialog.FileView->SetItemIndex(3);
+    utf16Lines = lines(*dialog.LineView);
     dialog.CloseButton->Click();
   });
   PressKeys({VK_SHIFT, VK_F3});
@@ -223,6 +232,9 @@ TEST_F(RunSettingTest, APairShiftJisCannotHoldLeavesTheShiftJisFilesNamed) {
   EXPECT_EQ(rows[1][2], "UTF-8");
   EXPECT_EQ(rows[2][2], "UTF-8 (BOM)");
   EXPECT_EQ(rows[3][2], "UTF-16LE");
+  // The changed lines of a UTF-8 and a UTF-16 file, in their characters.
+  EXPECT_EQ(utf8Lines, (std::vector<std::vector<std::string>>{{"1", "【旧社名】です", "【新社名😀】です"}}));
+  EXPECT_EQ(utf16Lines, (std::vector<std::vector<std::string>>{{"1", "【旧社名】", "【新社名😀】"}}));
   EXPECT_TRUE(recorder.messageDialogs.empty());
 
   SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);

@@ -255,6 +255,46 @@ TEST_F(RunSettingTest, APairShiftJisCannotHoldLeavesTheShiftJisFilesNamed) {
   EXPECT_EQ(guitest::ReadFileBytes(paths[1]), utf8Now) << "nothing ran";
 }
 
+// Esc stops a run over a mixed list after the file in hand, whatever its
+// encoding: the files before are the core's result, the rest untouched,
+// and the undo gives back those it changed.
+TEST_F(RunSettingTest, EscStopsAMixedRunAfterTheFileInHand) {
+  guitest::TempFolder folder, reference;
+  const auto kinds = MixedFiles();
+  const int kFiles = 12, kEscAt = 5;
+  std::vector<std::string> paths, expected, original;
+  for (int i = 0; i < kFiles; ++i) {
+    const auto& kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
+    const std::string name = std::to_string(i) + kind.first;
+    paths.push_back(folder.Write(name, kind.second));
+    original.push_back(kind.second);
+    Form1->ListBox1->Items->Add(paths.back());
+    if (i < kEscAt + 1) expected.push_back(reference.Write(name, kind.second));
+  }
+  RunObserver observer([](const RunSnapshot& s) {
+    if (s.position == kEscAt) PostMessageW(GetFocus() ? GetFocus() : Form1->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+  });
+  StartRun("旧社名", "新社名");
+  CoreRun(expected, StoredRunSetting(), "旧社名", "新社名");
+  int replaced = 0;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string bytes = guitest::ReadFileBytes(paths[static_cast<std::size_t>(i)]);
+    if (bytes != original[static_cast<std::size_t>(i)]) {
+      ++replaced;
+      ASSERT_LT(static_cast<std::size_t>(i), expected.size()) << "file " << i << " was touched";
+      EXPECT_EQ(bytes, guitest::ReadFileBytes(expected[static_cast<std::size_t>(i)])) << i;
+    }
+  }
+  EXPECT_GE(replaced, kEscAt);
+  EXPECT_LT(replaced, kFiles);
+  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
+  EXPECT_EQ(Utf8(recorder.messageDialogs[0].text).rfind("中止しました", 0), 0u);
+  recorder.messageDialogs.clear();
+  SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(Form1->Undo1->Command(), 0), 0);
+  for (int i = 0; i < kFiles; ++i)
+    EXPECT_EQ(guitest::ReadFileBytes(paths[static_cast<std::size_t>(i)]), original[static_cast<std::size_t>(i)]) << i;
+}
+
 // 改行コードを保持 and 更新日時を保持, chosen in the menu, reach the run: only
 // the matched text changes, and the file keeps its last-write time.
 TEST_F(RunSettingTest, KeepLineEndsAndKeepDateFromTheMenu) {

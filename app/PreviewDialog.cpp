@@ -6,6 +6,7 @@
 #include "replace/PairListFile.h"
 #include "engine/CharacterRule.h"
 #include "app/CountText.h"
+#include "app/EncodingText.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ std::string ContentText(const PreviewRow& row, std::size_t index, std::size_t st
   }
   const FileReport& r = row.report;
   if (r.skippedNotText) return text + "変更しません（NUL バイトを含むため、テキストではありません）";
+  if (r.skippedNotHeld) return text + NotHeldText(r);
   if (!r.changed) {
     text += "変更なし";
   } else {
@@ -140,13 +142,13 @@ void MarkChanges(const Replacer& replacer, const std::string& line, MarkedLine& 
 // can take the line's own). It starts kCharsBeforeChange characters before
 // its first change and holds at most kCellChars characters; "…" where it
 // is cut.
-std::string LineCell(const MarkedLine& line) {
+std::string LineCell(const MarkedLine& line, bool utf8) {
   std::wstring wide;
   std::size_t firstChange = std::wstring::npos;
   for (const LinePiece& piece : line) {
     if (piece.changed && firstChange == std::wstring::npos) firstChange = wide.size();
     if (piece.changed) wide += L'\u3010';
-    wide += WidenCp932(piece.bytes);
+    wide += utf8 ? Widen(piece.bytes) : WidenCp932(piece.bytes);
     if (piece.changed) wide += L'\u3011';
   }
   for (wchar_t& c : wide)
@@ -164,9 +166,10 @@ std::string LineCell(const MarkedLine& line) {
   return Utf8(wide);
 }
 
-// The whole line for a tooltip: LFs as ↵, uncut.
-std::string WholeLine(const std::string& bytes) {
-  std::wstring wide = WidenCp932(bytes);
+// The whole line for a tooltip: LFs as ↵, uncut. Code page 932 bytes, or
+// UTF-8 ones when utf8.
+std::string WholeLine(const std::string& bytes, bool utf8 = false) {
+  std::wstring wide = utf8 ? Widen(bytes) : WidenCp932(bytes);
   for (wchar_t& c : wide)
     if (c == L'\n') c = L'\u21B5';
   return Utf8(wide);
@@ -187,7 +190,7 @@ std::string NameThenFolder(const std::string& path) {
 
 // The cells of one changed line: both sides without their line end when
 // both keep it, so that only breaks that come or go show.
-std::array<std::string, 3> ChangedLineCells(const Replacer& replacer, const ChangedLine& line) {
+std::array<std::string, 3> ChangedLineCells(const Replacer& replacer, const ChangedLine& line, bool utf8) {
   MarkedLine before, after;
   MarkChanges(replacer, line.before, before, after);
   const bool bothEnd = !before.empty() && !after.empty() && !before.back().changed && !after.back().changed &&
@@ -196,7 +199,7 @@ std::array<std::string, 3> ChangedLineCells(const Replacer& replacer, const Chan
     before.back().bytes.pop_back();
     after.back().bytes.pop_back();
   }
-  return {std::to_string(line.number), LineCell(before), LineCell(after)};
+  return {std::to_string(line.number), LineCell(before, utf8), LineCell(after, utf8)};
 }
 
 // A note in the lines view instead of a line.
@@ -226,6 +229,7 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
   FileView->AddColumn("ファイル", 250);
   FileView->AddColumn("置換数", 50, taRightJustify);
   FileView->AddColumn("内容", 220);
+  FileView->AddColumn("文字コード", 80);
   FileView->SetStretchColumn(2);
   FileView->OnSelectItem = Handler(this, &TPreviewDialog::FileViewSelectItem);
   FileView->OnData = [this](int item, int column) { return FileViewData(item, column); };
@@ -294,8 +298,9 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
   CloseButton->SetTabOrder(4);
 }
 
-void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const Replacer& replacer) {
+void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const Replacer& replacer, EncodingChoice encoding) {
   rows_ = std::move(rows);
+  encodingChoice_ = encoding;
   stopRow_ = StopRow(rows_);
   replacer_.reset(new Replacer(replacer));
   int first = -1;  // the first row whose text changes
@@ -320,7 +325,10 @@ std::string TPreviewDialog::FileViewData(int item, int column) {
   const PreviewRow& row = rows_[static_cast<std::size_t>(item)];
   switch (column) {
     case 0: return NameThenFolder(row.Path());
-    case 1: return row.failed || row.report.skippedNotText ? std::string() : Count(row.report.replacements);
+    case 1:
+      return row.failed || row.report.skippedNotText || row.report.skippedNotHeld ? std::string()
+                                                                                 : Count(row.report.replacements);
+    case 3: return row.failed || row.report.skippedNotText ? std::string() : EncodingCaption(row.report.encoding);
     default: return ContentText(row, static_cast<std::size_t>(item), stopRow_);
   }
 }
@@ -368,14 +376,18 @@ void TPreviewDialog::FileViewSelectItem(TObject*) {
   if (index >= 0 && static_cast<std::size_t>(index) < rows_.size() && replacer_) {
     const PreviewRow& row = rows_[static_cast<std::size_t>(index)];
     if (!row.failed && !row.report.skippedNotText && row.report.notes.textChanged) {
+      // The lines of a file not in Shift-JIS are UTF-8 (those of UTF-16 ones turned so).
+      const FileEncoding encoding = row.report.encoding;
+      const bool utf8 = encoding != FileEncoding::ShiftJis;
+      const Replacer* lineReplacer = replacer_->In(IsUtf16(encoding) ? FileEncoding::Utf8 : encoding);
       const FileChangedLines lines = ChangedLinesOf(files_, row.report.path.c_str(), *replacer_, kMaxShownLines,
-                                                    RewritesBefore(rows_, row));
+                                                    RewritesBefore(rows_, row), encodingChoice_, encoding);
       if (lines.status == PreviewRead::CannotRead) lineCells_.push_back(NoteCells("（ファイルを読めません）"));
       if (lines.status == PreviewRead::NotText) lineCells_.push_back(NoteCells("（テキストではありません）"));
       for (const ChangedLine& line : lines.lines) {
-        lineCells_.push_back(ChangedLineCells(*replacer_, line));
+        lineCells_.push_back(ChangedLineCells(*lineReplacer, line, utf8));
         lineTips_.resize(lineCells_.size() - 1);
-        lineTips_.push_back("変更前: " + WholeLine(line.before) + "\n変更後: " + WholeLine(line.after));
+        lineTips_.push_back("変更前: " + WholeLine(line.before, utf8) + "\n変更後: " + WholeLine(line.after, utf8));
       }
       if (lines.more > 0) lineCells_.push_back(NoteCells("（ほか " + Count(lines.more) + " 行）"));
     }

@@ -1,6 +1,7 @@
 // The preview dialog "ﾌﾟﾚﾋﾞｭｰ": one row per file list entry, in list order,
 // with what a run would do to it (ファイル, 置換数, 内容: the change and
-// why, or why not, and the encoding note); below, the changed lines of the
+// why, or why not, and the encoding note; 文字コード: what it is read as);
+// below, the changed lines of the
 // selected row (line number, before, after; at most kMaxShownLines, then
 // how many more); a summary line; and the buttons "ソルミナ" (closes with
 // mrOk: the caller then starts the real run) and "閉じる" (Esc, the close
@@ -12,8 +13,8 @@
 // of each pair in the selected row's file and in the whole list, counted
 // as the summary counts: up to the row where a run would stop).
 //
-// Paths are in the path form (UTF-8) and file lines code page 932 bytes,
-// both shown through UTF-16. The
+// Paths are in the path form (UTF-8) and file lines code page 932 bytes
+// (UTF-8 ones for a file in another encoding), shown through UTF-16. The
 // lists ask for the texts of the rows they show, so a list of thousands of
 // files costs nothing to fill. The changed lines are read again from the
 // file when a row is selected; the dialog never writes.
@@ -54,8 +55,10 @@ class TPreviewDialog : public TForm {
   TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, bool perPair = false);
 
   // Fills the rows and the summary and selects the first row whose text
-  // changes (else the first row). replacer is the pass's, for the lines.
-  void SetRows(std::vector<PreviewRow> rows, const Replacer& replacer);
+  // changes (else the first row). replacer and encoding are the pass's,
+  // for the lines.
+  void SetRows(std::vector<PreviewRow> rows, const Replacer& replacer,
+               EncodingChoice encoding = EncodingChoice::ShiftJis);
 
   // Event handlers
   void FileViewSelectItem(TObject* Sender);  // shows the selected row's changed lines
@@ -70,6 +73,7 @@ class TPreviewDialog : public TForm {
   std::vector<PreviewRow> rows_;
   std::size_t stopRow_ = 0;  // the first failed row, where the run stops; else rows_.size()
   std::unique_ptr<Replacer> replacer_;
+  EncodingChoice encodingChoice_ = EncodingChoice::ShiftJis;
   std::vector<std::array<std::string, 3>> lineCells_;  // of the selected row, as shown
   std::vector<std::string> lineTips_;                  // their tooltips
   std::vector<std::size_t> pairTotals_;  // per pair, over the rows up to stopRow_

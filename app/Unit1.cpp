@@ -62,6 +62,26 @@ TForm1::TForm1(TComponent* Owner)
   PairList1 = MenuItem(this, "置換ﾘｽﾄ...");
   Edit3->Add(N4);
   Edit3->Add(PairList1);
+  // Between Edit and Help: the settings of the run.
+  Setting1 = MenuItem(this, "設定(&S)");
+  Encoding1 = MenuItem(this, "文字コード");
+  EncodingAuto1 = MenuItem(this, "自動判定");
+  EncodingSjis1 = MenuItem(this, "シフト JIS");
+  EncodingUtf81 = MenuItem(this, "UTF-8");
+  KeepLineEnds1 = MenuItem(this, "改行コードを保持");
+  KeepTime1 = MenuItem(this, "更新日時を保持");
+  MainMenu1->Items()->Add(Setting1);
+  Setting1->Add(Encoding1);
+  for (TMenuItem* item : {EncodingAuto1, EncodingSjis1, EncodingUtf81}) {
+    item->SetRadioItem(true);
+    item->OnClick = Handler(this, &TForm1::EncodingItemClick);
+    Encoding1->Add(item);
+  }
+  Setting1->Add(KeepLineEnds1);
+  Setting1->Add(KeepTime1);
+  KeepLineEnds1->OnClick = Handler(this, &TForm1::KeepLineEnds1Click);
+  KeepTime1->OnClick = Handler(this, &TForm1::KeepTime1Click);
+  SetRunSetting(runSetting_);  // the defaults' checks, until start-up reads the file
   MainMenu1->Items()->Add(About1);
   About1->Add(About2);
   Open1->OnClick = Handler(this, &TForm1::Open1Click);

@@ -12,15 +12,19 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vcl/Vcl.h"
 #include "app/WindowRun.h"
 #include "settings/PairListSetting.h"
+#include "settings/RunSetting.h"
 
 class RewriteObserver;
 class UndoStore;
+struct RunOptions;
 struct RunTotals;
 namespace fileio {
 class FileSystem;
@@ -53,6 +57,14 @@ class TForm1 : public TForm {
   TMenuItem* Undo1;     // Edit > undo of the last run (Unit1Undo.cpp)
   TMenuItem* N4;        // Edit > the line below the undo
   TMenuItem* PairList1; // Edit > the replacement list (Unit1PairList.cpp)
+  // The settings menu, between Edit and Help (Unit1RunSetting.cpp).
+  TMenuItem* Setting1;       // 設定(S)
+  TMenuItem* Encoding1;      // > 文字コード, a submenu of three radio items:
+  TMenuItem* EncodingAuto1;  //   自動判定
+  TMenuItem* EncodingSjis1;  //   シフト JIS
+  TMenuItem* EncodingUtf81;  //   UTF-8
+  TMenuItem* KeepLineEnds1;  // > 改行コードを保持
+  TMenuItem* KeepTime1;      // > 更新日時を保持
 
   // Event handlers
   void FormCreate(TObject* Sender);
@@ -69,6 +81,9 @@ class TForm1 : public TForm {
   void Preview1Click(TObject* Sender);
   void Undo1Click(TObject* Sender);
   void PairList1Click(TObject* Sender);
+  void EncodingItemClick(TObject* Sender);  // any of the three encoding items
+  void KeepLineEnds1Click(TObject* Sender);
+  void KeepTime1Click(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 
  protected:
@@ -105,6 +120,15 @@ class TForm1 : public TForm {
   // folder; "" when the system names no such folder.
   static std::string SettingsPath();
 
+  // The run's options chosen in the settings menu, which the run, the
+  // preview and its lines use (Unit1RunSetting.cpp).
+  const StoredRunSetting& RunSetting() const { return runSetting_; }
+  // Puts run in force: the menu's checks show it. Nothing is written to
+  // the settings file.
+  void SetRunSetting(const StoredRunSetting& run);
+  // options with the chosen encoding, line ends and date.
+  void ApplyRunSetting(RunOptions& options) const;
+
  private:
   // A run begins: returns the observer that keeps this run's originals
   // (Unit1Undo.cpp).
@@ -113,18 +137,30 @@ class TForm1 : public TForm {
   // changed no file; the undo item is enabled when files are kept.
   // Returns the note for a run that kept nothing, being over the budget.
   std::string FinishUndoRecord();
-  // The box at the end of a stopped run, or with the note (Unit1RunEnd.cpp).
-  void ShowRunEnd(const RunTotals& totals, int listed, const std::string& undoNote);
+  // The box at the end of a stopped run, of one that left files for their
+  // encoding (notHeld, their paths), or with the note (Unit1RunEnd.cpp).
+  void ShowRunEnd(const RunTotals& totals, int listed, const std::vector<std::string>& notHeld,
+                  const std::string& undoNote);
 
   // The list kept in the settings file, put in force at start; a bad one
   // is left alone (Unit1PairList.cpp).
   void RestorePairList();
   // Keeps the list in force in the settings file; a failure is silent.
   void StorePairList();
+  // The options kept in the settings file, put in force at start (the
+  // defaults for a missing or bad file); and kept there after a change,
+  // silently failing (Unit1RunSetting.cpp).
+  void RestoreRunSetting();
+  void StoreRunSetting();
+  // Reads the settings file again, lets change set its keys and writes it
+  // whole, so that the keys of other settings stay; nothing when the
+  // system names no folder, and a failure is silent.
+  void ChangeSettings(const std::function<void(Settings&)>& change);
 
   std::shared_ptr<UndoStore> lastRunUndo_;  // of the last run that changed files
   std::shared_ptr<UndoStore> runUndo_;      // of the run in progress
   StoredPairList pairList_;
+  StoredRunSetting runSetting_;
   // What the fields held when the list was put in use, given back when it is put aside.
   std::wstring typedSearch_, typedReplacement_;
 };

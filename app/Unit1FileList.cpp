@@ -51,6 +51,7 @@ void TForm1::FormCreate(TObject*) {
     }
   }
   RestorePairList();
+  RestoreRunSetting();
 }
 
 // Dropped names go in as delivered: no expansion, no check. Drops during a

@@ -19,22 +19,6 @@
 #include "textfile/FileSystem.h"
 #include "textfile/PathText.h"
 
-namespace {
-
-// The folder of the settings file, made when it is missing (a failure
-// shows when the file is written).
-void MakeFolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('\\');
-  if (slash != std::string::npos) CreateDirectoryW(fileio::SystemPath(path.substr(0, slash)).c_str(), nullptr);
-}
-
-}  // namespace
-
-std::string TForm1::SettingsPath() {
-  const std::string folder = Outside().appDataFolder ? Outside().appDataFolder() : std::string();
-  return folder.empty() ? std::string() : folder + "\\Solmina\\settings.ini";
-}
-
 void TForm1::SetPairList(const StoredPairList& list) {
   const bool wasInUse = pairList_.inUse;
   if (!wasInUse && list.inUse && !list.pairs.empty()) {
@@ -72,12 +56,6 @@ void TForm1::RestorePairList() {
   SetPairList(::RestorePairList(LoadSettings(fileio::SystemFileSystem(), path), ShiftJisOfUtf8));
 }
 
-// The file is read again first, so that keys of other settings stay as they are.
 void TForm1::StorePairList() {
-  const std::string path = SettingsPath();
-  if (path.empty()) return;
-  Settings settings = LoadSettings(fileio::SystemFileSystem(), path);
-  ::StorePairList(settings, pairList_, Utf8OfShiftJis);
-  MakeFolderOf(path);
-  SaveSettings(fileio::SystemFileSystem(), path, settings);
+  ChangeSettings([this](Settings& settings) { ::StorePairList(settings, pairList_, Utf8OfShiftJis); });
 }

@@ -58,6 +58,7 @@ void TForm1::Preview1Click(TObject* Sender) {
     options.dryRun = true;
     options.keepGoing = true;
     options.encodingNote = true;
+    ApplyRunSetting(options);
     totals = RunReplace(list, replacer, sink, options);
     listed = list.Count();
   });
@@ -73,7 +74,7 @@ void TForm1::Preview1Click(TObject* Sender) {
   }
 
   std::unique_ptr<TPreviewDialog> dialog(new TPreviewDialog(this, *Files, PairListInUse()));
-  dialog->SetRows(std::move(rows), *applied);
+  dialog->SetRows(std::move(rows), *applied, RunSetting().encoding);
   const TModalResult result = dialog->ShowModal();
   dialog.reset();
   if (result == mrOk) Button3Click(Sender);

@@ -4,6 +4,9 @@
 // in message boxes, and unlocks; the run keeps the originals of the files it
 // changes for an undo (Unit1Undo.cpp). The frame around the run (strings,
 // lock, bar) is shared with the preview (Unit1RunFrame.cpp).
+#include <string>
+#include <vector>
+
 #include "app/CountText.h"
 #include "replace/ReplaceRun.h"
 #include "app/Unit1.h"
@@ -19,10 +22,17 @@ class WindowRunSink : public RunSink {
   WindowRunSink(TProgressBar& bar, const FileList& list, const WindowRun& run)
       : bar_(bar), list_(list), run_(run) {}
 
-  void FileDone(const FileReport&) override { StepAfterFile(bar_); }
+  void FileDone(const FileReport& report) override {
+    if (report.skippedNotHeld) notHeld.push_back(report.path);
+    StepAfterFile(bar_);
+  }
 
   // Esc, taken while pending messages were handled after a file.
   bool StopRequested() override { return run_.StopRequested(); }
+
+  // The files left as they were, the pair having a character their
+  // encoding cannot hold (Shift-JIS files, in auto mode).
+  std::vector<std::string> notHeld;
 
   void FileFailed(const RunFailure& failure) override {
     if (LeftFileUntouched(failure.kind)) {
@@ -49,13 +59,17 @@ class WindowRunSink : public RunSink {
 void TForm1::Button3Click(TObject*) {
   RunTotals totals;
   int listed = 0;
+  std::vector<std::string> notHeld;
   const bool ran = RunListPass(*this, [&](const FileList& list, const Replacer& replacer) {
     WindowRunSink sink(*ProgressBar1, list, Run);
     RunOptions options(*Files);
+    ApplyRunSetting(options);
     options.observer = StartUndoRecord();
     totals = RunReplace(list, replacer, sink, options);
     listed = list.Count();
+    notHeld = std::move(sink.notHeld);
   });
-  // After the inputs are unlocked: a stopped run, or an undo that kept nothing.
-  if (ran) ShowRunEnd(totals, listed, FinishUndoRecord());
+  // After the inputs are unlocked: a stopped run, files left for their
+  // encoding, or an undo that kept nothing.
+  if (ran) ShowRunEnd(totals, listed, notHeld, FinishUndoRecord());
 }

@@ -1,18 +1,36 @@
-// The box at the end of a run: how far a stopped run came, and the note of
-// a run that kept nothing for an undo.
+// The box at the end of a run: how far a stopped run came, the files left
+// as they were for their encoding, and the note of a run that kept nothing
+// for an undo.
 #include "app/CountText.h"
 #include "replace/ReplaceRun.h"
 #include "app/Unit1.h"
 
-// After the inputs are unlocked: a stopped run says how far it came; a run
-// that kept nothing for an undo says so (in the same box when both). No box
-// when the program is closing.
-void TForm1::ShowRunEnd(const RunTotals& totals, int listed, const std::string& undoNote) {
+namespace {
+
+constexpr std::size_t kNamesShown = 20;  // a longer list of names is cut in the box
+
+// The files named, each on its line, at most kNamesShown of them.
+std::string NotHeldNames(const std::vector<std::string>& notHeld) {
+  std::string text = CountText(notHeld.size()) +
+                     " 個のファイルは、文字コードで表せない文字が検索文字列か置換文字列にあるため、変更していません:";
+  for (std::size_t i = 0; i < notHeld.size() && i < kNamesShown; ++i) text += "\n" + notHeld[i];
+  if (notHeld.size() > kNamesShown) text += "\nほか " + CountText(notHeld.size() - kNamesShown) + " 個";
+  return text;
+}
+
+}  // namespace
+
+// After the inputs are unlocked: a stopped run says how far it came; files
+// left for their encoding are named; a run that kept nothing for an undo
+// says so (all in the same box). No box when the program is closing.
+void TForm1::ShowRunEnd(const RunTotals& totals, int listed, const std::vector<std::string>& notHeld,
+                        const std::string& undoNote) {
   if (Application->Terminated()) return;
   std::string text;
   if (totals.stopped)
     text = "中止しました\n処理したファイル: " + CountText(static_cast<std::size_t>(totals.filesDone + totals.filesFailed)) +
            " / " + CountText(static_cast<std::size_t>(listed));
+  if (!notHeld.empty()) text += (text.empty() ? "" : "\n\n") + NotHeldNames(notHeld);
   if (!undoNote.empty()) text += (text.empty() ? "" : "\n\n") + undoNote;
   if (!text.empty()) CaptionedMessageDlg("確認", text, mtInformation, {mbOK});
 }

@@ -1,9 +1,13 @@
 // The frame the replace run and the preview share (Unit1RunFrame.h): the
-// two strings as code page 932 bytes, the lock of the inputs, the progress
-// bar, and the list as the run sees it.
+// two strings as the chosen encoding takes them, the lock of the inputs,
+// the progress bar, and the list as the run sees it.
 //
-// A character that code page cannot hold makes the pass refuse before
-// anything is touched. A second press of the Replace button (or F3) while a
+// With シフト JIS chosen every file is read as Shift-JIS, so the strings
+// are taken as code page 932 bytes, and a character that code page cannot
+// hold makes the pass refuse before anything is touched. With 自動判定 or
+// UTF-8 they are taken as Unicode and may hold any character: a
+// Shift-JIS file that cannot take them is left as it is and named by the
+// run's report (the preview's row, the box at the end of a run). A second press of the Replace button (or F3) while a
 // pass lets messages through does nothing: a nested run would replace the
 // same files twice.
 #include "app/Unit1RunFrame.h"
@@ -42,6 +46,7 @@ void SetInputsEnabled(TForm1& form, bool enabled) {
   form.Edit1->SetEnabled(enabled && !form.PairListInUse());
   form.Edit2->SetEnabled(enabled && !form.PairListInUse());
   form.Edit3->SetEnabled(enabled);
+  form.Setting1->SetEnabled(enabled);
   form.About1->SetEnabled(enabled);
   form.Button1->SetEnabled(enabled);
   form.ListBox1->SetEnabled(enabled);
@@ -74,20 +79,29 @@ class RunLock {
 
 }  // namespace
 
-// The replacement list in use, else the typed pair.
+// The replacement list in use, else the typed pair: as code page 932
+// bytes when every file is read as Shift-JIS, else as UTF-8.
 bool RunListPass(TForm1& form, const ListPass& pass) {
   if (form.Run.Active()) return false;
   std::string search, replacement;
   const bool list = form.PairListInUse();
-  if (!list && (!FieldText(*form.Edit1, "検索文字列", search) || !FieldText(*form.Edit2, "置換文字列", replacement)))
+  const bool shiftJisOnly = form.RunSetting().encoding == EncodingChoice::ShiftJis;
+  if (!list && shiftJisOnly &&
+      (!FieldText(*form.Edit1, "検索文字列", search) || !FieldText(*form.Edit2, "置換文字列", replacement)))
     return false;
+  if (!list && !shiftJisOnly) {
+    search = Utf8(form.Edit1->WideText());
+    replacement = Utf8(form.Edit2->WideText());
+  }
 
   RunLock lock(form);
   form.ProgressBar1->SetVisible(true);
   form.ProgressBar1->SetMax(form.ListBox1->Items->Count());
   form.ProgressBar1->SetPosition(0);
   ListBoxFileList files(*form.ListBox1->Items);
-  pass(files, list ? Replacer(form.PairList().pairs) : Replacer::FromTyped(search, replacement));
+  pass(files, list            ? Replacer(form.PairList().pairs)
+              : shiftJisOnly ? Replacer::FromTyped(search, replacement)
+                             : Replacer::FromTypedUnicode(search, replacement));
   return true;
 }
 

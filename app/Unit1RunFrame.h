@@ -1,7 +1,8 @@
 // What the replace run and the preview share in the main window: both take
-// the two strings as code page 932 bytes (a character that code page cannot
-// hold is refused with a box naming the field, before anything is
-// touched) and decode them into one Replacer (or take the replacement
+// the two strings in the encoding chosen in the settings menu (with シフト
+// JIS, as code page 932 bytes: a character that code page cannot hold is
+// refused with a box naming the field, before anything is touched; else as
+// Unicode, any character) and decode them into one Replacer (or take the replacement
 // list's pairs, when it is in use), lock the inputs but the
 // Replace button, show the progress bar counting the files, walk the file
 // list as it is before each file, and unlock however they end. While one is in progress, another does nothing.

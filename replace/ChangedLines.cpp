@@ -1,11 +1,15 @@
 // Reading a file for a preview, and collecting its first changed lines.
 #include "replace/ChangedLines.h"
 
+#include <algorithm>
 #include <new>
 
+#include "charset/Unicode.h"
 #include "replace/DryRunFiles.h"
 #include "replace/FileNotes.h"
 #include "replace/RewriteFile.h"
+#include "textfile/FileRead.h"
+#include "textfile/TextRules.h"
 
 PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFileContents& read) {
   try {
@@ -30,18 +34,53 @@ PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, cons
   return ReadForPreview(inMemory, path, read);
 }
 
+namespace {
+
+// The first limit changed lines of text[0, n) into result, and how many more.
+void CollectChangedLines(const Replacer& replacer, const char* text, std::size_t n, std::size_t limit,
+                         FileChangedLines& result) {
+  ForEachChangedLine(replacer, text, n, [&result, limit](const ChangedLine& line) {
+    if (result.lines.size() < limit)
+      result.lines.push_back(line);
+    else
+      ++result.more;
+  });
+}
+
+}  // namespace
+
 FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const Replacer& replacer,
                                 std::size_t limit, int rewritesBefore) {
+  return ChangedLinesOf(files, path, replacer, limit, rewritesBefore, EncodingChoice::ShiftJis,
+                        FileEncoding::ShiftJis);
+}
+
+FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const Replacer& replacer,
+                                std::size_t limit, int rewritesBefore, EncodingChoice choice,
+                                FileEncoding encoding) {
   FileChangedLines result;
+  const Replacer* inEncoding = replacer.In(IsUtf16(encoding) ? FileEncoding::Utf8 : encoding);
+  if (!inEncoding) return result;
+  if (IsUtf16(encoding)) {
+    FileBuffer buffer;
+    std::size_t size = 0;
+    if (ReadWholeFile(files, path, buffer, &size) != TextReadStatus::Ok || size < 2) return result;
+    std::string text;
+    try {
+      text = Utf16BytesToUtf8(buffer.Data() + 2, size - 2, encoding == FileEncoding::Utf16Be);
+    } catch (const std::bad_alloc&) {
+      return result;
+    }
+    text.resize(TextFromFileBytes(text.data(), text.size(), &text[0]));
+    result.status = PreviewRead::Read;
+    CollectChangedLines(*inEncoding, text.data(), text.size(), limit, result);
+    return result;
+  }
   TextFileContents read;
-  result.status = ReadAsEntryMeetsIt(files, path, replacer, rewritesBefore, read);
+  result.status = ReadAsEntryMeetsIt(files, path, replacer, rewritesBefore, read, choice);
   if (result.status != PreviewRead::Read) return result;
-  ForEachChangedLine(replacer, read.text.get(), static_cast<std::size_t>(read.length),
-                     [&result, limit](const ChangedLine& line) {
-                       if (result.lines.size() < limit)
-                         result.lines.push_back(line);
-                       else
-                         ++result.more;
-                     });
+  const std::size_t length = static_cast<std::size_t>(read.length);
+  const std::size_t mark = std::min(MarkLength(encoding), length);
+  CollectChangedLines(*inEncoding, read.text.get() + mark, length - mark, limit, result);
   return result;
 }

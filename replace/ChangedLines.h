@@ -111,3 +111,12 @@ struct FileChangedLines {
 // entries of the same path leave it (see ReadAsEntryMeetsIt).
 FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const Replacer& replacer,
                                 std::size_t limit, int rewritesBefore);
+
+// The same for a file the run read as encoding (its entry's report) with
+// the run's choice: the lines of a UTF-8 file without its mark, those of a
+// UTF-16 file turned into UTF-8 (as the file is now, whatever entries
+// before left it), searched by replacer.In(encoding) (UTF-8's for UTF-16).
+// CannotRead when the pairs cannot be written in that encoding.
+FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const Replacer& replacer,
+                                std::size_t limit, int rewritesBefore, EncodingChoice choice,
+                                FileEncoding encoding);

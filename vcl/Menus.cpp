@@ -84,6 +84,16 @@ void TMenuItem::SetEnabled(bool enabled) {
   UpdateState();
 }
 
+void TMenuItem::SetChecked(bool checked) {
+  checked_ = checked;
+  UpdateState();
+}
+
+void TMenuItem::SetRadioItem(bool radio) {
+  radio_ = radio;
+  UpdateState();
+}
+
 bool TMenuItem::EnabledWithParents() const {
   for (const TMenuItem* item = this; item; item = item->parent_)
     if (!item->enabled_) return false;
@@ -110,7 +120,7 @@ void TMenuItem::Build(HMENU menu, UINT position) {
   container_ = menu;
   position_ = position;
   std::wstring text = MenuText();
-  UINT flags = MF_STRING | (enabled_ ? MF_ENABLED : MF_GRAYED);
+  UINT flags = MF_STRING | (enabled_ ? MF_ENABLED : MF_GRAYED) | (checked_ ? MF_CHECKED : MF_UNCHECKED);
   if (!items_.empty()) {
     submenu_ = CreatePopupMenu();
     for (size_t i = 0; i < items_.size(); ++i) items_[i]->Build(submenu_, static_cast<UINT>(i));
@@ -120,6 +130,7 @@ void TMenuItem::Build(HMENU menu, UINT position) {
   } else {
     AppendMenuW(menu, flags, command_, text.c_str());
   }
+  if (radio_) UpdateState();  // the radio look has no AppendMenu flag
 }
 
 // A built item is changed in place; the menu bar is drawn again when one
@@ -128,10 +139,11 @@ void TMenuItem::UpdateState() {
   if (!container_ || IsLine()) return;
   MENUITEMINFOW info{};
   info.cbSize = sizeof info;
-  info.fMask = MIIM_STRING | MIIM_STATE;
+  info.fMask = MIIM_STRING | MIIM_STATE | MIIM_FTYPE;
   std::wstring text = MenuText();
   info.dwTypeData = &text[0];
-  info.fState = enabled_ ? MFS_ENABLED : MFS_GRAYED;
+  info.fType = MFT_STRING | (radio_ ? MFT_RADIOCHECK : 0);
+  info.fState = (enabled_ ? MFS_ENABLED : MFS_GRAYED) | (checked_ ? MFS_CHECKED : MFS_UNCHECKED);
   SetMenuItemInfoW(container_, position_, TRUE, &info);
   if (menu_ && container_ == menu_->bar_ && menu_->window_) DrawMenuBar(menu_->window_);
 }

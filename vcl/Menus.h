@@ -1,5 +1,5 @@
 // TMainMenu and TMenuItem: the menu bar of a form, its items, their
-// shortcut keys and enabled states.
+// shortcut keys, enabled and checked states.
 //
 // A caption may mark its access letter with '&'; the caption "-" makes the
 // item a separator line (it has no command). A shortcut is stored as
@@ -8,7 +8,9 @@
 // The application offers every key press to the menu of its form before
 // the focused control sees it (TApplication): a matching shortcut takes the
 // key, and the item's OnClick runs only if the item and every menu above
-// it are enabled.
+// it are enabled. A checked item shows a tick, or a dot when it is a radio
+// item (one of a group of choices); the menu never checks an item itself:
+// the item's OnClick sets the state it stands for.
 #pragma once
 
 #include <string>
@@ -40,6 +42,12 @@ class TMenuItem : public TComponent {
   bool Enabled() const { return enabled_; }
   // True when this item and every menu item above it are enabled.
   bool EnabledWithParents() const;
+  void SetChecked(bool checked);
+  bool Checked() const { return checked_; }
+  // A radio item shows its check as a dot; unchecking the others of its
+  // group is left to the caller (SetChecked on each).
+  void SetRadioItem(bool radio);
+  bool RadioItem() const { return radio_; }
 
   // Appends item to this item's submenu.
   void Add(TMenuItem* item);
@@ -64,6 +72,8 @@ class TMenuItem : public TComponent {
   std::string caption_;
   TShortCut shortCut_ = 0;
   bool enabled_ = true;
+  bool checked_ = false;
+  bool radio_ = false;
   UINT command_;
   TMenuItem* parent_ = nullptr;
   TMainMenu* menu_ = nullptr;

@@ -260,6 +260,30 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
+FILETIME SetWriteTimeLongAgo(const std::string& path) {
+  HANDLE h = CreateFileW(fileio::SystemPath(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  SYSTEMTIME old{2001, 2, 0, 3, 4, 5, 6, 0};
+  FILETIME time{};
+  SystemTimeToFileTime(&old, &time);
+  SetFileTime(h, nullptr, nullptr, &time);
+  CloseHandle(h);
+  return time;
+}
+
+MenuEntry MenuEntryAt(HMENU menu, int position) {
+  wchar_t text[128] = {};
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+  info.dwTypeData = text;
+  info.cch = 128;
+  if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info))
+    return MenuEntry{"<none>", false, false, false, false};
+  return MenuEntry{Utf8(text), (info.fType & MFT_SEPARATOR) != 0, !(info.fState & MFS_DISABLED),
+                   (info.fType & MFT_RADIOCHECK) != 0, (info.fState & MFS_CHECKED) != 0};
+}
+
 bool SameFile(const std::wstring& a, const std::wstring& b) {
   auto info = [](const std::wstring& path, BY_HANDLE_FILE_INFORMATION& out) {
     HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

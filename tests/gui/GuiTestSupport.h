@@ -133,6 +133,17 @@ class TempFolder {
 
 std::string ReadFileBytes(const std::string& path);
 
+// Sets the file's last-write time far back (2001), so that any write
+// would move it, and returns that time.
+FILETIME SetWriteTimeLongAgo(const std::string& path);
+
+// One item of a menu as the menu bar holds it.
+struct MenuEntry {
+  std::string text;
+  bool separator, enabled, radio, checked;
+};
+MenuEntry MenuEntryAt(HMENU menu, int position);
+
 // Whether two paths name the same file (same volume and file index).
 bool SameFile(const std::wstring& a, const std::wstring& b);
 

@@ -57,3 +57,27 @@ class MainWindowTest : public ::testing::Test {
   guitest::Recorder recorder;
   FaultyFileSystem files;
 };
+
+// A fixture whose settings file is its own (profile stands for the user's
+// application-data folder), with a new start of the program at will: a
+// new main window reading the same settings file.
+template <class Base>
+class RestartingWindowTest : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    this->recorder.appDataFolder = profile.Path();
+    Restart();
+  }
+  void Restart() {
+    Application->DestroyForms();
+    Application->CreateForm(Form1);
+    Application->CreateForm(AboutBox);
+    Form1->Files = &this->files;
+    Form1->Show(SW_SHOWNORMAL);
+    ASSERT_TRUE(guitest::PumpUntil([] { return GetForegroundWindow() == Form1->Handle(); }));
+  }
+  std::string SettingsFile() const { return profile.Path() + "\\Solmina\\settings.ini"; }
+
+  guitest::TempFolder profile;
+};

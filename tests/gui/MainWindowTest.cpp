@@ -89,16 +89,17 @@ TEST_F(MainWindowTest, StartsWithTheDesignedLayoutEmptyAndFocusInTheSearchField)
 
   HMENU bar = GetMenu(Form1->Handle());
   ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(GetMenuItemCount(bar), 3);
+  ASSERT_EQ(GetMenuItemCount(bar), 4);
   const std::vector<std::vector<std::string>> menus = {
       {"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙを開く\tCtrl+O", "終了(&X)"},
       // Below the three commands: a line (no text), the preview, the undo;
       // then a line and the replacement list.
       {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del", "", "ﾌﾟﾚﾋﾞｭｰ\tShift+F3",
        "置換を元に戻す(&U)", "", "置換ﾘｽﾄ..."},
+      {"設定(&S)", "文字コード", "改行コードを保持", "更新日時を保持"},
       {"ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報"},
   };
-  for (int m = 0; m < 3; ++m) {
+  for (int m = 0; m < 4; ++m) {
     EXPECT_EQ(MenuText(bar, m), menus[m][0]);
     HMENU sub = GetSubMenu(bar, m);
     ASSERT_EQ(GetMenuItemCount(sub), static_cast<int>(menus[m].size()) - 1);
@@ -384,6 +385,7 @@ TEST_F(MainWindowTest, AStringThatShiftJisCannotHoldIsRefusedBeforeAnythingIsTou
   guitest::TempFolder folder;
   std::string path = folder.Write("k.txt", "a\n");
   Form1->ListBox1->Items->Add(path);
+  Form1->EncodingSjis1->Click();  // in the other modes the pair may hold any character
   Form1->Edit1->SetText("a");
   Form1->Edit2->SetText("한");
   RunObserver observer;

@@ -9,7 +9,6 @@
 // stops the program.
 #include <shlobj.h>
 
-#include <map>
 #include <memory>
 
 #include "app/PairEditDialog.h"
@@ -20,55 +19,11 @@
 #include "tests/common/Reference.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/RunObserver.h"
+#include "tests/gui/WhenShown.h"
 
 using guitest::PressKeys;
 
 namespace {
-
-// Acts on a form of class Form once it is the active, visible window: from
-// a timer of the GUI thread, so inside that form's ShowModal. Several may
-// wait at once, each for its own class (a dialog opened from a dialog).
-template <class Form>
-class WhenShown {
- public:
-  explicit WhenShown(std::function<void(Form&)> act) : act_(std::move(act)) {
-    timer_ = SetTimer(nullptr, 0, 20, Tick);
-    Waiting()[timer_] = [this] { return TryAct(); };
-  }
-  ~WhenShown() { Stop(); }
-  bool Came() const { return came_; }
-
- private:
-  static std::map<UINT_PTR, std::function<bool()>>& Waiting() {
-    static std::map<UINT_PTR, std::function<bool()>> waiting;
-    return waiting;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    const auto it = Waiting().find(id);
-    if (it != Waiting().end()) {
-      const std::function<bool()> tryAct = it->second;  // Stop erases the entry
-      tryAct();
-    }
-  }
-  bool TryAct() {
-    auto* form = dynamic_cast<Form*>(TWinControl::FindControl(GetActiveWindow()));
-    if (!form || !IsWindowVisible(form->Handle())) return false;
-    Stop();
-    came_ = true;
-    act_(*form);
-    return true;
-  }
-  void Stop() {
-    if (!timer_) return;
-    KillTimer(nullptr, timer_);
-    Waiting().erase(timer_);
-    timer_ = 0;
-  }
-
-  std::function<void(Form&)> act_;
-  UINT_PTR timer_ = 0;
-  bool came_ = false;
-};
 
 std::vector<std::vector<std::string>> Rows(const TListView& view, int columns) {
   std::vector<std::vector<std::string>> rows;
@@ -529,25 +484,7 @@ TEST_F(PairListWindowTest, WithoutAListThePreviewHasNoPairView) {
 
 // Starts anew (a new main window reading the same settings file), as the
 // program does at its next start.
-class RememberedListTest : public PairListWindowTest {
- protected:
-  void SetUp() override {
-    PairListWindowTest::SetUp();
-    recorder.appDataFolder = profile.Path();
-    Restart();
-  }
-  void Restart() {
-    Application->DestroyForms();
-    Application->CreateForm(Form1);
-    Application->CreateForm(AboutBox);
-    Form1->Files = &files;
-    Form1->Show(SW_SHOWNORMAL);
-    ASSERT_TRUE(guitest::PumpUntil([] { return GetForegroundWindow() == Form1->Handle(); }));
-  }
-  std::string SettingsFile() const { return profile.Path() + "\\Solmina\\settings.ini"; }
-
-  guitest::TempFolder profile;
-};
+using RememberedListTest = RestartingWindowTest<PairListWindowTest>;
 
 TEST_F(RememberedListTest, TheListInUseComesBackAtTheNextStart) {
   EXPECT_EQ(TForm1::SettingsPath(), SettingsFile());

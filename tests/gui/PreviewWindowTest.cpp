@@ -67,13 +67,7 @@ struct Kept {
 };
 
 Kept Keep(const std::string& path) {
-  HANDLE h = CreateFileW(Widen(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  SYSTEMTIME old{2001, 2, 0, 3, 4, 5, 6, 0};
-  FILETIME time{};
-  SystemTimeToFileTime(&old, &time);
-  SetFileTime(h, nullptr, nullptr, &time);
-  CloseHandle(h);
+  const FILETIME time = guitest::SetWriteTimeLongAgo(path);
   return Kept{path, guitest::ReadFileBytes(path), time};
 }
 
@@ -249,6 +243,7 @@ TEST_F(PreviewTest, AStringShiftJisCannotHoldGetsTheRunsBoxAndNoPreview) {
   guitest::TempFolder folder;
   const Kept a = Keep(folder.Write("a.txt", "a\n"));
   Form1->ListBox1->Items->Add(a.path);
+  Form1->EncodingSjis1->Click();  // in the other modes the pair may hold any character
   Form1->Edit1->SetText("a");
   Form1->Edit2->SetText("한");
   WhenPreviewShows shown([](TPreviewDialog& dialog) { dialog.Close(); });
@@ -550,7 +545,8 @@ TEST_F(PreviewTest, ColumnsTakeTheWidthNamesComeFirstTooltipsGiveWholeTexts) {
     RECT viewClient;
     GetClientRect(dialog.FileView->Handle(), &viewClient);
     contentWidth = dialog.FileView->ColumnWidth(2);
-    otherWidths = dialog.FileView->ColumnWidth(0) + dialog.FileView->ColumnWidth(1);
+    otherWidths = dialog.FileView->ColumnWidth(0) + dialog.FileView->ColumnWidth(1) +
+                  dialog.FileView->ColumnWidth(3);
     EXPECT_EQ(contentWidth + otherWidths, viewClient.right) << "the columns fill the list";
     RECT outer;
     GetWindowRect(dialog.Handle(), &outer);

@@ -52,7 +52,8 @@ class RunObserver {
 
 inline bool AllInputsEnabled() {
   return Form1->File1->Enabled() && Form1->Edit1->Enabled() && Form1->Edit2->Enabled() &&
-         Form1->Edit3->Enabled() && Form1->About1->Enabled() && Form1->Button1->Enabled() &&
+         Form1->Edit3->Enabled() && Form1->Setting1->Enabled() && Form1->About1->Enabled() &&
+         Form1->Button1->Enabled() &&
          Form1->ListBox1->Enabled() && Form1->Button3->Enabled();
 }
 

@@ -14,22 +14,11 @@ using guitest::PressKeys;
 
 namespace {
 
-// One item of the Edit menu as the menu bar holds it.
-struct MenuEntry {
-  std::string text;
-  bool separator, enabled;
-};
+using guitest::MenuEntry;
 
+// One item of the Edit menu as the menu bar holds it.
 MenuEntry EditMenuEntry(int position) {
-  HMENU edit = GetSubMenu(GetMenu(Form1->Handle()), 1);
-  wchar_t text[128] = {};
-  MENUITEMINFOW info{};
-  info.cbSize = sizeof info;
-  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
-  info.dwTypeData = text;
-  info.cch = 128;
-  EXPECT_TRUE(GetMenuItemInfoW(edit, static_cast<UINT>(position), TRUE, &info));
-  return MenuEntry{Utf8(text), (info.fType & MFT_SEPARATOR) != 0, !(info.fState & MFS_DISABLED)};
+  return guitest::MenuEntryAt(GetSubMenu(GetMenu(Form1->Handle()), 1), position);
 }
 
 // Edit > undo, as the menu bar sends it.

@@ -198,3 +198,42 @@ TEST_F(ScratchFolderTest, ChangedLinesAfterEarlierEntriesAreThoseOfTheFileTheyLe
     }
   }
 }
+
+// The lines of a file read in its encoding: UTF-8 without its mark, UTF-16
+// turned into UTF-8, searched on whole characters; a Shift-JIS file that
+// cannot take the pair has none to show.
+TEST_F(ScratchFolderTest, TheLinesOfAFileInItsEncoding) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    FileEncoding encoding;
+    std::vector<ChangedLine> lines;
+    PreviewRead status;
+  };
+  const std::string utf16Le = "\xFF\xFE" "a\0\r\0\n\0\xBE\x5B\x01\x00\n\0"s;  // a, 徾 (U+5BBE) and 0x01
+  const std::string utf16Be = "\xFE\xFF" "\0a\0\r\0\n\x5B\xBE\0\x01\0\n"s;
+  const Case cases[] = {
+      // あa: the a after あ (E3 81 82 61) is a character of its own.
+      {"Utf8", "\xE3\x81\x82" "a\n", FileEncoding::Utf8, {{1, "\xE3\x81\x82" "a\n", "\xE3\x81\x82" "b\xF0\x9F\x98\x80\n"}},
+       PreviewRead::Read},
+      {"Utf8Bom", "\xEF\xBB\xBF" "x\r\na\r\n", FileEncoding::Utf8Bom, {{2, "a\n", "b\xF0\x9F\x98\x80\n"}},
+       PreviewRead::Read},
+      {"Utf16Le", utf16Le, FileEncoding::Utf16Le, {{1, "a\n", "b\xF0\x9F\x98\x80\n"}}, PreviewRead::Read},
+      {"Utf16Be", utf16Be, FileEncoding::Utf16Be, {{1, "a\n", "b\xF0\x9F\x98\x80\n"}}, PreviewRead::Read},
+      {"ShiftJisCannotTakeIt", "a\r\n", FileEncoding::ShiftJis, {}, PreviewRead::CannotRead},
+  };
+  const Replacer replacer = Replacer::FromTypedUnicode("a", "b\xF0\x9F\x98\x80");
+  for (const Case& c : cases) {
+    const std::string path = Put(std::string(c.name) + ".txt", c.bytes);
+    const FileChangedLines got = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), replacer, kNoLimit, 0,
+                                                EncodingChoice::Auto, c.encoding);
+    EXPECT_EQ(got.status, c.status) << c.name;
+    ASSERT_EQ(got.lines.size(), c.lines.size()) << c.name;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      EXPECT_EQ(got.lines[i].number, c.lines[i].number) << c.name;
+      EXPECT_EQ(got.lines[i].before, c.lines[i].before) << c.name;
+      EXPECT_EQ(got.lines[i].after, c.lines[i].after) << c.name;
+    }
+    EXPECT_EQ(Bytes(path), c.bytes) << c.name;
+  }
+}

@@ -1,0 +1,40 @@
+// The run's keys: fixed words written, exactly those words read back.
+#include "settings/RunSetting.h"
+
+namespace {
+
+const char kEncodingKey[] = "encoding";
+const char kKeepLineEndsKey[] = "keepLineEnds";
+const char kKeepTimeKey[] = "keepModificationTime";
+
+struct EncodingWord {
+  EncodingChoice choice;
+  const char* word;
+};
+const EncodingWord kEncodingWords[] = {
+    {EncodingChoice::Auto, "auto"}, {EncodingChoice::ShiftJis, "sjis"}, {EncodingChoice::Utf8, "utf-8"}};
+
+// "1" is on, "0" is off; anything else keeps fallback.
+bool Flag(const Settings& settings, const char* key, bool fallback) {
+  const std::string value = settings.Get(key);
+  return value == "1" ? true : value == "0" ? false : fallback;
+}
+
+}  // namespace
+
+void StoreRunSetting(Settings& settings, const StoredRunSetting& run) {
+  for (const EncodingWord& w : kEncodingWords)
+    if (w.choice == run.encoding) settings.Set(kEncodingKey, w.word);
+  settings.Set(kKeepLineEndsKey, run.keepLineEnds ? "1" : "0");
+  settings.Set(kKeepTimeKey, run.keepModificationTime ? "1" : "0");
+}
+
+StoredRunSetting RestoreRunSetting(const Settings& settings) {
+  StoredRunSetting run;
+  const std::string encoding = settings.Get(kEncodingKey);
+  for (const EncodingWord& w : kEncodingWords)
+    if (encoding == w.word) run.encoding = w.choice;
+  run.keepLineEnds = Flag(settings, kKeepLineEndsKey, run.keepLineEnds);
+  run.keepModificationTime = Flag(settings, kKeepTimeKey, run.keepModificationTime);
+  return run;
+}

@@ -1,0 +1,24 @@
+// The run's options as the settings file keeps them across starts:
+//
+//   encoding=auto          (auto, sjis or utf-8: what each file is read as)
+//   keepLineEnds=0         (1: every line end stays as it is)
+//   keepModificationTime=0 (1: a rewritten file keeps its last-write time)
+//
+// A key that is missing or holds anything else gives its default (auto,
+// 0, 0), each key on its own: one bad value costs only that setting.
+#pragma once
+
+#include "charset/Encoding.h"
+#include "settings/Settings.h"
+
+struct StoredRunSetting {
+  EncodingChoice encoding = EncodingChoice::Auto;
+  bool keepLineEnds = false;
+  bool keepModificationTime = false;
+};
+
+// Sets the three keys in settings (others are left as they are).
+void StoreRunSetting(Settings& settings, const StoredRunSetting& run);
+
+// The options the settings keep; the default of each one that is missing or bad.
+StoredRunSetting RestoreRunSetting(const Settings& settings);

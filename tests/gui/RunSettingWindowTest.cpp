@@ -1,0 +1,378 @@
+// The settings menu as its users meet it: 設定(S) between 編集 and ﾍﾙﾌﾟ,
+// 文字コード (three radio items, 自動判定 checked by default), 改行コードを保持
+// and 更新日時を保持. The run, the preview and the undo use the choices:
+// every file of a mixed list gets the core's own result for the choice,
+// byte for byte, and its bytes back at the undo; the preview shows each
+// file's encoding; a Shift-JIS file that cannot take the pair is named,
+// never written with a '?'. The choices are remembered across starts, and
+// a settings file that cannot be read or written stops nothing.
+#include <memory>
+
+#include "app/PreviewDialog.h"
+#include "replace/ReplaceRun.h"
+#include "textfile/FileSystem.h"
+#include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/RunObserver.h"
+#include "tests/gui/WhenShown.h"
+
+using guitest::PressKeys;
+
+namespace {
+
+
+HMENU SettingMenu() { return GetSubMenu(GetMenu(Form1->Handle()), 2); }
+
+// The checks of 自動判定, シフト JIS, UTF-8, 改行コードを保持, 更新日時を保持, as drawn.
+std::vector<bool> Checks() {
+  HMENU encoding = GetSubMenu(SettingMenu(), 0);
+  std::vector<bool> checks;
+  for (int i = 0; i < 3; ++i) checks.push_back(guitest::MenuEntryAt(encoding, i).checked);
+  for (int i = 1; i < 3; ++i) checks.push_back(guitest::MenuEntryAt(SettingMenu(), i).checked);
+  return checks;
+}
+
+// The item chosen, as the menu bar sends it.
+void Choose(TMenuItem* item) {
+  SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(item->Command(), 0), 0);
+}
+
+std::string Utf16Le(const std::string& utf8) {
+  const std::wstring wide = Widen(utf8);
+  std::string bytes = "\xFF\xFE";
+  for (wchar_t c : wide) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return bytes;
+}
+
+// The four kinds of file of a mixed list (name, bytes), each holding the
+// search 旧社名, with line ends of every kind.
+std::vector<std::pair<std::string, std::string>> MixedFiles() {
+  return {
+      {"sjis.txt", Sjis("旧社名の表示\r\nソ旧社名\nend")},
+      {"utf8.txt", "旧社名です\nあa\r\n"},
+      {"bom.txt", "\xEF\xBB\xBF" "旧社名\r\n表\\x\n"},
+      {"utf16.txt", Utf16Le("旧社名\r\nあ\n")},
+  };
+}
+
+class VectorFileList : public FileList {
+ public:
+  explicit VectorFileList(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+  int Count() const override { return static_cast<int>(paths_.size()); }
+  std::string Entry(int index) const override { return paths_[static_cast<std::size_t>(index)]; }
+
+ private:
+  std::vector<std::string> paths_;
+};
+
+class NoSink : public RunSink {
+ public:
+  void FileDone(const FileReport&) override {}
+  void FileFailed(const RunFailure&) override {}
+};
+
+// The core's own run over paths with the options the window was given,
+// the pair taken as the window takes it for that choice.
+void CoreRun(const std::vector<std::string>& paths, const StoredRunSetting& run, const std::string& search,
+             const std::string& replacement) {
+  RunOptions options(fileio::SystemFileSystem());
+  options.encoding = run.encoding;
+  options.keepLineEnds = run.keepLineEnds;
+  options.keepModificationTime = run.keepModificationTime;
+  NoSink sink;
+  const Replacer replacer = run.encoding == EncodingChoice::ShiftJis
+                                ? Replacer::FromTyped(Sjis(search), Sjis(replacement))
+                                : Replacer::FromTypedUnicode(search, replacement);
+  RunReplace(VectorFileList(paths), replacer, sink, options);
+}
+
+void StartRun(const std::string& search, const std::string& replacement) {
+  Form1->Edit1->SetText(search);
+  Form1->Edit2->SetText(replacement);
+  SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
+}
+
+FILETIME LastWrite(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data);
+  return data.ftLastWriteTime;
+}
+
+}  // namespace
+
+using RunSettingTest = MainWindowTest;
+
+TEST_F(RunSettingTest, TheSettingsMenuHoldsTheEncodingsAndTwoChecksAutoByDefault) {
+  EXPECT_EQ(guitest::MenuEntryAt(GetMenu(Form1->Handle()), 2).text, "設定(&S)");
+  EXPECT_EQ(guitest::MenuEntryAt(GetMenu(Form1->Handle()), 3).text, "ﾍﾙﾌﾟ");
+  HMENU encoding = GetSubMenu(SettingMenu(), 0);
+  ASSERT_NE(encoding, nullptr);
+  ASSERT_EQ(GetMenuItemCount(encoding), 3);
+  const char* names[] = {"自動判定", "シフト JIS", "UTF-8"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(guitest::MenuEntryAt(encoding, i).text, names[i]);
+    EXPECT_TRUE(guitest::MenuEntryAt(encoding, i).radio) << names[i];
+  }
+  EXPECT_FALSE(guitest::MenuEntryAt(SettingMenu(), 1).radio);
+  EXPECT_EQ(Checks(), (std::vector<bool>{true, false, false, false, false}));
+  EXPECT_EQ(Form1->RunSetting().encoding, EncodingChoice::Auto);
+
+  // Each choice moves the dot; a check item turns on and off again.
+  Choose(Form1->EncodingUtf81);
+  EXPECT_EQ(Checks(), (std::vector<bool>{false, false, true, false, false}));
+  EXPECT_EQ(Form1->RunSetting().encoding, EncodingChoice::Utf8);
+  Choose(Form1->EncodingSjis1);
+  Choose(Form1->EncodingSjis1);
+  EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false, false, false}));
+  EXPECT_EQ(Form1->RunSetting().encoding, EncodingChoice::ShiftJis);
+  Choose(Form1->KeepLineEnds1);
+  Choose(Form1->KeepTime1);
+  EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false, true, true}));
+  EXPECT_TRUE(Form1->RunSetting().keepLineEnds);
+  EXPECT_TRUE(Form1->RunSetting().keepModificationTime);
+  Choose(Form1->KeepLineEnds1);
+  Choose(Form1->EncodingAuto1);
+  EXPECT_EQ(Checks(), (std::vector<bool>{true, false, false, false, true}));
+  EXPECT_FALSE(Form1->RunSetting().keepLineEnds);
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+}
+
+// A run locks the settings menu with the other inputs.
+TEST_F(RunSettingTest, ARunLocksTheSettingsMenu) {
+  guitest::TempFolder folder;
+  Form1->ListBox1->Items->Add(folder.Write("a.txt", "a\r\n"));
+  Form1->ListBox1->Items->Add(folder.Write("b.txt", "a\r\n"));
+  std::vector<bool> enabled;
+  RunObserver observer([&](const RunSnapshot&) { enabled.push_back(Form1->Setting1->Enabled()); });
+  StartRun("a", "b");
+  ASSERT_FALSE(enabled.empty());
+  for (bool e : enabled) EXPECT_FALSE(e);
+  EXPECT_TRUE(AllInputsEnabled());
+}
+
+// For each choice, each file of a mixed list gets what the core gives it
+// with that choice, byte for byte; the undo gives every byte back.
+TEST_F(RunSettingTest, AMixedListGetsTheCoresResultForEachChoiceAndTheUndoGivesItBack) {
+  struct Case {
+    TMenuItem* TForm1::*item;
+    EncodingChoice encoding;
+  };
+  const Case cases[] = {{&TForm1::EncodingAuto1, EncodingChoice::Auto},
+                        {&TForm1::EncodingSjis1, EncodingChoice::ShiftJis},
+                        {&TForm1::EncodingUtf81, EncodingChoice::Utf8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.encoding));
+    guitest::TempFolder folder, reference;
+    std::vector<std::string> paths, expected;
+    for (const auto& file : MixedFiles()) {
+      paths.push_back(folder.Write(file.first, file.second));
+      expected.push_back(reference.Write(file.first, file.second));
+    }
+    Form1->ListBox1->Items->Clear();
+    for (const std::string& p : paths) Form1->ListBox1->Items->Add(p);
+    Choose(Form1->*c.item);
+    StartRun("旧社名", "新社名\\n");
+    StoredRunSetting run;
+    run.encoding = c.encoding;
+    CoreRun(expected, run, "旧社名", "新社名\\n");
+    for (std::size_t i = 0; i < paths.size(); ++i)
+      EXPECT_EQ(guitest::ReadFileBytes(paths[i]), guitest::ReadFileBytes(expected[i])) << paths[i];
+    if (c.encoding == EncodingChoice::Auto) {
+      // What the core gives, spelled out for the files that are not Shift-JIS.
+      EXPECT_EQ(guitest::ReadFileBytes(paths[1]), "新社名\r\nです\r\nあa\r\n");
+      EXPECT_EQ(guitest::ReadFileBytes(paths[3]), Utf16Le("新社名\r\n\r\nあ\r\n"));
+    }
+    const auto original = MixedFiles();
+    bool someChanged = false;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+      someChanged = someChanged || guitest::ReadFileBytes(paths[i]) != original[i].second;
+    ASSERT_TRUE(someChanged);
+    recorder.messageDialogs.clear();
+    SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(Form1->Undo1->Command(), 0), 0);
+    ASSERT_EQ(recorder.messageDialogs.size(), 2u) << "the question and the closing box";
+    for (std::size_t i = 0; i < paths.size(); ++i)
+      EXPECT_EQ(guitest::ReadFileBytes(paths[i]), original[i].second) << paths[i];
+  }
+}
+
+// In auto mode the pair may hold any character: a Shift-JIS file that
+// cannot take it is left and named, in the preview's row and in the box at
+// the end of the run; the others are replaced. With シフト JIS chosen the
+// same pair gets the refusal box and nothing runs.
+TEST_F(RunSettingTest, APairShiftJisCannotHoldLeavesTheShiftJisFilesNamed) {
+  guitest::TempFolder folder;
+  std::vector<std::string> paths;
+  for (const auto& file : MixedFiles()) paths.push_back(folder.Write(file.first, file.second));
+  for (const std::string& p : paths) Form1->ListBox1->Items->Add(p);
+  Form1->Edit1->SetText("旧社名");
+  Form1->Edit2->SetText("新社名😀");
+
+  std::vector<std::vector<std::string>> rows, utf8Lines, utf16Lines;
+  auto lines = [](const TListView& view) {
+    std::vector<std::vector<std::string>> cells;
+    for (int i = 0; i < view.Count(); ++i) cells.push_back({view.Cell(i, 0), view.Cell(i, 1), view.Cell(i, 2)});
+    return cells;
+  };
+  WhenShown<TPreviewDialog> shown([&](TPreviewDialog& dialog) {
+    for (int i = 0; i < dialog.FileView->Count(); ++i)
+      rows.push_back({dialog.FileView->Cell(i, 1), dialog.FileView->Cell(i, 2), dialog.FileView->Cell(i, 3)});
+    EXPECT_EQ(dialog.FileView->ItemIndex(), 1) << "the first row whose text changes";
+    utf8Lines = lines(*dialog.LineView);
+    dialog.FileView->SetItemIndex(3);
+    utf16Lines = lines(*dialog.LineView);
+    dialog.CloseButton->Click();
+  });
+  PressKeys({VK_SHIFT, VK_F3});
+  ASSERT_TRUE(shown.Came());
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"", "変更しません（「😀」を シフト JIS で表せません）", "シフト JIS"}));
+  EXPECT_EQ(rows[1][0], "1");
+  EXPECT_EQ(rows[1][2], "UTF-8");
+  EXPECT_EQ(rows[2][2], "UTF-8 (BOM)");
+  EXPECT_EQ(rows[3][2], "UTF-16LE");
+  // The changed lines of a UTF-8 and a UTF-16 file, in their characters.
+  EXPECT_EQ(utf8Lines, (std::vector<std::vector<std::string>>{{"1", "【旧社名】です", "【新社名😀】です"}}));
+  EXPECT_EQ(utf16Lines, (std::vector<std::vector<std::string>>{{"1", "【旧社名】", "【新社名😀】"}}));
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+
+  SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(guitest::ReadFileBytes(paths[0]), MixedFiles()[0].second) << "left exactly as it was";
+  EXPECT_EQ(guitest::ReadFileBytes(paths[1]), "新社名😀です\r\nあa\r\n");
+  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
+  const std::string box = Utf8(recorder.messageDialogs[0].text);
+  EXPECT_NE(box.find("1 個のファイルは、文字コードで表せない文字"), std::string::npos) << box;
+  EXPECT_NE(box.find("\n" + paths[0]), std::string::npos) << box;
+  EXPECT_EQ(box.find(paths[1]), std::string::npos) << box;
+
+  recorder.messageDialogs.clear();
+  Choose(Form1->EncodingSjis1);
+  const std::string utf8Now = guitest::ReadFileBytes(paths[1]);
+  SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
+  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
+  EXPECT_NE(Utf8(recorder.messageDialogs[0].text).find("シフトJISで表せない文字があります"), std::string::npos);
+  EXPECT_EQ(guitest::ReadFileBytes(paths[1]), utf8Now) << "nothing ran";
+}
+
+// Esc stops a run over a mixed list after the file in hand, whatever its
+// encoding: the files before are the core's result, the rest untouched,
+// and the undo gives back those it changed.
+TEST_F(RunSettingTest, EscStopsAMixedRunAfterTheFileInHand) {
+  guitest::TempFolder folder, reference;
+  const auto kinds = MixedFiles();
+  const int kFiles = 12, kEscAt = 5;
+  std::vector<std::string> paths, expected, original;
+  for (int i = 0; i < kFiles; ++i) {
+    const auto& kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
+    const std::string name = std::to_string(i) + kind.first;
+    paths.push_back(folder.Write(name, kind.second));
+    original.push_back(kind.second);
+    Form1->ListBox1->Items->Add(paths.back());
+    if (i < kEscAt + 1) expected.push_back(reference.Write(name, kind.second));
+  }
+  RunObserver observer([](const RunSnapshot& s) {
+    if (s.position == kEscAt) PostMessageW(GetFocus() ? GetFocus() : Form1->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+  });
+  StartRun("旧社名", "新社名");
+  CoreRun(expected, StoredRunSetting(), "旧社名", "新社名");
+  int replaced = 0;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string bytes = guitest::ReadFileBytes(paths[static_cast<std::size_t>(i)]);
+    if (bytes != original[static_cast<std::size_t>(i)]) {
+      ++replaced;
+      ASSERT_LT(static_cast<std::size_t>(i), expected.size()) << "file " << i << " was touched";
+      EXPECT_EQ(bytes, guitest::ReadFileBytes(expected[static_cast<std::size_t>(i)])) << i;
+    }
+  }
+  EXPECT_GE(replaced, kEscAt);
+  EXPECT_LT(replaced, kFiles);
+  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
+  EXPECT_EQ(Utf8(recorder.messageDialogs[0].text).rfind("中止しました", 0), 0u);
+  recorder.messageDialogs.clear();
+  SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(Form1->Undo1->Command(), 0), 0);
+  for (int i = 0; i < kFiles; ++i)
+    EXPECT_EQ(guitest::ReadFileBytes(paths[static_cast<std::size_t>(i)]), original[static_cast<std::size_t>(i)]) << i;
+}
+
+// 改行コードを保持 and 更新日時を保持, chosen in the menu, reach the run: only
+// the matched text changes, and the file keeps its last-write time.
+TEST_F(RunSettingTest, KeepLineEndsAndKeepDateFromTheMenu) {
+  guitest::TempFolder folder, reference;
+  const std::string path = folder.Write("mixed.txt", Sjis("a旧社名\nb\r\nc\rd\x1A tail"));
+  const std::string expected = reference.Write("mixed.txt", Sjis("a旧社名\nb\r\nc\rd\x1A tail"));
+  Form1->ListBox1->Items->Add(path);
+  const FILETIME old = guitest::SetWriteTimeLongAgo(path);
+  StartRun("旧社名", "新社名");
+  CoreRun({expected}, StoredRunSetting(), "旧社名", "新社名");
+  ASSERT_EQ(guitest::ReadFileBytes(path), guitest::ReadFileBytes(expected)) << "by default the text rules apply";
+  ASSERT_EQ(guitest::ReadFileBytes(path).find('\x1A'), std::string::npos);
+  const FILETIME moved = LastWrite(path);
+  EXPECT_NE(CompareFileTime(&moved, &old), 0) << "by default the date is today's";
+
+  folder.Write("mixed.txt", Sjis("a旧社名\nb\r\nc\rd\x1A tail"));
+  guitest::SetWriteTimeLongAgo(path);
+  Choose(Form1->KeepLineEnds1);
+  Choose(Form1->KeepTime1);
+  StartRun("旧社名", "新社名");
+  EXPECT_EQ(guitest::ReadFileBytes(path), Sjis("a新社名\nb\r\nc\rd\x1A tail"));
+  const FILETIME kept = LastWrite(path);
+  EXPECT_EQ(CompareFileTime(&kept, &old), 0);
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+}
+
+// Starts anew (a new main window reading the same settings file), as the
+// program does at its next start.
+class RememberedRunSettingTest : public RestartingWindowTest<MainWindowTest> {
+ protected:
+  void WriteSettings(const std::string& bytes) {
+    CreateDirectoryW(Widen(profile.Path() + "\\Solmina").c_str(), nullptr);
+    profile.Write("Solmina\\settings.ini", bytes);
+  }
+};
+
+TEST_F(RememberedRunSettingTest, TheChoicesComeBackAtTheNextStart) {
+  WriteSettings("other.key=値\r\n");
+  Restart();
+  Choose(Form1->EncodingUtf81);
+  Choose(Form1->KeepTime1);
+  const std::string stored = guitest::ReadFileBytes(SettingsFile());
+  EXPECT_NE(stored.find("encoding=utf-8\r\n"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("keepModificationTime=1\r\n"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("other.key=値\r\n"), std::string::npos) << stored;
+  Restart();
+  EXPECT_EQ(Checks(), (std::vector<bool>{false, false, true, false, true}));
+  EXPECT_EQ(Form1->RunSetting().encoding, EncodingChoice::Utf8);
+  EXPECT_TRUE(Form1->RunSetting().keepModificationTime);
+  Choose(Form1->EncodingSjis1);
+  Choose(Form1->KeepLineEnds1);
+  Choose(Form1->KeepTime1);
+  Restart();
+  EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false, true, false}));
+}
+
+TEST_F(RememberedRunSettingTest, BadValuesGiveTheirDefaults) {
+  WriteSettings("encoding=UTF8\r\nkeepLineEnds=1\r\nkeepModificationTime=yes\r\n");
+  Restart();
+  EXPECT_EQ(Checks(), (std::vector<bool>{true, false, false, true, false}));
+  WriteSettings(std::string("\xFF\xFE\0\0garbage\x80\r\n", 14));
+  Restart();
+  EXPECT_EQ(Checks(), (std::vector<bool>{true, false, false, false, false}));
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+}
+
+// A folder where the file should be: nothing is read, nothing can be
+// written, and the program goes on without a word, the choice in force.
+TEST_F(RememberedRunSettingTest, ASettingsFileThatCannotBeWrittenStopsNothing) {
+  CreateDirectoryW(Widen(profile.Path() + "\\Solmina").c_str(), nullptr);
+  CreateDirectoryW(Widen(SettingsFile()).c_str(), nullptr);
+  Restart();
+  EXPECT_EQ(Checks(), (std::vector<bool>{true, false, false, false, false}));
+  Choose(Form1->EncodingSjis1);
+  Choose(Form1->KeepLineEnds1);
+  EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false, true, false}));
+  EXPECT_EQ(Form1->RunSetting().encoding, EncodingChoice::ShiftJis);
+  EXPECT_TRUE(recorder.messageDialogs.empty()) << "a failed save is silent";
+  Restart();
+  EXPECT_EQ(Checks(), (std::vector<bool>{true, false, false, false, false}));
+}

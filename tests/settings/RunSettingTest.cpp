@@ -1,0 +1,67 @@
+// The run's options kept in the settings: each choice comes back through
+// the file's bytes; a missing or bad value gives that option's default
+// and leaves the others as stored.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/RunSetting.h"
+
+namespace {
+
+bool Same(const StoredRunSetting& a, const StoredRunSetting& b) {
+  return a.encoding == b.encoding && a.keepLineEnds == b.keepLineEnds &&
+         a.keepModificationTime == b.keepModificationTime;
+}
+
+TEST(RunSetting, EveryChoiceComesBackThroughTheFile) {
+  for (EncodingChoice encoding : {EncodingChoice::Auto, EncodingChoice::ShiftJis, EncodingChoice::Utf8})
+    for (int flags = 0; flags < 4; ++flags) {
+      StoredRunSetting run;
+      run.encoding = encoding;
+      run.keepLineEnds = flags & 1;
+      run.keepModificationTime = flags & 2;
+      Settings settings;
+      settings.Set("pairs.count", "0");
+      StoreRunSetting(settings, run);
+      const Settings read = ParseSettings(FormatSettings(settings));
+      EXPECT_TRUE(Same(RestoreRunSetting(read), run)) << static_cast<int>(encoding) << " " << flags;
+      EXPECT_EQ(read.Get("pairs.count"), "0") << "other keys are left alone";
+    }
+}
+
+TEST(RunSetting, TheWordsOfTheFile) {
+  StoredRunSetting run;
+  run.encoding = EncodingChoice::Utf8;
+  run.keepModificationTime = true;
+  Settings settings;
+  StoreRunSetting(settings, run);
+  EXPECT_EQ(settings.Get("encoding"), "utf-8");
+  EXPECT_EQ(settings.Get("keepLineEnds"), "0");
+  EXPECT_EQ(settings.Get("keepModificationTime"), "1");
+}
+
+TEST(RunSetting, AMissingOrBadValueGivesItsDefaultAlone) {
+  struct Case {
+    const char* file;
+    EncodingChoice encoding;
+    bool keepLineEnds, keepTime;
+  };
+  const Case cases[] = {
+      {"", EncodingChoice::Auto, false, false},
+      {"encoding=sjis\nkeepLineEnds=1\nkeepModificationTime=1\n", EncodingChoice::ShiftJis, true, true},
+      {"encoding=SJIS\nkeepLineEnds=1\n", EncodingChoice::Auto, true, false},
+      {"encoding=utf8\nkeepModificationTime=1\n", EncodingChoice::Auto, false, true},
+      {"encoding= utf-8\nkeepLineEnds=yes\nkeepModificationTime=2\n", EncodingChoice::Auto, false, false},
+      {"encoding=utf-8\nkeepLineEnds=\nkeepModificationTime=1 \n", EncodingChoice::Utf8, false, false},
+      {"encoding=sjis\nencoding=bad\n", EncodingChoice::Auto, false, false},  // the last value holds
+  };
+  for (const Case& c : cases) {
+    const StoredRunSetting run = RestoreRunSetting(ParseSettings(c.file));
+    EXPECT_EQ(run.encoding, c.encoding) << c.file;
+    EXPECT_EQ(run.keepLineEnds, c.keepLineEnds) << c.file;
+    EXPECT_EQ(run.keepModificationTime, c.keepTime) << c.file;
+  }
+}
+
+}  // namespace

@@ -66,7 +66,7 @@ struct RunOptions {
   bool encodingNote = false;
   // What each file is read as: by the encoding rule (charset/Encoding.h),
   // or every file as Shift-JIS (the rule not asked), or as UTF-8. A caller
-  // that does not choose (the window, for now) reads Shift-JIS, as always.
+  // that does not choose reads Shift-JIS, as the tool always did.
   EncodingChoice encoding = EncodingChoice::ShiftJis;
   // Nothing but the matched text changes: every line end stays as it is
   // (CR LF, LF, a lone CR), and so does everything from a 0x1A on. An LF of

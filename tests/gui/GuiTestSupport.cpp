@@ -337,4 +337,13 @@ LRESULT CALLBACK PaintCounter::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
+std::vector<std::vector<std::string>> Rows(const TListView& view, int columns) {
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < view.Count(); ++i) {
+    rows.emplace_back();
+    for (int c = 0; c < columns; ++c) rows.back().push_back(view.Cell(i, c));
+  }
+  return rows;
+}
+
 }  // namespace guitest

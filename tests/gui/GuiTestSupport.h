@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "vcl/ListView.h"
 #include "vcl/SystemCalls.h"
 
 namespace guitest {
@@ -168,5 +169,8 @@ class PaintCounter {
                                DWORD_PTR data);
   HWND hwnd_;
 };
+
+// The cells of a list view, row by row: the first `columns` of each row.
+std::vector<std::vector<std::string>> Rows(const TListView& view, int columns);
 
 }  // namespace guitest

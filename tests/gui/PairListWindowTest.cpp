@@ -25,14 +25,7 @@ using guitest::PressKeys;
 
 namespace {
 
-std::vector<std::vector<std::string>> Rows(const TListView& view, int columns) {
-  std::vector<std::vector<std::string>> rows;
-  for (int i = 0; i < view.Count(); ++i) {
-    rows.emplace_back();
-    for (int c = 0; c < columns; ++c) rows.back().push_back(view.Cell(i, c));
-  }
-  return rows;
-}
+using guitest::Rows;
 using Rows2 = std::vector<std::vector<std::string>>;
 
 std::string LastBoxText(const guitest::Recorder& recorder) {
@@ -68,6 +61,17 @@ class PairListDialogTest : public MainWindowTest {
     MainWindowTest::TearDown();
   }
   Rows2 Shown() const { return Rows(*dialog->PairView, 2); }
+
+  // The open and save dialogs answer with the path answer holds then.
+  void AnswerFileDialogsWith(const std::wstring& answer) {
+    auto answerWith = [&answer](OPENFILENAMEW& request) -> BOOL {
+      std::copy(answer.begin(), answer.end(), request.lpstrFile);
+      request.lpstrFile[answer.size()] = L'\0';
+      return TRUE;
+    };
+    recorder.openFileName = answerWith;
+    recorder.saveFileName = answerWith;
+  }
 
   // Adds or edits through the pair dialog: the texts typed, then OK.
   void TypePair(TButton* button, const std::string& search, const std::string& replacement) {
@@ -218,13 +222,7 @@ TEST_F(PairListDialogTest, SavesShiftJisAndReadsItBack) {
                                             "\xEF\xBB\xBF# 社名\r\n旧社名\t新社名\r\nA\tB\nB\tA\n\\t\t\\\\\n");
   const std::string savedPath = folder.Path() + "\\保存.txt";
   std::wstring answer;
-  auto answerWith = [&](OPENFILENAMEW& request) -> BOOL {
-    std::copy(answer.begin(), answer.end(), request.lpstrFile);
-    request.lpstrFile[answer.size()] = L'\0';
-    return TRUE;
-  };
-  recorder.openFileName = answerWith;
-  recorder.saveFileName = answerWith;
+  AnswerFileDialogsWith(answer);
 
   dialog->SetList(ListOf({{"old", "new"}}, false));
   answer = Widen(listPath);
@@ -285,13 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PairListDialogTest, AFileThatCannotBeReadOrWrittenGetsABox) {
   guitest::TempFolder folder;
   std::wstring answer;
-  auto answerWith = [&](OPENFILENAMEW& request) -> BOOL {
-    std::copy(answer.begin(), answer.end(), request.lpstrFile);
-    request.lpstrFile[answer.size()] = L'\0';
-    return TRUE;
-  };
-  recorder.openFileName = answerWith;
-  recorder.saveFileName = answerWith;
+  AnswerFileDialogsWith(answer);
   dialog->SetList(ListOf({{"a", "b"}}, false));
 
   answer = Widen(folder.Path() + "\\missing.txt");

@@ -49,15 +49,7 @@ class WhenPreviewShows {
 
 WhenPreviewShows* WhenPreviewShows::current_ = nullptr;
 
-// The cells of a list view, row by row.
-std::vector<std::vector<std::string>> Rows(const TListView& view, int columns) {
-  std::vector<std::vector<std::string>> rows;
-  for (int i = 0; i < view.Count(); ++i) {
-    rows.emplace_back();
-    for (int c = 0; c < columns; ++c) rows.back().push_back(view.Cell(i, c));
-  }
-  return rows;
-}
+using guitest::Rows;
 
 // A file's bytes and last write time, which the preview must keep. The
 // time is set far back first, so that any write would move it.

@@ -95,8 +95,8 @@ Replacer Replacer::FromTypedUnicode(const std::string& typedSearch,
   return FromUnicode({{DecodeEscapesUtf8(typedSearch), DecodeEscapesUtf8(typedReplacement)}});
 }
 
-Replacer::Replacer(std::vector<ReplacePair> pairs) : pairs_(std::move(pairs)) {
-  encodings_ = std::make_shared<Encodings>();
+Replacer::Replacer(std::vector<ReplacePair> pairs)
+    : pairs_(std::move(pairs)), encodings_(std::make_shared<Encodings>()) {
   encodings_->unicodeKnown = true;
   for (const ReplacePair& p : pairs_) {
     ReplacePair utf8;

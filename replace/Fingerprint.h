@@ -29,11 +29,14 @@ class FingerprintBuilder {
   Fingerprint Result() const;
 
  private:
-  void Word(std::uint64_t word);
+  static constexpr int kLanes = 4;
+  static constexpr std::size_t kStripe = 8 * kLanes;  // one word for each lane
+  void Stripe(const unsigned char* p);
 
-  std::uint64_t state_ = 0x27D4EB2F165667C5ull;
+  std::uint64_t lanes_[kLanes] = {0x27D4EB2F165667C5ull, 0x9E3779B185EBCA87ull, 0xC2B2AE3D27D4EB4Full,
+                                  0x165667B19E3779F9ull};
   std::uint64_t size_ = 0;
-  unsigned char pending_[8] = {};  // bytes of an unfinished 8-byte word
+  unsigned char pending_[kStripe] = {};  // bytes of an unfinished stripe
   std::size_t pendingCount_ = 0;
 };
 

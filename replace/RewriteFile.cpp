@@ -10,6 +10,7 @@
 #include "replace/Backup.h"
 #include "replace/FileBytes.h"
 #include "replace/FileNotes.h"
+#include "replace/OriginalRecipe.h"
 #include "textfile/FileRead.h"
 #include "textfile/TextRules.h"
 #include "textfile/Utf16Text.h"
@@ -183,10 +184,11 @@ void FileRewriter::Recover(const char* path, RewriteOutcome& outcome) {
 
 // Writes the new bytes over the file; on any failure the original bytes go
 // back (see Recover). Returns false when the file failed. With fingerprint,
-// the bytes that reach the file are fingerprinted on the way.
+// the bytes that reach the file are fingerprinted on the way, and with
+// recipe, the pieces tell it how to make the original from them.
 bool FileRewriter::WriteBack(const char* path, const Replacer& replacer,
                              RewriteOutcome& outcome, FingerprintBuilder* fingerprint,
-                             bool* textChanged) {
+                             OriginalRecipeRecorder* recipe, bool* textChanged) {
   if (!writer_.Open(path)) {
     outcome.failed = true;
     outcome.failure = FailureKind::CannotOpenForWriting;
@@ -197,9 +199,10 @@ bool FileRewriter::WriteBack(const char* path, const Replacer& replacer,
   // holds the original bytes or the text they can be made again from.
   HoldText();
   if (fingerprint) {
-    outcome.replacements = ForEachNewPiece(replacer, [this, fingerprint](const char* p, std::size_t n) {
+    outcome.replacements = ForEachNewPiece(replacer, [this, fingerprint, recipe](const char* p, std::size_t n) {
       writer_.Put(p, n);
       fingerprint->Add(p, n);
+      if (recipe) recipe->Piece(p, n);
     }, outcome.pairCounts.data(), textChanged);
   } else {
     outcome.replacements = ForEachNewPiece(
@@ -268,6 +271,10 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
       options.observer && !options.dryRun && options.observer->WantsFiles() ? options.observer
                                                                              : nullptr;
   FingerprintBuilder fingerprint;
+  // Over its own bytes the new pieces point into the original wherever it
+  // stays: the observer can keep a recipe instead of a copy.
+  OriginalRecipeRecorder recipe(bytes_.Data(), size_);
+  const bool recordRecipe = observer && overOwnBytes_;
   bool textChanged = false;
   if (options.dryRun) {
     outcome.replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {},
@@ -285,7 +292,8 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
     // The date is read before the write and given back after it.
     std::int64_t lastWrite = 0;
     const bool keepDate = options.keepModificationTime && files_.GetLastWriteTime(path, &lastWrite);
-    if (!WriteBack(path, replacer, outcome, observer ? &fingerprint : nullptr, &textChanged))
+    if (!WriteBack(path, replacer, outcome, observer ? &fingerprint : nullptr,
+                   recordRecipe ? &recipe : nullptr, &textChanged))
       return outcome;
     outcome.dateNotKept = options.keepModificationTime && !(keepDate && files_.SetLastWriteTime(path, lastWrite));
   }
@@ -295,8 +303,10 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
   outcome.changed = textChanged || !overOwnBytes_;
   outcome.notes = NotesOf(Body(), BodySize(), overOwnBytes_ || utf16_, textChanged, looksLikeUtf8);
   if (utf16_ && !overOwnBytes_) outcome.notes.formChanges = FormChangesOfUtf16(Body(), BodySize(), bigEndian_);
-  if (observer && outcome.changed)
-    observer->Rewritten(path, size_, [this] { return std::string(bytes_.Data(), size_); },
-                        fingerprint.Result());
+  if (observer && outcome.changed) {
+    RewrittenOriginal original{bytes_.Data(), size_, {}};
+    if (recordRecipe && recipe.Finish()) original.recipe = recipe.Take();
+    observer->Rewritten(path, std::move(original), fingerprint.Result());
+  }
   return outcome;
 }

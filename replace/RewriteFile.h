@@ -26,6 +26,7 @@
 
 #include "textfile/FileBuffer.h"
 #include "replace/FileNotes.h"
+#include "replace/OriginalRecipe.h"
 #include "textfile/FileWriter.h"
 #include "textfile/TextInPlace.h"
 #include "replace/Replacer.h"
@@ -79,7 +80,7 @@ class FileRewriter {
   // outcome receives the replacements (of the same bytes) and their counts.
   bool ChangesBytes(const Replacer& replacer, RewriteOutcome& outcome) const;
   bool WriteBack(const char* path, const Replacer& replacer, RewriteOutcome& outcome,
-                 FingerprintBuilder* fingerprint, bool* textChanged);
+                 FingerprintBuilder* fingerprint, OriginalRecipeRecorder* recipe, bool* textChanged);
   bool BackUpOriginal(const std::string& backupPath);
   void Recover(const char* path, RewriteOutcome& outcome);
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 #include "charset/Encoding.h"
@@ -29,19 +28,27 @@ enum class FailureKind {
 // being written (its "file write error" box).
 bool LeftFileUntouched(FailureKind kind);
 
+// The original bytes of a rewritten file, as its observer gets them: the
+// bytes as they were read, valid during the call only, and, when the
+// rewrite could tell them by what it wrote (OriginalRecipe.h), a recipe
+// that makes them again from the file's new bytes (empty otherwise).
+struct RewrittenOriginal {
+  const char* data;
+  std::size_t size;
+  std::string recipe;
+};
+
 // Sees every file that a run rewrote with new bytes, for an undo of the
 // run: the file's bytes before and a fingerprint of the bytes written.
 class RewriteObserver {
  public:
   virtual ~RewriteObserver() = default;
-  // False when it has no use for more files (saves copying their bytes).
+  // False when it has no use for more files (saves keeping their bytes).
   virtual bool WantsFiles() const { return true; }
-  // path was rewritten whole and its bytes changed. original() copies its
-  // bytes as they were read (originalSize of them; it may throw
-  // std::bad_alloc); written is the fingerprint of what the file holds now.
-  // Not called in a dry run, nor for a file whose rewrite failed.
-  virtual void Rewritten(const std::string& path, std::size_t originalSize,
-                         const std::function<std::string()>& original,
+  // path was rewritten whole and its bytes changed; written is the
+  // fingerprint of what the file holds now. Not called in a dry run, nor
+  // for a file whose rewrite failed.
+  virtual void Rewritten(const std::string& path, RewrittenOriginal&& original,
                          const Fingerprint& written) = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include "textfile/FileBuffer.h"
 #include "replace/FileBytes.h"
+#include "replace/OriginalRecipe.h"
 #include "textfile/FileRead.h"
 
 #ifdef _WIN32
@@ -44,24 +45,51 @@ std::uint64_t PhysicalMemory() {
 
 }  // namespace
 
-void UndoStore::Rewritten(const std::string& path, std::size_t originalSize,
-                          const std::function<std::string()>& original,
+void UndoStore::Rewritten(const std::string& path, RewrittenOriginal&& original,
                           const Fingerprint& written) {
   if (overBudget_) return;
   const auto found = index_.find(path);
   if (found != index_.end()) {  // changed again: the bytes from before the run stay
-    entries_[found->second].written = written;
+    Entry& entry = entries_[found->second];
+    if (entry.isRecipe && !KeepMadeOriginal(entry, original)) return GiveUp();
+    entry.written = written;
     return;
   }
-  const std::size_t cost = originalSize + path.size();
+  const bool byRecipe = !original.recipe.empty();
+  const std::size_t cost = (byRecipe ? original.recipe.size() : original.size) + path.size();
   if (cost > budget_ - used_) return GiveUp();
   try {
-    entries_.push_back(Entry{path, original(), written});
+    Entry entry{path, {}, byRecipe, written};
+    if (byRecipe)
+      entry.kept = std::move(original.recipe);
+    else
+      entry.kept.assign(original.data, original.size);
+    entries_.push_back(std::move(entry));
     index_.emplace(path, entries_.size() - 1);
   } catch (const std::bad_alloc&) {
     return GiveUp();
   }
   used_ += cost;
+}
+
+// A recipe tells the original by the bytes of the write it was recorded
+// from; a later write of the same path starts from those bytes (later), so
+// the original is made from them now and kept as it is. False when it
+// cannot be made or kept within the budget.
+bool UndoStore::KeepMadeOriginal(Entry& entry, const RewrittenOriginal& later) {
+  try {
+    std::string original;
+    if (!MakeOriginal(entry.kept, later.data, later.size, &original)) return false;
+    if (original.size() > entry.kept.size() &&
+        original.size() - entry.kept.size() > budget_ - used_)
+      return false;
+    used_ = used_ - entry.kept.size() + original.size();
+    entry.kept = std::move(original);
+    entry.isRecipe = false;
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 void UndoStore::GiveUp() {
@@ -77,6 +105,7 @@ UndoReport UndoStore::Undo(fileio::FileSystem& files) {
   std::vector<LeftAlone> leftAlone;
   FileBuffer current;  // a kept file as it is now
   std::size_t currentSize = 0;
+  std::string made;    // its original, made from current by the kept recipe
   for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
     LeftAlone left;
     left.path = entry->path;
@@ -85,10 +114,11 @@ UndoReport UndoStore::Undo(fileio::FileSystem& files) {
       left.reason = read == ReadResult::Missing ? LeftAloneReason::Missing
                                                 : LeftAloneReason::CannotOpen;
       keep.push_back(std::move(*entry));  // it may be back (a drive plugged in) for a retry
-    } else if (FingerprintOf(current.Data(), currentSize) != entry->written) {
+    } else if (FingerprintOf(current.Data(), currentSize) != entry->written ||
+               (entry->isRecipe && !MakeOriginal(entry->kept, current.Data(), currentSize, &made))) {
       left.reason = LeftAloneReason::Changed;
-    } else if (WriteFileBytes(files, entry->path.c_str(), entry->original.data(),
-                              entry->original.size())) {
+    } else if (WriteFileBytes(files, entry->path.c_str(), OriginalOf(*entry, made).data(),
+                              OriginalOf(*entry, made).size())) {
       ++report.restored;
       continue;
     } else if (WriteFileBytes(files, entry->path.c_str(), current.Data(), currentSize)) {
@@ -96,8 +126,8 @@ UndoReport UndoStore::Undo(fileio::FileSystem& files) {
       keep.push_back(std::move(*entry));
     } else {
       // Neither version is on disk whole: keep the one nobody can make again.
-      left.recoveryPath = SaveRecoveryCopy(files, entry->path, entry->original.data(),
-                                           entry->original.size());
+      const std::string& original = OriginalOf(*entry, made);
+      left.recoveryPath = SaveRecoveryCopy(files, entry->path, original.data(), original.size());
       left.reason = left.recoveryPath.empty() ? LeftAloneReason::WriteFailedLost
                                               : LeftAloneReason::WriteFailedSaved;
     }
@@ -110,7 +140,7 @@ UndoReport UndoStore::Undo(fileio::FileSystem& files) {
   used_ = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     index_.emplace(entries_[i].path, i);
-    used_ += entries_[i].original.size() + entries_[i].path.size();
+    used_ += entries_[i].kept.size() + entries_[i].path.size();
   }
   return report;
 }

@@ -2,21 +2,24 @@
 // and the way back.
 //
 // As the run's RewriteObserver the store keeps, for every file whose bytes
-// the run changed, the bytes it held before and the fingerprint (size and
-// hash) of the bytes the run wrote. A path met again in the same run (a
-// file listed twice) keeps the bytes from before the run and takes the
-// fingerprint of the last write. Paths are compared as byte strings.
+// the run changed, the bytes it held before (or, when smaller, the recipe
+// that makes them again from the bytes the run wrote: a few bytes per
+// replacement) and the fingerprint (size and hash) of the bytes the run
+// wrote. A path met again in the same run (a file listed twice) keeps the
+// bytes from before the run and takes the fingerprint of the last write.
+// Paths are compared as byte strings.
 //
-// Memory is bounded: the kept bytes (and paths) stay within the budget
-// given. A run whose changed files go over it keeps nothing at all
+// Memory is bounded: the kept bytes or recipes (and paths) stay within the
+// budget given. A run whose changed files go over it keeps nothing at all
 // (OverBudget), so an undo never puts back part of a run without saying so.
 //
 // Undo puts back every kept file whose bytes are still exactly what the run
 // wrote, and leaves alone, naming it, every file changed since, missing, or
-// that cannot be read; a missing one or one not read is kept for a retry. A restore goes through the same writes as the run: a
-// write that fails puts the file's bytes of before the undo back, and when
-// even that fails the original bytes are saved to a recovery file beside it
-// (or in the temporary folder), so no version is lost. Paths are 8-bit
+// that cannot be read; a missing one or one not read is kept for a retry.
+// A restore goes through the same writes as the run: a write that fails
+// puts the file's bytes of before the undo back, and when even that fails
+// the original bytes are saved to a recovery file beside it (or in the
+// temporary folder), so no version is lost. Paths are 8-bit
 // strings passed to the file system unchanged.
 #pragma once
 
@@ -56,8 +59,7 @@ class UndoStore : public RewriteObserver {
   explicit UndoStore(std::size_t budget) : budget_(budget) {}
 
   bool WantsFiles() const override { return !overBudget_; }
-  void Rewritten(const std::string& path, std::size_t originalSize,
-                 const std::function<std::string()>& original,
+  void Rewritten(const std::string& path, RewrittenOriginal&& original,
                  const Fingerprint& written) override;
 
   // The number of files kept, each path once.
@@ -74,11 +76,19 @@ class UndoStore : public RewriteObserver {
   UndoReport Undo(fileio::FileSystem& files);
 
  private:
+  // One file kept: its original bytes, or the recipe that makes them from
+  // the bytes the run wrote (OriginalRecipe.h), whichever is smaller.
   struct Entry {
     std::string path;
-    std::string original;
+    std::string kept;
+    bool isRecipe = false;
     Fingerprint written;
   };
+  // The original bytes of entry: kept as they are, or made from its recipe.
+  static const std::string& OriginalOf(const Entry& entry, const std::string& made) {
+    return entry.isRecipe ? made : entry.kept;
+  }
+  bool KeepMadeOriginal(Entry& entry, const RewrittenOriginal& later);
   void GiveUp();
 
   std::size_t budget_;

@@ -40,6 +40,13 @@ struct UndoCase {
 
 void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.name; }
 
+// count lines of text in CR LF, every tenth holding word.
+std::string LinesWith(int count, const std::string& text, const std::string& word) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += text + (i % 10 == 3 ? word : "") + "\r\n";
+  return lines;
+}
+
 class UndoOneFile : public Undo, public ::testing::WithParamInterface<UndoCase> {};
 
 TEST_P(UndoOneFile, GivesBackEveryByte) {
@@ -69,21 +76,46 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"OnlyNormalised", "one\ntwo\r\nthree\r", "", ""},
         UndoCase{"ShiftJis", "\x95\x5C\\\r\n\xB1\x95\x5C", "\\\\", "/"},
         UndoCase{"EmptiedWhole", "aaaa", "a", ""},
-        UndoCase{"GrownMuch", "a\r\n", "a", std::string(5000, 'w')}),
+        UndoCase{"GrownMuch", "a\r\n", "a", std::string(5000, 'w')},
+        // Changed here and there: kept as a recipe, not a copy.
+        UndoCase{"SparseGrown", LinesWith(300, "a line of text ", "tanuki"), "tanuki", "kitsune"},
+        UndoCase{"SparseShrunk", LinesWith(300, "a line of text ", "tanuki"), "tanuki", ""},
+        UndoCase{"SparseAtBothEnds", "tanuki" + LinesWith(300, "text ", "") + "tanuki", "tanuki", "x"},
+        UndoCase{"SparseShiftJis", LinesWith(300, "\x95\x5C\x83\x5C ", "\\"), "\\\\", "/"},
+        UndoCase{"SparseAcrossLines", LinesWith(300, "text ", "end"), "end\\n", "END\\n"}),
     [](const ::testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
 
 // Listed twice, the file is replaced twice; the undo gives back the bytes
-// of before the run, once.
+// of before the run, once: kept as a copy (an LF file) or as a recipe (a
+// long CR LF file changed here and there, whose recipe is told by the
+// first write's bytes, not the last's).
 TEST_F(Undo, AFileListedTwiceGetsTheBytesOfBeforeTheRun) {
-  const std::string twice = Put("twice.txt", "a\n"), other = Put("other.txt", "xa\r\n");
-  UndoStore store(1 << 20);
-  Run(store, {twice, other, twice}, "a", "ab");
-  ASSERT_EQ(Bytes(twice), "abb\r\n");
-  EXPECT_EQ(store.FileCount(), 2);
-  const UndoReport report = store.Undo(files_);
-  EXPECT_EQ(report.restored, 2);
-  EXPECT_EQ(Bytes(twice), "a\n");
-  EXPECT_EQ(Bytes(other), "xa\r\n");
+  for (const std::string& bytes : {std::string("a\n"), LinesWith(300, "a line ", "tanuki")}) {
+    const std::string twice = Put("twice.txt", bytes), other = Put("other.txt", "xa\r\n");
+    UndoStore store(1 << 20);
+    Run(store, {twice, other, twice}, "a", "ab");
+    ASSERT_NE(Bytes(twice).find("abb"), std::string::npos);
+    EXPECT_EQ(store.FileCount(), 2);
+    const UndoReport report = store.Undo(files_);
+    EXPECT_EQ(report.restored, 2);
+    EXPECT_EQ(Bytes(twice), bytes);
+    EXPECT_EQ(Bytes(other), "xa\r\n");
+  }
+}
+
+// A large file changed in three places keeps a few bytes, not a copy: a
+// budget far below its size holds it, and the undo gives back every byte.
+TEST_F(Undo, AFileChangedHereAndThereKeepsLittle) {
+  std::string bytes = "tanuki\r\n" + LinesWith(20000, "本文の行です。", "") + "tanuki\r\n";
+  bytes.insert(bytes.size() / 2, "tanuki");
+  const std::string path = Put("big.txt", bytes);
+  UndoStore store(path.size() + 1000);
+  Run(store, {path}, "tanuki", "kitsune");
+  ASSERT_GT(bytes.size(), 100000u);
+  EXPECT_FALSE(store.OverBudget());
+  ASSERT_EQ(store.FileCount(), 1);
+  EXPECT_EQ(store.Undo(files_).restored, 1);
+  EXPECT_EQ(Bytes(path), bytes);
 }
 
 // Two spellings of one file: the later change is undone first.

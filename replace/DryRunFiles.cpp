@@ -23,7 +23,7 @@ DryRunFiles::Open& DryRunFiles::Of(const fileio::File& file) {
 
 fileio::File DryRunFiles::OpenForReading(const char* path, std::int64_t* size) {
   const auto found = written_.find(path);
-  if (found == written_.end()) return files_.OpenForReading(path, size);
+  if (found == written_.end()) return ForwardingFileSystem::OpenForReading(path, size);
   if (size) *size = static_cast<std::int64_t>(found->second.size());
   Open open;
   open.path = path;
@@ -39,12 +39,12 @@ fileio::File DryRunFiles::OpenForWriting(const char* path) {
 }
 
 std::int64_t DryRunFiles::SizeOf(const fileio::File& file) {
-  if (!IsMine(file)) return files_.SizeOf(file);
+  if (!IsMine(file)) return ForwardingFileSystem::SizeOf(file);
   return static_cast<std::int64_t>(Of(file).bytes.size());
 }
 
 std::int64_t DryRunFiles::ReadSome(const fileio::File& file, void* buffer, std::size_t size) {
-  if (!IsMine(file)) return files_.ReadSome(file, buffer, size);
+  if (!IsMine(file)) return ForwardingFileSystem::ReadSome(file, buffer, size);
   Open& open = Of(file);
   const std::size_t n = std::min(size, open.bytes.size() - open.position);
   if (n > 0) std::memcpy(buffer, open.bytes.data() + open.position, n);
@@ -53,7 +53,7 @@ std::int64_t DryRunFiles::ReadSome(const fileio::File& file, void* buffer, std::
 }
 
 bool DryRunFiles::WriteAll(const fileio::File& file, const void* data, std::size_t size) {
-  if (!IsMine(file)) return files_.WriteAll(file, data, size);
+  if (!IsMine(file)) return ForwardingFileSystem::WriteAll(file, data, size);
   Open& open = Of(file);
   if (!open.writing) return false;
   open.bytes.append(static_cast<const char*>(data), size);
@@ -63,7 +63,7 @@ bool DryRunFiles::WriteAll(const fileio::File& file, const void* data, std::size
 // A file written here starts empty and grows by its writes, so setting its
 // length only ever cuts what was written.
 bool DryRunFiles::SetLength(const fileio::File& file, std::int64_t length) {
-  if (!IsMine(file)) return files_.SetLength(file, length);
+  if (!IsMine(file)) return ForwardingFileSystem::SetLength(file, length);
   Open& open = Of(file);
   if (!open.writing || length < 0) return false;
   open.bytes.resize(static_cast<std::size_t>(length));
@@ -71,7 +71,7 @@ bool DryRunFiles::SetLength(const fileio::File& file, std::int64_t length) {
 }
 
 bool DryRunFiles::Close(fileio::File& file) {
-  if (!IsMine(file)) return files_.Close(file);
+  if (!IsMine(file)) return ForwardingFileSystem::Close(file);
   const std::size_t slot = static_cast<std::size_t>(-2 - file.Release());
   Open& open = open_[slot];
   if (open.writing) written_[open.path] = std::move(open.bytes);

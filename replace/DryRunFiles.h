@@ -17,11 +17,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "textfile/FileSystem.h"
+#include "textfile/ForwardingFileSystem.h"
 
-class DryRunFiles : public fileio::FileSystem {
+class DryRunFiles : public fileio::ForwardingFileSystem {
  public:
-  explicit DryRunFiles(fileio::FileSystem& files) : files_(files) {}
+  explicit DryRunFiles(fileio::FileSystem& files) : ForwardingFileSystem(files) {}
 
   // Drops what was written to path: reads go to the other file system again.
   void Forget(const std::string& path) { written_.erase(path); }
@@ -29,38 +29,20 @@ class DryRunFiles : public fileio::FileSystem {
   fileio::File OpenForReading(const char* path, std::int64_t* size) override;
   // Never fails: the bytes written go to memory, in place of what the path held.
   fileio::File OpenForWriting(const char* path) override;
-  // No file is created in a dry run: refused.
+  // No file is created, removed, moved or given a date in a dry run: refused.
   fileio::File CreateNew(const char*) override { return fileio::File(); }
+  bool Remove(const char*) override { return false; }
+  bool MoveOver(const char*, const char*) override { return false; }
+  bool SetLastWriteTime(const char*, std::int64_t) override { return false; }
   std::int64_t SizeOf(const fileio::File& file) override;
   std::int64_t ReadSome(const fileio::File& file, void* buffer, std::size_t size) override;
   bool WriteAll(const fileio::File& file, const void* data, std::size_t size) override;
   bool SetLength(const fileio::File& file, std::int64_t length) override;
   bool Close(fileio::File& file) override;
-  bool Exists(const char* path) override { return written_.count(path) > 0 || files_.Exists(path); }
-  // Nothing is removed in a dry run.
-  bool Remove(const char*) override { return false; }
-  // Nothing is moved in a dry run.
-  bool MoveOver(const char*, const char*) override { return false; }
-  // Folders and names as the other file system has them.
-  bool ListFolder(const char* path, std::vector<fileio::FolderEntry>& entries) override {
-    return files_.ListFolder(path, entries);
+  bool Exists(const char* path) override {
+    return written_.count(path) > 0 || ForwardingFileSystem::Exists(path);
   }
-  bool FolderIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
-    return files_.FolderIdentity(path, volume, index);
-  }
-  fileio::PathEncoding LookUpEncoding() const override { return files_.LookUpEncoding(); }
-  bool FindFirstName(const std::string& path, std::string& name) override {
-    return files_.FindFirstName(path, name);
-  }
-  bool MakeAbsolute(const std::string& path, std::string& absolute) override {
-    return files_.MakeAbsolute(path, absolute);
-  }
-  bool GetLastWriteTime(const char* path, std::int64_t* time) override {
-    return files_.GetLastWriteTime(path, time);
-  }
-  int LastError() const override { return files_.LastError(); }
-  std::size_t WriteBlockSize() const override { return files_.WriteBlockSize(); }
-  std::size_t ReadBlockSize() const override { return files_.ReadBlockSize(); }
+  // Folders, names, dates and the rest: as the other file system has them.
 
  private:
   // An open file of this object: its path, and the read position.
@@ -74,7 +56,6 @@ class DryRunFiles : public fileio::FileSystem {
   Open& Of(const fileio::File& file);
   fileio::File Add(Open open);
 
-  fileio::FileSystem& files_;
   std::unordered_map<std::string, std::string> written_;  // path -> bytes
   std::vector<Open> open_;   // by slot: handle -2 - slot
   std::vector<bool> used_;   // slots in use

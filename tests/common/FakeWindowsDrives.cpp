@@ -102,7 +102,7 @@ std::vector<std::string> SplitPath(const std::string& path, PathEncoding encodin
 }
 
 FakeWindowsDrives::FakeWindowsDrives(std::string currentFolder, PathEncoding encoding)
-    : currentFolder_(std::move(currentFolder)), encoding_(encoding) {}
+    : ForwardingFileSystem(fileio::SystemFileSystem()), currentFolder_(std::move(currentFolder)), encoding_(encoding) {}
 
 int FakeWindowsDrives::Child(int folder, const std::string& name, bool exact) const {
   for (std::size_t i = 0; i < entries_.size(); ++i) {

@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/ForwardingFileSystem.h"
+#include "textfile/ForwardingFileSystem.h"
 
-class FakeWindowsDrives : public ForwardingFileSystem {
+class FakeWindowsDrives : public fileio::ForwardingFileSystem {
  public:
   using PathEncoding = fileio::PathEncoding;
 

@@ -16,10 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/ForwardingFileSystem.h"
+#include "textfile/ForwardingFileSystem.h"
 
-class FaultyFileSystem : public ForwardingFileSystem {
+class FaultyFileSystem : public fileio::ForwardingFileSystem {
  public:
+  FaultyFileSystem() : ForwardingFileSystem(fileio::SystemFileSystem()) {}
+
   // Writes fail once bytes more bytes have gone through (counted over all
   // files from this call on); the bytes up to the limit still reach the
   // file. failures: how many writes fail before writes work again (a fault

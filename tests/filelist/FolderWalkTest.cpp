@@ -408,8 +408,9 @@ TEST_F(FolderWalkTest, ListFolderTellsKindsAndHiddenEntries) {
 }
 
 // The system's files as Wine shows a unix link to a folder: as a folder.
-class LinksShownAsFolders : public ForwardingFileSystem {
+class LinksShownAsFolders : public fileio::ForwardingFileSystem {
  public:
+  LinksShownAsFolders() : ForwardingFileSystem(fileio::SystemFileSystem()) {}
   bool ListFolder(const char* path, std::vector<fileio::FolderEntry>& entries) override {
     const bool listed = ForwardingFileSystem::ListFolder(path, entries);
     for (fileio::FolderEntry& entry : entries)

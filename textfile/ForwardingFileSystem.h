@@ -1,7 +1,7 @@
-// The base of the tests' file systems: every call handed on to another file
-// system (the running system's unless given), so that each fake overrides
-// only what it changes (FaultyFileSystem: faults; FakeWindowsDrives: the
-// folder questions answered from drives in memory).
+// A file system that hands every call on to another one, the base of those
+// that change a few calls and leave the rest as they are: the dry run's
+// files (which keep writes in memory) and the tests' fakes (faults, drives
+// in memory).
 #pragma once
 
 #include <cstddef>
@@ -11,27 +11,29 @@
 
 #include "textfile/FileSystem.h"
 
-class ForwardingFileSystem : public fileio::FileSystem {
- public:
-  explicit ForwardingFileSystem(fileio::FileSystem& target = fileio::SystemFileSystem())
-      : target_(target) {}
+namespace fileio {
 
-  fileio::File OpenForReading(const char* path, std::int64_t* size) override {
+class ForwardingFileSystem : public FileSystem {
+ public:
+  // target: where the calls go (not owned).
+  explicit ForwardingFileSystem(FileSystem& target) : target_(target) {}
+
+  File OpenForReading(const char* path, std::int64_t* size) override {
     return target_.OpenForReading(path, size);
   }
-  fileio::File OpenForWriting(const char* path) override { return target_.OpenForWriting(path); }
-  fileio::File CreateNew(const char* path) override { return target_.CreateNew(path); }
-  std::int64_t SizeOf(const fileio::File& file) override { return target_.SizeOf(file); }
-  std::int64_t ReadSome(const fileio::File& file, void* buffer, std::size_t size) override {
+  File OpenForWriting(const char* path) override { return target_.OpenForWriting(path); }
+  File CreateNew(const char* path) override { return target_.CreateNew(path); }
+  std::int64_t SizeOf(const File& file) override { return target_.SizeOf(file); }
+  std::int64_t ReadSome(const File& file, void* buffer, std::size_t size) override {
     return target_.ReadSome(file, buffer, size);
   }
-  bool WriteAll(const fileio::File& file, const void* data, std::size_t size) override {
+  bool WriteAll(const File& file, const void* data, std::size_t size) override {
     return target_.WriteAll(file, data, size);
   }
-  bool SetLength(const fileio::File& file, std::int64_t length) override {
+  bool SetLength(const File& file, std::int64_t length) override {
     return target_.SetLength(file, length);
   }
-  bool Close(fileio::File& file) override { return target_.Close(file); }
+  bool Close(File& file) override { return target_.Close(file); }
   bool Exists(const char* path) override { return target_.Exists(path); }
   bool Remove(const char* path) override { return target_.Remove(path); }
   bool MoveOver(const char* from, const char* to) override { return target_.MoveOver(from, to); }
@@ -41,13 +43,13 @@ class ForwardingFileSystem : public fileio::FileSystem {
   bool SetLastWriteTime(const char* path, std::int64_t time) override {
     return target_.SetLastWriteTime(path, time);
   }
-  bool ListFolder(const char* path, std::vector<fileio::FolderEntry>& entries) override {
+  bool ListFolder(const char* path, std::vector<FolderEntry>& entries) override {
     return target_.ListFolder(path, entries);
   }
   bool FolderIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
     return target_.FolderIdentity(path, volume, index);
   }
-  fileio::PathEncoding LookUpEncoding() const override { return target_.LookUpEncoding(); }
+  PathEncoding LookUpEncoding() const override { return target_.LookUpEncoding(); }
   bool FindFirstName(const std::string& path, std::string& name) override {
     return target_.FindFirstName(path, name);
   }
@@ -59,8 +61,10 @@ class ForwardingFileSystem : public fileio::FileSystem {
   std::size_t ReadBlockSize() const override { return target_.ReadBlockSize(); }
 
  protected:
-  fileio::FileSystem& Target() const { return target_; }
+  FileSystem& Target() const { return target_; }
 
  private:
-  fileio::FileSystem& target_;
+  FileSystem& target_;
 };
+
+}  // namespace fileio

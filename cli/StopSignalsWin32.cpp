@@ -1,8 +1,10 @@
 // The Windows stops: a console control handler, which the system calls on a
 // thread of its own. Ctrl+C and Ctrl+Break are recorded and the handler
 // returns at once. Closing the console, logging off and shutting down end
-// the process as soon as the handler returns, so for them it waits until
-// the program has finished the file in hand and ends it itself.
+// the process as soon as the handler returns (on Windows; Wine lets it go
+// on), so for them the handler waits until the program has finished the
+// file in hand and then ends the process itself, with the program's status:
+// one thread ends it, never two with different codes.
 #include <windows.h>
 
 #include <cstdlib>
@@ -16,14 +18,22 @@ HANDLE finished = nullptr;     // set when the program is about to end
 
 constexpr int kExitInterrupted = 130;  // Ctrl+C, Ctrl+Break: 128 + SIGINT
 constexpr int kExitHungUp = 129;       // the console closed: 128 + SIGHUP
+constexpr DWORD kHandlerEndsWithinMs = 5000;
+
+// The exit status of the stop recorded first.
+UINT StopStatus() {
+  const LONG event = stopEvent;
+  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? kExitInterrupted : kExitHungUp;
+}
 
 BOOL WINAPI RecordStop(DWORD event) {
   InterlockedCompareExchange(&stopEvent, static_cast<LONG>(event), -1);
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
   // The system ends the process when this returns (or when it stops
   // waiting): hold it until the run has stopped after its file.
-  if (finished) WaitForSingleObject(finished, INFINITE);
-  return TRUE;
+  if (!finished) return TRUE;  // nothing to wait on: the system's own end
+  WaitForSingleObject(finished, INFINITE);
+  ExitProcess(StopStatus());
 }
 
 }  // namespace
@@ -46,10 +56,15 @@ std::string StopRequestName() {
   }
 }
 
+// A Ctrl+C or Ctrl+Break is ended here. A close is ended by its handler,
+// woken here; should it not end the process within a few seconds (it always
+// should), the program ends it.
 void EndAsStopped() {
   const LONG event = stopEvent;
   if (event == -1) return;
-  const bool interrupted = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
-  if (finished) SetEvent(finished);
-  ExitProcess(interrupted ? kExitInterrupted : kExitHungUp);
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && finished) {
+    SetEvent(finished);
+    Sleep(kHandlerEndsWithinMs);
+  }
+  ExitProcess(StopStatus());
 }

@@ -134,23 +134,15 @@ bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcom
   return false;
 }
 
-// The text of a Shift-JIS or UTF-8 file takes the file's own buffer: no
+// The text of a file not in text form takes the file's own buffer: no
 // second copy of the file. A file without CR and 0x1A (LF line ends only)
 // is its own text and is not moved. Once made, the log of what the text
 // left out keeps its memory, so making the text again after a backup
-// allocates nothing. The text of a UTF-16 file (its units without CRs) is
-// made apart, once.
+// allocates nothing. A UTF-16 file's text is made over its units.
 void FileRewriter::HoldText() {
-  if (overOwnBytes_) return;
-  if (utf16_) {
-    if (!textData_) {
-      length_ = TextFromUtf16Bytes(Body(), BodySize(), bigEndian_, text_.Reserve(BodySize() + 1));
-      textData_ = text_.Data();
-    }
-    return;
-  }
-  if (holdsText_) return;
-  length_ = inPlace_.ToText(bytes_.Data() + mark_, BodySize());
+  if (overOwnBytes_ || holdsText_) return;
+  const TextUnits units = !utf16_ ? TextUnits::Bytes : bigEndian_ ? TextUnits::Utf16Be : TextUnits::Utf16Le;
+  length_ = inPlace_.ToText(bytes_.Data() + mark_, BodySize(), units);
   textData_ = Body();
   holdsText_ = true;
 }
@@ -257,7 +249,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
     searched_ = options.keepLineEnds ? EndMarkerAt(Body(), BodySize(), utf16_, bigEndian_) : BodySize();
     holdsText_ = false;
     textData_ = nullptr;
-    HoldText();  // the first allocation of the log or of a UTF-16 text, under the catch
+    HoldText();  // the first allocation of the log, under the catch
   } catch (const std::bad_alloc&) {
     outcome.failed = true;
     outcome.failure = FailureKind::OutOfMemory;

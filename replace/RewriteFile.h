@@ -55,8 +55,9 @@ struct RewriteOutcome {
   bool dateNotKept = false;
 };
 
-// Rewrites files one after another. Its buffers (the bytes read, the text of
-// a file not in text form, the writer's block) are kept from file to file,
+// Rewrites files one after another. Its buffers (the bytes read, which hold
+// a file's text when it is not in text form, the log of what that text
+// left out, the writer's block) are kept from file to file,
 // so a run over many files allocates only for a file larger than all before.
 class FileRewriter {
  public:
@@ -98,16 +99,14 @@ class FileRewriter {
   // 0x1A on, when line ends are kept) is written as it is.
   std::size_t searched_ = 0;
   bool overOwnBytes_ = false;
-  // The text of a file not in text form, textData_[0, length_). A Shift-JIS
-  // or UTF-8 file is turned into its text in bytes_ itself, and back into
-  // its original bytes before anything that needs them (a backup, the
-  // rescue of a failed write, the notes, the undo); a UTF-16 file's text is
-  // made in text_.
+  // The text of a file not in text form, textData_[0, length_): the file
+  // is turned into its text in bytes_ itself, and back into its original
+  // bytes before anything that needs them (a backup, the rescue of a failed
+  // write, the notes, the undo).
   void HoldText();
   void HoldOriginal();
   TextInPlace inPlace_;
   bool holdsText_ = false;  // the body of bytes_ is the text, not the file
-  FileBuffer text_;
   const char* textData_ = nullptr;
   std::size_t length_ = 0;
   FileWriter writer_;

@@ -2,7 +2,8 @@
 // (its byte order mark already set apart): a CR unit not followed by an LF
 // unit is dropped, nothing from the first 0x1A unit on is text, and each LF
 // unit is written as CR LF. Units are read in the order the file's mark
-// names (bigEndian).
+// names (bigEndian). The text itself is made in the file's buffer by
+// TextInPlace (TextUnits::Utf16Le, Utf16Be).
 #pragma once
 
 #include <cstddef>
@@ -18,10 +19,6 @@ inline unsigned Utf16Unit(const char* bytes, std::size_t i, bool bigEndian) {
 // As ClassifyFileBytes, over units: a U+0000 unit, or an odd byte left
 // over, makes the bytes not text.
 FileForm ClassifyUtf16Bytes(const char* bytes, std::size_t n, bool bigEndian);
-
-// As TextFromFileBytes, over units (n even): copies the text's bytes to out
-// (which may be bytes itself) and returns their number.
-std::size_t TextFromUtf16Bytes(const char* bytes, std::size_t n, bool bigEndian, char* out);
 
 // As PutFileBytesOfText, over units (n even): a CR unit goes before each LF unit.
 template <class Put>

@@ -219,6 +219,75 @@ inline Rewritten FileAfterRun(const std::string& bytes, const std::string& typed
   return r;
 }
 
+// UTF-16 files, after their mark: each two bytes one unit, read in the
+// mark's byte order; an odd last byte is no unit.
+inline std::u16string Utf16UnitsOfBytes(const std::string& bytes, bool bigEndian) {
+  std::u16string units;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const unsigned char first = static_cast<unsigned char>(bytes[i]);
+    const unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
+    units += static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
+  }
+  return units;
+}
+
+inline std::string BytesOfUtf16Units(const std::u16string& units, bool bigEndian) {
+  std::string bytes;
+  for (char16_t u : units) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+// The text rules over units: every CR unit dropped, the first 0x1A unit
+// ends the text; written back, each LF unit as CR LF.
+inline std::u16string TextOfUtf16Units(const std::u16string& units) {
+  std::u16string text;
+  for (char16_t u : units) {
+    if (u == u'\r') continue;
+    if (u == 0x1A) break;
+    text += u;
+  }
+  return text;
+}
+
+inline std::u16string Utf16UnitsOfText(const std::u16string& text) {
+  std::u16string units;
+  for (char16_t u : text) {
+    if (u == u'\n') units += u'\r';
+    units += u;
+  }
+  return units;
+}
+
+// What a run does to a UTF-16 file (its mark, FF FE or FE FF, first) with
+// a pair already in units: the text read over units, every match of the
+// search in the whole text replaced leftmost first, at any unit (as
+// RewriteText: line by line finds the same matches when the search's only
+// LF is its last unit), written back after the mark. A NUL unit or an odd
+// byte leaves the file as it is.
+inline Rewritten Utf16FileAfterRun(const std::string& bytes, const std::u16string& search,
+                                   const std::u16string& replacement) {
+  const bool bigEndian = bytes.compare(0, 2, "\xFE\xFF") == 0;
+  const std::u16string units = Utf16UnitsOfBytes(bytes.substr(2), bigEndian);
+  if (bytes.size() % 2 != 0 || units.find(u'\0') != std::u16string::npos) return Rewritten{bytes, 0};
+  const std::u16string text = TextOfUtf16Units(units);
+  std::u16string out;
+  std::size_t count = 0, pos = 0;
+  while (!search.empty()) {
+    const std::size_t hit = text.find(search, pos);
+    if (hit == std::u16string::npos) break;
+    out.append(text, pos, hit - pos);
+    out += replacement;
+    pos = hit + search.size();
+    ++count;
+  }
+  out.append(text, pos, std::u16string::npos);
+  return Rewritten{bytes.substr(0, 2) + BytesOfUtf16Units(Utf16UnitsOfText(out), bigEndian), count};
+}
+
 // File-name masks: * any run of characters, ? one character, every other
 // character itself (ASCII letters folded when ignoreCase); *.* is every
 // name. A character is a UTF-8 lead byte (0xC0 and above) with the

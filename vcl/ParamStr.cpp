@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 #include "filelist/CommandLine.h"
@@ -10,7 +11,22 @@
 #include "vcl/SystemCalls.h"
 
 namespace {
-std::vector<std::string> Arguments() { return SplitCommandLine(Outside().commandLine().c_str()); }
+
+// The arguments of the command line, split once per command line: a start
+// with thousands of files asks for each of them by its index.
+const std::vector<std::string>& Arguments() {
+  static std::string line;
+  static std::vector<std::string> args;
+  static bool split = false;
+  std::string now = Outside().commandLine();
+  if (!split || now != line) {
+    args = SplitCommandLine(now.c_str());
+    line = std::move(now);
+    split = true;
+  }
+  return args;
+}
+
 }  // namespace
 
 int ParamCount() { return static_cast<int>(Arguments().size()); }
@@ -24,7 +40,7 @@ std::string ParamStr(int index) {
       path.resize(path.size() * 2);
     }
   }
-  std::vector<std::string> args = Arguments();
+  const std::vector<std::string>& args = Arguments();
   if (index < 0 || static_cast<size_t>(index) > args.size()) return std::string();
   return args[static_cast<size_t>(index) - 1];
 }

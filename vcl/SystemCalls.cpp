@@ -19,7 +19,10 @@ SystemCalls RealCalls() {
                           const wchar_t* parameters, const wchar_t* directory, int show) {
     return ShellExecuteW(owner, operation, file, parameters, directory, show);
   };
-  calls.commandLine = [] { return fileio::PathFromWide(GetCommandLineW()); };
+  calls.commandLine = [] {  // a process's command line never changes: converted once
+    static const std::string line = fileio::PathFromWide(GetCommandLineW());
+    return line;
+  };
   calls.appDataFolder = [] {
     PWSTR folder = nullptr;
     std::string path;

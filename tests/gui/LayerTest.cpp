@@ -287,6 +287,13 @@ TEST(ParamStr, SplitsTheCommandLineAfterTheProgramPath) {
   EXPECT_EQ(ParamStr(3), "");
   std::string self = ParamStr(0);
   EXPECT_EQ(self.substr(self.size() - 4), ".exe");
+  // The split is kept between calls, but never past a change of the line.
+  Outside().commandLine = [] { return std::string("solmina.exe x.txt"); };
+  EXPECT_EQ(ParamCount(), 1);
+  EXPECT_EQ(ParamStr(1), "x.txt");
+  Outside().commandLine = [] { return std::string("solmina.exe"); };
+  EXPECT_EQ(ParamCount(), 0);
+  EXPECT_EQ(ParamStr(1), "");
   RestoreSystemCalls();
 }
 

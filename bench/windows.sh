@@ -199,7 +199,7 @@ say "$(printf '%-56s %8s   %s' "Target (Windows; time: paired medians)" measured
 if wants windows; then
   target_row "Windows program, 200 MB file: time / Win32 floor" "${WIN_ROWS[big.ratio]}" 1.3
   target_row "Windows program, 5000 files: time / Win32 floor" "${WIN_ROWS[small.ratio]}" 1.3
-  target_row "Windows program, 200 MB as UTF-8: time / Win32 floor" "${WIN_ROWS[utf8.ratio]}" 1.3
+  target_row "Windows program, 200 MB UTF-8: time / Win32 floor" "${WIN_ROWS[utf8.ratio]}" 1.3
   count_row "Windows program: replacements, 200 MB" "${WIN_ROWS[big.count]}" "$(expected big words)"
   count_row "Windows program: replacements, 200 MB as UTF-8" "${WIN_ROWS[utf8.count]}" "$(expected utf8 words)"
   count_row "Windows program: replacements, 5000 files" "${WIN_ROWS[small.count]}" "$(expected small words)"

@@ -5,23 +5,6 @@
 #include "app/PairListText.h"
 #include "engine/TextEngine.h"
 
-namespace {
-
-// The text of a field as code page 932 bytes, escapes decoded; false
-// (after a box that names the field) when a character has no such form.
-bool FieldPairText(TEdit& field, const char* fieldName, std::string& out) {
-  std::string typed;
-  if (NarrowToCp932(field.WideText(), typed)) {
-    out = DecodeEscapes(typed);
-    return true;
-  }
-  MessageDlg(std::string(fieldName) + "に、シフトJISで表せない文字があります。", mtError, {mbOK}, 0);
-  field.SetFocus();
-  return false;
-}
-
-}  // namespace
-
 TPairEditDialog::TPairEditDialog(TComponent* Owner, const std::vector<ReplacePair>& pairs, std::size_t replacing)
     : TForm(Owner), pairs_(pairs), replacing_(replacing) {
   SetCaption("置換ペア");
@@ -69,18 +52,17 @@ TPairEditDialog::TPairEditDialog(TComponent* Owner, const std::vector<ReplacePai
   CancelButton->SetTabOrder(3);
 
   if (replacing_ < pairs_.size()) {
-    SearchEdit->SetText(Utf8OfShiftJis(EscapedPairField(pairs_[replacing_].search)));
-    ReplacementEdit->SetText(Utf8OfShiftJis(EscapedPairField(pairs_[replacing_].replacement)));
+    SearchEdit->SetText(EscapedPairField(pairs_[replacing_].search, true));
+    ReplacementEdit->SetText(EscapedPairField(pairs_[replacing_].replacement, true));
   }
 }
 
-// The checks of a list file's line, in its order: the characters, then an
-// empty search, then a search already in the list.
+// The checks of a list file's line, in its order: an empty search, then a
+// search already in the list. Any character may stand in a pair, as in the
+// fields; a run that reads every file as Shift-JIS refuses the list then.
 void TPairEditDialog::OKButtonClick(TObject*) {
-  ReplacePair pair;
-  if (!FieldPairText(*SearchEdit, "検索文字列", pair.search) ||
-      !FieldPairText(*ReplacementEdit, "置換文字列", pair.replacement))
-    return;
+  ReplacePair pair{DecodeEscapesUtf8(Utf8(SearchEdit->WideText())),
+                   DecodeEscapesUtf8(Utf8(ReplacementEdit->WideText()))};
   std::size_t other = 0;
   const PairListProblem problem = CheckPair(pairs_, pair, replacing_, &other);
   if (problem != PairListProblem::None) {

@@ -107,7 +107,7 @@ StoredPairList TPairListDialog::List() const {
 std::string TPairListDialog::PairViewData(int item, int column) {
   if (item < 0 || static_cast<std::size_t>(item) >= pairs_.size()) return std::string();
   const ReplacePair& pair = pairs_[static_cast<std::size_t>(item)];
-  return Utf8OfShiftJis(EscapedPairField(column == 0 ? pair.search : pair.replacement));
+  return EscapedPairField(column == 0 ? pair.search : pair.replacement, true);
 }
 
 void TPairListDialog::ShowPairs(int row) {
@@ -164,7 +164,7 @@ void TPairListDialog::LoadButtonClick(TObject*) {
     MessageDlg("置換リストを読み込めません。\n" + path + "\n置換リストは変わっていません。", mtError, {mbOK}, 0);
     return;
   }
-  const PairListRead read = ParsePairList(std::string(buffer.Data(), size), ShiftJisOfUtf8);
+  const PairListRead read = ParsePairList(std::string(buffer.Data(), size), PairListForm::Unicode);
   if (!read.ok) {
     MessageDlg("置換リストを読み込めません。\n" + path + "\n" + std::to_string(read.line) + " 行目: " +
                    PairProblemText(read.problem, read.firstLine - 1, read.detail) + "\n置換リストは変わっていません。",
@@ -177,6 +177,8 @@ void TPairListDialog::LoadButtonClick(TObject*) {
 
 // A pair a list file cannot hold (a search starting with '#', which would
 // read as a comment) is named before any dialog, and nothing is written.
+// The file is Shift-JIS when code page 932 holds every pair, else UTF-8
+// with its mark (PairListFileTextOfUnicode).
 void TPairListDialog::SaveButtonClick(TObject*) {
   for (std::size_t i = 0; i < pairs_.size(); ++i) {
     if (PairCanBeWritten(pairs_[i])) continue;
@@ -187,7 +189,7 @@ void TPairListDialog::SaveButtonClick(TObject*) {
   }
   if (!SaveDialog->Execute()) return;
   const std::string path = fileio::PathFromWide(SaveDialog->Files().front());
-  const std::string text = PairListFileText(pairs_);
+  const std::string text = PairListFileTextOfUnicode(pairs_);
   // Written as a backup is: whole under a new name first, then moved over.
   if (!WriteBackup(files_, path, text.data(), text.size()))
     MessageDlg("置換リストを保存できません。\n" + path + "\n" + fileio::ErrorText(files_.LastError()), mtError,

@@ -1,21 +1,6 @@
 // See PairListText.h.
 #include "app/PairListText.h"
 
-#include <cstdio>
-
-#include "vcl/VclText.h"
-
-bool ShiftJisOfUtf8(const std::string& utf8, std::string& shiftJis, std::string& problem) {
-  char32_t refused = 0;
-  if (NarrowToCp932(Widen(utf8), shiftJis, &refused)) return true;
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(refused));
-  problem = code;
-  return false;
-}
-
-std::string Utf8OfShiftJis(const std::string& shiftJis) { return Utf8(WidenCp932(shiftJis)); }
-
 std::string PairProblemText(PairListProblem problem, std::size_t other, const std::string& detail) {
   switch (problem) {
     case PairListProblem::TabMissing: return "検索と置換の間にタブがありません";
@@ -26,6 +11,7 @@ std::string PairProblemText(PairListProblem problem, std::size_t other, const st
     case PairListProblem::BadEscape:
       return "\\ の後が n、t、\\ のどれでもありません（\\ そのものは \\\\ と書きます）";
     case PairListProblem::NotShiftJis: return "シフトJISで表せない文字（" + detail + "）があります";
+    case PairListProblem::NotText: return "文字として読めないバイトがあります";
     case PairListProblem::None: break;
   }
   return "";

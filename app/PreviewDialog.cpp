@@ -350,8 +350,12 @@ std::string TPreviewDialog::PairViewData(int item, int column) {
   if (!replacer_ || item < 0 || static_cast<std::size_t>(item) >= pairTotals_.size()) return std::string();
   const std::size_t pair = static_cast<std::size_t>(item);
   switch (column) {
-    case 0: return WholeLine(EscapedPairField(replacer_->Pairs()[pair].search));
-    case 1: return WholeLine(EscapedPairField(replacer_->Pairs()[pair].replacement));
+    case 0:
+    case 1: {
+      const ReplacePair& p = replacer_->Pairs()[pair];
+      const bool utf8 = replacer_->PairsAreUtf8();
+      return WholeLine(EscapedPairField(column == 0 ? p.search : p.replacement, utf8), utf8);
+    }
     case 2: {
       const int index = FileView->ItemIndex();
       if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return std::string();

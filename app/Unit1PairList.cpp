@@ -13,7 +13,6 @@
 #include <memory>
 
 #include "app/PairListDialog.h"
-#include "app/PairListText.h"
 #include "app/Unit1.h"
 #include "settings/Settings.h"
 #include "textfile/FileSystem.h"
@@ -53,9 +52,9 @@ void TForm1::PairList1Click(TObject*) {
 void TForm1::RestorePairList() {
   const std::string path = SettingsPath();
   if (path.empty()) return;
-  SetPairList(::RestorePairList(LoadSettings(fileio::SystemFileSystem(), path), ShiftJisOfUtf8));
+  SetPairList(::RestorePairList(LoadSettings(fileio::SystemFileSystem(), path)));
 }
 
 void TForm1::StorePairList() {
-  ChangeSettings([this](Settings& settings) { ::StorePairList(settings, pairList_, Utf8OfShiftJis); });
+  ChangeSettings([this](Settings& settings) { ::StorePairList(settings, pairList_); });
 }

@@ -7,12 +7,14 @@
 // hold makes the pass refuse before anything is touched. With 自動判定 or
 // UTF-8 they are taken as Unicode and may hold any character: a
 // Shift-JIS file that cannot take them is left as it is and named by the
-// run's report (the preview's row, the box at the end of a run). A second press of the Replace button (or F3) while a
-// pass lets messages through does nothing: a nested run would replace the
-// same files twice.
+// run's report (the preview's row, the box at the end of a run). The
+// replacement list's pairs (UTF-8) are taken the same way. A second press
+// of the Replace button (or F3) while a pass lets messages through does
+// nothing: a nested run would replace the same files twice.
 #include "app/Unit1RunFrame.h"
 
 #include "app/Unit1.h"
+#include "replace/PairListFile.h"
 
 namespace {
 
@@ -34,6 +36,17 @@ bool FieldText(const TEdit& field, const char* fieldName, std::string& out) {
   if (NarrowToCp932(field.WideText(), out)) return true;
   MessageDlg(std::string(fieldName) +
                  "に、シフトJISで表せない文字があります。\n置換は行いませんでした。",
+             mtError, {mbOK}, 0);
+  return false;
+}
+
+// The list's pairs as code page 932 bytes; false (after a box that names
+// the pair) when a character has no code page 932 form.
+bool ListShiftJisPairs(const std::vector<ReplacePair>& utf8Pairs, std::vector<ReplacePair>& out) {
+  std::size_t index = 0;
+  if (PairsInShiftJis(utf8Pairs, out, &index)) return true;
+  MessageDlg("置換リストの " + std::to_string(index + 1) +
+                 " 行目に、シフトJISで表せない文字があります。\n置換は行いませんでした。",
              mtError, {mbOK}, 0);
   return false;
 }
@@ -84,11 +97,13 @@ class RunLock {
 bool RunListPass(TForm1& form, const ListPass& pass) {
   if (form.Run.Active()) return false;
   std::string search, replacement;
+  std::vector<ReplacePair> listPairs;
   const bool list = form.PairListInUse();
   const bool shiftJisOnly = form.RunSetting().encoding == EncodingChoice::ShiftJis;
   if (!list && shiftJisOnly &&
       (!FieldText(*form.Edit1, "検索文字列", search) || !FieldText(*form.Edit2, "置換文字列", replacement)))
     return false;
+  if (list && shiftJisOnly && !ListShiftJisPairs(form.PairList().pairs, listPairs)) return false;
   if (!list && !shiftJisOnly) {
     search = Utf8(form.Edit1->WideText());
     replacement = Utf8(form.Edit2->WideText());
@@ -99,9 +114,10 @@ bool RunListPass(TForm1& form, const ListPass& pass) {
   form.ProgressBar1->SetMax(form.ListBox1->Items->Count());
   form.ProgressBar1->SetPosition(0);
   ListBoxFileList files(*form.ListBox1->Items);
-  pass(files, list            ? Replacer(form.PairList().pairs)
-              : shiftJisOnly ? Replacer::FromTyped(search, replacement)
-                             : Replacer::FromTypedUnicode(search, replacement));
+  pass(files, list && shiftJisOnly ? Replacer(std::move(listPairs))
+              : list               ? Replacer::FromUnicode(form.PairList().pairs)
+              : shiftJisOnly       ? Replacer::FromTyped(search, replacement)
+                                   : Replacer::FromTypedUnicode(search, replacement));
   return true;
 }
 

@@ -4,7 +4,7 @@
 # locale, not double-byte safe) and perl -pi, on deterministic
 # Shift-JIS-like data (bench/GenerateData.cpp): one 200 MB file, the same
 # text with LF line ends, 2000 files of 50 KB, 5000 files of 4 KB, and one 100 MB line with a match every 10
-# bytes. Every timed run works on fresh copies made (and synced to disk)
+# bytes; and the 200 MB file as UTF-8 (floor and solmina only). Every timed run works on fresh copies made (and synced to disk)
 # outside the timing; the tools take turns, run after run. Prints medians,
 # MB/s, peak memory, the ratios to the floor (paired: the median of each
 # run's ratio) and to sed, and the replacements each tool made: the traps (a
@@ -48,6 +48,9 @@ SEARCH=tanuki
 REPLACEMENT=kitsune
 TOOLS=(floor cp solmina preview sed perl)
 SETS=(big lf files small line)
+# The 200 MB file as UTF-8 (big-utf8.txt: its characters of code page 932
+# in UTF-8, iconv -c), timed against the floor only: the UTF-8 search.
+UTF8_TOOLS=(floor solmina)
 # On the disk: the floor, the floor that cuts each file to length 0 first
 # (what in-place tools did before), solmina and sed.
 DISK_TOOLS=(floor trunc solmina sed)
@@ -82,7 +85,19 @@ if [ "$MODES" != " tree " ] && { [ ! -f "$DATA/stamp" ] || [ "$(head -n 1 "$DATA
   counts=$("$BUILD/bench/bench-generate" "$DATA")
   printf '%s\n%s\n' "$stamp" "$counts" >"$DATA/stamp"
 fi
+# The UTF-8 copy of the 200 MB file, made again with the data. iconv -c
+# leaves out the generator's two-byte codes that code page 932 lacks, and
+# with some of them the byte after (a few thousand words' first letter), so
+# the word is counted again in the copy (big-utf8.count): in UTF-8 every
+# occurrence is one to replace. The traps are gone: the two-byte character
+# before "anuki" is フ in UTF-8, no 't' byte.
+if [ "$MODES" != " tree " ] && { [ ! -s "$DATA/big-utf8.count" ] || [ "$DATA/big-utf8.count" -ot "$DATA/stamp" ]; }; then
+  echo "Making the 200 MB file as UTF-8 in $DATA/big-utf8.txt..."
+  iconv -c -f CP932 -t UTF-8 "$DATA/big.txt" >"$DATA/big-utf8.txt" || [ -s "$DATA/big-utf8.txt" ]
+  "$BUILD/bench/bench-count" "$SEARCH" "$DATA/big-utf8.txt" >"$DATA/big-utf8.count"
+fi
 expected() {  # expected <set> words|traps
+  [ "$1" = utf8 ] && { [ "$2" = traps ] && echo 0 || cat "$DATA/big-utf8.count"; return; }
   local name=$1; [ "$1" = big ] && name=big.txt; [ "$1" = lf ] && name=big.txt
   [ "$1" = line ] && name=line.txt
   grep "^$name " "$DATA/stamp" | sed -E "s/.*$2=([0-9]+).*/\1/"
@@ -98,6 +113,7 @@ fresh() {  # fresh <set>: new copies of the set in $WORK/<set>, an empty $WORK/<
     files) cp -r "$DATA/files/." "$WORK/files/" ;;
     small) cp -r "$DATA/small/." "$WORK/small/" ;;
     line) cp "$DATA/line.txt" "$WORK/line/" ;;
+    utf8) cp "$DATA/big-utf8.txt" "$WORK/utf8/" ;;
   esac
   sync
 }
@@ -173,13 +189,13 @@ time_set() {
       "the word $(expected "$set" words) times, traps $(expected "$set" traps)"
   say "$(printf '%-8s %8s %7s %7s %8s %7s %7s %7s %13s' tool 'median s' 'MB/s' 'cpu s' 'peak MB' \
       /floor 'cpu/fl' 'sed/x' replacements)"
-  sed=${SECONDS_OF[$key.sed]}
+  sed=${SECONDS_OF[$key.sed]:-}  # none where sed is not timed (the UTF-8 file)
   for tool in "${tools[@]}"; do
     say "$(awk -v t="$tool" -v s="${SECONDS_OF[$key.$tool]}" -v u="${CPU_OF[$key.$tool]}" -v b="$bytes" \
         -v p="${PEAK_OF[$key.$tool]}" -v r="${RATIO_OF[$key.$tool]}" -v ru="${CPU_RATIO_OF[$key.$tool]}" \
         -v d="$sed" -v c="${COUNT_OF[$key.$tool]:--}" 'BEGIN {
-        printf "%-8s %8.3f %7.0f %7.2f %8.1f %7.2f %7.2f %7.2f %13s", t, s, b / 1048576 / s, u, p / 1024,
-               r, ru, d / s, c }')"
+        printf "%-8s %8.3f %7.0f %7.2f %8.1f %7.2f %7.2f %7s %13s", t, s, b / 1048576 / s, u, p / 1024,
+               r, ru, (d == "" ? "-" : sprintf("%.2f", d / s)), c }')"
   done
   say "(cpu s: user + system; /floor, cpu/fl: median of each run's ratio; peak MB: largest resident size; the largest file is" \
       "$(awk -v b="$largest" 'BEGIN { if (b < 1048576) printf "%.1f KB", b / 1024; else printf "%.2f MB", b / 1048576 }'))"
@@ -214,6 +230,8 @@ if wants native; then
     fi
     rm -rf "${WORK:?}/$set" "${WORK:?}/$set-cp"
   done
+  time_set utf8 utf8 "${UTF8_TOOLS[@]}"
+  rm -rf "${WORK:?}/utf8" "${WORK:?}/utf8-cp"
 fi
 
 if wants disk; then
@@ -265,13 +283,14 @@ if wants native; then
   row '5000 files of 4 KB: time / floor <= 1.3' "${RATIO_OF[small.solmina]}" 1.3 '<='
   row '2000 files of 50 KB: time / floor <= 1.2' "${RATIO_OF[files.solmina]}" 1.2 '<='
   row '100 MB line, 10^7 matches: time / floor <= 3' "${RATIO_OF[line.solmina]}" 3 '<='
+  row '200 MB file as UTF-8: time / floor <= 1.3' "${RATIO_OF[utf8.solmina]}" 1.3 '<='
   row 'peak memory / largest file <= 1.0' "$memory" 1.0 '<='
   row 'LF file: peak memory / its size <= 1.1' "$lfMemory" 1.1 '<='
   row 'LF file: time / CR LF file time <= 1.5' "$lfTime" 1.5 '<='
   row '2000 files: preview / run <= 1' "$files_preview" 1 '<='
   say "  (peak $((PEAK_OF[big.solmina] / 1024)) MB, LF file $((PEAK_OF[lf.solmina] / 1024)) MB," \
       "$(awk -v s="${SECONDS_OF[lf.solmina]}" 'BEGIN { printf "%.2f", s }') s; less $((baseline / 1024)) MB for the tool itself)"
-  for set in "${SETS[@]}"; do
+  for set in "${SETS[@]}" utf8; do
     say "$(printf '%-48s %8s   %s' "$set: replacements = the word count" "${COUNT_OF[$set.solmina]}" \
         "$(counted "$set" "$set")")"
   done
@@ -279,6 +298,7 @@ if wants native; then
   row '                        5000 files / floor' "${CPU_RATIO_OF[small.solmina]}"
   row '                        2000 files / floor' "${CPU_RATIO_OF[files.solmina]}"
   row '                        line / floor' "${CPU_RATIO_OF[line.solmina]}"
+  row '                        UTF-8 file / floor' "${CPU_RATIO_OF[utf8.solmina]}"
   row '  sed time / 200 MB time' "$(ratio "${SECONDS_OF[big.sed]}" "${SECONDS_OF[big.solmina]}")"
   say "sed and perl also replace inside the traps: more than the word count."
 fi

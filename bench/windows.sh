@@ -3,7 +3,8 @@
 # functions wants, fresh, expected, median and say from there):
 #
 #   windows  solmina-cli.exe against the Win32 floor (FloorWin32.cpp) under
-#            Wine, on the 200 MB file and on the 5000 files of 4 KB: the wall time
+#            Wine, on the 200 MB file, on the same file as UTF-8 and on the
+#            5000 files of 4 KB: the wall time
 #            of each process, Wine's start-up included, as a person waits
 #            for it. Wine's start-up alone (the floor given no file) is
 #            printed too, and the ratio without it.
@@ -122,7 +123,7 @@ if wants windows; then
     startups+="$(awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.3f", e - s }') "
   done
   startup=$(tr ' ' '\n' <<<"$startups" | grep . | median)
-  for set in big small; do
+  for set in big utf8 small; do
     declare -A wtimes=() wcounts=() wratios=() wbare=()
     for run in $(seq "$RUNS"); do
       for tool in "${WIN_TOOLS[@]}"; do
@@ -139,6 +140,7 @@ if wants windows; then
     printf '\n' >&2
     bytes=$(cat "$DATA"/big.txt | wc -c)
     [ "$set" = small ] && bytes=$(cat "$DATA"/small/* | wc -c)
+    [ "$set" = utf8 ] && bytes=$(cat "$DATA"/big-utf8.txt | wc -c)
     say ""
     say "== Windows, $set under Wine: the word $(expected "$set" words) times;" \
         "Wine's start-up alone $startup s"
@@ -197,7 +199,9 @@ say "$(printf '%-56s %8s   %s' "Target (Windows; time: paired medians)" measured
 if wants windows; then
   target_row "Windows program, 200 MB file: time / Win32 floor" "${WIN_ROWS[big.ratio]}" 1.3
   target_row "Windows program, 5000 files: time / Win32 floor" "${WIN_ROWS[small.ratio]}" 1.3
+  target_row "Windows program, 200 MB UTF-8: time / Win32 floor" "${WIN_ROWS[utf8.ratio]}" 1.3
   count_row "Windows program: replacements, 200 MB" "${WIN_ROWS[big.count]}" "$(expected big words)"
+  count_row "Windows program: replacements, 200 MB as UTF-8" "${WIN_ROWS[utf8.count]}" "$(expected utf8 words)"
   count_row "Windows program: replacements, 5000 files" "${WIN_ROWS[small.count]}" "$(expected small words)"
   source bench/pairs.sh
   pairs_rows "Windows program" wine "$WIN_CLI"

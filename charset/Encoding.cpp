@@ -61,6 +61,22 @@ std::uint64_t BitsOf(const __m128i (&v)[4], Test test) {
   return bits;
 }
 
+// True when some byte of the 64 in v is one that only the narrower rules
+// concern: C0, C1, E0, ED, F0..FF. Japanese text has none (its characters
+// lead with E3..E9 and EF), so its blocks skip those rules: one movemask
+// per 16 bytes for all five tests.
+bool HasRareBytes(const __m128i (&v)[4]) {
+  __m128i any = _mm_setzero_si128();
+  for (const __m128i& x : v) {
+    any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFE))),
+                                           _mm_set1_epi8(static_cast<char>(0xC0))));
+    any = _mm_or_si128(any, _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xE0))));
+    any = _mm_or_si128(any, _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xED))));
+    any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_max_epu8(x, _mm_set1_epi8(static_cast<char>(0xF0))), x));
+  }
+  return _mm_movemask_epi8(any) != 0;
+}
+
 // Checks the 64 bytes at b, b[0] starting a character, by the table of
 // well-formed sequences, as bit masks: every lead byte is followed by as
 // many continuation bytes as it asks (and no other byte is one), no byte is
@@ -81,23 +97,27 @@ std::size_t WellFormedBlock(const unsigned char* b, bool* seen) {
   auto equal = [&v](int value) {
     return BitsOf(v, [value](__m128i x) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(value))); });
   };
+  const bool rare = HasRareBytes(v);
   const std::uint64_t continuation = below(0xC0);  // 80..BF
   const std::uint64_t lead = high & ~continuation;  // C0..FF
   const std::uint64_t lead3 = lead & ~below(0xE0);  // E0..FF
-  const std::uint64_t lead4 = lead & ~below(0xF0);  // F0..FF
+  const std::uint64_t lead4 = rare ? lead & ~below(0xF0) : 0;  // F0..FF
   // A sequence the block's end cuts: whole ones end before it.
   const std::uint64_t cut = (lead & (1ull << 63)) | (lead3 & (1ull << 62)) | (lead4 & (1ull << 61));
   const unsigned end = cut & (1ull << 61) ? 61 : cut & (1ull << 62) ? 62 : cut ? 63 : 64;
   const std::uint64_t whole = end == 64 ? ~0ull : (1ull << end) - 1;
   const std::uint64_t leads = lead & whole;
   const std::uint64_t wanted = (leads << 1) | ((lead3 & whole) << 2) | ((lead4 & whole) << 3);
-  const std::uint64_t below90 = below(0x90), belowA0 = below(0xA0);  // 80..8F, 80..9F
-  const std::uint64_t bad = equal(0xC0) | equal(0xC1) | (lead & ~below(0xF5)) |
-                            ((equal(0xE0) & whole) << 1 & belowA0) |
-                            ((equal(0xED) & whole) << 1 & continuation & ~belowA0) |
-                            ((equal(0xF0) & whole) << 1 & below90) |
-                            ((equal(0xF4) & whole) << 1 & continuation & ~below90);
-  if (wanted != (continuation & whole) || (bad & whole) != 0) return 0;
+  if (wanted != (continuation & whole)) return 0;
+  if (rare) {
+    const std::uint64_t below90 = below(0x90), belowA0 = below(0xA0);  // 80..8F, 80..9F
+    const std::uint64_t bad = equal(0xC0) | equal(0xC1) | (lead & ~below(0xF5)) |
+                              ((equal(0xE0) & whole) << 1 & belowA0) |
+                              ((equal(0xED) & whole) << 1 & continuation & ~belowA0) |
+                              ((equal(0xF0) & whole) << 1 & below90) |
+                              ((equal(0xF4) & whole) << 1 & continuation & ~below90);
+    if ((bad & whole) != 0) return 0;
+  }
   if (high & whole) *seen = true;
   return end;
 }

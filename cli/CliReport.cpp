@@ -95,15 +95,12 @@ std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun) {
   return line + "\n";
 }
 
-std::string PairCountLines(const RunTotals& totals, const std::vector<ReplacePair>& pairs,
+std::string PairCountLines(const RunTotals& totals, const std::vector<ReplacePair>& pairs, bool utf8,
                            const std::function<std::string(const std::string&)>& toOutput) {
   std::string lines;
   for (std::size_t i = 0; i < pairs.size() && i < totals.pairReplacements.size(); ++i) {
-    // One pair as a list file line, cut at the tab.
-    const std::string written = PairListFileText({pairs[i]});
-    const std::size_t tab = written.find('\t');
-    lines += "  pair " + std::to_string(i + 1) + ": " + toOutput(written.substr(0, tab)) + " -> " +
-             toOutput(written.substr(tab + 1, written.size() - tab - 3)) + ": " +
+    lines += "  pair " + std::to_string(i + 1) + ": " + toOutput(EscapedPairField(pairs[i].search, utf8)) +
+             " -> " + toOutput(EscapedPairField(pairs[i].replacement, utf8)) + ": " +
              Count(totals.pairReplacements[i], "replacement", "replacements") + "\n";
   }
   return lines;

@@ -33,8 +33,9 @@ std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun);
 
 // For -v: a line per pair, "  pair 2: <search> -> <replacement>: 4
 // replacements", the fields written with their escapes (as in a list file)
-// and turned into terminal text by toOutput.
-std::string PairCountLines(const RunTotals& totals, const std::vector<ReplacePair>& pairs,
+// and turned into terminal text by toOutput. utf8: the pairs are UTF-8
+// (else code page 932).
+std::string PairCountLines(const RunTotals& totals, const std::vector<ReplacePair>& pairs, bool utf8,
                            const std::function<std::string(const std::string&)>& toOutput);
 
 // "solmina-cli: <role> <problem>; no file was touched", where role is

@@ -169,29 +169,27 @@ bool ConvertPair(const CommandLine& line, std::string& search, std::string& repl
          Convert(ArgumentToUnicode(line.replacement, &shiftJis), "REPLACEMENT", replacement, err);
 }
 
-// The pairs of the list file at path (Shift-JIS, as the run opens files), or
-// prints why not and returns false.
-bool ReadPairList(const std::string& path, const std::string& shown, std::vector<ReplacePair>& pairs,
-                  std::ostream& err) {
+// The pairs of the list file at path, or prints why not and returns false.
+// For a run that reads every file as Shift-JIS they are code page 932, a
+// character it cannot hold refused as in SEARCH; else those of a UTF-8
+// list are UTF-8 (*unicode set), any character allowed, and those of a
+// Shift-JIS list its bytes, as Shift-JIS arguments are taken.
+bool ReadPairList(const std::string& path, const std::string& shown, bool shiftJisOnly,
+                  std::vector<ReplacePair>& pairs, bool& unicode, std::ostream& err) {
   FileBuffer buffer;
   std::size_t size = 0;
   if (ReadWholeFile(fileio::SystemFileSystem(), path.c_str(), buffer, &size) != TextReadStatus::Ok) {
     err << "solmina-cli: " << shown << ": cannot read the list; no file was touched\n";
     return false;
   }
-  const PairListRead read = ParsePairList(
-      std::string(buffer.Data(), size),
-      [](const std::string& utf8, std::string& shiftJis, std::string& problem) {
-        Conversion conversion = Utf8ToShiftJis(utf8);
-        shiftJis = std::move(conversion.bytes);
-        problem = std::move(conversion.problem);
-        return conversion.ok;
-      });
+  const PairListRead read = ParsePairList(std::string(buffer.Data(), size),
+                                          shiftJisOnly ? PairListForm::ShiftJis : PairListForm::AsRead);
   if (!read.ok) {
     err << "solmina-cli: " << shown << ": " << PairListProblemText(read) << "; no file was touched\n";
     return false;
   }
   pairs = read.pairs;
+  unicode = read.unicode;
   return true;
 }
 
@@ -238,7 +236,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitUsage;
   }
   std::vector<ReplacePair> pairs;
-  if (list && !ReadPairList(pairsPath, line.pairsFile, pairs, err)) return kExitUsage;
+  bool listUnicode = false;  // the list's pairs are UTF-8 (else code page 932)
+  if (list && !ReadPairList(pairsPath, line.pairsFile, line.encoding == EncodingChoice::ShiftJis, pairs,
+                            listUnicode, err))
+    return kExitUsage;
 
   fileio::FileSystem& fileSystem = fileio::SystemFileSystem();
   GatheredFiles gathered = GatherFiles(line.fileList, filesFromPath, std::move(paths), fileSystem,
@@ -248,7 +249,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const PathList files(std::move(gathered.paths));
   const bool showProgress = errIsTerminal && !line.quiet && files.Count() >= kManyFiles;
   const int progressTotal = showProgress ? files.Count() : 0;
-  const Replacer replacer = list            ? Replacer(std::move(pairs))
+  const Replacer replacer = list && listUnicode ? Replacer::FromUnicode(pairs)
+                            : list              ? Replacer(std::move(pairs))
                             : typedShiftJis ? Replacer::FromTyped(search, replacement)
                                             : Replacer::FromTypedUnicode(search, replacement);
   ConsoleSink sink(out, err, line, progressTotal, line.diff ? &replacer : nullptr, fileSystem,
@@ -266,8 +268,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (!line.quiet) out << SummaryLine(totals, files.Count(), options.dryRun) << std::flush;
   if (!line.quiet && line.verbose) {
     const TerminalText terminal;
-    out << PairCountLines(totals, replacer.Pairs(), [&terminal](const std::string& bytes) {
-      return terminal.Convert(bytes.data(), bytes.size());
+    const bool utf8 = replacer.PairsAreUtf8();
+    out << PairCountLines(totals, replacer.Pairs(), utf8, [&terminal, utf8](const std::string& bytes) {
+      return utf8 ? terminal.ConvertUtf8(bytes.data(), bytes.size()) : terminal.Convert(bytes.data(), bytes.size());
     }) << std::flush;
   }
   return totals.filesFailed > 0 || gathered.incomplete ? kExitFileFailed : kExitDone;

@@ -1,17 +1,21 @@
-// Reading and writing a list file: cut into lines, check each line's fields
-// (tab, escapes at character starts, empty and repeated searches), convert
-// from UTF-8 when the file is UTF-8, decode the escapes as the fields are.
+// Reading and writing a list file: cut into lines, convert each line to the
+// form asked when the file's encoding is another, check its fields (tab,
+// escapes at character starts, empty and repeated searches), decode the
+// escapes as the fields are.
 #include "replace/PairListFile.h"
 
+#include <cstdio>
 #include <map>
 
+#include "charset/Cp932Text.h"
+#include "charset/Unicode.h"
 #include "engine/CharacterRule.h"
 #include "replace/FileNotes.h"
 #include "engine/TextEngine.h"
 
-bool PairFieldEscapesAreGood(const std::string& field) {
+bool PairFieldEscapesAreGood(const std::string& field, bool utf8) {
   for (std::size_t i = 0; i < field.size();) {
-    if (IsLeadByte(field[i])) {
+    if (!utf8 && IsLeadByte(field[i])) {
       i += 2;
       continue;
     }
@@ -27,11 +31,11 @@ bool PairFieldEscapesAreGood(const std::string& field) {
   return true;
 }
 
-std::string EscapedPairField(const std::string& field) {
+std::string EscapedPairField(const std::string& field, bool utf8) {
   std::string out;
   for (std::size_t i = 0; i < field.size(); ++i) {
     const char c = field[i];
-    if (IsLeadByte(c) && i + 1 < field.size()) {
+    if (!utf8 && IsLeadByte(c) && i + 1 < field.size()) {
       out += c;
       out += field[++i];
     } else if (c == '\\') {
@@ -56,13 +60,29 @@ PairListRead Bad(PairListProblem problem, std::size_t line) {
   return read;
 }
 
+// True when the bytes are well-formed UTF-8.
+bool IsUtf8(const std::string& bytes) {
+  char32_t c = 0;
+  for (std::size_t i = 0; i < bytes.size();)
+    if (!NextCodePoint(bytes, i, c)) return false;
+  return true;
+}
+
+// "holds U+1F600, which Shift-JIS cannot hold".
+std::string NotInShiftJisText(char32_t c) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(c));
+  return std::string("holds ") + code + ", which Shift-JIS cannot hold";
+}
+
 }  // namespace
 
-PairListRead ParsePairList(const std::string& bytes, const Utf8ToShiftJisFn& toShiftJis) {
+PairListRead ParsePairList(const std::string& bytes, PairListForm form) {
   PairListRead result;
   std::size_t start = 0;
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
   result.utf8 = start == 3 || LooksLikeUtf8(bytes.data(), bytes.size());
+  result.unicode = form == PairListForm::Unicode || (form == PairListForm::AsRead && result.utf8);
   std::map<std::string, std::size_t> seen;  // search -> its line
   std::size_t number = 0;
   while (start < bytes.size()) {
@@ -73,11 +93,25 @@ PairListRead ParsePairList(const std::string& bytes, const Utf8ToShiftJisFn& toS
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
-    if (result.utf8) {
-      std::string converted, problem;
-      if (!toShiftJis(line, converted, problem)) {
+    std::string converted;
+    char32_t refused = 0;
+    if (result.utf8 && !IsUtf8(line)) {
+      PairListRead bad = Bad(PairListProblem::NotText, number);
+      bad.detail = "is not valid UTF-8";
+      return bad;
+    }
+    if (result.utf8 && !result.unicode) {
+      if (!Utf8ToCp932(line, converted, &refused)) {
         PairListRead bad = Bad(PairListProblem::NotShiftJis, number);
-        bad.detail = problem;
+        bad.refused = refused;
+        bad.detail = NotInShiftJisText(refused);
+        return bad;
+      }
+      line = std::move(converted);
+    } else if (!result.utf8 && result.unicode) {
+      if (!Cp932ToUtf8(line, converted)) {
+        PairListRead bad = Bad(PairListProblem::NotText, number);
+        bad.detail = "holds bytes that are no Shift-JIS character";
         return bad;
       }
       line = std::move(converted);
@@ -88,9 +122,11 @@ PairListRead ParsePairList(const std::string& bytes, const Utf8ToShiftJisFn& toS
     if (line.find('\t', tab + 1) != std::string::npos) return Bad(PairListProblem::SecondTab, number);
     if (tab == 0) return Bad(PairListProblem::EmptySearch, number);
     const std::string search = line.substr(0, tab), replacement = line.substr(tab + 1);
-    if (!PairFieldEscapesAreGood(search) || !PairFieldEscapesAreGood(replacement))
+    if (!PairFieldEscapesAreGood(search, result.unicode) ||
+        !PairFieldEscapesAreGood(replacement, result.unicode))
       return Bad(PairListProblem::BadEscape, number);
-    ReplacePair pair{DecodeEscapes(search), DecodeEscapes(replacement)};
+    ReplacePair pair = result.unicode ? ReplacePair{DecodeEscapesUtf8(search), DecodeEscapesUtf8(replacement)}
+                                      : ReplacePair{DecodeEscapes(search), DecodeEscapes(replacement)};
     const auto earlier = seen.emplace(pair.search, number);
     if (!earlier.second) {
       PairListRead bad = Bad(PairListProblem::DuplicateSearch, number);
@@ -113,7 +149,8 @@ std::string PairListProblemText(const PairListRead& read) {
       return text + "the same search as line " + std::to_string(read.firstLine);
     case PairListProblem::BadEscape:
       return text + "a backslash not followed by n, t or a backslash (write a backslash as \\\\)";
-    case PairListProblem::NotShiftJis: return text + read.detail;
+    case PairListProblem::NotShiftJis:
+    case PairListProblem::NotText: return text + read.detail;
     case PairListProblem::None: break;
   }
   return "no problem";
@@ -124,6 +161,31 @@ std::string PairListFileText(const std::vector<ReplacePair>& pairs) {
   for (const ReplacePair& pair : pairs)
     text += EscapedPairField(pair.search) + "\t" + EscapedPairField(pair.replacement) + "\r\n";
   return text;
+}
+
+std::string PairListFileTextOfUnicode(const std::vector<ReplacePair>& utf8Pairs) {
+  std::vector<ReplacePair> cp932;
+  if (PairsInShiftJis(utf8Pairs, cp932)) return PairListFileText(cp932);
+  std::string text = "\xEF\xBB\xBF";
+  for (const ReplacePair& pair : utf8Pairs)
+    text += EscapedPairField(pair.search, true) + "\t" + EscapedPairField(pair.replacement, true) + "\r\n";
+  return text;
+}
+
+bool PairsInShiftJis(const std::vector<ReplacePair>& utf8Pairs, std::vector<ReplacePair>& cp932,
+                     std::size_t* index, char32_t* refused) {
+  std::vector<ReplacePair> out;
+  for (std::size_t i = 0; i < utf8Pairs.size(); ++i) {
+    ReplacePair pair;
+    if (!Utf8ToCp932(utf8Pairs[i].search, pair.search, refused) ||
+        !Utf8ToCp932(utf8Pairs[i].replacement, pair.replacement, refused)) {
+      if (index) *index = i;
+      return false;
+    }
+    out.push_back(std::move(pair));
+  }
+  cp932 = std::move(out);
+  return true;
 }
 
 bool PairCanBeWritten(const ReplacePair& pair) {

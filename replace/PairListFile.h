@@ -6,26 +6,29 @@
 //
 // The file is UTF-8 (with or without the byte order mark) when its bytes
 // look so, as the encoding note tells of a file (LooksLikeUtf8), else
-// Shift-JIS. UTF-8 lines go through the converter the caller hands in (the
-// platform's), which refuses a character that code page 932 cannot hold, as
-// the fields refuse it. A bad line is reported by its number and nothing of
-// the list is kept: a run never starts on half a list.
+// Shift-JIS. The pairs come out in the form the caller asks (PairListForm):
+// as Unicode, where a UTF-8 list may hold any character as a typed pair
+// may, or in code page 932 for a run that reads every file as Shift-JIS,
+// where a character it cannot hold is refused as the fields refuse it. A
+// bad line is reported by its number and nothing of the list is kept: a
+// run never starts on half a list.
 //
 // Everything here is bytes in memory: reading and writing the file is the
 // caller's.
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "replace/Replacer.h"
 
-// UTF-8 text to Shift-JIS; false, with problem set ("holds U+1F600, which
-// Shift-JIS cannot hold"), when a character cannot be held.
-using Utf8ToShiftJisFn =
-    std::function<bool(const std::string& utf8, std::string& shiftJis, std::string& problem)>;
+// The form ParsePairList gives the pairs in (PairListRead::unicode tells).
+enum class PairListForm {
+  ShiftJis,  // code page 932: a UTF-8 line's character it cannot hold is refused
+  Unicode,   // UTF-8: a Shift-JIS line's bytes that are no character of code page 932 are refused
+  AsRead,    // a UTF-8 file's pairs in UTF-8, a Shift-JIS file's bytes as they are
+};
 
 enum class PairListProblem {
   None,
@@ -35,42 +38,62 @@ enum class PairListProblem {
   DuplicateSearch,  // the same search as an earlier line (after the escapes)
   BadEscape,        // a backslash followed by anything but n, t or a backslash
   NotShiftJis,      // a character code page 932 cannot hold (detail says which)
+  NotText,          // bytes that are no text of the file's encoding (detail says which)
 };
 
 struct PairListRead {
   bool ok = false;
   bool utf8 = false;                // the file was read as UTF-8
+  bool unicode = false;             // the pairs are UTF-8 (else code page 932)
   std::vector<ReplacePair> pairs;   // decoded, in the file's order, when ok
   PairListProblem problem = PairListProblem::None;
   std::size_t line = 0;             // the bad line, from 1
   std::size_t firstLine = 0;        // with DuplicateSearch: the line it repeats
-  std::string detail;               // with NotShiftJis: the converter's problem
+  char32_t refused = 0;             // with NotShiftJis: the character
+  std::string detail;               // with NotShiftJis and NotText, in English: "holds U+1F600, which
+                                    // Shift-JIS cannot hold", "is not valid UTF-8"
 };
 
-// Reads a list from a file's bytes. An empty list (only comments) is ok.
-PairListRead ParsePairList(const std::string& bytes, const Utf8ToShiftJisFn& toShiftJis);
+// Reads a list from a file's bytes, its pairs in form. An empty list (only
+// comments) is ok.
+PairListRead ParsePairList(const std::string& bytes, PairListForm form);
 
 // The problem in English, for the command line: "line 3: no tab between
 // search and replacement".
 std::string PairListProblemText(const PairListRead& read);
 
-// The text of a list file holding pairs, in Shift-JIS with CR LF line ends:
-// a backslash, a tab and an LF in either field written as their escapes.
-// ParsePairList gives the same pairs back, except for a search starting
-// with '#' (which would be read as a comment: see PairCanBeWritten).
+// The text of a list file holding pairs (code page 932), in Shift-JIS with
+// CR LF line ends: a backslash, a tab and an LF in either field written as
+// their escapes. ParsePairList gives the same pairs back, except for a
+// search starting with '#' (which would be read as a comment: see
+// PairCanBeWritten).
 std::string PairListFileText(const std::vector<ReplacePair>& pairs);
+
+// The same for pairs in UTF-8: in Shift-JIS when code page 932 holds every
+// character (a list any earlier version reads), else in UTF-8 with its
+// byte order mark (which no reader can take for Shift-JIS).
+std::string PairListFileTextOfUnicode(const std::vector<ReplacePair>& utf8Pairs);
+
+// Pairs in UTF-8 as code page 932; false when some character has no code
+// there, *index (when given) then the pair that holds it and *refused the
+// character (U+FFFD for bytes that are no UTF-8).
+bool PairsInShiftJis(const std::vector<ReplacePair>& utf8Pairs, std::vector<ReplacePair>& cp932,
+                     std::size_t* index = nullptr, char32_t* refused = nullptr);
 
 // False for a pair a list file cannot hold: an empty search, or one that
 // starts with '#'.
 bool PairCanBeWritten(const ReplacePair& pair);
 
 // One field (search or replacement, Shift-JIS) with a backslash, a tab and
-// an LF written as their escapes: DecodeEscapes gives the field back.
-std::string EscapedPairField(const std::string& field);
+// an LF written as their escapes: DecodeEscapes gives the field back. With
+// utf8, a field in UTF-8 (DecodeEscapesUtf8 gives it back), where every
+// backslash is a character of its own.
+std::string EscapedPairField(const std::string& field, bool utf8 = false);
 
 // True when every backslash of an escaped field (at a character start)
 // begins one of the escapes \n, \t, \\; false for a lone one at the end.
-bool PairFieldEscapesAreGood(const std::string& escapedField);
+// With utf8, of a field in UTF-8.
+bool PairFieldEscapesAreGood(const std::string& escapedField, bool utf8 = false);
 
 // Whether pair may stand in pairs in place of the pair at index replacing
 // (or be added, with replacing at pairs.size() or beyond): None,

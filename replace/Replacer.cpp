@@ -138,6 +138,7 @@ Replacer Replacer::FromUnicode(const std::vector<ReplacePair>& utf8Pairs) {
   // Not for Shift-JIS files: this value searches nothing itself.
   Replacer r;
   r.pairs_ = utf8Pairs;
+  r.pairsAreUtf8_ = true;
   for (const ReplacePair& p : r.pairs_) r.differs_ = r.differs_ || p.search != p.replacement;
   r.single_ = std::make_shared<LineReplacer>("", "");
   r.encodings_ = std::make_shared<Encodings>();

@@ -81,6 +81,9 @@ class Replacer {
                                     char32_t* refused = nullptr) const;
 
   const std::vector<ReplacePair>& Pairs() const { return pairs_; }
+  // True when Pairs() are UTF-8 (FromUnicode, code page 932 not holding
+  // them), to show them; false when they are code page 932 bytes.
+  bool PairsAreUtf8() const { return pairsAreUtf8_; }
   std::size_t PairCount() const { return pairs_.size(); }
   // More than one pair: the run goes through the list search.
   bool IsList() const { return list_ != nullptr; }
@@ -210,6 +213,7 @@ class Replacer {
   std::shared_ptr<Encodings> encodings_;        // null in a compiled one
   bool canMatch_ = false;
   bool differs_ = false;
+  bool pairsAreUtf8_ = false;
 };
 
 // The rewritten text in memory, for tests, tools and the preview, by a

@@ -24,24 +24,24 @@ bool ParseCount(const std::string& text, std::size_t& count) {
 }
 
 // One stored pair, checked as a list file's line is; false when bad.
-bool ParseStoredPair(const std::string& utf8, const Utf8ToShiftJisFn& toShiftJis, ReplacePair& pair) {
-  std::string line, problem;
-  if (!toShiftJis(utf8, line, problem)) return false;
-  const std::size_t tab = line.find('\t');  // a tab is never a second byte
+// A settings value is always UTF-8 (Settings::Set and the file's reading
+// refuse other bytes).
+bool ParseStoredPair(const std::string& line, ReplacePair& pair) {
+  const std::size_t tab = line.find('\t');  // a tab is never part of a UTF-8 sequence
   if (tab == std::string::npos || line.find('\t', tab + 1) != std::string::npos) return false;
   const std::string search = line.substr(0, tab), replacement = line.substr(tab + 1);
-  if (!PairFieldEscapesAreGood(search) || !PairFieldEscapesAreGood(replacement)) return false;
-  pair = ReplacePair{DecodeEscapes(search), DecodeEscapes(replacement)};
+  if (!PairFieldEscapesAreGood(search, true) || !PairFieldEscapesAreGood(replacement, true)) return false;
+  pair = ReplacePair{DecodeEscapesUtf8(search), DecodeEscapesUtf8(replacement)};
   return true;
 }
 
 }  // namespace
 
-bool StorePairList(Settings& settings, const StoredPairList& list, const ShiftJisToUtf8Fn& toUtf8) {
+bool StorePairList(Settings& settings, const StoredPairList& list) {
   settings.RemoveStartingWith(kPairPrefix);
   for (std::size_t i = 0; i < list.pairs.size(); ++i) {
     const ReplacePair& p = list.pairs[i];
-    if (!settings.Set(PairKey(i), toUtf8(EscapedPairField(p.search) + "\t" + EscapedPairField(p.replacement)))) {
+    if (!settings.Set(PairKey(i), EscapedPairField(p.search, true) + "\t" + EscapedPairField(p.replacement, true))) {
       settings.RemoveStartingWith(kPairPrefix);
       return false;
     }
@@ -51,14 +51,14 @@ bool StorePairList(Settings& settings, const StoredPairList& list, const ShiftJi
   return true;
 }
 
-StoredPairList RestorePairList(const Settings& settings, const Utf8ToShiftJisFn& toShiftJis) {
+StoredPairList RestorePairList(const Settings& settings) {
   std::size_t count = 0;
   if (!ParseCount(settings.Get(kCountKey), count)) return StoredPairList();
   StoredPairList list;
   for (std::size_t i = 0; i < count; ++i) {
     if (!settings.Has(PairKey(i))) return StoredPairList();
     ReplacePair pair;
-    if (!ParseStoredPair(settings.Get(PairKey(i)), toShiftJis, pair) ||
+    if (!ParseStoredPair(settings.Get(PairKey(i)), pair) ||
         CheckPair(list.pairs, pair, list.pairs.size(), nullptr) != PairListProblem::None)
       return StoredPairList();
     list.pairs.push_back(std::move(pair));

@@ -9,12 +9,10 @@
 // search, a tab, the replacement, each with the escapes \n, \t, \\), in
 // UTF-8: the file stays readable, and a pair is one line a person can
 // mend. A stored list is taken only whole: a missing or extra key, a line
-// without its one tab, a bad escape, a character code page 932 cannot
-// hold, an empty or a repeated search, and the list is dropped (no list,
-// not in use), as a garbled file is.
+// without its one tab, a bad escape, an empty or a repeated search, and the list is dropped (no list, not in use), as a
+// garbled file is. Any character may stand in a pair, as in a typed one.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,19 +21,16 @@
 
 struct StoredPairList {
   bool inUse = false;
-  std::vector<ReplacePair> pairs;  // Shift-JIS, escapes decoded
+  std::vector<ReplacePair> pairs;  // UTF-8, escapes decoded
 };
-
-// Shift-JIS text to UTF-8 (every Shift-JIS character has a UTF-8 form).
-using ShiftJisToUtf8Fn = std::function<std::string(const std::string& shiftJis)>;
 
 // The most pairs a stored list may hold; a count above it is garbled.
 constexpr std::size_t kMaxStoredPairs = 1000000;
 
 // Replaces the list's keys in settings with list. False when a pair cannot
 // be kept in a settings line (a CR in it): then no list is kept at all.
-bool StorePairList(Settings& settings, const StoredPairList& list, const ShiftJisToUtf8Fn& toUtf8);
+bool StorePairList(Settings& settings, const StoredPairList& list);
 
 // The list the settings keep; none (empty, not in use) when they keep
 // none or a bad one. A list of no pairs is never in use.
-StoredPairList RestorePairList(const Settings& settings, const Utf8ToShiftJisFn& toShiftJis);
+StoredPairList RestorePairList(const Settings& settings);

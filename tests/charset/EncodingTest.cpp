@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "charset/Encoding.h"
 #include "textfile/TextRules.h"
@@ -137,9 +138,14 @@ bool WellFormed(const std::string& s, bool* sawSequence) {
 
 }  // namespace reference_utf8
 
-TEST(Utf8Check, AsTheTableOfWellFormedSequences) {
+// Each set of leads: every kind of them; and only those of text without
+// the rarer leads (C0, C1, E0, ED, F0..FF), as Japanese text is, whose
+// blocks take the check's shorter way.
+class Utf8CheckByLeads : public ::testing::TestWithParam<std::vector<unsigned char>> {};
+
+TEST_P(Utf8CheckByLeads, AsTheTableOfWellFormedSequences) {
   std::mt19937 random(8);
-  const unsigned char leads[] = {0xC2, 0xDF, 0xE0, 0xE3, 0xED, 0xEF, 0xF0, 0xF3, 0xF4};
+  const std::vector<unsigned char>& leads = GetParam();
   const unsigned char seconds[] = {0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF};
   for (int i = 0; i < 20000; ++i) {
     std::string s;
@@ -149,7 +155,7 @@ TEST(Utf8Check, AsTheTableOfWellFormedSequences) {
         s.append(1 + random() % 20, static_cast<char>('a' + random() % 26));
         continue;
       }
-      const unsigned char lead = leads[random() % sizeof leads];
+      const unsigned char lead = leads[random() % leads.size()];
       const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
       s.push_back(static_cast<char>(lead));
       s.push_back(static_cast<char>(seconds[random() % sizeof seconds]));
@@ -169,4 +175,9 @@ TEST(Utf8Check, AsTheTableOfWellFormedSequences) {
     ASSERT_EQ(pieces.WellFormedWithSequence(), want) << "case " << i << " cut at " << cut;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Leads, Utf8CheckByLeads,
+                         ::testing::Values(std::vector<unsigned char>{0xC2, 0xDF, 0xE0, 0xE3, 0xED, 0xEF, 0xF0,
+                                                                      0xF3, 0xF4},
+                                           std::vector<unsigned char>{0xC2, 0xDF, 0xE3, 0xE9, 0xEF}));
 }  // namespace

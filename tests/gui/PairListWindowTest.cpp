@@ -117,7 +117,7 @@ TEST_F(PairListDialogTest, AddEditDeleteUpAndDown) {
   TypePair(dialog->AddButton, "c\\t表", "3\\n\\\\");
   EXPECT_EQ(Shown(), (Rows2{{"a", "1"}, {"b", "2"}, {"c\\t表", "3\\n\\\\"}}));
   EXPECT_EQ(dialog->PairView->ItemIndex(), 2) << "the new pair selected";
-  EXPECT_EQ(dialog->List().pairs[2], (ReplacePair{"c\t" + Sjis("表"), "3\n\\"}));
+  EXPECT_EQ(dialog->List().pairs[2], (ReplacePair{"c\t表", "3\n\\"})) << "UTF-8, escapes decoded";
 
   // 編集 fills the fields with the pair as shown; the same search stays allowed.
   dialog->PairView->SetItemIndex(0);
@@ -184,13 +184,13 @@ TEST_F(PairListDialogTest, AddEditDeleteUpAndDown) {
 
 // Each refusal names its problem, and the pair dialog stays with what was typed.
 TEST_F(PairListDialogTest, APairTheListCannotTakeIsRefusedWithWhatWasTyped) {
-  dialog->SetList(ListOf({{"a", "1"}}, false));
+  dialog->SetList(ListOf({{"a", "1"}, {"\xF0\x9F\x98\x80", "2"}}, false));
   std::vector<std::string> boxes;
   std::vector<bool> stayed;
   std::string keptReplacement;
   WhenShown<TPairEditDialog> refused([&](TPairEditDialog& edit) {
     const std::vector<std::pair<std::wstring, std::wstring>> typed = {
-        {L"", L"r"}, {L"a", L"r"}, {L"\\\\", L"r"}, {L"x\U0001F600", L"r"}, {L"ok", L"\u20AC"}};
+        {L"", L"r"}, {L"a", L"r"}, {L"\\\\", L"r"}, {L"\U0001F600", L"\u20AC"}};
     for (const auto& t : typed) {
       edit.SearchEdit->SetWideText(t.first);
       edit.ReplacementEdit->SetWideText(t.second);
@@ -209,11 +209,36 @@ TEST_F(PairListDialogTest, APairTheListCannotTakeIsRefusedWithWhatWasTyped) {
   dialog->AddButton->Click();
   ASSERT_TRUE(refused.Came());
   EXPECT_EQ(boxes, (std::vector<std::string>{"検索文字列が空です。", "同じ検索文字列が 1 行目にあります。",
-                                             "検索文字列に、シフトJISで表せない文字があります。",
-                                             "置換文字列に、シフトJISで表せない文字があります。"}));
-  EXPECT_EQ(stayed, (std::vector<bool>{true, true, true, true}));
+                                             "同じ検索文字列が 2 行目にあります。"}));
+  EXPECT_EQ(stayed, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(keptReplacement, "€");
-  EXPECT_EQ(Shown(), (Rows2{{"a", "1"}})) << "キャンセル added nothing";
+  EXPECT_EQ(Shown(), (Rows2{{"a", "1"}, {"\xF0\x9F\x98\x80", "2"}})) << "キャンセル added nothing";
+}
+
+// Characters Shift-JIS lacks (𠮷, an emoji, €) are typed, shown and edited
+// as any other, a surrogate pair whole; ① and Ⅱ, which it holds, too.
+TEST_F(PairListDialogTest, APairBeyondShiftJisIsTypedShownAndEdited) {
+  dialog->SetList(ListOf({{"a", "1"}}, false));
+  TypePair(dialog->AddButton, "𠮷\\n", "😀\\\\");
+  TypePair(dialog->AddButton, "①", "Ⅱ€");
+  EXPECT_TRUE(recorder.messageDialogs.empty()) << LastBoxText(recorder);
+  EXPECT_EQ(Shown(), (Rows2{{"a", "1"}, {"𠮷\\n", "😀\\\\"}, {"①", "Ⅱ€"}}));
+  EXPECT_EQ(dialog->List().pairs,
+            (std::vector<ReplacePair>{{"a", "1"}, {"𠮷\n", "😀\\"}, {"①", "Ⅱ€"}}));
+
+  dialog->PairView->SetItemIndex(1);
+  std::wstring shownSearch, shownReplacement;
+  WhenShown<TPairEditDialog> edited([&](TPairEditDialog& edit) {
+    shownSearch = edit.SearchEdit->WideText();
+    shownReplacement = edit.ReplacementEdit->WideText();
+    edit.ReplacementEdit->SetWideText(L"\U0001F600\U0001F600");
+    edit.OKButton->Click();
+  });
+  dialog->EditButton->Click();
+  ASSERT_TRUE(edited.Came());
+  EXPECT_EQ(shownSearch, L"\U00020BB7\\n") << "UTF-16 in the field, its escapes as typed";
+  EXPECT_EQ(shownReplacement, L"\U0001F600\\\\");
+  EXPECT_EQ(dialog->List().pairs[1], (ReplacePair{"𠮷\n", "😀😀"}));
 }
 
 TEST_F(PairListDialogTest, SavesShiftJisAndReadsItBack) {
@@ -236,6 +261,32 @@ TEST_F(PairListDialogTest, SavesShiftJisAndReadsItBack) {
   EXPECT_EQ(recorder.saveDefaultExts, (std::vector<std::wstring>{L"txt"}));
   EXPECT_EQ(guitest::ReadFileBytes(savedPath), Sjis("旧社名\t新社名\r\nA\tB\r\nB\tA\r\n\\t\t\\\\\r\n"))
       << "Shift-JIS, CR LF";
+
+  TPairListDialog again(Form1, files);
+  again.LoadButton->Click();
+  EXPECT_EQ(again.List().pairs, dialog->List().pairs) << "the round trip";
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+}
+
+// A list holding characters Shift-JIS lacks is read from UTF-8, saved in
+// UTF-8 with its mark (Shift-JIS cannot hold it) and read back the same.
+TEST_F(PairListDialogTest, SavesUtf8WhenAPairNeedsItAndReadsItBack) {
+  guitest::TempFolder folder;
+  const std::string listPath = folder.Write("wide.txt", "𠮷\t😀\\n\n①\tⅡ\nA\t\\\\\n");
+  const std::string savedPath = folder.Path() + "\\保存.txt";
+  std::wstring answer;
+  AnswerFileDialogsWith(answer);
+
+  answer = Widen(listPath);
+  dialog->LoadButton->Click();
+  EXPECT_TRUE(recorder.messageDialogs.empty()) << LastBoxText(recorder);
+  EXPECT_EQ(Shown(), (Rows2{{"𠮷", "😀\\n"}, {"①", "Ⅱ"}, {"A", "\\\\"}}));
+  EXPECT_EQ(dialog->List().pairs, (std::vector<ReplacePair>{{"𠮷", "😀\n"}, {"①", "Ⅱ"}, {"A", "\\"}}));
+
+  answer = Widen(savedPath);
+  dialog->SaveButton->Click();
+  EXPECT_EQ(guitest::ReadFileBytes(savedPath), "\xEF\xBB\xBF𠮷\t😀\\n\r\n①\tⅡ\r\nA\t\\\\\r\n")
+      << "UTF-8 with its mark, CR LF";
 
   TPairListDialog again(Form1, files);
   again.LoadButton->Click();
@@ -277,8 +328,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadListCase{"empty_search", "\tb\r\n", "1 行目: 検索文字列が空です"},
         BadListCase{"bad_escape", "a\tb\r\nc\\x\td\r\n",
                     "2 行目: \\ の後が n、t、\\ のどれでもありません（\\ そのものは \\\\ と書きます）"},
-        BadListCase{"not_shift_jis", "\xEF\xBB\xBF" "a\tb\r\n\xF0\x9F\x98\x80\tc\r\n",
-                    "2 行目: シフトJISで表せない文字（U+1F600）があります"}));
+        BadListCase{"not_utf8", "\xEF\xBB\xBF" "a\tb\r\n\xF0\x9F\x98\tc\r\n", "2 行目: 文字として読めないバイトがあります"},
+        BadListCase{"not_shift_jis_text", "a\tb\r\n\x85\x40\tc\r\n", "2 行目: 文字として読めないバイトがあります"}));
 
 TEST_F(PairListDialogTest, AFileThatCannotBeReadOrWrittenGetsABox) {
   guitest::TempFolder folder;
@@ -399,13 +450,15 @@ TEST_F(PairListWindowTest, TheRunAppliesTheListAndTheFieldsStayDisabled) {
   Form1->ListBox1->Items->Add(path);
   Form1->Edit1->SetText("A");
   Form1->Edit2->SetText("never");  // the typed pair is not applied
-  const std::vector<ReplacePair> pairs = {{"A", "B"}, {"B", "A"}, {Sjis("表ソ\\"), Sjis("\\ソ")}, {"\n", "\t"}};
+  const std::vector<ReplacePair> pairs = {{"A", "B"}, {"B", "A"}, {"表ソ\\", "\\ソ"}, {"\n", "\t"}};
   UseList(ListOf(pairs, true));
 
   RunObserver observer;
   PressKeys({VK_F3});
   const std::string after = guitest::ReadFileBytes(path);
-  EXPECT_EQ(after, ReferenceFileAfterList(before, pairs));
+  std::vector<ReplacePair> shiftJisPairs;
+  for (const ReplacePair& p : pairs) shiftJisPairs.push_back({Sjis(p.search), Sjis(p.replacement)});
+  EXPECT_EQ(after, ReferenceFileAfterList(before, shiftJisPairs));
   EXPECT_EQ(after, Sjis("BとAを入れ替え、\\ソは\tそのまま。ｱB\t")) << "the last LF too";
   ASSERT_FALSE(observer.steps.empty());
   EXPECT_FALSE(Form1->Edit1->Enabled()) << "still in use after the run";
@@ -458,6 +511,51 @@ TEST_F(PairListWindowTest, ThePreviewCountsEachPairForTheFileAndTheList) {
   EXPECT_EQ(guitest::ReadFileBytes(one), "A B A\r\n") << "the preview writes nothing";
 }
 
+// A list holding characters Shift-JIS lacks (𠮷 -> 😀 and an LF, ① -> Ⅱ)
+// in auto mode: the preview shows its pairs in their characters, the run
+// replaces in the UTF-8 file and leaves the Shift-JIS one, named in the
+// closing box, and the undo gives the bytes back. With シフト JIS chosen
+// the list is refused by its line, as a typed pair is, and nothing runs.
+TEST_F(PairListWindowTest, AListBeyondShiftJisRunsOnAUtf8FileAndLeavesShiftJis) {
+  guitest::TempFolder folder;
+  const std::string utf8Before = "ab 𠮷①\r\n", sjisBefore = Sjis("ab ①\r\n");
+  const std::string utf8 = folder.Write("u.txt", utf8Before), sjis = folder.Write("s.txt", sjisBefore);
+  Form1->ListBox1->Items->Add(utf8);
+  Form1->ListBox1->Items->Add(sjis);
+  UseList(ListOf({{"𠮷", "😀\n"}, {"①", "Ⅱ"}}, true));
+
+  Rows2 pairRows, fileRows;
+  WhenShown<TPreviewDialog> shown([&](TPreviewDialog& dialog) {
+    fileRows = Rows(*dialog.FileView, 3);
+    if (dialog.PairView) pairRows = Rows(*dialog.PairView, 4);
+    PressKeys({VK_ESCAPE});
+  });
+  PressKeys({VK_SHIFT, VK_F3});
+  ASSERT_TRUE(shown.Came());
+  EXPECT_EQ(pairRows, (Rows2{{"𠮷", "😀\\n", "1", "1"}, {"①", "Ⅱ", "1", "1"}}));
+  ASSERT_EQ(fileRows.size(), 2u);
+  EXPECT_EQ(fileRows[1][2], "変更しません（「𠮷」を シフト JIS で表せません）");
+
+  RunObserver observer;
+  PressKeys({VK_F3});
+  EXPECT_EQ(guitest::ReadFileBytes(utf8), "ab 😀\r\nⅡ\r\n");
+  EXPECT_EQ(guitest::ReadFileBytes(sjis), sjisBefore) << "left exactly as it was";
+  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
+  const std::string box = LastBoxText(recorder);
+  EXPECT_NE(box.find("\n" + sjis), std::string::npos) << box;
+  EXPECT_EQ(box.find(utf8), std::string::npos) << box;
+  ASSERT_TRUE(Form1->Undo1->Enabled());
+  Form1->Undo1Click(Form1->Undo1);
+  EXPECT_EQ(guitest::ReadFileBytes(utf8), utf8Before) << "the undo gives the bytes back";
+
+  recorder.messageDialogs.clear();
+  SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(Form1->EncodingSjis1->Command(), 0), 0);
+  PressKeys({VK_F3});
+  EXPECT_EQ(LastBoxText(recorder), "置換リストの 1 行目に、シフトJISで表せない文字があります。\n置換は行いませんでした。");
+  EXPECT_EQ(guitest::ReadFileBytes(utf8), utf8Before) << "nothing ran";
+  EXPECT_EQ(guitest::ReadFileBytes(sjis), sjisBefore);
+}
+
 // Without a list the preview is as it always was: no per-pair view.
 TEST_F(PairListWindowTest, WithoutAListThePreviewHasNoPairView) {
   guitest::TempFolder folder;
@@ -483,16 +581,17 @@ TEST_F(RememberedListTest, TheListInUseComesBackAtTheNextStart) {
   // A setting of some other feature, which the list's keys leave alone.
   CreateDirectoryW(Widen(profile.Path() + "\\Solmina").c_str(), nullptr);
   profile.Write("Solmina\\settings.ini", "other.key=値\r\n");
-  const std::vector<ReplacePair> pairs = {{Sjis("旧社名"), Sjis("新社名")}, {"a\tb", "c\nd"}, {"#x", "\\"}};
+  const std::vector<ReplacePair> pairs = {{"旧社名", "新社名"}, {"a\tb", "c\nd"}, {"#x", "\\"}, {"𠮷", "😀"}};
   UseList(ListOf(pairs, true));
   const std::string stored = guitest::ReadFileBytes(SettingsFile());
   EXPECT_NE(stored.find("pairs.1=旧社名\t新社名\r\n"), std::string::npos) << stored;
   EXPECT_NE(stored.find("other.key=値\r\n"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("pairs.4=𠮷\t😀\r\n"), std::string::npos) << stored;
 
   Restart();
   EXPECT_EQ(Form1->PairList().pairs, pairs);
   EXPECT_TRUE(Form1->PairListInUse());
-  EXPECT_EQ(Form1->Edit1->Text(), "置換リスト: 3 組");
+  EXPECT_EQ(Form1->Edit1->Text(), "置換リスト: 4 組");
   EXPECT_FALSE(Form1->Edit1->Enabled());
 
   // Put aside, it comes back as a list not in use.

@@ -10,20 +10,7 @@
 
 namespace {
 
-// The conversions the window makes with code page 932, here on ASCII and
-// UTF-8 bytes passed as they are; a smiley (F0 9F 98 80) is refused, as
-// code page 932 refuses it. What is tested is the keys, not the code page.
-std::string ToUtf8(const std::string& bytes) { return bytes; }
-bool ToShiftJis(const std::string& utf8, std::string& out, std::string& problem) {
-  if (utf8.find("\xF0\x9F\x98\x80") != std::string::npos) {
-    problem = "holds U+1F600";
-    return false;
-  }
-  out = utf8;
-  return true;
-}
-
-StoredPairList Restore(const Settings& settings) { return RestorePairList(settings, ToShiftJis); }
+StoredPairList Restore(const Settings& settings) { return RestorePairList(settings); }
 
 Settings Stored(const std::vector<std::pair<std::string, std::string>>& entries) {
   Settings settings;
@@ -34,12 +21,15 @@ Settings Stored(const std::vector<std::pair<std::string, std::string>>& entries)
 TEST(PairListSetting, PairsComeBackTheSame) {
   StoredPairList list;
   list.inUse = true;
+  // あ (E3 81 82) ends in a lead byte of Shift-JIS: its escapes are UTF-8's.
   list.pairs = {{"A", "B"}, {"B", "A"},  {"tab\there", "lf\nthere"}, {"back\\slash", "\\"},
-                {"#define", "#x"}, {"\\n", "\\t"}, {" spaced ", ""},          {"=", "=="}};
+                {"#define", "#x"}, {"\\n", "\\t"}, {" spaced ", ""},          {"=", "=="},
+                {"\xF0\x9F\x98\x80", "\xF0\xA0\xAE\xB7\xE3\x81\x82\\"}, {"\xE3\x81\x82\t", "\xE2\x91\xA0"}};
   Settings settings;
   settings.Set("other", "kept");
-  ASSERT_TRUE(StorePairList(settings, list, ToUtf8));
-  EXPECT_EQ(settings.Get("pairs.count"), "8");
+  ASSERT_TRUE(StorePairList(settings, list));
+  EXPECT_EQ(settings.Get("pairs.count"), "10");
+  EXPECT_EQ(settings.Get("pairs.10"), "\xE3\x81\x82\\t\t\xE2\x91\xA0") << "UTF-8 as it is";
   EXPECT_EQ(settings.Get("pairs.3"), "tab\\there\tlf\\nthere") << "a list file's line";
   EXPECT_EQ(settings.Get("other"), "kept");
   const Settings reread = ParseSettings(FormatSettings(settings));
@@ -48,7 +38,7 @@ TEST(PairListSetting, PairsComeBackTheSame) {
   EXPECT_EQ(back.pairs, list.pairs);
 
   list.inUse = false;
-  ASSERT_TRUE(StorePairList(settings, list, ToUtf8));
+  ASSERT_TRUE(StorePairList(settings, list));
   EXPECT_FALSE(Restore(settings).inUse);
   EXPECT_EQ(Restore(settings).pairs, list.pairs);
 }
@@ -57,9 +47,9 @@ TEST(PairListSetting, AShorterListLeavesNoOldKeys) {
   StoredPairList list;
   list.pairs = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
   Settings settings;
-  ASSERT_TRUE(StorePairList(settings, list, ToUtf8));
+  ASSERT_TRUE(StorePairList(settings, list));
   list.pairs.resize(1);
-  ASSERT_TRUE(StorePairList(settings, list, ToUtf8));
+  ASSERT_TRUE(StorePairList(settings, list));
   EXPECT_FALSE(settings.Has("pairs.2"));
   EXPECT_EQ(Restore(settings).pairs, list.pairs);
 }
@@ -68,7 +58,7 @@ TEST(PairListSetting, ANoPairListIsNeverInUse) {
   StoredPairList list;
   list.inUse = true;
   Settings settings;
-  ASSERT_TRUE(StorePairList(settings, list, ToUtf8));
+  ASSERT_TRUE(StorePairList(settings, list));
   EXPECT_EQ(settings.Get("pairs.use"), "0");
   EXPECT_FALSE(Restore(Stored({{"pairs.use", "1"}, {"pairs.count", "0"}})).inUse);
 }
@@ -79,7 +69,7 @@ TEST(PairListSetting, APairWithACrKeepsNoList) {
   list.inUse = true;
   list.pairs = {{"a", "1"}, {"b\r", "2"}};
   Settings settings = Stored({{"pairs.use", "1"}, {"pairs.count", "1"}, {"pairs.1", "x\ty"}});
-  EXPECT_FALSE(StorePairList(settings, list, ToUtf8));
+  EXPECT_FALSE(StorePairList(settings, list));
   EXPECT_TRUE(Restore(settings).pairs.empty());
   EXPECT_FALSE(settings.Has("pairs.1"));
 }
@@ -116,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"empty_search", {GOOD_FIRST, {"pairs.2", "\td"}, {"pairs.count", "2"}}},
         BadCase{"repeated_search", {GOOD_FIRST, {"pairs.2", "a\tc"}, {"pairs.count", "2"}}},
         BadCase{"repeated_escaped_search", {{"pairs.1", "\\t\tx"}, {"pairs.2", "\\t\ty"}, {"pairs.count", "2"}}},
-        BadCase{"not_shift_jis", {GOOD_FIRST, {"pairs.2", "\xF0\x9F\x98\x80\td"}, {"pairs.count", "2"}}}));
+        BadCase{"repeated_search_beyond_shift_jis",
+                {{"pairs.1", "\xF0\x9F\x98\x80\tx"}, {"pairs.2", "\xF0\x9F\x98\x80\ty"}, {"pairs.count", "2"}}}));
 #undef GOOD_FIRST
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/ListSearch.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -31,17 +32,10 @@ ListSearcher::ListSearcher(const std::vector<std::string>& needles, CharacterSta
   }
   needleLength_.reserve(needles.size());
   Trie trie;
-  startPairs_.assign(65536 / 64, 0);
   for (std::size_t i = 0; i < needles.size(); ++i) {
     const std::string& n = needles[i];
     needleLength_.push_back(n.size());
     if (n.empty()) continue;
-    const unsigned b0 = static_cast<unsigned char>(n[0]);
-    for (unsigned b1 = 0; b1 < 256; ++b1) {
-      if (n.size() > 1 && b1 != static_cast<unsigned char>(n[1])) continue;
-      const unsigned key = b0 << 8 | b1;
-      startPairs_[key >> 6] |= std::uint64_t{1} << (key & 63);
-    }
     longest_ = std::max(longest_, n.size());
     std::uint32_t s = 0;
     for (char c : n) {
@@ -60,6 +54,9 @@ ListSearcher::ListSearcher(const std::vector<std::string>& needles, CharacterSta
 
   // Breadth-first numbering: order[k] is the trie state numbered k.
   const std::size_t count = trie.children.size();
+  // States are numbered below the flag bits of the targets (needles of about
+  // a gigabyte together, far beyond what the trie above could hold anyway).
+  if (count >= kChildBit) throw std::length_error("ListSearcher: the needles are too long together");
   std::vector<std::uint32_t> order, number(count);
   order.reserve(count);
   order.push_back(0);
@@ -90,7 +87,7 @@ ListSearcher::ListSearcher(const std::vector<std::string>& needles, CharacterSta
     for (const auto& c : trie.children[t]) {
       const std::uint32_t child = number[c.second];
       depth_[child] = depth_[k] + 1;
-      fail_[child] = k == 0 ? 0 : (Next(fail_[k], c.first) & ~kOutputBit);
+      fail_[child] = k == 0 ? 0 : (Next(fail_[k], c.first) & ~kFlagBits);
     }
     if (k < denseCount_) {
       std::uint32_t* row = &dense_[static_cast<std::size_t>(k) * 256];
@@ -114,10 +111,28 @@ ListSearcher::ListSearcher(const std::vector<std::string>& needles, CharacterSta
   // Every state's output link is known now: mark the targets that end a needle.
   for (std::uint32_t& target : dense_) target = withOutput(target);
   for (std::uint32_t& target : edgeTarget_) target = withOutput(target);
+  // The trie's own edges among the rows, for the first walk.
+  for (std::uint32_t k = 0; k < denseCount_; ++k)
+    for (const auto& c : trie.children[order[k]]) dense_[static_cast<std::size_t>(k) * 256 + c.first] |= kChildBit;
+
+  // The start table: the root's children first (one-byte needles over every
+  // second byte), then their children over them.
+  startState_.assign(65536, 0);
+  for (unsigned b0 = 0; b0 < 256; ++b0) {
+    const std::uint32_t s1 = Child(0, static_cast<unsigned char>(b0));
+    if (s1 == kNone) continue;
+    const bool shortNeedle = needleAt_[s1] != kNone;
+    for (unsigned b1 = 0; b1 < 256; ++b1) {
+      const std::uint32_t s2 = Child(s1, static_cast<unsigned char>(b1));
+      std::uint32_t& entry = startState_[b0 << 8 | b1];
+      if (s2 != kNone) entry = shortNeedle ? s2 | kShortNeedleBit : s2;
+      else if (shortNeedle) entry = s1;
+    }
+  }
 }
 
 std::size_t ListSearcher::MemoryBytes() const {
   return dense_.size() * 4 + edgeBegin_.size() * 4 + edgeByte_.size() + edgeTarget_.size() * 4 +
          (fail_.size() + depth_.size() + needleAt_.size() + output_.size()) * 4 +
-         needleLength_.size() * sizeof(std::size_t) + startPairs_.size() * 8;
+         needleLength_.size() * sizeof(std::size_t) + startState_.size() * 4;
 }

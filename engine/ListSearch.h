@@ -11,9 +11,10 @@
 // matches of DbcsSearcher::ForEachMatch. An empty needle never matches.
 //
 // Two walks give those matches. The first steps from character start to
-// character start; a table of the needles' first two bytes (8 KB) passes
-// over the starts where no needle can begin, and at the others the trie of
-// the needles is followed down for the longest needle there. That is fast
+// character start; a table by the next two bytes (256 KB) gives where the
+// trie of the needles stands after them, or that no needle can begin there,
+// and from there the trie is followed down for the longest needle (the rows
+// mark the trie's own edges, so a step is one load). That is fast
 // on real lists, but a list whose needles share long beginnings with the
 // text ("a" beside "aaaa...aZ" in "aaaa...") makes each start read far. So
 // the bytes the trie reads beyond the matches it finds are counted; past
@@ -91,8 +92,11 @@ class ListSearcher {
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   static constexpr std::uint32_t kOutputBit = 0x80000000u;  // set on a target that ends a needle
+  static constexpr std::uint32_t kChildBit = 0x40000000u;   // set in dense_ on a trie child
+  static constexpr std::uint32_t kFlagBits = kOutputBit | kChildBit;
 
-  // The target of state s on byte b, kOutputBit set when a needle ends there.
+  // The target of state s on byte b, kOutputBit set when a needle ends there
+  // (and kChildBit when it is s's child in the trie).
   std::uint32_t Next(std::uint32_t s, unsigned char b) const {
     while (s >= denseCount_) {
       const std::uint32_t first = edgeBegin_[s - denseCount_];
@@ -107,8 +111,8 @@ class ListSearcher {
   // The trie's child of state s on byte b, or kNone.
   std::uint32_t Child(std::uint32_t s, unsigned char b) const {
     if (s < denseCount_) {
-      const std::uint32_t t = dense_[static_cast<std::size_t>(s) * 256 + b] & ~kOutputBit;
-      return depth_[t] == depth_[s] + 1 ? t : kNone;
+      const std::uint32_t t = dense_[static_cast<std::size_t>(s) * 256 + b];
+      return (t & kChildBit) != 0 ? t & ~kFlagBits : kNone;
     }
     const std::uint32_t first = edgeBegin_[s - denseCount_];
     const std::uint32_t last = edgeBegin_[s - denseCount_ + 1];
@@ -117,12 +121,14 @@ class ListSearcher {
     return kNone;
   }
 
-  // Whether a needle can begin with the bytes b0 b1 (a needle of one byte:
-  // with b0 and any byte after it).
-  bool MayStart(unsigned char b0, unsigned char b1) const {
-    const unsigned key = static_cast<unsigned>(b0) << 8 | b1;
-    return (startPairs_[key >> 6] >> (key & 63) & 1) != 0;
+  // Where the trie stands after the bytes b0 b1 at a start: the state of
+  // b0 b1, kShortNeedleBit set when b0 alone is a needle too; or, without a
+  // state b0 b1, the state of b0 when that is a needle (a one-byte needle);
+  // else 0: no needle begins there.
+  std::uint32_t StartState(unsigned char b0, unsigned char b1) const {
+    return startState_[static_cast<unsigned>(b0) << 8 | b1];
   }
+  static constexpr std::uint32_t kShortNeedleBit = 0x80000000u;
 
   // The walks of ForEachMatch; WalkAutomaton returns false when onMatch
   // stopped it.
@@ -137,7 +143,7 @@ class ListSearcher {
   };
 
   std::uint32_t denseCount_ = 0;         // states 0 .. denseCount_-1 have full rows
-  std::vector<std::uint32_t> dense_;     // denseCount_ rows of 256 targets
+  std::vector<std::uint32_t> dense_;     // denseCount_ rows of 256 targets, with kOutputBit and kChildBit
   std::vector<std::uint32_t> edgeBegin_;  // the other states' edges: [begin[i], begin[i+1])
   std::vector<unsigned char> edgeByte_;
   std::vector<std::uint32_t> edgeTarget_;  // with kOutputBit as in dense_
@@ -147,7 +153,7 @@ class ListSearcher {
   std::vector<std::uint32_t> output_;    // per state: itself or the nearest suffix state that is a needle
   std::vector<std::size_t> needleLength_;
   std::size_t longest_ = 0;
-  std::vector<std::uint64_t> startPairs_;  // 65536 bits, by MayStart's key
+  std::vector<std::uint32_t> startState_;  // 65536 entries, by StartState's b0 << 8 | b1
   CharacterStarts starts_;
   unsigned char step_[256];  // from a character start to the next, by its first byte
 };
@@ -160,13 +166,21 @@ void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& 
   std::size_t unpaid = 0;  // bytes the trie read beyond the matches it found
   std::size_t p = 0;       // a character start
   while (p < length) {
-    if (p + 1 < length && !MayStart(bytes[p], bytes[p + 1])) {
-      p += step_[bytes[p]];
-      continue;
-    }
-    // The longest needle at p: down the trie as far as the text follows it.
+    // The longest needle at p: down the trie as far as the text follows it,
+    // the first two bytes at once.
     std::uint32_t s = 0, best = kNone;
     std::size_t read = 0;
+    if (p + 1 < length) {
+      const std::uint32_t entry = StartState(bytes[p], bytes[p + 1]);
+      if (entry == 0) {
+        p += step_[bytes[p]];
+        continue;
+      }
+      s = entry & ~kShortNeedleBit;
+      read = depth_[s];
+      if (needleAt_[s] != kNone) best = s;
+      else if (entry & kShortNeedleBit) best = Child(0, bytes[p]);
+    }
     while (p + read < length) {
       const std::uint32_t child = Child(s, bytes[p + read]);
       if (child == kNone) break;
@@ -241,7 +255,7 @@ bool ListSearcher::WalkAutomaton(const char* text, std::size_t length, OnMatch& 
   std::uint32_t state = 0;
   for (std::size_t p = 0; p < length; ++p) {
     const std::uint32_t target = Next(state, bytes[p]);
-    state = target & ~kOutputBit;
+    state = target & ~kFlagBits;
     if ((target & kOutputBit) == 0 && pending == 0) continue;
     const std::size_t frontier = p + 1 - depth_[state];  // no later match starts before it
     if (pending == 0 && cursor < frontier) cursor = frontier;

@@ -128,32 +128,41 @@ class GeneratedTree : public FaultyFileSystem {
 
 // Counts the entries a list box is given while it redraws itself (after
 // WM_SETREDRAW TRUE, or before any WM_SETREDRAW): each one is a redraw.
+// Watches by swapping the list's window procedure: a comctl32 subclass
+// would add a round trip to the Wine server to each of 100,000 messages.
+// One at a time.
 class AddsWhileDrawing {
  public:
-  explicit AddsWhileDrawing(HWND list) : list_(list) { SetWindowSubclass(list_, Proc, 63, reinterpret_cast<DWORD_PTR>(this)); }
-  ~AddsWhileDrawing() { RemoveWindowSubclass(list_, Proc, 63); }
+  explicit AddsWhileDrawing(HWND list) : list_(list) {
+    watched_ = this;
+    next_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc)));
+  }
+  ~AddsWhileDrawing() { SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next_)); }
   int adds = 0, drawnAdds = 0;
 
  private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<AddsWhileDrawing*>(data);
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    AddsWhileDrawing* self = watched_;
     if (msg == WM_SETREDRAW) self->drawing_ = wParam != FALSE;
     if (msg == LB_ADDSTRING || msg == LB_INSERTSTRING) {
       ++self->adds;
       if (self->drawing_) ++self->drawnAdds;
     }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return CallWindowProcW(self->next_, hwnd, msg, wParam, lParam);
   }
+  static AddsWhileDrawing* watched_;
   HWND list_;
+  WNDPROC next_ = nullptr;
   bool drawing_ = true;
 };
+AddsWhileDrawing* AddsWhileDrawing::watched_ = nullptr;
 
 }  // namespace
 
 // A tree on the disk: files of every kind the fields choose between.
 class FolderAddTest : public MainWindowTest {
  protected:
-  FolderAddTest() {
+  explicit FolderAddTest(int watchdogSeconds = 60) : MainWindowTest(watchdogSeconds) {
     root = folder.Path() + "\\tree";
     MakeFolder(root);
     for (const char* sub : {"sub", "old", ".hid"}) MakeFolder(root + "\\" + sub);
@@ -273,6 +282,21 @@ TEST_F(FolderAddTest, BadValuesGetABoxAndTheDialogStays) {
     EXPECT_EQ(recorder.messageDialogs[0].type, mtError);
   }
   EXPECT_TRUE(Entries().empty());
+}
+
+// A subfolder that cannot be listed is named after the walk with the
+// system's reason; the files of the rest are added.
+TEST_F(FolderAddTest, AFolderThatCannotBeReadIsNamedAndTheRestIsAdded) {
+  files.RefuseListing(root + "\\sub");
+  ASSERT_TRUE(AddWith(Values(root, "*.txt", "", true, false)));
+  EXPECT_EQ(Entries(), In({"a.txt", "B.TXT", "old\\g.txt"}));
+  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
+  const std::string box = Utf8(recorder.messageDialogs[0].text);
+  EXPECT_EQ(box.rfind("1 個のフォルダを読めませんでした（その中のファイルは追加していません）:\n" + root + "\\sub: ", 0), 0u)
+      << box;
+  EXPECT_GT(box.size(), box.find("\\sub: ") + 7) << "the reason is given";
+  EXPECT_EQ(recorder.messageDialogs[0].type, mtWarning);
+  EXPECT_TRUE(AllInputsEnabled());
 }
 
 // 参照... through the seam: the picker starts on the field's folder, for
@@ -405,8 +429,14 @@ TEST_F(FolderAddTest, EscDuringABigWalkKeepsWhatWasFound) {
 }
 
 // 100,000 files of 100 folders go into the list, each once, with the list
-// not redrawn for any of them.
-TEST_F(FolderAddTest, AHundredThousandFilesGoInWithoutARedrawPerEntry) {
+// not redrawn for any of them (redrawn per entry, they take minutes under
+// Wine: the watchdog is given more time, for the machine's load alone).
+class BigFolderAddTest : public FolderAddTest {
+ protected:
+  BigFolderAddTest() : FolderAddTest(180) {}
+};
+
+TEST_F(BigFolderAddTest, AHundredThousandFilesGoInWithoutARedrawPerEntry) {
   GeneratedTree tree("Q:\\tree", 100, 1000);
   Form1->Files = &tree;
   RunObserver observer;

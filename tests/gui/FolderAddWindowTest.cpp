@@ -326,9 +326,23 @@ TEST_F(FolderAddTest, BrowseStartsOnTheFieldsFolderAndItsChoiceFillsTheField) {
   EXPECT_EQ(Entries().size(), 1u) << "the chosen folder's file";
 }
 
-// The real picker, driven from a second thread: a folder selected in it
-// comes back; confirmed as it opens, it gives the folder it started on.
-TEST_F(FolderAddTest, TheRealPickerGivesTheFolderChosenAndStartsOnTheFieldsFolder) {
+// The text of the item selected in the picker's folder tree.
+std::string PickerSelection(HWND picker) {
+  const std::vector<HWND> trees = guitest::ChildrenOfClass(picker, WC_TREEVIEWW);
+  if (trees.empty()) return "";
+  wchar_t text[MAX_PATH] = {};
+  TVITEMW item{};
+  item.mask = TVIF_TEXT;
+  item.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(trees[0], TVM_GETNEXTITEM, TVGN_CARET, 0));
+  item.pszText = text;
+  item.cchTextMax = MAX_PATH;
+  if (!item.hItem || !SendMessageW(trees[0], TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return "";
+  return Utf8(text);
+}
+
+// The real picker, driven from a second thread: it opens on the field's
+// folder, and a folder selected in it comes back into the field.
+TEST_F(FolderAddTest, TheRealPickerStartsOnTheFieldsFolderAndGivesTheFolderChosen) {
   RestoreSystemCalls();
   recorder.Install();
   Outside().browseForFolder = [](BROWSEINFOW& request) { return SHBrowseForFolderW(&request); };
@@ -343,31 +357,27 @@ TEST_F(FolderAddTest, TheRealPickerGivesTheFolderChosenAndStartsOnTheFieldsFolde
       for (const std::string& f : folders) RemoveDirectoryW(fileio::SystemPath(f).c_str());
     }
   } remove{{target, start, base}};
-  std::string afterSelect, afterPlainOk;
+  bool startedOnField = false, selected = false;
+  std::string chosen;
   ASSERT_TRUE(WithDialog([&](TFolderAddDialog& dialog) {
     std::thread chooser([&] {
       HWND picker = guitest::WaitForDialog();
       if (!picker) return;
+      startedOnField = guitest::WaitUntil([&] { return PickerSelection(picker) == "old"; });
       const std::wstring wide = fileio::PathForDisplay(target);
       SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
-      PostMessageW(picker, WM_COMMAND, IDOK, 0);
-    });
-    dialog.FolderEdit->SetText(root);
-    Click(dialog.BrowseButton);
-    chooser.join();
-    afterSelect = guitest::WindowText(dialog.FolderEdit->Handle());
-    std::thread confirmer([&] {
-      HWND picker = guitest::WaitForDialog();
-      if (picker) PostMessageW(picker, WM_COMMAND, IDOK, 0);
+      selected = guitest::WaitUntil([&] { return PickerSelection(picker) == "sub"; });
+      PostMessageW(picker, WM_COMMAND, selected ? IDOK : IDCANCEL, 0);
     });
     dialog.FolderEdit->SetText(start);
     Click(dialog.BrowseButton);
-    confirmer.join();
-    afterPlainOk = guitest::WindowText(dialog.FolderEdit->Handle());
+    chooser.join();
+    chosen = guitest::WindowText(dialog.FolderEdit->Handle());
     Click(dialog.CancelButton);
   }));
-  EXPECT_TRUE(guitest::SameFile(Widen(afterSelect), Widen(target))) << afterSelect;
-  EXPECT_TRUE(guitest::SameFile(Widen(afterPlainOk), Widen(start))) << afterPlainOk;
+  EXPECT_TRUE(startedOnField) << "the picker did not open on the field's folder";
+  ASSERT_TRUE(selected) << "the picker did not select the folder";
+  EXPECT_TRUE(guitest::SameFile(Widen(chosen), Widen(target))) << chosen;
 }
 
 // A drop of files and folders: the files go in as they are, and each

@@ -30,8 +30,10 @@ constexpr std::size_t kNamesShown = 20;  // a longer list of folders is cut in t
 
 // The walk as the window sees it: messages are let through (Esc among
 // them) and the bar steps after the first folder, then at most every
-// kPassMs: a pass of the message loop per folder would cost a walk of
-// 1,000 folders under Wine about half a second. A stop asked is a stop.
+// kPassMs. Measured under Wine on the tree of 100,000 files in 1,000
+// folders: a pass per folder, or every 25 ms, made the walk about 1.5
+// times the command line's (the bar's drawing goes through the X server);
+// every 100 ms it takes the command line's time. A stop asked is a stop.
 class WindowWalkSink : public FolderWalkSink {
  public:
   explicit WindowWalkSink(TForm1& form) : form_(form) {}
@@ -45,7 +47,7 @@ class WindowWalkSink : public FolderWalkSink {
   }
   bool StopRequested() override { return form_.Run.StopRequested(); }
   static constexpr int kBarSteps = 100;
-  static constexpr DWORD kPassMs = 25;
+  static constexpr DWORD kPassMs = 100;
 
  private:
   TForm1& form_;

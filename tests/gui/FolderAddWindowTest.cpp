@@ -411,11 +411,11 @@ TEST_F(FolderAddTest, ADroppedFolderOpensTheDialogWithItOneAfterTheOther) {
   EXPECT_TRUE(recorder.messageDialogs.empty());
 }
 
-// Esc during a walk of 200 folders on a slow disk (2 ms a folder) stops it
+// Esc during a walk of 200 folders on a slow disk (5 ms a folder) stops it
 // after the folder in hand; the files found up to there are in the list;
 // the inputs were locked.
 TEST_F(FolderAddTest, EscDuringABigWalkKeepsWhatWasFound) {
-  GeneratedTree tree("Q:\\tree", 200, 10, 2);
+  GeneratedTree tree("Q:\\tree", 200, 10, 5);
   Form1->Files = &tree;
   RunObserver observer([](const RunSnapshot& s) {
     if (s.position == 1) PostMessageW(GetFocus() ? GetFocus() : Form1->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);

@@ -7,8 +7,9 @@
 // strings are the texts of Edit1 and Edit2, as typed (escapes are decoded
 // by the run). Besides its components,
 // in the designer's order (the added menu items last), the form keeps only
-// the state of a pass over the list in progress and the undo of its last
-// run (the originals of the files it changed, in memory).
+// the state of a pass over the list in progress, the undo of its last run
+// (the originals of the files it changed, in memory), the settings in
+// force, and the folders dropped that wait for the folder dialog.
 #pragma once
 
 #include <cstddef>

@@ -34,6 +34,7 @@ TForm1::TForm1(TComponent* Owner)
   MainMenu1 = new TMainMenu(this);
   File1 = MenuItem(this, "ﾌｧｲﾙ(&F)");
   Open1 = MenuItem(this, "ﾌｧｲﾙを開く", scCtrl | 'O');
+  AddFolder1 = MenuItem(this, "ﾌｫﾙﾀﾞを追加...", scCtrl | scShift | 'O');
   Close1 = MenuItem(this, "終了(&X)");
   Edit3 = MenuItem(this, "編集(&E)");
   Replace1 = MenuItem(this, "ソルミナ", VK_F3);
@@ -43,6 +44,8 @@ TForm1::TForm1(TComponent* Owner)
   About2 = MenuItem(this, "ﾊﾞｰｼﾞｮﾝ情報");
   MainMenu1->Items()->Add(File1);
   File1->Add(Open1);
+  // Where Windows programs keep it: right below the open command, above Exit.
+  File1->Add(AddFolder1);
   File1->Add(Close1);
   MainMenu1->Items()->Add(Edit3);
   Edit3->Add(Replace1);
@@ -85,6 +88,7 @@ TForm1::TForm1(TComponent* Owner)
   MainMenu1->Items()->Add(About1);
   About1->Add(About2);
   Open1->OnClick = Handler(this, &TForm1::Open1Click);
+  AddFolder1->OnClick = Handler(this, &TForm1::AddFolder1Click);
   Close1->OnClick = Handler(this, &TForm1::Close1Click);
   Replace1->OnClick = Handler(this, &TForm1::Replace1Click);
   N2->OnClick = Handler(this, &TForm1::N2Click);
@@ -174,6 +178,7 @@ void TForm1::Dispatch(TMessage& Message) {
     case WM_DROPFILES: WMDropFiles(Message); break;
     case WM_QUERYENDSESSION:
     case WM_ENDSESSION: WMEndSession(Message); break;
+    case WM_OPENDROPPEDFOLDERS: WMOpenDroppedFolders(Message); break;
     default: TForm::Dispatch(Message);
   }
 }

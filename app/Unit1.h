@@ -7,11 +7,13 @@
 // strings are the texts of Edit1 and Edit2, as typed (escapes are decoded
 // by the run). Besides its components,
 // in the designer's order (the added menu items last), the form keeps only
-// the state of a pass over the list in progress and the undo of its last
-// run (the originals of the files it changed, in memory).
+// the state of a pass over the list in progress, the undo of its last run
+// (the originals of the files it changed, in memory), the settings in
+// force, and the folders dropped that wait for the folder dialog.
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 
 #include "vcl/Vcl.h"
 #include "app/WindowRun.h"
+#include "settings/FolderAddSetting.h"
 #include "settings/PairListSetting.h"
 #include "settings/RunSetting.h"
 
@@ -65,6 +68,7 @@ class TForm1 : public TForm {
   TMenuItem* EncodingUtf81;  //   UTF-8
   TMenuItem* KeepLineEnds1;  // > 改行コードを保持
   TMenuItem* KeepTime1;      // > 更新日時を保持
+  TMenuItem* AddFolder1;     // File > ﾌｫﾙﾀﾞを追加..., below Open1 (Unit1FolderAdd.cpp)
 
   // Event handlers
   void FormCreate(TObject* Sender);
@@ -85,10 +89,15 @@ class TForm1 : public TForm {
   void KeepLineEnds1Click(TObject* Sender);
   void KeepTime1Click(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void AddFolder1Click(TObject* Sender);
 
  protected:
-  // WM_DROPFILES: appends the dropped names to the file list.
+  // WM_DROPFILES: appends the dropped files to the file list; a dropped
+  // folder opens the folder dialog with it, after the drop (Unit1FolderAdd.cpp).
   virtual void WMDropFiles(TMessage& Message);
+  // WM_OPENDROPPEDFOLDERS: the folder dialog for each dropped folder
+  // waiting, one after the other, unless a pass is in progress.
+  void WMOpenDroppedFolders(TMessage& Message);
   // WM_QUERYENDSESSION, WM_ENDSESSION: Windows ends the session; a run in
   // progress stops after the file in hand, as with Esc (Unit1Cancel.cpp).
   void WMEndSession(TMessage& Message);
@@ -96,8 +105,20 @@ class TForm1 : public TForm {
  public:
   explicit TForm1(TComponent* Owner);
   // Sends WM_DROPFILES to WMDropFiles, the session's end to WMEndSession,
-  // every other message to TForm.
+  // WM_OPENDROPPEDFOLDERS to WMOpenDroppedFolders, every other message to TForm.
   void Dispatch(TMessage& Message) override;
+  // Posted when dropped folders wait for their dialogs.
+  static constexpr UINT WM_OPENDROPPEDFOLDERS = WM_APP + 1;
+
+  // The folder dialog with the values it had last (folder given: with that
+  // folder in place of the last one); OK walks the folder and adds the
+  // files found (Unit1FolderAdd.cpp). Nothing while a pass is in progress.
+  void AddFolder(const std::string& folder = std::string());
+  // Dropped folders waiting for their dialogs get them once the message
+  // loop comes round (a pass in progress ends first).
+  void OpenDroppedFoldersLater();
+  // The folder dialog's last values, which its next opening shows.
+  const StoredFolderAdd& FolderAddChoice() const { return folderAdd_; }
 
   // The replace run or the preview's pass in progress (Unit1RunFrame.cpp).
   WindowRun Run;
@@ -156,11 +177,21 @@ class TForm1 : public TForm {
   // whole, so that the keys of other settings stay; nothing when the
   // system names no folder, and a failure is silent.
   void ChangeSettings(const std::function<void(Settings&)>& change);
+  // The folder dialog's values kept in the settings file, put in force at
+  // start; kept there after an OK, silently failing (Unit1FolderAdd.cpp).
+  void RestoreFolderAdd();
+  void StoreFolderAdd();
+  // Walks the folder of choice in the lock of a pass, adds what it found in
+  // one update and tells what it could not read, or that it was stopped.
+  void WalkAndAdd(const StoredFolderAdd& choice);
 
   std::shared_ptr<UndoStore> lastRunUndo_;  // of the last run that changed files
   std::shared_ptr<UndoStore> runUndo_;      // of the run in progress
   StoredPairList pairList_;
   StoredRunSetting runSetting_;
+  StoredFolderAdd folderAdd_;
+  std::deque<std::string> droppedFolders_;  // waiting for their dialogs
+  bool openingDroppedFolders_ = false;      // their dialogs are being shown
   // What the fields held when the list was put in use, given back when it is put aside.
   std::wstring typedSearch_, typedReplacement_;
 };

@@ -1,5 +1,5 @@
 // The main window's file list: how paths enter it (the command line, drops,
-// the open dialog) and the commands on it (remove, open with the associated
+// the open dialog; folders: Unit1FolderAdd.cpp) and the commands on it (remove, open with the associated
 // program, clear). Entries are paths in the path form (UTF-8,
 // textfile/PathText.h), which holds every name the system delivers in
 // UTF-16: each is added whole, whatever its length or characters, and never
@@ -22,16 +22,26 @@ std::wstring DroppedName(HDROP drop, UINT index) {
   return name;
 }
 
-// Appends every name of the drop in its order, then releases the drop, also
-// when the list refuses an entry half-way.
-void AppendDrop(HDROP drop, TListBoxStrings& items) {
+bool IsFolder(const std::wstring& name) {
+  const DWORD attributes = GetFileAttributesW(fileio::SystemPath(fileio::PathFromWide(name)).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Appends every file of the drop in its order, and every folder to
+// folders, then releases the drop, also when the list refuses an entry
+// half-way.
+void AppendDrop(HDROP drop, TListBoxStrings& items, std::deque<std::string>& folders) {
   struct Release {
     HDROP drop;
     ~Release() { DragFinish(drop); }
   } release{drop};
   UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   TListUpdate update(items);
-  for (UINT i = 0; i < count; ++i) items.Add(fileio::PathFromWide(DroppedName(drop, i)));
+  for (UINT i = 0; i < count; ++i) {
+    const std::wstring name = DroppedName(drop, i);
+    if (IsFolder(name)) folders.push_back(fileio::PathFromWide(name));
+    else items.Add(fileio::PathFromWide(name));
+  }
 }
 
 }  // namespace
@@ -52,13 +62,17 @@ void TForm1::FormCreate(TObject*) {
   }
   RestorePairList();
   RestoreRunSetting();
+  RestoreFolderAdd();
 }
 
-// Dropped names go in as delivered: no expansion, no check. Drops during a
-// run arrive while it lets messages through and are processed by it.
+// Dropped files go in as delivered: no expansion, no check. Drops during a
+// run arrive while it lets messages through and are processed by it. A
+// dropped folder is no file a run could open: it waits for the folder
+// dialog, which comes once the drop is done (and a pass has ended).
 void TForm1::WMDropFiles(TMessage& Message) {
-  AppendDrop(reinterpret_cast<HDROP>(Message.WParam), *ListBox1->Items);
+  AppendDrop(reinterpret_cast<HDROP>(Message.WParam), *ListBox1->Items, droppedFolders_);
   TForm::Dispatch(Message);
+  if (!Run.Active()) OpenDroppedFoldersLater();
 }
 
 // File > open: the chosen files' full paths, in the dialog's order; a

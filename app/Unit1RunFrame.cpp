@@ -65,32 +65,24 @@ void SetInputsEnabled(TForm1& form, bool enabled) {
   form.ListBox1->SetEnabled(enabled);
 }
 
-// Unlocks when the pass ends, however it ends, and gives the focus back to
-// the control that had it (locking took it away) if it can still take it.
-// A window that is no longer active is left so: taking the focus would
-// activate it over the program the user went to.
-class RunLock {
- public:
-  explicit RunLock(TForm1& form) : form_(form), focused_(GetFocus()) {
-    form_.Run.Begin();
-    SetInputsEnabled(form_, false);
-  }
-  ~RunLock() {
-    form_.ProgressBar1->SetVisible(false);
-    SetInputsEnabled(form_, true);
-    TWinControl* control = TWinControl::FindControl(focused_);
-    if (control && control->CanFocus() && GetActiveWindow() == form_.Handle()) control->SetFocus();
-    form_.Run.End();
-  }
-  RunLock(const RunLock&) = delete;
-  RunLock& operator=(const RunLock&) = delete;
-
- private:
-  TForm1& form_;
-  HWND focused_;  // forgotten by the map if the window goes meanwhile
-};
-
 }  // namespace
+
+RunLock::RunLock(TForm1& form) : form_(form), focused_(GetFocus()) {
+  form_.Run.Begin();
+  SetInputsEnabled(form_, false);
+}
+
+// A window that is no longer active is left so: taking the focus would
+// activate it over the program the user went to. Folders dropped during
+// the pass get their dialogs once it has ended.
+RunLock::~RunLock() {
+  form_.ProgressBar1->SetVisible(false);
+  SetInputsEnabled(form_, true);
+  TWinControl* control = TWinControl::FindControl(focused_);
+  if (control && control->CanFocus() && GetActiveWindow() == form_.Handle()) control->SetFocus();
+  form_.Run.End();
+  form_.OpenDroppedFoldersLater();
+}
 
 // The replacement list in use, else the typed pair: as code page 932
 // bytes when every file is read as Shift-JIS, else as UTF-8.

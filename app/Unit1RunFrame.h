@@ -8,6 +8,8 @@
 // list as it is before each file, and unlock however they end. While one is in progress, another does nothing.
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 #include <string>
 
@@ -19,6 +21,23 @@ class TProgressBar;
 // The work done inside the frame: the list as the run sees it and what the
 // run applies.
 using ListPass = std::function<void(const FileList& list, const Replacer& replacer)>;
+
+// The lock of a pass over the list, or of a folder's walk: from its
+// making, Run is active and the inputs but the Replace button are locked;
+// when it goes, however the pass ended, they are unlocked and the focus
+// goes back to the control that had it (locking took it away), if it can
+// still take it.
+class RunLock {
+ public:
+  explicit RunLock(TForm1& form);
+  ~RunLock();
+  RunLock(const RunLock&) = delete;
+  RunLock& operator=(const RunLock&) = delete;
+
+ private:
+  TForm1& form_;
+  HWND focused_;  // forgotten by the map if the window goes meanwhile
+};
 
 // Runs pass inside the frame. False when it did not run: a pass was in
 // progress, or a string was refused.

@@ -5,17 +5,25 @@
 //   bench-tree walk DIR: the folder walk of solmina-cli -r DIR (*.txt, with
 //     subfolders; one folder and nothing else listed, so nothing to check
 //     against), each path found written on a line, as find writes them:
-//     the walk timed against find DIR -name '*.txt'.
+//     the walk timed against find DIR -name '*.txt'. The Windows build
+//     has only walk, and prints "files N seconds S" instead, S the walk's
+//     own time inside the process (Wine's start-up and the writing of
+//     100,000 lines through it left out), to pair with the window's adding
+//     of DIR (WindowFolderAdd.cpp) under Wine.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "filelist/FolderWalk.h"
 
 namespace {
 
+#ifndef _WIN32
 constexpr int kTop = 10, kSub = 100, kFiles = 100;
 
 int Make(const std::string& top) {
@@ -45,6 +53,7 @@ int Make(const std::string& top) {
   }
   return 0;
 }
+#endif
 
 int Walk(const std::string& top) {
   FolderWalkOptions options;
@@ -53,7 +62,15 @@ int Walk(const std::string& top) {
   ListedPaths listed = ListedPaths::ForOneWalk();  // as solmina-cli -r with one folder
   std::vector<std::string> found;
   FolderWalkSink sink;
+#ifdef _WIN32
+  const auto start = std::chrono::steady_clock::now();
+#endif
   const FolderWalkResult result = WalkFolder(fileio::SystemFileSystem(), top, options, listed, found, sink);
+#ifdef _WIN32
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  std::printf("files %zu seconds %.3f\n", found.size(), seconds.count());
+  return result.unreadable.empty() ? 0 : 1;
+#endif
   for (const std::string& path : found) {
     std::fwrite(path.data(), 1, path.size(), stdout);
     std::fputc('\n', stdout);
@@ -64,7 +81,9 @@ int Walk(const std::string& top) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
   if (argc == 3 && std::strcmp(argv[1], "make") == 0) return Make(argv[2]);
+#endif
   if (argc == 3 && std::strcmp(argv[1], "walk") == 0) return Walk(argv[2]);
   std::fprintf(stderr, "usage: bench-tree make|walk DIR\n");
   return 2;

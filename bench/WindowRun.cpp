@@ -24,21 +24,11 @@
 
 #include "app/Unit1.h"
 #include "app/Unit3.h"
+#include "bench/WindowClock.h"
 
 #include <commctrl.h>
 
 namespace {
-
-double Now() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / frequency;
-}
 
 // Time inside PBM_SETPOS, the last position set and the paints of the bar.
 // Watched by swapping the bar's window procedure: a comctl32 subclass

@@ -16,9 +16,10 @@
 # Modes: native (the above, on a tmpfs), disk (the 5000 files and the 200 MB
 # file on this machine's own disk: the floor, the truncating floor, solmina
 # and sed), tree (100,000 files of 1 KB in 1,000 folders: the walk against
-# find, solmina-cli -r against the floor; bench/tree.sh), windows (solmina-cli.exe against a Win32 floor under Wine) and
-# window (the window's run against solmina-cli.exe under Wine): see
-# bench/windows.sh.
+# find, solmina-cli -r against the floor; bench/tree.sh), windows (solmina-cli.exe against a Win32 floor under Wine),
+# window (the window's run against solmina-cli.exe under Wine) and
+# window-tree (the window's adding of the tree's 100,000 files against the
+# command line's walk of it, under Wine): see bench/windows.sh.
 # Environment:
 #   BENCH_BUILD      build folder (default build/bench)
 #   BENCH_WORK       folder for the timed copies of the native and Windows
@@ -31,10 +32,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=5
 if [[ ${1:-} =~ ^[0-9]+$ ]]; then RUNS=$1; shift; fi
-MODES=" ${*:-native disk tree windows window} "
+MODES=" ${*:-native disk tree windows window window-tree} "
 wants() { [[ $MODES == *" $1 "* ]]; }
 for mode in $MODES; do
-  case $mode in native | disk | tree | windows | window) ;; *) echo "bench: unknown mode $mode" >&2; exit 2 ;; esac
+  case $mode in native | disk | tree | windows | window | window-tree) ;; *) echo "bench: unknown mode $mode" >&2; exit 2 ;; esac
 done
 BUILD=${BENCH_BUILD:-build/bench}
 WORK=${BENCH_WORK:-}
@@ -78,7 +79,7 @@ CLI=$BUILD/cli/solmina-cli
 
 # --- data, made again only when the generator changed -------------------------
 stamp=$(sha1sum bench/GenerateData.cpp | cut -d' ' -f1)
-if [ "$MODES" != " tree " ] && { [ ! -f "$DATA/stamp" ] || [ "$(head -n 1 "$DATA/stamp")" != "$stamp" ]; }; then
+if { wants native || wants disk || wants windows || wants window; } && { [ ! -f "$DATA/stamp" ] || [ "$(head -n 1 "$DATA/stamp")" != "$stamp" ]; }; then
   echo "Generating the data in $DATA (about 400 MB)..."
   rm -rf "$DATA"
   mkdir -p "$DATA/files" "$DATA/small"
@@ -329,4 +330,4 @@ if wants tree; then
   source bench/tree.sh
   tree_rows
 fi
-if wants windows || wants window; then source bench/windows.sh; else echo "Results also in $report"; fi
+if wants windows || wants window || wants window-tree; then source bench/windows.sh; else echo "Results also in $report"; fi

@@ -17,6 +17,13 @@
 #            window's creation. WindowRun also reports, from inside the
 #            process, the time spent drawing the progress bar and letting
 #            messages through.
+#   window-tree  the window's adding of a folder (WindowFolderAdd.cpp: the
+#            main window made as solmina.exe makes it, ﾌｧｲﾙ > ﾌｫﾙﾀﾞを追加...
+#            with the tree mode's 100,000 files of 1 KB in 1,000 folders,
+#            *.txt with subfolders, OK) against the command line's walk of
+#            the same tree (bench-tree.exe walk: the walk of solmina-cli.exe
+#            -r), each timed inside its process: from OK to the last entry
+#            in the list, and the walk alone. Target: the window under 3 s.
 #
 # Ratios are paired: the median of each run's ratio (the floor, or the
 # console program, runs just before the program it is compared with), so a
@@ -41,11 +48,13 @@ mkdir -p "$(dirname "$WIN_BUILD")"
 cmake -S . -B "$WIN_BUILD" -DCMAKE_BUILD_TYPE=Release -DSOLMINA_TESTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-x86_64.cmake" >"$WIN_BUILD.configure.log" 2>&1 \
   || { cat "$WIN_BUILD.configure.log"; exit 1; }
-cmake --build "$WIN_BUILD" -j 2 --target solmina-cli bench-floor-win32 bench-window \
+cmake --build "$WIN_BUILD" -j 2 --target solmina-cli bench-floor-win32 bench-window bench-window-folder bench-tree \
   >"$WIN_BUILD.build.log" 2>&1 || { tail -n 40 "$WIN_BUILD.build.log"; exit 1; }
 WIN_CLI=$PWD/$WIN_BUILD/cli/solmina-cli.exe
 WIN_FLOOR=$PWD/$WIN_BUILD/bench/bench-floor-win32.exe
 WIN_WINDOW=$PWD/$WIN_BUILD/bench/bench-window.exe
+WIN_WINDOW_FOLDER=$PWD/$WIN_BUILD/bench/bench-window-folder.exe
+WIN_TREE=$PWD/$WIN_BUILD/bench/bench-tree.exe
 
 # An X display of our own (the window needs one; Wine's start-up is then the
 # same in both modes), and a Wine prefix of our own with a persistent server.
@@ -193,6 +202,42 @@ if wants window; then
   unset spans walls inside
 fi
 
+# --- the window's adding of a folder against the command line's walk ------------
+if wants window-tree; then
+  rm -rf "${WORK:?}/window-tree"
+  "$BUILD/bench/bench-tree" make "$WORK/window-tree"
+  treeFolder=$(winepath -w "$WORK/window-tree" 2>/dev/null)
+  declare -A tseconds=()
+  treeRatios="" addings="" walkParts=""
+  for run in $(seq "$RUNS"); do
+    # The command line's walk first, then the window's: each line is
+    # "files N seconds S ...".
+    line=$(wine "$WIN_TREE" walk "$treeFolder" 2>"$WORK/.err" </dev/null) || { cat "$WORK/.err" >&2; exit 1; }
+    read -r _ cliFiles _ cliSeconds <<<"$line"
+    line=$(wine "$WIN_WINDOW_FOLDER" "$treeFolder" 2>"$WORK/.err" </dev/null) || { cat "$WORK/.err" >&2; exit 1; }
+    read -r _ windowFiles _ windowSeconds _ walkPart _ addPart <<<"$line"
+    tseconds[cli]+="$cliSeconds "
+    tseconds[window]+="$windowSeconds "
+    walkParts+="$walkPart "
+    addings+="$addPart "
+    treeRatios+="$(ratio_of "$windowSeconds" "$cliSeconds") "
+    printf '.' >&2
+  done
+  printf '\n' >&2
+  WIN_ROWS[tree.window]=$(median_of "${tseconds[window]}")
+  WIN_ROWS[tree.files]=$windowFiles
+  say ""
+  say "== The window under Wine, a folder of 100,000 files in 1,000 folders added (inside each process)"
+  say "$(printf '%-28s %8s %9s' what 'median s' /walk)"
+  say "$(awk -v s="$(median_of "${tseconds[cli]}")" 'BEGIN { printf "%-28s %8.3f %9.2f", "walk (solmina-cli -r)", s, 1 }')"
+  say "$(awk -v s="${WIN_ROWS[tree.window]}" -v r="$(median_of "$treeRatios")" \
+      'BEGIN { printf "%-28s %8.3f %9.2f", "window: OK to last entry", s, r }')"
+  say "$(awk -v w="$(median_of "$walkParts")" -v a="$(median_of "$addings")" \
+      'BEGIN { printf "  of which the walk %.3f s, the adding to the list %.3f s (medians)", w, a }')"
+  say "(/walk: the median of each run's ratio; the walk listed $cliFiles files)"
+  rm -rf "${WORK:?}/window-tree"
+fi
+
 # --- against the target -----------------------------------------------------------
 say ""
 say "$(printf '%-56s %8s   %s' "Target (Windows; time: paired medians)" measured verdict)"
@@ -209,5 +254,9 @@ fi
 if wants window; then
   target_row "window, 2000 files: time / solmina-cli.exe" "${WIN_ROWS[window.ratio]}" 1.3
   count_row "window: replacements, 2000 files" "${WIN_ROWS[window.count]}" "$(expected files words)"
+fi
+if wants window-tree; then
+  target_row "window, a folder of 100,000 files added: seconds" "${WIN_ROWS[tree.window]}" 3
+  count_row "window: files added" "${WIN_ROWS[tree.files]}" 100000
 fi
 echo "Results also in $report"

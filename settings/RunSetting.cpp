@@ -14,12 +14,6 @@ struct EncodingWord {
 const EncodingWord kEncodingWords[] = {
     {EncodingChoice::Auto, "auto"}, {EncodingChoice::ShiftJis, "sjis"}, {EncodingChoice::Utf8, "utf-8"}};
 
-// "1" is on, "0" is off; anything else keeps fallback.
-bool Flag(const Settings& settings, const char* key, bool fallback) {
-  const std::string value = settings.Get(key);
-  return value == "1" ? true : value == "0" ? false : fallback;
-}
-
 }  // namespace
 
 void StoreRunSetting(Settings& settings, const StoredRunSetting& run) {
@@ -34,7 +28,7 @@ StoredRunSetting RestoreRunSetting(const Settings& settings) {
   const std::string encoding = settings.Get(kEncodingKey);
   for (const EncodingWord& w : kEncodingWords)
     if (encoding == w.word) run.encoding = w.choice;
-  run.keepLineEnds = Flag(settings, kKeepLineEndsKey, run.keepLineEnds);
-  run.keepModificationTime = Flag(settings, kKeepTimeKey, run.keepModificationTime);
+  run.keepLineEnds = settings.Flag(kKeepLineEndsKey, run.keepLineEnds);
+  run.keepModificationTime = settings.Flag(kKeepTimeKey, run.keepModificationTime);
   return run;
 }

@@ -36,6 +36,11 @@ std::string Settings::Get(const std::string& key, const std::string& fallback) c
   return it == index_.end() ? fallback : entries_[it->second].second;
 }
 
+bool Settings::Flag(const std::string& key, bool fallback) const {
+  const std::string value = Get(key);
+  return value == "1" ? true : value == "0" ? false : fallback;
+}
+
 bool Settings::Has(const std::string& key) const { return index_.count(key) != 0; }
 
 bool Settings::Set(const std::string& key, const std::string& value) {

@@ -25,6 +25,9 @@ class Settings {
   // The value of key, or fallback when the key is not set.
   std::string Get(const std::string& key, const std::string& fallback = std::string()) const;
   bool Has(const std::string& key) const;
+  // A flag's value: "1" is on, "0" is off; anything else (or no key) gives
+  // fallback.
+  bool Flag(const std::string& key, bool fallback) const;
   // Sets key (in place when set, else at the end). False, nothing changed,
   // for a key of other characters than those above or empty, or a value
   // holding a CR, an LF, a NUL or bytes that are not UTF-8.

@@ -17,6 +17,16 @@ void TListBoxStrings::Add(const std::string& path) {
   entries_.push_back(path);
 }
 
+void TListBoxStrings::AddAll(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  TListUpdate update(*this);
+  std::size_t characters = 0;
+  for (const std::string& path : paths) characters += path.size() + 1;  // UTF-16 is never longer
+  SendMessageW(owner_.Handle(), LB_INITSTORAGE, paths.size(), characters * sizeof(wchar_t));
+  entries_.reserve(entries_.size() + paths.size());
+  for (const std::string& path : paths) Add(path);
+}
+
 void TListBoxStrings::Delete(int index) {
   if (index < 0 || index >= Count()) return;
   SendMessageW(owner_.Handle(), LB_DELETESTRING, static_cast<WPARAM>(index), 0);

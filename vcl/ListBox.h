@@ -23,6 +23,11 @@ class TListBoxStrings {
   // Appends an entry. Throws EOutOfResources ("行を挿入できません") when the
   // list has no room left; the entries already there stay.
   void Add(const std::string& path);
+  // Appends every path in order, as one update (BeginUpdate ... EndUpdate):
+  // the list makes room for all of them first (LB_INITSTORAGE) and is
+  // redrawn once, after the last. Throws as Add does; the entries added
+  // before the refused one stay.
+  void AddAll(const std::vector<std::string>& paths);
   // Removes the entry at index; later entries move up. Out of range: nothing.
   void Delete(int index);
   void Clear();

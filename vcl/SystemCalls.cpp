@@ -15,6 +15,7 @@ SystemCalls RealCalls() {
   calls.messageDialog = RunMessageDialog;
   calls.getOpenFileName = [](OPENFILENAMEW& request) { return GetOpenFileNameW(&request); };
   calls.getSaveFileName = [](OPENFILENAMEW& request) { return GetSaveFileNameW(&request); };
+  calls.browseForFolder = [](BROWSEINFOW& request) { return SHBrowseForFolderW(&request); };
   calls.shellExecute = [](HWND owner, const wchar_t* operation, const wchar_t* file,
                           const wchar_t* parameters, const wchar_t* directory, int show) {
     return ShellExecuteW(owner, operation, file, parameters, directory, show);

@@ -1,5 +1,6 @@
 // What the layer and the windows take from outside the program: message
-// boxes, the open and save dialogs, the shell's "open with its program", the
+// boxes, the open and save dialogs, the folder picker, the shell's "open
+// with its program", the
 // process's command line and the user's application-data folder. Everything goes through Outside(), so that tests
 // can replace a call with a recorder (and need no real dialog) or hand in a
 // command line of their own. The defaults are the real calls.
@@ -7,6 +8,7 @@
 
 #include <windows.h>
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <functional>
 #include <string>
@@ -36,6 +38,9 @@ struct SystemCalls {
   std::function<BOOL(OPENFILENAMEW& request)> getOpenFileName;
   // GetSaveFileNameW on a filled request.
   std::function<BOOL(OPENFILENAMEW& request)> getSaveFileName;
+  // SHBrowseForFolderW on a filled request: the chosen folder's item list
+  // (the caller frees it with CoTaskMemFree), or null when cancelled.
+  std::function<PIDLIST_ABSOLUTE(BROWSEINFOW& request)> browseForFolder;
   // ShellExecuteW.
   std::function<HINSTANCE(HWND owner, const wchar_t* operation, const wchar_t* file,
                           const wchar_t* parameters, const wchar_t* directory, int show)>

@@ -8,6 +8,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Edit.h"
 #include "vcl/Exception.h"
+#include "vcl/FolderDialog.h"
 #include "vcl/Form.h"
 #include "vcl/Image.h"
 #include "vcl/Label.h"

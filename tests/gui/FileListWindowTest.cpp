@@ -1,7 +1,8 @@
 // The main window's file list: command-line files in long form, drops
 // (after the existing entries, long names whole, names code page 932
-// cannot hold as they are), the open dialog (through the seam and the real
-// one driven from a second thread), Delete, Enter and double-click, and the
+// cannot hold as they are; a dropped folder: FolderAddWindowTest.cpp),
+// the open dialog (through the seam and the real one driven from a second
+// thread), Delete, Enter and double-click, and the
 // real shell call with a logging program as the association.
 #include <cctype>
 #include <cstdlib>
@@ -14,12 +15,6 @@ using guitest::ChildrenOfClass;
 using guitest::PressKeys;
 
 namespace {
-
-std::vector<std::string> Entries() {
-  std::vector<std::string> entries;
-  for (int i = 0; i < Form1->ListBox1->Items->Count(); ++i) entries.push_back(Form1->ListBox1->Items->Strings(i));
-  return entries;
-}
 
 std::string ShortPath(const std::string& path) {
   wchar_t shortPath[MAX_PATH] = {};
@@ -66,14 +61,14 @@ TEST_F(FileListTest, ADropAppendsItsNamesInOrderAfterTheExistingOnesWhateverThei
   Form1->ListBox1->Items->Add("C:\\first.txt");
   std::string a = folder.Write("a.txt", ""), b = folder.Write("表.txt", "");
   std::string longName = folder.Path() + "\\" + std::string(300, 'n') + ".txt";  // need not exist
-  Drop(guitest::MakeDrop({a, folder.Path(), b, longName}));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"C:\\first.txt", a, folder.Path(), b, longName}));
+  Drop(guitest::MakeDrop({a, b, longName}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"C:\\first.txt", a, b, longName}));
   Drop(guitest::MakeDrop({a}));
-  EXPECT_EQ(Form1->ListBox1->Items->Count(), 6) << "a file already listed comes again";
+  EXPECT_EQ(Form1->ListBox1->Items->Count(), 5) << "a file already listed comes again";
   EXPECT_TRUE(recorder.messageDialogs.empty());
   // The list is not redrawn while a drop adds its names, and is again after.
   EXPECT_FALSE(Form1->ListBox1->Items->Updating());
-  EXPECT_EQ(SendMessageW(Form1->ListBox1->Handle(), LB_GETCOUNT, 0, 0), 6);
+  EXPECT_EQ(SendMessageW(Form1->ListBox1->Handle(), LB_GETCOUNT, 0, 0), 5);
 }
 
 // Names code page 932 cannot hold go in as they are (no short name, no

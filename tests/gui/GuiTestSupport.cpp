@@ -100,6 +100,11 @@ void Recorder::Install() {
     saveDefaultExts.emplace_back(request.lpstrDefExt ? request.lpstrDefExt : L"");
     return saveFileName(request);
   };
+  calls.browseForFolder = [this](BROWSEINFOW& request) {
+    browseRequests.push_back(request);
+    browseStarts.emplace_back(request.lParam ? reinterpret_cast<const wchar_t*>(request.lParam) : L"");
+    return browseForFolder(request);
+  };
   calls.appDataFolder = [this] { return appDataFolder; };
 }
 

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <shlobj.h>
+
 #include "vcl/ListView.h"
 #include "vcl/SystemCalls.h"
 
@@ -62,6 +64,11 @@ struct Recorder {
   // Answers GetSaveFileNameW as openFileName answers the open dialog.
   std::function<BOOL(OPENFILENAMEW&)> saveFileName = [](OPENFILENAMEW&) { return FALSE; };
   std::vector<std::wstring> saveDefaultExts;  // lpstrDefExt of each save dialog
+  // Answers SHBrowseForFolderW: null (cancel) or an item list
+  // (ILCreateFromPathW) that the caller frees.
+  std::function<PIDLIST_ABSOLUTE(BROWSEINFOW&)> browseForFolder = [](BROWSEINFOW&) { return nullptr; };
+  std::vector<BROWSEINFOW> browseRequests;  // as the picker was asked (pointers dangle)
+  std::vector<std::wstring> browseStarts;   // the starting folder handed to each (lParam)
   // The application-data folder the program is shown: "" (none, so the
   // program keeps no settings and no test touches the user's own), unless
   // a test names a folder of its own.

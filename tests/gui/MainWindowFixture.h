@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/common/FaultyFileSystem.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -20,6 +21,13 @@ inline std::string Sjis(const std::string& utf8) {
   std::string out;
   NarrowToCp932(Widen(utf8), out);
   return out;
+}
+
+// The main window's file list, entry by entry.
+inline std::vector<std::string> Entries() {
+  std::vector<std::string> entries;
+  for (int i = 0; i < Form1->ListBox1->Items->Count(); ++i) entries.push_back(Form1->ListBox1->Items->Strings(i));
+  return entries;
 }
 
 class MainWindowTest : public ::testing::Test {

@@ -91,7 +91,8 @@ TEST_F(MainWindowTest, StartsWithTheDesignedLayoutEmptyAndFocusInTheSearchField)
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(GetMenuItemCount(bar), 4);
   const std::vector<std::vector<std::string>> menus = {
-      {"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙを開く\tCtrl+O", "終了(&X)"},
+      // The one item between specified ones: the folder dialog, below the open command.
+      {"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙを開く\tCtrl+O", "ﾌｫﾙﾀﾞを追加...\tShift+Ctrl+O", "終了(&X)"},
       // Below the three commands: a line (no text), the preview, the undo;
       // then a line and the replacement list.
       {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del", "", "ﾌﾟﾚﾋﾞｭｰ\tShift+F3",

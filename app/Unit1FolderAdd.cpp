@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/CountText.h"
+#include "app/NameLines.h"
 #include "app/FolderAddDialog.h"
 #include "app/Unit1.h"
 #include "app/Unit1RunFrame.h"
@@ -25,8 +26,6 @@
 #include "textfile/FileSystem.h"
 
 namespace {
-
-constexpr std::size_t kNamesShown = 20;  // a longer list of folders is cut in the box
 
 // The walk as the window sees it: messages are let through (Esc among
 // them) and the bar steps after the first folder, then at most every
@@ -63,9 +62,9 @@ std::string WalkEndText(const FolderWalkResult& walk) {
   if (!walk.unreadable.empty()) {
     text += (text.empty() ? "" : "\n\n") + CountText(walk.unreadable.size()) +
             " 個のフォルダを読めませんでした（その中のファイルは追加していません）:";
-    for (std::size_t i = 0; i < walk.unreadable.size() && i < kNamesShown; ++i)
-      text += "\n" + walk.unreadable[i].path + ": " + fileio::ErrorText(walk.unreadable[i].systemError);
-    if (walk.unreadable.size() > kNamesShown) text += "\nほか " + CountText(walk.unreadable.size() - kNamesShown) + " 個";
+    text += NameLines(walk.unreadable.size(), [&walk](std::size_t i) {
+      return walk.unreadable[i].path + ": " + fileio::ErrorText(walk.unreadable[i].systemError);
+    });
   }
   return text;
 }

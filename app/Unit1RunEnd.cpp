@@ -2,20 +2,17 @@
 // as they were for their encoding, and the note of a run that kept nothing
 // for an undo.
 #include "app/CountText.h"
+#include "app/NameLines.h"
 #include "replace/ReplaceRun.h"
 #include "app/Unit1.h"
 
 namespace {
 
-constexpr std::size_t kNamesShown = 20;  // a longer list of names is cut in the box
-
 // The files named, each on its line, at most kNamesShown of them.
 std::string NotHeldNames(const std::vector<std::string>& notHeld) {
   std::string text = CountText(notHeld.size()) +
                      " 個のファイルは、文字コードで表せない文字が検索文字列か置換文字列にあるため、変更していません:";
-  for (std::size_t i = 0; i < notHeld.size() && i < kNamesShown; ++i) text += "\n" + notHeld[i];
-  if (notHeld.size() > kNamesShown) text += "\nほか " + CountText(notHeld.size() - kNamesShown) + " 個";
-  return text;
+  return text + NameLines(notHeld.size(), [&notHeld](std::size_t i) { return notHeld[i]; });
 }
 
 }  // namespace

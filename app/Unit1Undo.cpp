@@ -8,12 +8,11 @@
 // a restore and putting the file back both fail, a recovery copy beside it,
 // as a run does).
 #include "app/CountText.h"
+#include "app/NameLines.h"
 #include "replace/UndoStore.h"
 #include "app/Unit1.h"
 
 namespace {
-
-constexpr std::size_t kNamesShown = 20;  // a longer list of names is cut in the box
 
 // "1024 MiB", "64 KiB" or "100 バイト", rounded down.
 std::string SizeText(std::size_t bytes) {
@@ -69,12 +68,9 @@ void TForm1::Undo1Click(TObject*) {
     return;
   }
   text += "\n次の " + CountText(report.leftAlone.size()) + " 個のファイルはそのままです:";
-  for (std::size_t i = 0; i < report.leftAlone.size() && i < kNamesShown; ++i) {
-    const LeftAlone& left = report.leftAlone[i];
-    text += "\n" + left.path + "（" + ReasonText(left) + "）";
-  }
-  if (report.leftAlone.size() > kNamesShown)
-    text += "\nほか " + CountText(report.leftAlone.size() - kNamesShown) + " 個";
+  text += NameLines(report.leftAlone.size(), [&report](std::size_t i) {
+    return report.leftAlone[i].path + "（" + ReasonText(report.leftAlone[i]) + "）";
+  });
   if (!lastRunUndo_->Empty())
     text += "\n\n見つからないファイルと開けないファイルの元の内容は覚えています。"
             "戻ったら、もう一度「置換を元に戻す」で戻せます。";

@@ -357,25 +357,33 @@ TEST_F(FolderAddTest, TheRealPickerStartsOnTheFieldsFolderAndGivesTheFolderChose
       for (const std::string& f : folders) RemoveDirectoryW(fileio::SystemPath(f).c_str());
     }
   } remove{{target, start, base}};
+  // Wine's picker now and then comes up with its folder tree not filled
+  // (nothing selected, and no selection taken: about one showing in four
+  // here). Such a showing is cancelled and the picker opened again, up to
+  // three times; every check below holds for the showing that came up.
   bool startedOnField = false, selected = false;
   std::string chosen;
   ASSERT_TRUE(WithDialog([&](TFolderAddDialog& dialog) {
-    std::thread chooser([&] {
-      HWND picker = guitest::WaitForDialog();
-      if (!picker) return;
-      startedOnField = guitest::WaitUntil([&] { return PickerSelection(picker) == "old"; });
-      const std::wstring wide = fileio::PathForDisplay(target);
-      SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
-      selected = guitest::WaitUntil([&] { return PickerSelection(picker) == "sub"; });
-      PostMessageW(picker, WM_COMMAND, selected ? IDOK : IDCANCEL, 0);
-    });
     dialog.FolderEdit->SetText(start);
-    Click(dialog.BrowseButton);
-    chooser.join();
+    for (int showing = 0; showing < 3 && !startedOnField; ++showing) {
+      std::thread chooser([&] {
+        HWND picker = guitest::WaitForDialog(30000);
+        if (!picker) return;
+        startedOnField = guitest::WaitUntil([&] { return PickerSelection(picker) == "old"; });
+        if (startedOnField) {
+          const std::wstring wide = fileio::PathForDisplay(target);
+          SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+          selected = guitest::WaitUntil([&] { return PickerSelection(picker) == "sub"; });
+        }
+        PostMessageW(picker, WM_COMMAND, selected ? IDOK : IDCANCEL, 0);
+      });
+      Click(dialog.BrowseButton);
+      chooser.join();
+    }
     chosen = guitest::WindowText(dialog.FolderEdit->Handle());
     Click(dialog.CancelButton);
   }));
-  EXPECT_TRUE(startedOnField) << "the picker did not open on the field's folder";
+  ASSERT_TRUE(startedOnField) << "the picker did not open on the field's folder";
   ASSERT_TRUE(selected) << "the picker did not select the folder";
   EXPECT_TRUE(guitest::SameFile(Widen(chosen), Widen(target))) << chosen;
 }

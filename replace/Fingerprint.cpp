@@ -36,7 +36,7 @@ std::uint64_t Round(std::uint64_t lane, std::uint64_t word) {
 }  // namespace
 
 void FingerprintBuilder::Stripe(const unsigned char* p) {
-  for (int i = 0; i < kLanes; ++i) lanes_[i] = Round(lanes_[i], LittleEndianWord(p + 8 * i));
+  for (std::size_t i = 0; i < kLanes; ++i) lanes_[i] = Round(lanes_[i], LittleEndianWord(p + 8 * i));
 }
 
 void FingerprintBuilder::Add(const char* data, std::size_t n) {

@@ -29,7 +29,7 @@ class FingerprintBuilder {
   Fingerprint Result() const;
 
  private:
-  static constexpr int kLanes = 4;
+  static constexpr std::size_t kLanes = 4;
   static constexpr std::size_t kStripe = 8 * kLanes;  // one word for each lane
   void Stripe(const unsigned char* p);
 

@@ -48,6 +48,14 @@ class SameTextCheck {
   bool differs_ = false;
 };
 
+// True when a replacement holds a CR or a 0x1A byte: written into a file
+// not in text form, it may give back the very bytes the text left out.
+bool WritesCrOrEndMarker(const Replacer& replacer) {
+  for (const ReplacePair& pair : replacer.Pairs())
+    if (pair.replacement.find_first_of("\r\x1A") != std::string::npos) return true;
+  return false;
+}
+
 // The unit at i of a body of bytes or of UTF-16 units.
 unsigned UnitAt(const char* body, std::size_t i, bool utf16, bool bigEndian) {
   return utf16 ? Utf16Unit(body, i, bigEndian) : static_cast<unsigned char>(body[i]);
@@ -132,6 +140,30 @@ bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcom
   outcome.replacements = made;
   outcome.pairCounts = std::move(counts);
   return false;
+}
+
+// A file not in text form whose new bytes are its old ones: a replacement
+// wrote back a CR or a 0x1A that the text left out. The new bytes are
+// compared with a copy of the old (the buffer holds the text); when they
+// are the same, outcome receives the replacements and their counts.
+bool FileRewriter::RewritesToSameBytes(const Replacer& replacer, RewriteOutcome& outcome) {
+  HoldOriginal();
+  std::string original;
+  try {
+    original.assign(bytes_.Data(), size_);
+  } catch (const std::bad_alloc&) {
+    original.clear();  // no room to compare: written as any file not in text form
+  }
+  HoldText();
+  if (original.size() != size_) return false;
+  SameTextCheck check(original.data(), original.size());
+  std::vector<std::size_t> counts(outcome.pairCounts.size());
+  const std::size_t made = ForEachNewPiece(
+      replacer, [&check](const char* p, std::size_t n) { check.Feed(p, n); }, counts.data());
+  if (check.Differs()) return false;
+  outcome.replacements = made;
+  outcome.pairCounts = std::move(counts);
+  return true;
 }
 
 // The text of a file not in text form takes the file's own buffer: no
@@ -268,7 +300,13 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
   OriginalRecipeRecorder recipe(bytes_.Data(), size_);
   const bool recordRecipe = observer && overOwnBytes_;
   bool textChanged = false;
-  if (options.dryRun) {
+  // A file not in text form changes (its line ends or its tail go) unless
+  // a replacement writes them back.
+  const bool sameBytes =
+      !overOwnBytes_ && WritesCrOrEndMarker(replacer) && RewritesToSameBytes(replacer, outcome);
+  if (sameBytes) {
+    // nothing to write, and nothing changes in a dry run either
+  } else if (options.dryRun) {
     outcome.replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {},
                                            outcome.pairCounts.data(), &textChanged);
   } else if (!ChangesBytes(replacer, outcome)) {
@@ -292,7 +330,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
   HoldOriginal();
   // The writing rules never map two texts to the same bytes, so the bytes
   // change exactly when the text does or the file was not in text form.
-  outcome.changed = textChanged || !overOwnBytes_;
+  outcome.changed = !sameBytes && (textChanged || !overOwnBytes_);
   outcome.notes = NotesOf(Body(), BodySize(), overOwnBytes_ || utf16_, textChanged, looksLikeUtf8);
   if (utf16_ && !overOwnBytes_) outcome.notes.formChanges = FormChangesOfUtf16(Body(), BodySize(), bigEndian_);
   if (observer && outcome.changed) {

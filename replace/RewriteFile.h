@@ -80,6 +80,7 @@ class FileRewriter {
   // True when the rewrite changes the file's bytes. When it does not,
   // outcome receives the replacements (of the same bytes) and their counts.
   bool ChangesBytes(const Replacer& replacer, RewriteOutcome& outcome) const;
+  bool RewritesToSameBytes(const Replacer& replacer, RewriteOutcome& outcome);
   bool WriteBack(const char* path, const Replacer& replacer, RewriteOutcome& outcome,
                  FingerprintBuilder* fingerprint, OriginalRecipeRecorder* recipe, bool* textChanged);
   bool BackUpOriginal(const std::string& backupPath);

@@ -73,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"EmptyFile", "", "a", "b", "", 0, false},
         FileCase{"EmptySearchKeepsCrLf", "x\r\ny\r\n", "", "z", "x\r\ny\r\n", 0, false},
         FileCase{"EmptySearchNormalisesLf", "a\nb\r\n", "", "", "a\r\nb\r\n", 0, true},
+        // A replacement that writes back the lone CR or the 0x1A tail the
+        // text left out: the same bytes, so nothing changes.
+        FileCase{"ReplacementWritesTheLoneCrBack", "ya\r", "a", "a\r", "ya\r", 1, false},
+        FileCase{"ReplacementWritesTheTailBack", "xa\x1A" "b", "a", "a\x1A" "b", "xa\x1A" "b", 1, false},
+        FileCase{"ReplacementWithACrElsewhere", "ya\r", "y", "\r", "\ra", 1, true},
         FileCase{"LoneCrDisappears", "a\rb\r\n", "q", "", "ab\r\n", 0, true},
         FileCase{"EndMarkerCuts", "ab\r\n\x1A" "cd", "", "", "ab\r\n", 0, true},
         FileCase{"NoMatchUnchanged", "abc\r\ndef\r\n", "q", "z", "abc\r\ndef\r\n", 0, false},

@@ -304,12 +304,10 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
   // a replacement writes them back.
   const bool sameBytes =
       !overOwnBytes_ && WritesCrOrEndMarker(replacer) && RewritesToSameBytes(replacer, outcome);
-  if (sameBytes) {
-    // nothing to write, and nothing changes in a dry run either
-  } else if (options.dryRun) {
+  if (options.dryRun && !sameBytes) {
     outcome.replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {},
                                            outcome.pairCounts.data(), &textChanged);
-  } else if (!ChangesBytes(replacer, outcome)) {
+  } else if (options.dryRun || sameBytes || !ChangesBytes(replacer, outcome)) {
     // nothing to write: not opened (the replacements of the same bytes counted)
   } else if (!options.backupSuffix.empty() &&
              !BackUpOriginal(path + options.backupSuffix)) {

@@ -13,15 +13,31 @@ bool LooksLikeUtf8(const char* bytes, std::size_t n) {
   return encoding == FileEncoding::Utf8 || encoding == FileEncoding::Utf8Bom;
 }
 
+// memchr from one CR (or LF) to the next: a file of LF lines holds no CR and
+// gives its first bit at its first line end, so the notes of a large file
+// cost a fast scan, not a loop over its bytes.
 unsigned FormChangesOf(const char* bytes, std::size_t n) {
   unsigned changes = 0;
   if (const void* marker = std::memchr(bytes, 0x1A, n)) {
     changes |= kEndMarkerCut;
     n = static_cast<std::size_t>(static_cast<const char*>(marker) - bytes);
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) changes |= kLineEndsMadeCrLf;
-    if (bytes[i] == '\r' && (i + 1 == n || bytes[i + 1] != '\n')) changes |= kLoneCrDropped;
+  const char* const end = bytes + n;
+  for (const char* p = bytes; p < end; ++p) {
+    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (!p) break;
+    if (p == bytes || p[-1] != '\r') {
+      changes |= kLineEndsMadeCrLf;
+      break;
+    }
+  }
+  for (const char* p = bytes; p < end; ++p) {
+    p = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+    if (!p) break;
+    if (p + 1 == end || p[1] != '\n') {
+      changes |= kLoneCrDropped;
+      break;
+    }
   }
   return changes;
 }
@@ -47,13 +63,4 @@ bool HoldsNul(const TextFileContents& read) {
   return read.original
              ? std::memchr(read.original.get(), '\0', read.originalSize) != nullptr
              : std::memchr(read.text.get(), '\0', static_cast<std::size_t>(read.length)) != nullptr;
-}
-
-FileNotes NotesOf(const char* bytes, std::size_t n, bool inTextForm, bool textChanged,
-                  bool looksLikeUtf8) {
-  FileNotes notes;
-  notes.textChanged = textChanged;
-  if (!inTextForm) notes.formChanges = FormChangesOf(bytes, n);
-  notes.looksLikeUtf8 = looksLikeUtf8;
-  return notes;
 }

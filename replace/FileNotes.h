@@ -45,9 +45,3 @@ unsigned FormChangesOfUtf16(const char* bytes, std::size_t n, bool bigEndian);
 // original bytes (ReadTextFile with keepOriginal) when the file is not in
 // text form.
 bool HoldsNul(const TextFileContents& read);
-
-// The notes of a file whose bytes as read are bytes[0, n), in text form or
-// not, whose replacements change its text or not, with the encoding note
-// as the caller learned it (the encoding rule over the same bytes).
-FileNotes NotesOf(const char* bytes, std::size_t n, bool inTextForm, bool textChanged,
-                  bool looksLikeUtf8);

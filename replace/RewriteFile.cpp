@@ -185,6 +185,15 @@ void FileRewriter::HoldOriginal() {
   holdsText_ = false;
 }
 
+// What writing the file's text changes besides the replacements (FormChange
+// bits). A text that left nothing out of a file not in text form means LF
+// line ends and nothing else: no scan of the bytes.
+unsigned FileRewriter::FormChanges() const {
+  if (overOwnBytes_) return 0;
+  if (inPlace_.KeptEveryByte()) return kLineEndsMadeCrLf;
+  return utf16_ ? FormChangesOfUtf16(Body(), BodySize(), bigEndian_) : FormChangesOf(Body(), BodySize());
+}
+
 // Writes the original bytes to the backup path (see WriteBackup).
 bool FileRewriter::BackUpOriginal(const std::string& backupPath) {
   HoldOriginal();
@@ -329,8 +338,9 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
   // The writing rules never map two texts to the same bytes, so the bytes
   // change exactly when the text does or the file was not in text form.
   outcome.changed = !sameBytes && (textChanged || !overOwnBytes_);
-  outcome.notes = NotesOf(Body(), BodySize(), overOwnBytes_ || utf16_, textChanged, looksLikeUtf8);
-  if (utf16_ && !overOwnBytes_) outcome.notes.formChanges = FormChangesOfUtf16(Body(), BodySize(), bigEndian_);
+  outcome.notes.textChanged = textChanged;
+  outcome.notes.formChanges = FormChanges();
+  outcome.notes.looksLikeUtf8 = looksLikeUtf8;
   if (observer && outcome.changed) {
     RewrittenOriginal original{bytes_.Data(), size_, {}};
     if (recordRecipe && recipe.Finish()) original.recipe = recipe.Take();

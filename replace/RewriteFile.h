@@ -83,6 +83,7 @@ class FileRewriter {
   bool RewritesToSameBytes(const Replacer& replacer, RewriteOutcome& outcome);
   bool WriteBack(const char* path, const Replacer& replacer, RewriteOutcome& outcome,
                  FingerprintBuilder* fingerprint, OriginalRecipeRecorder* recipe, bool* textChanged);
+  unsigned FormChanges() const;
   bool BackUpOriginal(const std::string& backupPath);
   void Recover(const char* path, RewriteOutcome& outcome);
 

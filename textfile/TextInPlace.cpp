@@ -78,6 +78,7 @@ void PutCrs(char* p, std::size_t n, UnitShape shape) {
 
 std::size_t TextInPlace::ToText(char* bytes, std::size_t size, TextUnits units) {
   units_ = units;
+  size_ = size;
   const UnitShape shape = ShapeOf(units);
   log_.clear();
   lastRunAt_ = 0;

@@ -34,6 +34,10 @@ class TextInPlace {
   // Puts back the bytes ToText was given, in the same buffer.
   void ToBytes(char* bytes) const;
 
+  // True when the last ToText took nothing out: no CR, no 0x1A, no odd
+  // byte after the units; the text is then the bytes themselves.
+  bool KeptEveryByte() const { return log_.empty() && textLength_ == size_; }
+
   // Bytes the log holds (for the memory goal).
   std::size_t LogBytes() const { return log_.size(); }
 
@@ -42,5 +46,6 @@ class TextInPlace {
   std::string log_;            // per run of CRs: bytes of text before it, its length
   std::size_t lastRunAt_ = 0;  // where the last run stood in the text
   std::size_t textLength_ = 0;
+  std::size_t size_ = 0;  // of the bytes ToText was given
   std::size_t cut_ = 0;  // where the first 0x1A stands (or the last whole unit ends)
 };

@@ -146,6 +146,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"AllThree", "\na\rb\x1A", kLineEndsMadeCrLf | kLoneCrDropped | kEndMarkerCut}),
     [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
 
+// The bits byte by byte, as the rules say them.
+unsigned ReferenceFormChanges(const std::string& s) {
+  unsigned changes = 0;
+  std::size_t n = s.size();
+  if (s.find('\x1A') != std::string::npos) {
+    changes |= kEndMarkerCut;
+    n = s.find('\x1A');
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) changes |= kLineEndsMadeCrLf;
+    if (s[i] == '\r' && (i + 1 == n || s[i + 1] != '\n')) changes |= kLoneCrDropped;
+  }
+  return changes;
+}
+
 TEST(FormChanges, NoneExactlyForBytesInTextForm) {
   static const char kPool[] = {'a', '\r', '\n', '\x1A', '\x82'};
   std::mt19937 random(31);
@@ -153,6 +168,7 @@ TEST(FormChanges, NoneExactlyForBytesInTextForm) {
     std::string s(std::uniform_int_distribution<std::size_t>(0, 12)(random), 'a');
     for (char& c : s) c = kPool[random() % sizeof kPool];
     const unsigned changes = FormChangesOf(s.data(), s.size());
+    ASSERT_EQ(changes, ReferenceFormChanges(s)) << "case " << i;
     ASSERT_EQ(changes == 0, IsInTextForm(s.data(), s.size())) << "case " << i;
     ASSERT_EQ((changes & kEndMarkerCut) != 0, s.find('\x1A') != std::string::npos) << "case " << i;
   }
@@ -165,6 +181,7 @@ struct ReportCase {
   bool changed, textChanged;
   unsigned formChanges;
   bool looksLikeUtf8;
+  EncodingChoice encoding = EncodingChoice::ShiftJis;  // how the run reads the file
 };
 
 void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
@@ -180,6 +197,7 @@ TEST_P(ReportedNotes, AreTheSameInADryRunAndARealOne) {
     RunOptions options(fileio::SystemFileSystem());
     options.dryRun = dryRun;
     options.encodingNote = true;
+    options.encoding = c.encoding;
     RunReplace(VectorList({path}), Replacer::FromTyped(c.search, c.replacement), sink, options);
     ASSERT_EQ(sink.order, "D");
     const FileReport& r = sink.done[0];
@@ -209,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"Utf8InTextForm", kUtf8, "q", "z", false, false, 0, true},
         ReportCase{"Utf8NotInTextForm", "\xE6\x97\xA5\n", "q", "z", true, false, kLineEndsMadeCrLf, true},
         ReportCase{"ShiftJis", kShiftJis, "q", "z", false, false, 0, false},
+        ReportCase{"Utf16LineEndsOnly", "\xFF\xFE" "a\0\n\0b\0\n\0"s, "q", "z", true, false, kLineEndsMadeCrLf, false, EncodingChoice::Auto},
+        ReportCase{"Utf16LoneCr", "\xFF\xFE" "a\0\r\0b\0\r\0\n\0"s, "q", "z", true, false, kLoneCrDropped, false, EncodingChoice::Auto},
         // Not text: nothing is noted, whatever the bytes would say.
         ReportCase{"NulFile", "\xEF\xBB\xBF\0\n"s, "a", "b", false, false, 0, false}),
     [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });

@@ -28,6 +28,7 @@ void ExpectRoundTrip(const std::string& file, const std::string& what, TextUnits
   TextInPlace inPlace;
   const std::size_t length = inPlace.ToText(buffer.data(), file.size(), units);
   ASSERT_EQ(std::string(buffer.data(), length), ReferenceText(file, units)) << what;
+  ASSERT_EQ(inPlace.KeptEveryByte(), length == file.size()) << what;
   inPlace.ToBytes(buffer.data());
   ASSERT_EQ(std::string(buffer.data(), file.size()), file) << what;
   ASSERT_EQ(buffer.back(), '#') << what;

@@ -16,9 +16,7 @@
 #include <string>
 
 #include "app/FolderAddDialog.h"
-#include "app/Unit1.h"
-#include "app/Unit3.h"
-#include "bench/WindowClock.h"
+#include "bench/WindowBench.h"
 #include "textfile/PathText.h"
 
 namespace {
@@ -64,21 +62,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: WindowFolderAdd FOLDER\n");
     return 2;
   }
-  // A box would wait for a person: it is counted instead, and fails the run.
   int boxes = 0;
-  Outside().messageDialog = [&boxes](const MessageDialogRequest&) {
-    ++boxes;
-    return 0;
-  };
+  CountBoxesInstead(boxes);
   Outside().appDataFolder = [] { return std::string(); };  // the user's settings stay as they are
   Outside().commandLine = [] { return std::string("solmina.exe"); };
   folderGiven = fileio::PathFromWide(WidenCp932(argv[1]));
 
-  Application->Initialize();
-  Application->SetTitle("ソルミナ");
-  Application->CreateForm(Form1);
-  Application->CreateForm(AboutBox);
-  Form1->Show(SW_SHOWNORMAL);
+  ShowMainWindow();
   SetForegroundWindow(Form1->Handle());
   for (const double until = Now() + 0.5; Now() < until;) Application->ProcessMessages();
 

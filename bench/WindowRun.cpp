@@ -22,9 +22,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Unit1.h"
-#include "app/Unit3.h"
-#include "bench/WindowClock.h"
+#include "bench/WindowBench.h"
 
 #include <commctrl.h>
 
@@ -65,27 +63,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: WindowRun SEARCH REPLACEMENT FILE...\n");
     return 2;
   }
-  // A box would wait for a person: it is counted instead, and fails the run.
   int boxes = 0;
-  Outside().messageDialog = [&boxes](const MessageDialogRequest&) {
-    ++boxes;
-    return 0;
-  };
-  Outside().messageBox = [&boxes](HWND, const std::wstring&, const std::wstring&, UINT) {
-    ++boxes;
-    return 0;
-  };
+  CountBoxesInstead(boxes);
 
   // Start-up lists the files of its command line: here, the files alone.
   std::string commandLine = "solmina.exe";
   for (int i = 3; i < argc; ++i) commandLine += std::string(" \"") + argv[i] + "\"";
   Outside().commandLine = [commandLine] { return commandLine; };
 
-  Application->Initialize();
-  Application->SetTitle("ソルミナ");
-  Application->CreateForm(Form1);
-  Application->CreateForm(AboutBox);
-  Form1->Show(SW_SHOWNORMAL);
+  ShowMainWindow();
   Form1->Edit1->SetText(Utf8(WidenCp932(argv[1])));
   Form1->Edit2->SetText(Utf8(WidenCp932(argv[2])));
   SetForegroundWindow(Form1->Handle());

@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+// GCC and Clang (both x86 builds: 32-bit ones get -msse2): the copy of a
+// text's file bytes takes 16 bytes at a time.
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#define SOLMINA_TEXT_RULES_SSE2 1
+#endif
+
 namespace {
 // Bytes up to the first 0x1A, which ends the text.
 std::size_t UntilEndMarker(const char* bytes, std::size_t n) {
@@ -34,6 +41,38 @@ std::size_t TextFromFileBytes(const char* bytes, std::size_t n, char* out) {
   const std::size_t rest = static_cast<std::size_t>(end - p);
   std::memmove(w, p, rest);
   return static_cast<std::size_t>(w - out) + rest;
+}
+
+// With SSE2: 16 bytes are stored as they are; where they hold an LF, the
+// copy goes on from that LF, written as CR LF. Each store stays within the
+// 2n bytes: 16 bytes left to read have 32 bytes of room.
+std::size_t CopyFileBytesOfText(const char* text, std::size_t n, char* out) {
+  const char* p = text;
+  const char* const end = text + n;
+  char* w = out;
+#ifdef SOLMINA_TEXT_RULES_SSE2
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+    unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    if (lfs == 0) {
+      p += 16;
+      w += 16;
+      continue;
+    }
+    const std::size_t k = static_cast<std::size_t>(__builtin_ctz(lfs));  // the first LF
+    w[k] = '\r';
+    w[k + 1] = '\n';
+    p += k + 1;
+    w += k + 2;
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == '\n') *w++ = '\r';
+    *w++ = *p;
+  }
+  return static_cast<std::size_t>(w - out);
 }
 
 void AppendFileBytesOfText(const char* text, std::size_t n, std::string& out) {

@@ -61,20 +61,20 @@ inline std::string FileBytesOfText(const std::string& text) {
   return bytes;
 }
 
+// Copies the file bytes of text [text, text + n) to out, which has room for
+// 2n bytes: LF as CR LF. Returns the bytes written. Any bytes, NUL included.
+std::size_t CopyFileBytesOfText(const char* text, std::size_t n, char* out);
+
 // Hands the file bytes of text [text, text + n) to put(const char* p,
-// std::size_t k) in order, without copying: runs of the text (pointers into
-// it) and a CR (a static byte) before each LF, which opens the next run.
+// std::size_t k) in order, made a few KB at a time in a buffer of its own:
+// one call per stretch rather than two per line (the run and its CR), which
+// on a file of short LF lines cost more than the copy.
 template <class Put>
 void PutFileBytesOfText(const char* text, std::size_t n, Put&& put) {
-  const char* const end = text + n;
-  const char* run = text;  // not handed on yet
-  const char* p = text;
-  while (const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-    const char* lf = static_cast<const char*>(found);
-    if (lf > run) put(run, static_cast<std::size_t>(lf - run));
-    put("\r", 1);
-    run = lf;
-    p = lf + 1;
+  constexpr std::size_t kStretch = 4096;
+  char made[2 * kStretch];
+  for (std::size_t at = 0; at < n; at += kStretch) {
+    const std::size_t k = n - at < kStretch ? n - at : kStretch;
+    put(made, CopyFileBytesOfText(text + at, k, made));
   }
-  if (end > run) put(run, static_cast<std::size_t>(end - run));
 }

@@ -10,6 +10,8 @@
 // RewriteText, RewriteFileBytes) is held against the same reference. Then
 // the rewrite again with its length failing to be set, and with a write
 // failing part way: the file must hold its original bytes after either.
+// The same bytes after a UTF-16 mark go through the run too, with a pair in
+// ASCII, against the reference's rewrite over units.
 //
 // Input: a typed search field, a typed replacement field, a block size byte
 // (0: the normal size), then the file's bytes. Typed strings may hold a NUL,
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/Cp932Text.h"
 #include "tests/common/FaultyFileSystem.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "replace/Replacer.h"
@@ -61,10 +64,11 @@ Expected ExpectedRewrite(const std::string& bytes, const std::string& search,
 
 void CheckRun(FaultyFileSystem& files, const std::string& path, const std::string& typedSearch,
               const std::string& typedReplacement, const std::string& original,
-              const Expected& want, bool dryRun) {
+              const Expected& want, bool dryRun, EncodingChoice encoding) {
   RecordingSink sink;
   RunOptions options(files);
   options.dryRun = dryRun;
+  options.encoding = encoding;
   RunReplace(OneFileList(path), Replacer::FromTyped(typedSearch, typedReplacement), sink, options);
   fuzz::Expect(sink.failures == 0 && sink.done.size() == 1, "the run did not report one file done");
   const FileReport& report = sink.done[0];
@@ -81,13 +85,16 @@ void CheckRun(FaultyFileSystem& files, const std::string& path, const std::strin
 // the file holds the new bytes.
 void CheckFailedRuns(FaultyFileSystem& files, const std::string& path,
                      const std::string& typedSearch, const std::string& typedReplacement,
-                     const std::string& original, const Expected& want, std::size_t failAfter) {
+                     const std::string& original, const Expected& want, std::size_t failAfter,
+                     EncodingChoice encoding) {
   for (const bool lengthFails : {true, false}) {
     fuzz::PutBytes(path, original);
     if (lengthFails) files.FailSetLengthAfter(0);
     else files.FailWritesAfter(static_cast<std::int64_t>(failAfter), 1);
     RecordingSink sink;
-    RunReplace(OneFileList(path), Replacer::FromTyped(typedSearch, typedReplacement), sink, RunOptions(files));
+    RunOptions options(files);
+    options.encoding = encoding;
+    RunReplace(OneFileList(path), Replacer::FromTyped(typedSearch, typedReplacement), sink, options);
     files.FailSetLengthAfter(-1);
     files.StopFailingWrites();
     const std::string now = fuzz::GetBytes(path);
@@ -104,6 +111,35 @@ void CheckFailedRuns(FaultyFileSystem& files, const std::string& path,
       fuzz::Expect(reachesNoFault, "a rewrite whose fault was reached was reported done");
     }
   }
+}
+
+// A two-byte character of the search that code page 932 holds under more
+// than one code (驎 EEDF and FBFB): the run matches it in every form, the
+// literal reference in the form given only, so such searches are left out
+// of the comparison (the code table narrows the inputs, it is no oracle).
+bool HoldsCharacterOfManyCodes(const std::string& search) {
+  for (std::size_t i = 0; i < search.size(); ++i) {
+    if (!reference::IsLeadByte(search[i]) || i + 1 == search.size()) continue;
+    if (Cp932Codes(static_cast<unsigned char>(search[i]), static_cast<unsigned char>(search[i + 1])).size() > 1)
+      return true;
+    ++i;
+  }
+  return false;
+}
+
+bool IsAscii(const std::string& s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+std::u16string UnitsOf(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+// A unit 0 among the whole units of bytes (the order does not matter).
+bool HoldsNulUnit(const std::string& bytes) {
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    if (bytes[i] == 0 && bytes[i + 1] == 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -141,13 +177,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FaultyFileSystem files;
   files.SetBlockSize(block % 4 == 0 ? 0 : 1 + block % 61);
   for (const std::string& file : {bytes, textForm}) {
+    if (HoldsCharacterOfManyCodes(search)) break;
     const Expected want = ExpectedRewrite(file, search, replacement);
     fuzz::PutBytes(path, file);
-    CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/true);
-    CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/false);
+    CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/true, EncodingChoice::ShiftJis);
+    CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/false, EncodingChoice::ShiftJis);
     CheckFailedRuns(files, path, typedSearch, typedReplacement, file, want,
-                    static_cast<std::size_t>(block) * 7 % (want.bytes.size() + 1));
+                    static_cast<std::size_t>(block) * 7 % (want.bytes.size() + 1), EncodingChoice::ShiftJis);
     if (file == textForm) break;  // the input was in text form already
+  }
+
+  // The bytes after a UTF-16 mark, with a pair in ASCII (its units are its
+  // bytes): the text made over units in the file's own buffer, written
+  // back, and put back after a failed write.
+  if (IsAscii(search) && IsAscii(replacement)) {
+    const bool bigEndian = (block & 0x80) != 0;
+    const std::string file = (bigEndian ? "\xFE\xFF" : "\xFF\xFE") + bytes;
+    const reference::Rewritten text = reference::Utf16FileAfterRun(file, UnitsOf(search), UnitsOf(replacement));
+    const bool notText = text.text == file && (bytes.size() % 2 != 0 || HoldsNulUnit(bytes));
+    const Expected want{text.text, text.replacements, notText};
+    fuzz::PutBytes(path, file);
+    CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/true, EncodingChoice::Auto);
+    CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/false, EncodingChoice::Auto);
+    CheckFailedRuns(files, path, typedSearch, typedReplacement, file, want,
+                    static_cast<std::size_t>(block) * 7 % (want.bytes.size() + 1), EncodingChoice::Auto);
   }
   return 0;
 }

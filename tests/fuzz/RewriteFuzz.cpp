@@ -10,8 +10,9 @@
 // RewriteText, RewriteFileBytes) is held against the same reference. Then
 // the rewrite again with its length failing to be set, and with a write
 // failing part way: the file must hold its original bytes after either.
-// The same bytes after a UTF-16 mark go through the run too, with a pair in
-// ASCII, against the reference's rewrite over units.
+// With a pair in ASCII the same bytes also go through the run read as UTF-8
+// (matches at any byte) and after a UTF-16 mark (against the reference's
+// rewrite over units).
 //
 // Input: a typed search field, a typed replacement field, a block size byte
 // (0: the normal size), then the file's bytes. Typed strings may hold a NUL,
@@ -60,6 +61,21 @@ Expected ExpectedRewrite(const std::string& bytes, const std::string& search,
   const reference::Rewritten text =
       reference::RewriteText(reference::TextOfFileBytes(bytes), search, replacement);
   return {reference::FileBytesOfText(text.text), text.replacements, false};
+}
+
+// The same read as UTF-8: the text rules as for Shift-JIS, every match of
+// the search in the whole text, at any byte.
+Expected ExpectedUtf8Rewrite(const std::string& bytes, const std::string& search,
+                             const std::string& replacement) {
+  if (bytes.find('\0') != std::string::npos) return {bytes, 0, true};
+  const std::string text = reference::TextOfFileBytes(bytes);
+  std::string out;
+  std::size_t count = 0, pos = 0;
+  for (std::size_t hit; !search.empty() && (hit = text.find(search, pos)) != std::string::npos;
+       pos = hit + search.size(), ++count)
+    out.append(text, pos, hit - pos).append(replacement);
+  out.append(text, pos, std::string::npos);
+  return {reference::FileBytesOfText(out), count, false};
 }
 
 void CheckRun(FaultyFileSystem& files, const std::string& path, const std::string& typedSearch,
@@ -187,9 +203,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file == textForm) break;  // the input was in text form already
   }
 
-  // The bytes after a UTF-16 mark, with a pair in ASCII (its units are its
-  // bytes): the text made over units in the file's own buffer, written
-  // back, and put back after a failed write.
+  // With a pair in ASCII: the bytes read as UTF-8 (where such a pair
+  // matches at any byte: it never begins on a continuation byte), then
+  // after a UTF-16 mark (its units are its bytes): the text made in the
+  // file's own buffer, over bytes or units, written back, and put back
+  // after a failed write.
+  if (IsAscii(search) && IsAscii(replacement)) {
+    const Expected want = ExpectedUtf8Rewrite(bytes, search, replacement);
+    fuzz::PutBytes(path, bytes);
+    CheckRun(files, path, typedSearch, typedReplacement, bytes, want, /*dryRun=*/true, EncodingChoice::Utf8);
+    CheckRun(files, path, typedSearch, typedReplacement, bytes, want, /*dryRun=*/false, EncodingChoice::Utf8);
+    CheckFailedRuns(files, path, typedSearch, typedReplacement, bytes, want,
+                    static_cast<std::size_t>(block) * 7 % (want.bytes.size() + 1), EncodingChoice::Utf8);
+  }
   if (IsAscii(search) && IsAscii(replacement)) {
     const bool bigEndian = (block & 0x80) != 0;
     const std::string file = (bigEndian ? "\xFE\xFF" : "\xFF\xFE") + bytes;

@@ -1,18 +1,15 @@
 // The encoding rule (see Encoding.h). The UTF-8 check takes 64 bytes at a
-// time where the processor has SSE2 (every x86_64 build), else skips ASCII
-// eight bytes at a time and takes whole sequences while they cannot be cut
-// by the stretch's end (a state byte by byte only near it); it stops at the
-// first ill-formed sequence, which in a Shift-JIS file is usually its first
-// Japanese character.
+// time where the processor has SSE2 (every x86_64 build; Utf8Blocks.h), else
+// skips ASCII eight bytes at a time and takes whole sequences while they
+// cannot be cut by the stretch's end (a state byte by byte only near it);
+// it stops at the first ill-formed sequence, which in a Shift-JIS file is
+// usually its first Japanese character.
 #include "charset/Encoding.h"
 
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define SOLMINA_UTF8_BLOCKS 1
-#include <emmintrin.h>
-#endif
+#include "charset/Utf8Blocks.h"
 
 namespace {
 
@@ -50,78 +47,49 @@ std::size_t SkipAscii(const unsigned char* b, std::size_t i, std::size_t n) {
   return i;
 }
 
-#ifdef SOLMINA_UTF8_BLOCKS
-// Bit i set where byte i of the 64 at p passes test (one 16-byte compare
-// a quarter).
-template <class Test>
-std::uint64_t BitsOf(const __m128i (&v)[4], Test test) {
-  std::uint64_t bits = 0;
-  for (int k = 0; k < 4; ++k)
-    bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(test(v[k])))) << (16 * k);
-  return bits;
+// What WholeSequences returns at an ill-formed sequence.
+constexpr std::size_t kBroken = ~std::size_t{0};
+
+// Takes whole sequences (and ASCII) from b[i], a character start, while i
+// is below until and the longest sequence fits before n: no state to carry.
+// Returns where it stopped (a character start: at or past until, or within
+// 3 bytes of n, where a sequence may be cut), or kBroken at an ill-formed
+// sequence; sets *seen when it took one.
+std::size_t WholeSequences(const unsigned char* b, std::size_t i, std::size_t until, std::size_t n,
+                           bool* seen) {
+  while (i < until && i + 4 <= n) {
+    const unsigned char c = b[i];
+    if (c < 0x80) {
+      i = SkipAscii(b, i, until);
+      continue;
+    }
+    // The usual three-byte characters (kana, kanji: E1..EC, EE, EF), whose
+    // second byte takes the whole continuation range, without a call.
+    if (((c >= 0xE1 && c <= 0xEC) || c >= 0xEE) && c <= 0xEF && (b[i + 1] & 0xC0) == 0x80 &&
+        (b[i + 2] & 0xC0) == 0x80) {
+      *seen = true;
+      i += 3;
+      continue;
+    }
+    const std::size_t length = Utf8SequenceLength(b + i, n - i);
+    if (length == 0) return kBroken;
+    *seen = true;
+    i += length;
+  }
+  return i < until ? SkipAscii(b, i, until) : i;
 }
 
-// True when some byte of the 64 in v is one that only the narrower rules
-// concern: C0, C1, E0, ED, F0..FF. Japanese text has none (its characters
-// lead with E3..E9 and EF), so its blocks skip those rules: one movemask
-// per 16 bytes for all five tests.
-bool HasRareBytes(const __m128i (&v)[4]) {
-  __m128i any = _mm_setzero_si128();
-  for (const __m128i& x : v) {
-    any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFE))),
-                                           _mm_set1_epi8(static_cast<char>(0xC0))));
-    any = _mm_or_si128(any, _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xE0))));
-    any = _mm_or_si128(any, _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xED))));
-    any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_max_epu8(x, _mm_set1_epi8(static_cast<char>(0xF0))), x));
-  }
-  return _mm_movemask_epi8(any) != 0;
+// Where the sequence left open at to by the bytes before it starts (its
+// lead is among the last three), or to when none is; b[to - 3, to) were
+// checked by the blocks, so a lead there is followed by continuation bytes
+// up to to. A lead that no sequence has (C0, C1, F5..FF) as the last byte
+// is also returned: the bytes after it decide.
+std::size_t OpenSequenceStart(const unsigned char* b, std::size_t to) {
+  if (b[to - 1] >= 0xC0) return to - 1;
+  if (b[to - 2] >= 0xE0) return to - 2;
+  if (b[to - 3] >= 0xF0) return to - 3;
+  return to;
 }
-
-// Checks the 64 bytes at b, b[0] starting a character, by the table of
-// well-formed sequences, as bit masks: every lead byte is followed by as
-// many continuation bytes as it asks (and no other byte is one), no byte is
-// C0, C1 or F5..FF, and the second bytes after E0, ED, F0 and F4 are in
-// their narrower ranges. A sequence that the block's end cuts is left for
-// the next look. Returns how many bytes are whole and well formed (61 to
-// 64), or 0 when they are not; sets *seen when a byte of 0x80 or above is
-// among them. The bytes are compared as signed ones: 0x80..0xBF are the
-// values below -64.
-std::size_t WellFormedBlock(const unsigned char* b, bool* seen) {
-  __m128i v[4];
-  for (int k = 0; k < 4; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k));
-  const std::uint64_t high = BitsOf(v, [](__m128i x) { return x; });
-  if (high == 0) return 64;
-  auto below = [&v](int limit) {
-    return BitsOf(v, [limit](__m128i x) { return _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(limit))); });
-  };
-  auto equal = [&v](int value) {
-    return BitsOf(v, [value](__m128i x) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(value))); });
-  };
-  const bool rare = HasRareBytes(v);
-  const std::uint64_t continuation = below(0xC0);  // 80..BF
-  const std::uint64_t lead = high & ~continuation;  // C0..FF
-  const std::uint64_t lead3 = lead & ~below(0xE0);  // E0..FF
-  const std::uint64_t lead4 = rare ? lead & ~below(0xF0) : 0;  // F0..FF
-  // A sequence the block's end cuts: whole ones end before it.
-  const std::uint64_t cut = (lead & (1ull << 63)) | (lead3 & (1ull << 62)) | (lead4 & (1ull << 61));
-  const unsigned end = cut & (1ull << 61) ? 61 : cut & (1ull << 62) ? 62 : cut ? 63 : 64;
-  const std::uint64_t whole = end == 64 ? ~0ull : (1ull << end) - 1;
-  const std::uint64_t leads = lead & whole;
-  const std::uint64_t wanted = (leads << 1) | ((lead3 & whole) << 2) | ((lead4 & whole) << 3);
-  if (wanted != (continuation & whole)) return 0;
-  if (rare) {
-    const std::uint64_t below90 = below(0x90), belowA0 = below(0xA0);  // 80..8F, 80..9F
-    const std::uint64_t bad = equal(0xC0) | equal(0xC1) | (lead & ~below(0xF5)) |
-                              ((equal(0xE0) & whole) << 1 & belowA0) |
-                              ((equal(0xED) & whole) << 1 & continuation & ~belowA0) |
-                              ((equal(0xF0) & whole) << 1 & below90) |
-                              ((equal(0xF4) & whole) << 1 & continuation & ~below90);
-    if ((bad & whole) != 0) return 0;
-  }
-  if (high & whole) *seen = true;
-  return end;
-}
-#endif
 
 bool StartsWith(const char* bytes, std::size_t n, const char* mark, std::size_t k) {
   return n >= k && std::memcmp(bytes, mark, k) == 0;
@@ -157,6 +125,17 @@ std::size_t Utf8SequenceLength(const unsigned char* b, std::size_t n) {
   return length;
 }
 
+Utf8BlocksWay WidestUtf8BlocksWay() {
+#if defined(SOLMINA_UTF8_AVX2)
+  static const bool avx2 = ProcessorHasAvx2();
+  return avx2 ? Utf8BlocksWellFormedAvx2 : Utf8BlocksWellFormedSse2;
+#elif defined(SOLMINA_UTF8_BLOCKS)
+  return Utf8BlocksWellFormedSse2;
+#else
+  return nullptr;
+#endif
+}
+
 void Utf8Check::Feed(const char* bytes, std::size_t n) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes);
   std::size_t i = 0;
@@ -172,39 +151,28 @@ void Utf8Check::Feed(const char* bytes, std::size_t n) {
       ++i;
       continue;
     }
-#ifdef SOLMINA_UTF8_BLOCKS
-    for (std::size_t whole; i + 64 <= n; i += whole) {
-      whole = WellFormedBlock(b + i, &seen_);
-      if (whole == 0) {
+    if (blocks_ && i + 3 + 64 <= n) {
+      // Three bytes in, so that the blocks can look back; then whole blocks,
+      // and the sequence they leave open (if any) again here.
+      i = WholeSequences(b, i, 3, n, &seen_);
+      if (i == kBroken) {
         broken_ = true;
         return;
       }
+      if (i >= 3 && i + 64 <= n) {
+        const std::size_t to = i + (n - i) / 64 * 64;
+        if (!blocks_(b, i, to, &seen_)) {
+          broken_ = true;
+          return;
+        }
+        i = OpenSequenceStart(b, to);
+      }
     }
-#endif
-    // Whole sequences while the longest fits: no state to carry.
-    while (i + 4 <= n) {
-      const unsigned char c = b[i];
-      if (c < 0x80) {
-        i = SkipAscii(b, i, n);
-        continue;
-      }
-      // The usual three-byte characters (kana, kanji: E1..EC, EE, EF), whose
-      // second byte takes the whole continuation range, without a call.
-      if (((c >= 0xE1 && c <= 0xEC) || c >= 0xEE) && c <= 0xEF && (b[i + 1] & 0xC0) == 0x80 &&
-          (b[i + 2] & 0xC0) == 0x80) {
-        seen_ = true;
-        i += 3;
-        continue;
-      }
-      const std::size_t length = Utf8SequenceLength(b + i, n - i);
-      if (length == 0) {
-        broken_ = true;
-        return;
-      }
-      seen_ = true;
-      i += length;
+    i = WholeSequences(b, i, n, n, &seen_);
+    if (i == kBroken) {
+      broken_ = true;
+      return;
     }
-    i = SkipAscii(b, i, n);
     if (i == n) return;
     need_ = LeadOf(b[i], &low_, &high_);
     if (need_ == 0) {

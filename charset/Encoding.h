@@ -37,11 +37,20 @@ inline bool IsUtf16(FileEncoding e) { return e == FileEncoding::Utf16Le || e == 
 // surrogates, nothing beyond U+10FFFF, no sequence cut by n.
 std::size_t Utf8SequenceLength(const unsigned char* b, std::size_t n);
 
+// A way to check whole blocks of 64 bytes at once (Utf8Blocks.h).
+using Utf8BlocksWay = bool (*)(const unsigned char* b, std::size_t from, std::size_t to, bool* seen);
+// The widest way this processor has, or null where there is none.
+Utf8BlocksWay WidestUtf8BlocksWay();
+
 // The UTF-8 half of the rule, learned a stretch at a time (the reader's
 // blocks, while they are in the processor's cache). A sequence may be cut
 // between two stretches. Once a byte breaks the rule nothing more is read.
 class Utf8Check {
  public:
+  Utf8Check() = default;
+  // With the blocks checked the given way (null: byte by byte), so that
+  // the tests can hold each way against the rule.
+  explicit Utf8Check(Utf8BlocksWay blocks) : blocks_(blocks) {}
   // The next n bytes, right after those fed before.
   void Feed(const char* bytes, std::size_t n);
   // Every byte of 0x80 and above fed so far belongs to a well-formed
@@ -49,6 +58,7 @@ class Utf8Check {
   bool WellFormedWithSequence() const { return !broken_ && need_ == 0 && seen_; }
 
  private:
+  Utf8BlocksWay blocks_ = WidestUtf8BlocksWay();
   unsigned need_ = 0;  // continuation bytes still due
   unsigned char low_ = 0x80, high_ = 0xBF;  // the range of the next one
   bool broken_ = false;

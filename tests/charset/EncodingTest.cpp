@@ -6,9 +6,12 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "charset/Encoding.h"
+#include "charset/Utf8Blocks.h"
+#include "tests/common/Reference.h"
 #include "textfile/TextRules.h"
 
 namespace {
@@ -93,59 +96,59 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"NulInShiftJis", kShiftJis + "\0"s, E::ShiftJis, E::Utf8, false}),
     [](const ::testing::TestParamInfo<DetectCase>& info) { return std::string(info.param.name); });
 
+// The ways the UTF-8 check can take whole blocks of 64 bytes: none (byte by
+// byte), SSE2, AVX2; each is held against the rule where this build and
+// processor have it.
+struct BlocksWay {
+  const char* name;
+  Utf8BlocksWay way;
+};
 
+void PrintTo(const BlocksWay& w, std::ostream* os) { *os << w.name; }
 
-// The UTF-8 check against a literal reading of the Unicode table of
-// well-formed byte sequences, on random stretches long enough to be taken
-// 64 bytes at a time: sequences of every length with the edge values of
-// their second bytes, ASCII runs, and now and then one corrupted byte, fed
-// whole and cut at a random place.
-namespace reference_utf8 {
-
-bool WellFormed(const std::string& s, bool* sawSequence) {
-  *sawSequence = false;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length;
-    unsigned low = 0x80, high = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0) low = 0xA0;
-      if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + length > s.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const unsigned d = static_cast<unsigned char>(s[i + k]);
-      if (d < (k == 1 ? low : 0x80) || d > (k == 1 ? high : 0xBF)) return false;
-    }
-    *sawSequence = true;
-    i += length;
-  }
-  return true;
+std::vector<BlocksWay> BlocksWays() {
+  std::vector<BlocksWay> ways{{"ByteByByte", nullptr}};
+#ifdef SOLMINA_UTF8_BLOCKS
+  ways.push_back({"Sse2", Utf8BlocksWellFormedSse2});
+#endif
+#ifdef SOLMINA_UTF8_AVX2
+  if (ProcessorHasAvx2()) ways.push_back({"Avx2", Utf8BlocksWellFormedAvx2});
+#endif
+  return ways;
 }
 
-}  // namespace reference_utf8
+// What the check of bytes tells after they are fed in pieces ending at the
+// given places (ascending, each at most s.size()), the rest after the last.
+bool CheckedInPieces(Utf8BlocksWay way, const std::string& s, std::initializer_list<std::size_t> ends) {
+  Utf8Check check(way);
+  std::size_t at = 0;
+  for (std::size_t end : ends) {
+    check.Feed(s.data() + at, end - at);
+    at = end;
+  }
+  check.Feed(s.data() + at, s.size() - at);
+  return check.WellFormedWithSequence();
+}
 
-// Each set of leads: every kind of them; and only those of text without
-// the rarer leads (C0, C1, E0, ED, F0..FF), as Japanese text is, whose
-// blocks take the check's shorter way.
-class Utf8CheckByLeads : public ::testing::TestWithParam<std::vector<unsigned char>> {};
+bool ByTheRule(const std::string& s) {
+  bool saw = false;
+  return reference::Utf8WellFormed(s, &saw) && saw;
+}
+
+// The check against a literal reading of the Unicode table of well-formed
+// byte sequences, on random stretches long enough to be taken 64 bytes at a
+// time: sequences of every length with the edge values of their second
+// bytes, ASCII runs, and now and then one corrupted byte, fed whole, cut at
+// a random place and cut in three. Each set of leads: every kind of them;
+// and only those of text without the rarer leads (C0, C1, E0, ED, F0..FF),
+// as Japanese text is, whose blocks take the check's shorter way.
+class Utf8CheckByLeads
+    : public ::testing::TestWithParam<std::tuple<BlocksWay, std::vector<unsigned char>>> {};
 
 TEST_P(Utf8CheckByLeads, AsTheTableOfWellFormedSequences) {
   std::mt19937 random(8);
-  const std::vector<unsigned char>& leads = GetParam();
+  const Utf8BlocksWay way = std::get<0>(GetParam()).way;
+  const std::vector<unsigned char>& leads = std::get<1>(GetParam());
   const unsigned char seconds[] = {0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF};
   for (int i = 0; i < 20000; ++i) {
     std::string s;
@@ -163,21 +166,73 @@ TEST_P(Utf8CheckByLeads, AsTheTableOfWellFormedSequences) {
     }
     if (!s.empty() && random() % 4 == 0) s[random() % s.size()] = static_cast<char>(random() % 256);
     if (!s.empty() && random() % 8 == 0) s.resize(random() % s.size());  // cut a sequence, maybe
-    bool saw = false;
-    const bool want = reference_utf8::WellFormed(s, &saw) && saw;
-    Utf8Check whole;
-    whole.Feed(s.data(), s.size());
-    ASSERT_EQ(whole.WellFormedWithSequence(), want) << "case " << i;
-    const std::size_t cut = s.empty() ? 0 : random() % s.size();
-    Utf8Check pieces;
-    pieces.Feed(s.data(), cut);
-    pieces.Feed(s.data() + cut, s.size() - cut);
-    ASSERT_EQ(pieces.WellFormedWithSequence(), want) << "case " << i << " cut at " << cut;
+    const bool want = ByTheRule(s);
+    ASSERT_EQ(CheckedInPieces(way, s, {}), want) << "case " << i;
+    std::size_t cut = s.empty() ? 0 : random() % s.size();
+    ASSERT_EQ(CheckedInPieces(way, s, {cut}), want) << "case " << i << " cut at " << cut;
+    std::size_t second = cut + random() % (s.size() - cut + 1);
+    ASSERT_EQ(CheckedInPieces(way, s, {cut, second}), want)
+        << "case " << i << " cut at " << cut << " and " << second;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Leads, Utf8CheckByLeads,
-                         ::testing::Values(std::vector<unsigned char>{0xC2, 0xDF, 0xE0, 0xE3, 0xED, 0xEF, 0xF0,
-                                                                      0xF3, 0xF4},
-                                           std::vector<unsigned char>{0xC2, 0xDF, 0xE3, 0xE9, 0xEF}));
+INSTANTIATE_TEST_SUITE_P(
+    Leads, Utf8CheckByLeads,
+    ::testing::Combine(::testing::ValuesIn(BlocksWays()),
+                       ::testing::Values(std::vector<unsigned char>{0xC2, 0xDF, 0xE0, 0xE3, 0xED, 0xEF, 0xF0,
+                                                                    0xF3, 0xF4},
+                                         std::vector<unsigned char>{0xC2, 0xDF, 0xE3, 0xE9, 0xEF})),
+    [](const ::testing::TestParamInfo<std::tuple<BlocksWay, std::vector<unsigned char>>>& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param).size() > 5 ? "EveryLead" : "JapaneseLeads");
+    });
+
+// The edges of the table, one at a time, in Japanese text in UTF-8: each
+// put at every place of the first blocks (so that it meets every offset of
+// a 16-, 32- and 64-byte vector and every block's end) and the bytes fed
+// whole and in two pieces cut at every place.
+class Utf8CheckSeeds : public ::testing::TestWithParam<BlocksWay> {};
+
+TEST_P(Utf8CheckSeeds, AtEveryPlaceAndEveryCut) {
+  const Utf8BlocksWay way = GetParam().way;
+  const char* const seeds[] = {
+      "\xE3\x81\x82",          // あ: well formed
+      "\xE3\x81",               // cut: ill formed
+      "\x80",                   // a lone continuation byte
+      "\xC2\x80", "\xDF\xBF",   // the ends of two bytes
+      "\xC0\x80", "\xC1\xBF",   // overlong two bytes
+      "\xE0\xA0\x80",          // the least of E0
+      "\xE0\x9F\xBF",          // overlong three bytes
+      "\xED\x9F\xBF",          // the last before the surrogates
+      "\xED\xA0\x80",          // a surrogate
+      "\xEF\xBF\xBF",          // the last of three bytes
+      "\xF0\x90\x80\x80",      // the least of four bytes
+      "\xF0\x8F\xBF\xBF",      // overlong four bytes
+      "\xF4\x8F\xBF\xBF",      // U+10FFFF
+      "\xF4\x90\x80\x80",      // beyond it
+      "\xF5\x80\x80\x80",      // a lead no sequence has
+      "\xFF",
+      "\xE3\x81\x82\x82",      // one continuation byte too many
+  };
+  const std::string kana = "\xE3\x81\x8B\xE3\x81\xAA";  // かな
+  for (const char* seed : seeds) {
+    for (std::size_t place = 0; place <= 140; ++place) {
+      std::string s;
+      while (s.size() + kana.size() <= place) s += kana;
+      s.append(place - s.size(), 'a');
+      s = s + seed + "z";
+      while (s.size() < 170) s += kana;
+      const bool want = ByTheRule(s);
+      ASSERT_EQ(CheckedInPieces(way, s, {}), want) << "seed " << seed << " at " << place;
+      for (std::size_t cut = 1; cut < s.size(); ++cut)
+        ASSERT_EQ(CheckedInPieces(way, s, {cut}), want) << "seed " << seed << " at " << place << " cut at " << cut;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Utf8CheckSeeds, ::testing::ValuesIn(BlocksWays()),
+                         [](const ::testing::TestParamInfo<BlocksWay>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace

@@ -330,4 +330,44 @@ inline bool MaskMatches(const std::string& mask, const std::string& name, bool i
   return MaskMatchesFrom(MaskCharacters(mask), 0, MaskCharacters(name), 0, ignoreCase);
 }
 
+// UTF-8 read literally by the Unicode table of well-formed byte sequences:
+// every byte of 0x80 and above belongs to a whole sequence (C2..DF and one
+// continuation byte 80..BF; E0..EF and two, the first A0..BF after E0 and
+// 80..9F after ED; F0..F4 and three, the first 90..BF after F0 and 80..8F
+// after F4). *sawSequence: at least one such sequence (set only when the
+// answer is true).
+inline bool Utf8WellFormed(const std::string& s, bool* sawSequence) {
+  *sawSequence = false;
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length;
+    unsigned low = 0x80, high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > s.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const unsigned d = static_cast<unsigned char>(s[i + k]);
+      if (d < (k == 1 ? low : 0x80) || d > (k == 1 ? high : 0xBF)) return false;
+    }
+    *sawSequence = true;
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace reference

@@ -1,0 +1,136 @@
+// See Utf8Blocks.h. The bytes are compared as signed ones where that is
+// simpler: 0x80..0xBF are then the values below -64, in order. A
+// continuation byte is due after a lead (C0..FF), two bytes after a lead of
+// three or four bytes (E0..FF) and three after one of four (F0..FF): the
+// saturating subtractions of BF, DF and EF from the bytes 1, 2 and 3 back
+// leave a nonzero byte exactly where one is due (at most 0x40 each, so their
+// union stays positive as a signed byte). The narrower rules concern bytes
+// that Japanese text never has (C0, C1, E0, ED, F0..FF: its characters lead
+// with E2..E9 and EF); a block with none of them skips those rules.
+#include "charset/Utf8Blocks.h"
+
+#ifdef SOLMINA_UTF8_BLOCKS
+
+#include <emmintrin.h>
+#ifdef SOLMINA_UTF8_AVX2
+#include <immintrin.h>
+#endif
+
+namespace {
+
+__m128i Load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+__m128i Bytes(int c) { return _mm_set1_epi8(static_cast<char>(c)); }
+
+// Nonzero lanes where one of the 16 bytes at p is a continuation byte and
+// none is due there, or one is due and another byte is there.
+inline __m128i SequenceFaults(const unsigned char* p) {
+  const __m128i due = _mm_or_si128(_mm_or_si128(_mm_subs_epu8(Load(p - 1), Bytes(0xBF)),
+                                                _mm_subs_epu8(Load(p - 2), Bytes(0xDF))),
+                                   _mm_subs_epu8(Load(p - 3), Bytes(0xEF)));
+  const __m128i continuation = _mm_cmplt_epi8(Load(p), Bytes(0xC0));
+  return _mm_xor_si128(_mm_cmpgt_epi8(due, _mm_setzero_si128()), continuation);
+}
+
+// Nonzero lanes where one of the 16 bytes from p - 1 on is one that only
+// the narrower rules concern: C0, C1, E0, ED, F0..FF.
+inline __m128i RareBefore(const unsigned char* p) {
+  const __m128i x = Load(p - 1);
+  return _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(x, Bytes(0xFE)), Bytes(0xC0)), _mm_cmpeq_epi8(x, Bytes(0xE0))),
+      _mm_or_si128(_mm_cmpeq_epi8(x, Bytes(0xED)), _mm_cmpeq_epi8(_mm_max_epu8(x, Bytes(0xF0)), x)));
+}
+
+// The narrower rules over the 16 bytes from p - 1 on (none is a lead that no
+// sequence has: C0, C1, F5..FF) and the 16 at p (each byte's range after
+// E0, ED, F0, F4). A byte that another rule already faults may be faulted
+// again here.
+inline __m128i NarrowFaults(const unsigned char* p) {
+  const __m128i before = Load(p - 1), x = Load(p);
+  auto after = [&before](int lead) { return _mm_cmpeq_epi8(before, Bytes(lead)); };
+  const __m128i noLead = _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(before, Bytes(0xFE)), Bytes(0xC0)),
+                                      _mm_cmpgt_epi8(_mm_subs_epu8(before, Bytes(0xF4)), _mm_setzero_si128()));
+  const __m128i overlong3 = _mm_and_si128(after(0xE0), _mm_cmplt_epi8(x, Bytes(0xA0)));
+  const __m128i surrogate = _mm_and_si128(after(0xED), _mm_cmpgt_epi8(x, Bytes(0x9F)));
+  const __m128i overlong4 = _mm_and_si128(after(0xF0), _mm_cmplt_epi8(x, Bytes(0x90)));
+  const __m128i beyond = _mm_and_si128(after(0xF4), _mm_cmpgt_epi8(x, Bytes(0x8F)));
+  return _mm_or_si128(_mm_or_si128(noLead, overlong3), _mm_or_si128(surrogate, _mm_or_si128(overlong4, beyond)));
+}
+
+// Whether the block of 64 bytes at p, which has a rare byte or a fault, is
+// well formed after all: called apart (not inlined), so that the compiler
+// does not work these rules out ahead for every block, in registers that
+// the usual blocks need.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+bool RareBlockHolds(const unsigned char* p) {
+  __m128i faults = _mm_setzero_si128();
+  for (int k = 0; k < 64; k += 16)
+    faults = _mm_or_si128(faults, _mm_or_si128(SequenceFaults(p + k), NarrowFaults(p + k)));
+  return _mm_movemask_epi8(faults) == 0;
+}
+
+}  // namespace
+
+bool Utf8BlocksWellFormedSse2(const unsigned char* b, std::size_t from, std::size_t to, bool* seen) {
+  __m128i high = _mm_setzero_si128();
+  for (std::size_t i = from; i < to; i += 64) {
+    __m128i odd = _mm_setzero_si128();  // faults, and rare bytes
+    for (int k = 0; k < 64; k += 16) {
+      odd = _mm_or_si128(odd, _mm_or_si128(SequenceFaults(b + i + k), RareBefore(b + i + k)));
+      high = _mm_or_si128(high, Load(b + i + k));
+    }
+    if (_mm_movemask_epi8(odd) != 0 && !RareBlockHolds(b + i)) return false;
+  }
+  if (_mm_movemask_epi8(high) != 0) *seen = true;
+  return true;
+}
+
+#ifdef SOLMINA_UTF8_AVX2
+
+namespace {
+
+#define SOLMINA_AVX2 __attribute__((target("avx2")))
+
+SOLMINA_AVX2 inline __m256i Load32(const unsigned char* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+SOLMINA_AVX2 inline __m256i Bytes32(int c) { return _mm256_set1_epi8(static_cast<char>(c)); }
+
+// SequenceFaults and RareBefore (above), 32 bytes at a time.
+SOLMINA_AVX2 inline __m256i SequenceFaults32(const unsigned char* p) {
+  const __m256i due = _mm256_or_si256(_mm256_or_si256(_mm256_subs_epu8(Load32(p - 1), Bytes32(0xBF)),
+                                                      _mm256_subs_epu8(Load32(p - 2), Bytes32(0xDF))),
+                                      _mm256_subs_epu8(Load32(p - 3), Bytes32(0xEF)));
+  const __m256i continuation = _mm256_cmpgt_epi8(Bytes32(0xC0), Load32(p));
+  return _mm256_xor_si256(_mm256_cmpgt_epi8(due, _mm256_setzero_si256()), continuation);
+}
+
+SOLMINA_AVX2 inline __m256i RareBefore32(const unsigned char* p) {
+  const __m256i x = Load32(p - 1);
+  return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes32(0xFE)), Bytes32(0xC0)),
+                                         _mm256_cmpeq_epi8(x, Bytes32(0xE0))),
+                         _mm256_or_si256(_mm256_cmpeq_epi8(x, Bytes32(0xED)),
+                                         _mm256_cmpeq_epi8(_mm256_max_epu8(x, Bytes32(0xF0)), x)));
+}
+
+}  // namespace
+
+SOLMINA_AVX2 bool Utf8BlocksWellFormedAvx2(const unsigned char* b, std::size_t from, std::size_t to,
+                                           bool* seen) {
+  __m256i high = _mm256_setzero_si256();
+  for (std::size_t i = from; i < to; i += 64) {
+    const __m256i odd = _mm256_or_si256(_mm256_or_si256(SequenceFaults32(b + i), RareBefore32(b + i)),
+                                        _mm256_or_si256(SequenceFaults32(b + i + 32), RareBefore32(b + i + 32)));
+    high = _mm256_or_si256(high, _mm256_or_si256(Load32(b + i), Load32(b + i + 32)));
+    if (!_mm256_testz_si256(odd, odd) && !RareBlockHolds(b + i)) return false;
+  }
+  if (_mm256_movemask_epi8(high) != 0) *seen = true;
+  return true;
+}
+
+bool ProcessorHasAvx2() { return __builtin_cpu_supports("avx2"); }
+
+#endif
+
+#endif

@@ -278,20 +278,22 @@ void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& 
     for (unsigned i = 0; i < kWindow; ++i) candidates |= static_cast<std::uint64_t>(bucket[i] != 0) << i;
 #endif
     const std::uint64_t leads = LeadsOf(bytes + q);
-    std::uint64_t at = candidates & StartsFrom(leads, 0);
+    // Counted from any start, the starts after it are the same: they are
+    // counted again only from a match's end that they do not hold.
+    std::uint64_t starts = StartsFrom(leads, 0);
+    std::uint64_t at = candidates & starts;
     while (at != 0) {
       const unsigned i = LowestBit(at);
       p = q + i;
       if (!take(bucket[i])) return;
       if (p >= q + kWindow) break;
-      at = candidates & StartsFrom(leads, static_cast<unsigned>(p - q));
+      const unsigned origin = static_cast<unsigned>(p - q);
+      if ((starts >> origin & 1) == 0) starts = StartsFrom(leads, origin);
+      at = candidates & starts & (~std::uint64_t{0} << origin);
     }
-    if (at == 0) {
-      // The first start at or after the window's end: past a lead byte that
-      // starts the last character, one more.
-      const std::uint64_t starts = StartsFrom(leads, static_cast<unsigned>(p - q));
-      p = q + kWindow + ((starts & leads) >> (kWindow - 1));
-    }
+    // The first start at or after the window's end: past a lead byte that
+    // starts the last character, one more.
+    if (at == 0) p = q + kWindow + ((starts & leads) >> (kWindow - 1));
   }
   while (p < length) {
     std::uint16_t bucket = 0;

@@ -10,24 +10,27 @@
 // afresh, so no match overlaps another. With one needle these are the
 // matches of DbcsSearcher::ForEachMatch. An empty needle never matches.
 //
-// Two walks give those matches. The first steps from character start to
-// character start. A bitmap of the needles' first two bytes (8 KB) turns
-// most starts away at once; past it, the needles that begin with those two
-// bytes form a bucket, longest first (then by index), each held as its first
-// eight bytes and a mask: one load of the text at the start is compared
-// with each in turn, a longer needle's rest with memcmp, and the first that
-// matches is the longest. All of that lies in a few hundred kilobytes at
-// most, so a start costs no cache miss. A bucket of more than
-// kMostInBucket needles is walked instead down the trie: a table by the
-// next two bytes (256 KB) gives where the trie stands after them, and from
-// there the trie is followed down for the longest needle (the rows mark the
-// trie's own edges, so a step is one load). A start thus costs a bounded
-// number of compares plus the bytes read beyond the first eight, and a list
-// whose needles share long beginnings with the text ("a" beside
-// "aaaa...aZ" in "aaaa...") makes each start read far. So the bytes read
-// beyond the matches found are counted; past four times the bytes passed
-// (plus a few needles' worth), the rest of the text goes to the second
-// walk, the automaton, which reads each byte once.
+// Two walks give those matches. The first takes the text 64 bytes at a
+// time: each byte and the next give a bucket number (a table of 65,536
+// entries, 0 where no needle begins so), the lead bytes come from SSE2
+// compares, and the character starts from bit arithmetic on them; only the
+// candidates that are character starts are looked at, lowest first, the
+// starts counted again from a match's end when it is not one of them. A
+// bucket holds the needles that begin with those two bytes (and the
+// one-byte needle of the first), longest first (then by index), each as its
+// first eight bytes and a mask: one load of the text is compared with each
+// in turn, a longer needle's rest with memcmp, and the first that matches
+// is the longest. A bucket of more than kMostInBucket needles is walked
+// instead down the trie: a table by the next two bytes (256 KB) gives where
+// the trie stands after them, and from there the trie is followed down for
+// the longest needle (the rows mark the trie's own edges, so a step is one
+// load). A start thus costs a bounded number of compares plus the bytes
+// read beyond a needle's first eight, and a list whose needles share long
+// beginnings with the text ("a" beside "aaaa...aZ" in "aaaa...") makes each
+// start read far. So the bytes read beyond the matches found are counted;
+// past four times the bytes passed (plus a few needles' worth), the rest of
+// the text goes to the second walk, the automaton, which reads each byte
+// once.
 //
 // The automaton is Aho-Corasick over bytes. A needle found ending at a byte
 // is held, by its start, as a candidate; a start is settled once no needle

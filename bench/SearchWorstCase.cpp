@@ -113,26 +113,18 @@ int main() {
   std::printf("%-38s %9s %9s %8s %10s\n", "search worst case", "4 MiB", "32 MiB", "ratio", "matches");
   std::printf("%-38s %9s %9s %8s %10s\n", "", "MB/s", "MB/s", "per byte", "(32 MiB)");
   double worst = 0;
-  for (const Case& c : cases) {
-    const DbcsSearcher searcher(c.needle);
+  // One row: the searcher over the unit repeated to both lengths.
+  auto row = [&](const char* name, const auto& searcher, const std::string& unit, bool worstCase) {
     std::size_t count = 0;
-    const double a = SecondsPerByte(searcher, Repeat(c.unit, small), &count);
-    const double b = SecondsPerByte(searcher, Repeat(c.unit, large), &count);
+    const double a = SecondsPerByte(searcher, Repeat(unit, small), &count);
+    const double b = SecondsPerByte(searcher, Repeat(unit, large), &count);
     const double ratio = b / a;
-    if (c.worst && ratio > worst) worst = ratio;
-    std::printf("%-38s %9.0f %9.0f %8.2f %10zu\n", c.name, 1.0 / a / 1048576, 1.0 / b / 1048576,
-                ratio, count);
-  }
-  for (const ListCase& c : lists) {
-    const ListSearcher searcher(c.needles);
-    std::size_t count = 0;
-    const double a = SecondsPerByte(searcher, Repeat(c.unit, small), &count);
-    const double b = SecondsPerByte(searcher, Repeat(c.unit, large), &count);
-    const double ratio = b / a;
-    if (ratio > worst) worst = ratio;
-    std::printf("%-38s %9.0f %9.0f %8.2f %10zu\n", c.name, 1.0 / a / 1048576, 1.0 / b / 1048576,
-                ratio, count);
-  }
+    if (worstCase && ratio > worst) worst = ratio;
+    std::printf("%-38s %9.0f %9.0f %8.2f %10zu\n", name, 1.0 / a / 1048576, 1.0 / b / 1048576, ratio,
+                count);
+  };
+  for (const Case& c : cases) row(c.name, DbcsSearcher(c.needle), c.unit, c.worst);
+  for (const ListCase& c : lists) row(c.name, ListSearcher(c.needles), c.unit, true);
   // A quadratic search makes the longer text eight times as dear per byte;
   // memory and caches, up to twice.
   std::printf("worst cases linear (time per byte at 8x the length at most 3x): %s (worst %.2f)\n",

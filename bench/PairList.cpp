@@ -4,6 +4,11 @@
 //   bench-pairs list TEXT COUNT OUT   writes a list file of COUNT pairs to OUT
 //   bench-pairs memory TEXT COUNT     prints the bytes the automaton of COUNT
 //                                     pairs holds
+//   bench-pairs time TEXT LIST        prints the CPU seconds of the list
+//                                     search over the whole TEXT, of the
+//                                     same by the automaton alone, and of
+//                                     the rewrite of its bytes with the
+//                                     pieces dropped (best of three each)
 //
 // The searches are words of the text (from its first 16 MB): a whole run of
 // ASCII letters, or 2 to 4 two-byte characters, cut at character starts; a
@@ -12,10 +17,14 @@
 // automaton meets the shapes a real list has. The replacements are other
 // words of the text, so a pair's replacement is often another's search. A
 // fixed generator: the same lists every time.
+#include <time.h>
+
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,14 +86,65 @@ std::vector<ReplacePair> Draw(const std::string& text, std::size_t count) {
   return pairs;
 }
 
+double CpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// Best of three: the CPU seconds of run().
+template <class Run>
+double BestSeconds(Run&& run) {
+  double best = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    const double start = CpuSeconds();
+    run();
+    best = std::min(best, CpuSeconds() - start);
+  }
+  return best;
+}
+
+// The time mode: the list's search and rewrite over the whole text.
+int TimeList(const char* textPath, const char* listPath) {
+  std::ifstream in(textPath, std::ios::binary), list(listPath, std::ios::binary);
+  std::stringstream text, listBytes;
+  text << in.rdbuf();
+  listBytes << list.rdbuf();
+  const std::string bytes = text.str();
+  const PairListRead read = ParsePairList(listBytes.str(), PairListForm::ShiftJis);
+  if (!read.ok) {
+    std::fprintf(stderr, "bench-pairs: %s\n", PairListProblemText(read).c_str());
+    return 1;
+  }
+  std::vector<std::string> searches;
+  for (const ReplacePair& p : read.pairs) searches.push_back(p.search);
+  const ListSearcher searcher(searches);
+  std::size_t matches = 0, made = 0;
+  const double search = BestSeconds([&] {
+    matches = 0;
+    searcher.ForEachMatch(bytes.data(), bytes.size(), [&matches](const char*, std::size_t) { ++matches; });
+  });
+  const double automaton = BestSeconds([&] {
+    searcher.ForEachMatchByAutomaton(bytes.data(), bytes.size(), [](const char*, std::size_t) {});
+  });
+  const Replacer replacer(read.pairs);
+  const double rewrite = BestSeconds([&] {
+    made = replacer.RewriteFileBytes(bytes.data(), bytes.size(), [](const char*, std::size_t) {});
+  });
+  std::printf("%zu pairs, %zu bytes, %zu matches (%zu replaced)\n", read.pairs.size(), bytes.size(), matches, made);
+  std::printf("search %.3f s, by the automaton alone %.3f s, rewrite %.3f s\n", search, automaton, rewrite);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: bench-pairs list TEXT COUNT OUT | memory TEXT COUNT\n");
+    std::fprintf(stderr, "usage: bench-pairs list TEXT COUNT OUT | memory TEXT COUNT | time TEXT LIST\n");
     return 2;
   }
   const std::string mode = argv[1];
+  if (mode == "time") return TimeList(argv[2], argv[3]);
   std::ifstream in(argv[2], std::ios::binary);
   std::string text(16u << 20, '\0');
   in.read(&text[0], static_cast<std::streamsize>(text.size()));

@@ -1,9 +1,12 @@
 // Building the automaton of ListSearch.h: the trie of the needles, numbered
 // breadth first (so the states nearest the root come first and get the full
-// rows), then the failure links, the rows and the output links, in that order.
+// rows), then the failure links, the rows and the output links, in that
+// order; then the buckets of the first walk.
 #include "engine/ListSearch.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -31,6 +34,7 @@ ListSearcher::ListSearcher(const std::vector<std::string>& needles, CharacterSta
     step_[b] = pair ? 2 : 1;
   }
   needleLength_.reserve(needles.size());
+  std::vector<std::uint32_t> firsts;  // the needles matched: not empty, not repeating an earlier one
   Trie trie;
   for (std::size_t i = 0; i < needles.size(); ++i) {
     const std::string& n = needles[i];
@@ -49,7 +53,10 @@ ListSearcher::ListSearcher(const std::vector<std::string>& needles, CharacterSta
       }
       s = next;
     }
-    if (trie.needle[s] == kNone) trie.needle[s] = static_cast<std::uint32_t>(i);
+    if (trie.needle[s] == kNone) {
+      trie.needle[s] = static_cast<std::uint32_t>(i);
+      firsts.push_back(static_cast<std::uint32_t>(i));
+    }
   }
 
   // Breadth-first numbering: order[k] is the trie state numbered k.
@@ -129,10 +136,83 @@ ListSearcher::ListSearcher(const std::vector<std::string>& needles, CharacterSta
       else if (shortNeedle) entry = s1;
     }
   }
+  BuildBuckets(needles, firsts);
+}
+
+void ListSearcher::BuildBuckets(const std::vector<std::string>& needles,
+                                const std::vector<std::uint32_t>& firsts) {
+  // The needles of two bytes or more by their first two, longest first, then by index.
+  std::vector<std::uint32_t> byKey, oneByte(256, kNone);
+  for (const std::uint32_t i : firsts) {
+    if (needles[i].size() == 1) oneByte[static_cast<unsigned char>(needles[i][0])] = i;
+    else byKey.push_back(i);
+  }
+  auto keyOf = [&needles](std::uint32_t i) { return KeyAt(needles[i].data()); };
+  std::sort(byKey.begin(), byKey.end(), [&](std::uint32_t a, std::uint32_t b) {
+    if (keyOf(a) != keyOf(b)) return keyOf(a) < keyOf(b);
+    if (needles[a].size() != needles[b].size()) return needles[a].size() > needles[b].size();
+    return a < b;
+  });
+  auto add = [this, &needles](std::uint32_t i) {
+    const std::string& n = needles[i];
+    Entry e{};
+    unsigned char head[8] = {}, mask[8] = {};
+    const std::size_t inHead = std::min<std::size_t>(n.size(), 8);
+    std::memcpy(head, n.data(), inHead);
+    std::memset(mask, 0xFF, inHead);
+    std::memcpy(&e.word, head, 8);
+    std::memcpy(&e.mask, mask, 8);
+    e.length = static_cast<std::uint32_t>(n.size());
+    e.needle = i;
+    e.rest = static_cast<std::uint32_t>(tail_.size());
+    if (n.size() > 8) tail_.append(n, 8, std::string::npos);
+    entries_.push_back(e);
+  };
+  // A bucket per first byte holding only its one-byte needle, shared by the
+  // keys that begin no longer needle.
+  bucketOf_.assign(65536, 0);
+  buckets_.push_back({0, 0});  // bucket 0: no needle
+  auto open = [this] {
+    if (buckets_.size() >= kTrieBucket) return false;  // no number left: the trie walks it
+    buckets_.push_back({static_cast<std::uint32_t>(entries_.size()), 0});
+    return true;
+  };
+  auto close = [this] { buckets_.back().count = static_cast<std::uint32_t>(entries_.size()) - buckets_.back().begin; };
+  for (unsigned b0 = 0; b0 < 256; ++b0) {
+    if (oneByte[b0] == kNone) continue;
+    std::uint16_t id = kTrieBucket;
+    if (open()) {
+      add(oneByte[b0]);
+      close();
+      id = static_cast<std::uint16_t>(buckets_.size() - 1);
+    }
+    for (unsigned b1 = 0; b1 < 256; ++b1) {
+      const char two[2] = {static_cast<char>(b0), static_cast<char>(b1)};
+      bucketOf_[KeyAt(two)] = id;
+    }
+  }
+  for (std::size_t k = 0; k < byKey.size();) {
+    const unsigned key = keyOf(byKey[k]);
+    std::size_t end = k;
+    while (end < byKey.size() && keyOf(byKey[end]) == key) ++end;
+    const std::uint32_t shortNeedle = oneByte[static_cast<unsigned char>(needles[byKey[k]][0])];
+    const std::size_t count = end - k + (shortNeedle != kNone ? 1 : 0);
+    if (count <= kMostInBucket && open()) {
+      for (std::size_t j = k; j < end; ++j) add(byKey[j]);
+      if (shortNeedle != kNone) add(shortNeedle);
+      close();
+      bucketOf_[key] = static_cast<std::uint16_t>(buckets_.size() - 1);
+    } else {
+      bucketOf_[key] = kTrieBucket;
+    }
+    k = end;
+  }
 }
 
 std::size_t ListSearcher::MemoryBytes() const {
   return dense_.size() * 4 + edgeBegin_.size() * 4 + edgeByte_.size() + edgeTarget_.size() * 4 +
          (fail_.size() + depth_.size() + needleAt_.size() + output_.size()) * 4 +
-         needleLength_.size() * sizeof(std::size_t) + startState_.size() * 4;
+         needleLength_.size() * sizeof(std::size_t) + startState_.size() * 4 +
+         bucketOf_.size() * 2 + buckets_.size() * sizeof(Bucket) + entries_.size() * sizeof(Entry) +
+         tail_.size();
 }

@@ -10,16 +10,27 @@
 // afresh, so no match overlaps another. With one needle these are the
 // matches of DbcsSearcher::ForEachMatch. An empty needle never matches.
 //
-// Two walks give those matches. The first steps from character start to
-// character start; a table by the next two bytes (256 KB) gives where the
-// trie of the needles stands after them, or that no needle can begin there,
-// and from there the trie is followed down for the longest needle (the rows
-// mark the trie's own edges, so a step is one load). That is fast
-// on real lists, but a list whose needles share long beginnings with the
-// text ("a" beside "aaaa...aZ" in "aaaa...") makes each start read far. So
-// the bytes the trie reads beyond the matches it finds are counted; past
-// four times the bytes passed (plus a few needles' worth), the rest of the
-// text goes to the second walk, the automaton, which reads each byte once.
+// Two walks give those matches. The first takes the text 64 bytes at a
+// time: each byte and the next give a bucket number (a table of 65,536
+// entries, 0 where no needle begins so), the lead bytes come from SSE2
+// compares, and the character starts from bit arithmetic on them; only the
+// candidates that are character starts are looked at, lowest first, the
+// starts counted again from a match's end when it is not one of them. A
+// bucket holds the needles that begin with those two bytes (and the
+// one-byte needle of the first), longest first (then by index), each as its
+// first eight bytes and a mask: one load of the text is compared with each
+// in turn, a longer needle's rest with memcmp, and the first that matches
+// is the longest. A bucket of more than kMostInBucket needles is walked
+// instead down the trie: a table by the next two bytes (256 KB) gives where
+// the trie stands after them, and from there the trie is followed down for
+// the longest needle (the rows mark the trie's own edges, so a step is one
+// load). A start thus costs a bounded number of compares plus the bytes
+// read beyond a needle's first eight, and a list whose needles share long
+// beginnings with the text ("a" beside "aaaa...aZ" in "aaaa...") makes each
+// start read far. So the bytes read beyond the matches found are counted;
+// past four times the bytes passed (plus a few needles' worth), the rest of
+// the text goes to the second walk, the automaton, which reads each byte
+// once.
 //
 // The automaton is Aho-Corasick over bytes. A needle found ending at a byte
 // is held, by its start, as a candidate; a start is settled once no needle
@@ -39,11 +50,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/ByteCandidates.h"
 #include "engine/CharacterRule.h"
 
 // Calls f(args...) and says whether a walk goes on: f's own answer when it
@@ -89,6 +102,11 @@ class ListSearcher {
   // Full rows are given to the states nearest the root while they fit here.
   static constexpr std::size_t kDenseBudgetBytes = 8u << 20;
 
+  // A bucket (the needles beginning with the same two bytes, and the
+  // one-byte needle of the first) holds at most this many; a larger one is
+  // walked down the trie.
+  static constexpr std::size_t kMostInBucket = 24;
+
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   static constexpr std::uint32_t kOutputBit = 0x80000000u;  // set on a target that ends a needle
@@ -130,6 +148,60 @@ class ListSearcher {
   }
   static constexpr std::uint32_t kShortNeedleBit = 0x80000000u;
 
+  // A needle of a bucket: its first eight bytes (zeros after a shorter
+  // one) and the mask of those it has, in the text's byte order; its bytes
+  // past the eighth are tail_[rest, rest + length - 8).
+  struct Entry {
+    std::uint64_t word;
+    std::uint64_t mask;
+    std::uint32_t length;
+    std::uint32_t needle;
+    std::uint32_t rest;
+  };
+  struct Bucket {
+    std::uint32_t begin, count;  // entries_[begin, begin + count)
+  };
+  static constexpr std::uint16_t kTrieBucket = 0xFFFF;  // in bucketOf_: walk down the trie
+
+  // The two bytes at p as bucketOf_'s index.
+  static unsigned KeyAt(const char* p) {
+    std::uint16_t key;
+    std::memcpy(&key, p, 2);
+    return key;
+  }
+
+  // Bit i set when bytes[i] is a lead byte (by step_), of 64 bytes.
+  std::uint64_t LeadsOf(const unsigned char* bytes) const;
+
+  // The eight bytes at p, of which n (at least one) lie in the text: zeros
+  // stand for those past its end.
+  static std::uint64_t Load8(const char* p, std::size_t n) {
+    std::uint64_t w = 0;
+    if (n >= 8) std::memcpy(&w, p, 8);
+    else std::memcpy(&w, p, n);
+    return w;
+  }
+
+  // Bit i set: byte i of a window can begin a match, counting from the
+  // start at origin (< 64); leads: as LeadsOf gives them.
+  std::uint64_t StartsFrom(std::uint64_t leads, unsigned origin) const;
+
+  // The longest needle at p, a start with a candidate there, or kNone for
+  // none; *found receives its length, *read the bytes read in vain past the
+  // first eight.
+  // bucket: bucketOf_ of the two bytes at p (when p + 1 < length).
+  std::uint32_t Longest(const char* text, std::size_t p, std::size_t length, std::uint16_t bucket,
+                        std::uint32_t* found, std::size_t* read) const;
+
+  // The longest needle at p by the trie (a bucket of kTrieBucket), or kNone
+  // for none; *read receives the bytes the trie read.
+  std::uint32_t LongestByTrie(const unsigned char* bytes, std::size_t p, std::size_t length,
+                              std::size_t* read) const;
+
+  // Fills the buckets of the first walk from the start table (made first)
+  // and the needles; firsts: the needles matched, in order.
+  void BuildBuckets(const std::vector<std::string>& needles, const std::vector<std::uint32_t>& firsts);
+
   // The walks of ForEachMatch; WalkAutomaton returns false when onMatch
   // stopped it.
   template <class OnMatch>
@@ -154,6 +226,10 @@ class ListSearcher {
   std::vector<std::size_t> needleLength_;
   std::size_t longest_ = 0;
   std::vector<std::uint32_t> startState_;  // 65536 entries, by StartState's b0 << 8 | b1
+  std::vector<std::uint16_t> bucketOf_;    // 65536 entries, by KeyAt: 0 (no needle), a bucket or kTrieBucket
+  std::vector<Bucket> buckets_;
+  std::vector<Entry> entries_;
+  std::string tail_;                        // the bytes of the needles past their eighth
   CharacterStarts starts_;
   unsigned char step_[256];  // from a character start to the next, by its first byte
 };
@@ -163,44 +239,173 @@ void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& 
   if (longest_ == 0 || length == 0) return;
   const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
   const std::size_t slack = 4 * longest_ + 64;
-  std::size_t unpaid = 0;  // bytes the trie read beyond the matches it found
+  std::size_t unpaid = 0;  // bytes read beyond the matches found (past the first eight)
   std::size_t p = 0;       // a character start
-  while (p < length) {
-    // The longest needle at p: down the trie as far as the text follows it,
-    // the first two bytes at once.
-    std::uint32_t s = 0, best = kNone;
+  // Takes the longest needle at p (a start with a candidate there), hands
+  // it on and moves p past it, or past p's character; false when onMatch
+  // stopped the walk or the rest went to the automaton.
+  auto take = [&](std::uint16_t bucket) {
+    std::uint32_t found = 0;
     std::size_t read = 0;
+    const std::uint32_t needle = Longest(text, p, length, bucket, &found, &read);
+    if (needle != kNone) {
+      if (!CallAndGoOn(onMatch, text + p, static_cast<std::size_t>(needle))) return false;
+      p += found;
+    } else {
+      p += step_[bytes[p]];
+    }
+    if (read == 0) return true;
+    unpaid += read;
+    if (unpaid <= 4 * p + slack) return true;
+    if (p < length) WalkAutomaton(text + p, length - p, onMatch);
+    return false;
+  };
+  // Windows of 64 bytes from a start q: the bucket of each byte and the
+  // next and the lead bytes at once, then only the candidates (a bucket) that
+  // are character starts, counted afresh after each match.
+  constexpr std::size_t kWindow = 64;
+  while (p + kWindow + 8 <= length) {
+    const std::size_t q = p;
+    alignas(16) std::uint16_t bucket[kWindow];
+    for (unsigned i = 0; i < kWindow; ++i) bucket[i] = bucketOf_[KeyAt(text + q + i)];
+    std::uint64_t candidates = 0;
+#ifdef SOLMINA_HAVE_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    for (unsigned i = 0; i < kWindow; i += 16) {
+      const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(bucket + i));
+      const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(bucket + i + 8));
+      const __m128i none = _mm_packs_epi16(_mm_cmpeq_epi16(low, zero), _mm_cmpeq_epi16(high, zero));
+      candidates |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(none)) ^ 0xFFFFu) << i;
+    }
+#else
+    for (unsigned i = 0; i < kWindow; ++i) candidates |= static_cast<std::uint64_t>(bucket[i] != 0) << i;
+#endif
+    const std::uint64_t leads = LeadsOf(bytes + q);
+    // Counted from any start, the starts after it are the same: they are
+    // counted again only from a match's end that they do not hold.
+    std::uint64_t starts = StartsFrom(leads, 0);
+    std::uint64_t at = candidates & starts;
+    while (at != 0) {
+      const unsigned i = LowestBit(at);
+      p = q + i;
+      if (!take(bucket[i])) return;
+      if (p >= q + kWindow) break;
+      const unsigned origin = static_cast<unsigned>(p - q);
+      if ((starts >> origin & 1) == 0) starts = StartsFrom(leads, origin);
+      at = candidates & starts & (~std::uint64_t{0} << origin);
+    }
+    // The first start at or after the window's end: past a lead byte that
+    // starts the last character, one more.
+    if (at == 0) p = q + kWindow + ((starts & leads) >> (kWindow - 1));
+  }
+  while (p < length) {
+    std::uint16_t bucket = 0;
     if (p + 1 < length) {
-      const std::uint32_t entry = StartState(bytes[p], bytes[p + 1]);
-      if (entry == 0) {
+      bucket = bucketOf_[KeyAt(text + p)];
+      if (bucket == 0) {
         p += step_[bytes[p]];
         continue;
       }
-      s = entry & ~kShortNeedleBit;
-      read = depth_[s];
-      if (needleAt_[s] != kNone) best = s;
-      else if (entry & kShortNeedleBit) best = Child(0, bytes[p]);
     }
-    while (p + read < length) {
-      const std::uint32_t child = Child(s, bytes[p + read]);
-      if (child == kNone) break;
-      s = child;
-      ++read;
-      if (needleAt_[s] != kNone) best = s;
-    }
-    if (best != kNone) {
-      if (!CallAndGoOn(onMatch, text + p, static_cast<std::size_t>(needleAt_[best]))) return;
-      unpaid += read - depth_[best];
-      p += depth_[best];
-    } else {
-      unpaid += read;
-      p += step_[bytes[p]];
-    }
-    if (unpaid > 4 * p + slack) {
-      if (p < length) WalkAutomaton(text + p, length - p, onMatch);
-      return;
-    }
+    if (!take(bucket)) return;
   }
+}
+
+inline std::uint64_t ListSearcher::LeadsOf(const unsigned char* bytes) const {
+  if (starts_ != CharacterStarts::ShiftJis) return starts_ == CharacterStarts::EvenOffset ? ~std::uint64_t{0} : 0;
+  std::uint64_t leads = 0;
+#ifdef SOLMINA_HAVE_SSE2
+  // With the top bit flipped, 0x81..0x9F and 0xE0..0xFC are the signed
+  // ranges 0x01..0x1F and 0x60..0x7C.
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+  for (unsigned i = 0; i < 64; i += 16) {
+    const __m128i x = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)), flip);
+    const __m128i first = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(0x00)), _mm_cmplt_epi8(x, _mm_set1_epi8(0x20)));
+    const __m128i second = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(0x5F)), _mm_cmplt_epi8(x, _mm_set1_epi8(0x7D)));
+    leads |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(first, second)))) << i;
+  }
+#else
+  for (unsigned i = 0; i < 64; ++i) leads |= static_cast<std::uint64_t>(step_[bytes[i]] >> 1) << i;
+#endif
+  return leads;
+}
+
+inline std::uint64_t ListSearcher::StartsFrom(std::uint64_t leads, unsigned origin) const {
+  constexpr std::uint64_t kEven = 0x5555555555555555ull, kOdd = ~kEven;
+  const std::uint64_t from = ~std::uint64_t{0} << origin;
+  if (starts_ == CharacterStarts::EveryByte) return from;
+  if (starts_ == CharacterStarts::EvenOffset) return from & (origin & 1 ? kOdd : kEven);
+  // In a run of lead bytes from a start r, the bytes at r + 1, r + 3, ...
+  // (and the one after the run, when its length is odd) are second bytes.
+  const std::uint64_t l = leads & from;
+  const std::uint64_t runStarts = l & ~(l << 1);
+  const std::uint64_t evenStarts = runStarts & kEven, oddStarts = runStarts & kOdd;
+  // Adding a run's first bit carries to the bit after it: the runs' ends,
+  // less their starts, are the runs (one running out of the window wraps to
+  // its top bits).
+  const std::uint64_t evenRuns = ((l + evenStarts) & ~l) - evenStarts;
+  const std::uint64_t oddRuns = ((l + oddStarts) & ~l) - oddStarts;
+  const std::uint64_t seconds = ((evenRuns << 1) & kOdd) | ((oddRuns << 1) & kEven);
+  return from & ~seconds;
+}
+
+inline std::uint32_t ListSearcher::Longest(const char* text, std::size_t p, std::size_t length,
+                                           std::uint16_t bucket, std::uint32_t* found,
+                                           std::size_t* read) const {
+  const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
+  *read = 0;
+  if (p + 1 >= length) {
+    const std::uint32_t s = Child(0, bytes[p]);
+    if (s == kNone || needleAt_[s] == kNone) return kNone;
+    *found = 1;
+    return needleAt_[s];
+  }
+  if (bucket == kTrieBucket) {
+    const std::uint32_t best = LongestByTrie(bytes, p, length, read);
+    if (best == kNone) return kNone;
+    *found = depth_[best];
+    *read -= depth_[best];
+    return needleAt_[best];
+  }
+  const std::size_t left = length - p;
+  const std::uint64_t head = Load8(text + p, left);
+  // Every needle of the bucket whose first eight bytes match, in one pass
+  // without a branch; then the first of them (the longest) that matches whole.
+  const Entry* const e = entries_.data() + buckets_[bucket].begin;
+  const std::uint32_t count = buckets_[bucket].count;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const Entry& hit = e[k];
+    if ((head & hit.mask) != hit.word || hit.length > left) continue;
+    if (hit.length > 8) {
+      const std::size_t more = hit.length - 8;
+      if (std::memcmp(text + p + 8, tail_.data() + hit.rest, more) != 0) {
+        *read += more;
+        continue;
+      }
+    }
+    *found = hit.length;
+    return hit.needle;
+  }
+  return kNone;
+}
+
+inline std::uint32_t ListSearcher::LongestByTrie(const unsigned char* bytes, std::size_t p,
+                                                 std::size_t length, std::size_t* read) const {
+  // Down the trie as far as the text follows it, the first two bytes at once.
+  const std::uint32_t entry = StartState(bytes[p], bytes[p + 1]);
+  std::uint32_t s = entry & ~kShortNeedleBit, best = kNone;
+  std::size_t depth = depth_[s];
+  if (needleAt_[s] != kNone) best = s;
+  else if (entry & kShortNeedleBit) best = Child(0, bytes[p]);
+  while (p + depth < length) {
+    const std::uint32_t child = Child(s, bytes[p + depth]);
+    if (child == kNone) break;
+    s = child;
+    ++depth;
+    if (needleAt_[s] != kNone) best = s;
+  }
+  *read = depth;
+  return best;
 }
 
 template <class OnMatch>

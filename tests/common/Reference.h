@@ -133,6 +133,11 @@ struct Pair {
   std::string search, replacement;
 };
 
+// How a text is cut into characters: Shift-JIS (a lead byte and the byte
+// after it), every byte a character (UTF-8 as searched), or pairs of bytes
+// (UTF-16's units).
+enum class Characters { ShiftJis, Bytes, BytePairs };
+
 // A list of pairs applied in one pass over the whole text (an LF is a byte
 // like any other): at each character start try every pair; the longest
 // search that matches there wins, the earlier pair among equals; write its
@@ -140,7 +145,8 @@ struct Pair {
 // else step one character. Empty searches never match. counts, when not
 // null, gets one count per pair.
 inline Replaced ReplaceList(const std::string& text, const std::vector<Pair>& pairs,
-                            std::vector<std::size_t>* counts = nullptr) {
+                            std::vector<std::size_t>* counts = nullptr,
+                            Characters characters = Characters::ShiftJis) {
   Replaced result;
   if (counts) counts->assign(pairs.size(), 0);
   std::size_t pos = 0;
@@ -160,7 +166,9 @@ inline Replaced ReplaceList(const std::string& text, const std::vector<Pair>& pa
       if (counts) ++(*counts)[static_cast<std::size_t>(best)];
       continue;
     }
-    const std::size_t step = IsLeadByte(text[pos]) && pos + 1 < text.size() ? 2 : 1;
+    std::size_t step = IsLeadByte(text[pos]) && pos + 1 < text.size() ? 2 : 1;
+    if (characters == Characters::Bytes) step = 1;
+    if (characters == Characters::BytePairs) step = pos + 1 < text.size() ? 2 : 1;
     result.text.append(text, pos, step);
     pos += step;
   }

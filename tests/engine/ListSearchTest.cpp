@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,22 +25,23 @@ namespace {
 // ｱ (one byte), 0x5C alone is a backslash, LF a line end.
 const std::string kPool = std::string("ab\\\n") + "\x95\x81\xB1";
 
-std::string Draw(std::mt19937& random, std::size_t length) {
+std::string Draw(std::mt19937& random, std::size_t length, const std::string& pool = kPool) {
   std::string s(length, ' ');
-  for (char& c : s) c = kPool[random() % kPool.size()];
+  for (char& c : s) c = pool[random() % pool.size()];
   return s;
 }
 
 // The text with the list applied by the replace loop, the copy held in a
 // block of exactly its size (a read past it is caught by AddressSanitizer).
 reference::Replaced Replaced(const std::vector<reference::Pair>& pairs, const std::string& text,
-                             std::vector<std::size_t>* counts) {
+                             std::vector<std::size_t>* counts,
+                             CharacterStarts starts = CharacterStarts::ShiftJis) {
   std::vector<std::string> searches, replacements;
   for (const auto& p : pairs) {
     searches.push_back(p.search);
     replacements.push_back(p.replacement);
   }
-  const ListSearcher searcher(searches);
+  const ListSearcher searcher(searches, starts);
   std::unique_ptr<char[]> exact(new char[text.size() ? text.size() : 1]);
   if (!text.empty()) std::memcpy(exact.get(), text.data(), text.size());
   counts->assign(pairs.size(), 0);
@@ -63,19 +65,28 @@ Matches MatchesOf(const ListSearcher& searcher, const std::string& text, bool au
   return found;
 }
 
+// The reference's cutting into characters for a searcher's starts.
+reference::Characters CharactersOf(CharacterStarts starts) {
+  switch (starts) {
+    case CharacterStarts::ShiftJis: return reference::Characters::ShiftJis;
+    case CharacterStarts::EveryByte: return reference::Characters::Bytes;
+    default: return reference::Characters::BytePairs;
+  }
+}
+
 // The replace loop as the reference, and the automaton's walk (which the
 // search falls back to) finding the same matches as the search's own.
 void ExpectAsReference(const std::vector<reference::Pair>& pairs, const std::string& text,
-                       const std::string& what) {
+                       const std::string& what, CharacterStarts starts = CharacterStarts::ShiftJis) {
   std::vector<std::size_t> counts, wantCounts;
-  const reference::Replaced got = Replaced(pairs, text, &counts);
-  const reference::Replaced want = reference::ReplaceList(text, pairs, &wantCounts);
+  const reference::Replaced got = Replaced(pairs, text, &counts, starts);
+  const reference::Replaced want = reference::ReplaceList(text, pairs, &wantCounts, CharactersOf(starts));
   ASSERT_EQ(got.text, want.text) << what;
   ASSERT_EQ(got.count, want.count) << what;
   ASSERT_EQ(counts, wantCounts) << what;
   std::vector<std::string> searches;
   for (const auto& p : pairs) searches.push_back(p.search);
-  const ListSearcher searcher(searches);
+  const ListSearcher searcher(searches, starts);
   ASSERT_EQ(MatchesOf(searcher, text, true), MatchesOf(searcher, text, false)) << what;
 }
 
@@ -101,6 +112,63 @@ TEST(ListSearch, RandomListsAsTheReference) {
       p.replacement = Draw(random, random() % 4);
     }
     ExpectAsReference(pairs, text, Describe(pairs, text));
+  }
+}
+
+// Texts long enough for the walk's windows of 64 bytes (the lead bytes and
+// candidates of a window at once, starts counted afresh after each match,
+// a match running past the window's end), under each rule of character
+// starts, with needles longer than the eight bytes a bucket compares at
+// once and one-byte needles beside longer ones; NUL bytes in both, which
+// the compare of a needle against the text's last bytes must not take for
+// bytes past its end.
+TEST(ListSearch, WindowsAsTheReference) {
+  std::mt19937 random(64);
+  const std::string pool = kPool + std::string(1, '\0');
+  for (const CharacterStarts starts :
+       {CharacterStarts::ShiftJis, CharacterStarts::EveryByte, CharacterStarts::EvenOffset}) {
+    for (int i = 0; i < 3000; ++i) {
+      const std::string text = Draw(random, random() % 400, pool);
+      std::vector<reference::Pair> pairs(1 + random() % 8);
+      for (auto& p : pairs) {
+        const std::size_t n = 1 + random() % 14;
+        if (random() % 3 && text.size() > n) {
+          p.search = text.substr(random() % (text.size() - n), n);
+        } else {
+          p.search = Draw(random, random() % 4 ? n : 1, pool);
+        }
+        p.replacement = Draw(random, random() % 3);
+      }
+      ExpectAsReference(pairs, text, Describe(pairs, text) + " starts " + std::to_string(static_cast<int>(starts)),
+                        starts);
+    }
+  }
+}
+
+// Needles that all begin with the same two bytes, as many as a bucket holds
+// and one more (then the trie walks them), with and without a one-byte
+// needle of their first byte.
+TEST(ListSearch, BucketsAtTheirLimitAsTheReference) {
+  std::mt19937 random(24);
+  const std::size_t most = ListSearcher::kMostInBucket;
+  for (const std::size_t count : {most - 1, most, most + 1}) {
+    for (const bool oneByte : {false, true}) {
+      // 表 (0x95 0x5C) as the two bytes, or two backslashes beside one.
+      const std::string first = oneByte ? "\\\\" : "\x95\\";
+      std::vector<reference::Pair> pairs;
+      if (oneByte) pairs.push_back({"\\", "one"});
+      std::set<std::string> seen;
+      while (pairs.size() < count) {
+        const std::string search = first + Draw(random, 1 + random() % 12);
+        if (seen.insert(search).second) pairs.push_back({search, "#"});
+      }
+      for (int i = 0; i < 200; ++i) {
+        std::string text;
+        while (text.size() < 300) text += random() % 2 ? Draw(random, 3) : pairs[random() % pairs.size()].search;
+        ExpectAsReference(pairs, text, "bucket of " + std::to_string(count) + (oneByte ? " and a byte " : " ") +
+                                           std::to_string(i));
+      }
+    }
   }
 }
 

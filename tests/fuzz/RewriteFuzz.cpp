@@ -129,6 +129,18 @@ void CheckFailedRuns(FaultyFileSystem& files, const std::string& path,
   }
 }
 
+// The file written at path, a dry run, a run, then the runs that fail (a
+// write failing after a number of bytes the block byte chooses).
+void CheckEveryRun(FaultyFileSystem& files, const std::string& path, const std::string& typedSearch,
+                   const std::string& typedReplacement, const std::string& file, const Expected& want,
+                   std::uint8_t block, EncodingChoice encoding) {
+  fuzz::PutBytes(path, file);
+  CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/true, encoding);
+  CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/false, encoding);
+  CheckFailedRuns(files, path, typedSearch, typedReplacement, file, want,
+                  static_cast<std::size_t>(block) * 7 % (want.bytes.size() + 1), encoding);
+}
+
 // A two-byte character of the search that code page 932 holds under more
 // than one code (驎 EEDF and FBFB): the run matches it in every form, the
 // literal reference in the form given only, so such searches are left out
@@ -195,11 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& file : {bytes, textForm}) {
     if (HoldsCharacterOfManyCodes(search)) break;
     const Expected want = ExpectedRewrite(file, search, replacement);
-    fuzz::PutBytes(path, file);
-    CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/true, EncodingChoice::ShiftJis);
-    CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/false, EncodingChoice::ShiftJis);
-    CheckFailedRuns(files, path, typedSearch, typedReplacement, file, want,
-                    static_cast<std::size_t>(block) * 7 % (want.bytes.size() + 1), EncodingChoice::ShiftJis);
+    CheckEveryRun(files, path, typedSearch, typedReplacement, file, want, block, EncodingChoice::ShiftJis);
     if (file == textForm) break;  // the input was in text form already
   }
 
@@ -210,23 +218,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // after a failed write.
   if (IsAscii(search) && IsAscii(replacement)) {
     const Expected want = ExpectedUtf8Rewrite(bytes, search, replacement);
-    fuzz::PutBytes(path, bytes);
-    CheckRun(files, path, typedSearch, typedReplacement, bytes, want, /*dryRun=*/true, EncodingChoice::Utf8);
-    CheckRun(files, path, typedSearch, typedReplacement, bytes, want, /*dryRun=*/false, EncodingChoice::Utf8);
-    CheckFailedRuns(files, path, typedSearch, typedReplacement, bytes, want,
-                    static_cast<std::size_t>(block) * 7 % (want.bytes.size() + 1), EncodingChoice::Utf8);
-  }
-  if (IsAscii(search) && IsAscii(replacement)) {
+    CheckEveryRun(files, path, typedSearch, typedReplacement, bytes, want, block, EncodingChoice::Utf8);
+
     const bool bigEndian = (block & 0x80) != 0;
     const std::string file = (bigEndian ? "\xFE\xFF" : "\xFF\xFE") + bytes;
     const reference::Rewritten text = reference::Utf16FileAfterRun(file, UnitsOf(search), UnitsOf(replacement));
     const bool notText = text.text == file && (bytes.size() % 2 != 0 || HoldsNulUnit(bytes));
-    const Expected want{text.text, text.replacements, notText};
-    fuzz::PutBytes(path, file);
-    CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/true, EncodingChoice::Auto);
-    CheckRun(files, path, typedSearch, typedReplacement, file, want, /*dryRun=*/false, EncodingChoice::Auto);
-    CheckFailedRuns(files, path, typedSearch, typedReplacement, file, want,
-                    static_cast<std::size_t>(block) * 7 % (want.bytes.size() + 1), EncodingChoice::Auto);
+    CheckEveryRun(files, path, typedSearch, typedReplacement, file, {text.text, text.replacements, notText},
+                  block, EncodingChoice::Auto);
   }
   return 0;
 }

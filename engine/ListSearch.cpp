@@ -158,7 +158,7 @@ void ListSearcher::BuildBuckets(const std::vector<std::string>& needles,
     Entry e{};
     unsigned char head[8] = {}, mask[8] = {};
     const std::size_t inHead = std::min<std::size_t>(n.size(), 8);
-    std::memcpy(head, n.data(), inHead);
+    std::copy_n(n.begin(), inHead, head);
     std::memset(mask, 0xFF, inHead);
     std::memcpy(&e.word, head, 8);
     std::memcpy(&e.mask, mask, 8);

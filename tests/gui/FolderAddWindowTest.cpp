@@ -359,14 +359,16 @@ TEST_F(FolderAddTest, TheRealPickerStartsOnTheFieldsFolderAndGivesTheFolderChose
   } remove{{target, start, base}};
   // Wine's picker now and then comes up with its folder tree not filled
   // (nothing selected, and no selection taken: about one showing in four
-  // here). Such a showing is cancelled and the picker opened again, up to
-  // three times; every check below holds for the showing that came up.
+  // here), or fills it but does not take the selection sent. Such a
+  // showing is cancelled and the picker opened again, up to three times;
+  // every check below holds for the last showing, the one that came up.
   bool startedOnField = false, selected = false;
   std::string chosen;
   ASSERT_TRUE(WithDialog([&](TFolderAddDialog& dialog) {
     dialog.FolderEdit->SetText(start);
-    for (int showing = 0; showing < 3 && !startedOnField; ++showing) {
+    for (int showing = 0; showing < 3 && !selected; ++showing) {
       std::thread chooser([&] {
+        startedOnField = selected = false;
         HWND picker = guitest::WaitForDialog(30000);
         if (!picker) return;
         startedOnField = guitest::WaitUntil([&] { return PickerSelection(picker) == "old"; });

@@ -95,6 +95,9 @@ class ListSearcher {
 
   std::size_t NeedleCount() const { return needleLength_.size(); }
   std::size_t NeedleLength(std::size_t needle) const { return needleLength_[needle]; }
+  // The longest needle's length: no match reads further from its start.
+  std::size_t LongestNeedleLength() const { return longest_; }
+  CharacterStarts Starts() const { return starts_; }
 
   // Bytes held by the automaton's tables (for the benchmark's memory goal).
   std::size_t MemoryBytes() const;

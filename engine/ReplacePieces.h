@@ -16,6 +16,7 @@
 
 #include "engine/DbcsSearch.h"
 #include "engine/ListSearch.h"
+#include "engine/ParallelListSearch.h"
 
 // Hands text[0, length) with every match of searcher's needle replaced by
 // replacement[0, replacementLength) to emit(const char* p, std::size_t n),
@@ -52,15 +53,22 @@ std::size_t ReplaceAllPieces(const DbcsSearcher& searcher, const char* text, std
 // An emit that returns bool stops the loop by returning false (a check
 // that needs no more of the new text); the count is then of the matches
 // handed on so far.
+//
+// A large text is searched on several threads (ParallelListSearch.h), which
+// also make the new bytes of each piece of it: where a piece's matches are
+// the one walk's, its new bytes are handed on as one piece; emit is always
+// called on this thread. plan: the pieces and threads (its replacements are
+// set here).
 template <class Emit>
 std::size_t ReplaceListPieces(const ListSearcher& searcher, const char* text, std::size_t length,
                               const std::vector<std::string>& replacements, Emit&& emit,
-                              std::size_t* counts = nullptr) {
+                              std::size_t* counts = nullptr,
+                              ParallelListWalk::Plan plan = ParallelListWalk::Plan()) {
   const char* const end = text + length;
   const char* p = text;  // the text's start or a match's end
   std::size_t count = 0;
   bool going = true;
-  searcher.ForEachMatch(text, length, [&](const char* hit, std::size_t needle) {
+  auto replace = [&](const char* hit, std::size_t needle) {
     if (hit > p) going = CallAndGoOn(emit, p, static_cast<std::size_t>(hit - p));
     const std::string& replacement = replacements[needle];
     if (going && !replacement.empty()) going = CallAndGoOn(emit, replacement.data(), replacement.size());
@@ -68,7 +76,27 @@ std::size_t ReplaceListPieces(const ListSearcher& searcher, const char* text, st
     ++count;
     if (counts) ++counts[needle];
     return going;
-  });
+  };
+  plan.replacements = &replacements;
+  if (!ParallelListWalk::Worthwhile(length, plan)) {
+    searcher.ForEachMatch(text, length, replace);
+  } else {
+    ParallelListWalk walk(searcher, text, length, plan);
+    ParallelListWalk::Batch batch;
+    while (going && walk.Next(&batch)) {
+      if (!batch.made) {
+        for (const PieceMatch* m = batch.begin; going && m != batch.end; ++m)
+          replace(text + batch.base + m->offset, m->needle);
+        continue;
+      }
+      if (text + batch.base > p) going = CallAndGoOn(emit, p, static_cast<std::size_t>(text + batch.base - p));
+      if (going && batch.madeSize > 0) going = CallAndGoOn(emit, batch.made, batch.madeSize);
+      count += static_cast<std::size_t>(batch.end - batch.begin);
+      if (counts)
+        for (const PieceMatch* m = batch.begin; m != batch.end; ++m) ++counts[m->needle];
+      p = text + batch.upTo;
+    }
+  }
   if (going && end > p) emit(p, static_cast<std::size_t>(end - p));
   return count;
 }

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/CopyBytes.h"
 #include "textfile/FileSystem.h"
 
 class FileWriter {
@@ -62,31 +63,6 @@ class FileWriter {
   void Flush();
   // Writes n bytes at p to the file, counting them.
   void Write(const char* p, std::size_t n);
-
-  // memcpy, with pieces of up to 16 bytes moved as two overlapping words,
-  // without a call.
-  static void CopyBytes(char* to, const char* from, std::size_t n) {
-    if (n > 16) {
-      std::memcpy(to, from, n);
-    } else if (n >= 8) {
-      Move<8>(to, from);
-      Move<8>(to + n - 8, from + n - 8);
-    } else if (n >= 4) {
-      Move<4>(to, from);
-      Move<4>(to + n - 4, from + n - 4);
-    } else if (n >= 2) {
-      Move<2>(to, from);
-      Move<2>(to + n - 2, from + n - 2);
-    } else if (n == 1) {
-      *to = *from;
-    }
-  }
-  template <std::size_t kBytes>
-  static void Move(char* to, const char* from) {
-    char word[kBytes];
-    std::memcpy(word, from, kBytes);
-    std::memcpy(to, word, kBytes);
-  }
 
   fileio::FileSystem& files_;
   fileio::File file_;

@@ -16,20 +16,14 @@
 
 #include "engine/DbcsSearch.h"
 #include "engine/ListSearch.h"
+#include "tests/engine/ListTexts.h"
 #include "tests/common/Reference.h"
 #include "engine/ReplacePieces.h"
 
 namespace {
 
-// A pool where 0x95 0x5C is 表, 0x81 leads and is a second byte too, 0xB1 is
-// ｱ (one byte), 0x5C alone is a backslash, LF a line end.
-const std::string kPool = std::string("ab\\\n") + "\x95\x81\xB1";
-
-std::string Draw(std::mt19937& random, std::size_t length, const std::string& pool = kPool) {
-  std::string s(length, ' ');
-  for (char& c : s) c = pool[random() % pool.size()];
-  return s;
-}
+using listtexts::Draw;
+using listtexts::kPool;
 
 // The text with the list applied by the replace loop, the copy held in a
 // block of exactly its size (a read past it is caught by AddressSanitizer).

@@ -1,0 +1,240 @@
+// See ParallelListSearch.h. The workers and the calling thread share one
+// lock, taken per piece (a piece is about a megabyte of text): claiming a
+// piece, marking it searched, handing one out. A piece's matches are written
+// only by the thread that claimed it, and read by the calling thread once it
+// has seen the piece marked searched under the lock.
+#include "engine/ParallelListSearch.h"
+
+#include "engine/CopyBytes.h"
+
+#include <algorithm>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// How far a boundary may move forward to find a place where any walk that
+// comes by stands at a character start; past it the boundary stays where
+// it is, and the calling thread walks on from the match or character that
+// runs across it.
+constexpr std::size_t kMostBoundaryMove = 4096;
+
+// The first place at or after at (and before limit) where a walk stands at a
+// character start whatever came before: after a byte that is not a lead
+// byte for Shift-JIS, at an even offset for UTF-16's units, anywhere for
+// UTF-8; at itself when there is none.
+std::size_t BoundaryFrom(CharacterStarts starts, const char* text, std::size_t at, std::size_t limit) {
+  switch (starts) {
+    case CharacterStarts::EveryByte: return at;
+    case CharacterStarts::EvenOffset: return std::min(at + (at & 1), limit);
+    case CharacterStarts::ShiftJis:
+      for (std::size_t c = at; c < limit && c < at + kMostBoundaryMove; ++c)
+        if (!IsLeadByte(text[c - 1])) return c;
+      return at;
+  }
+  return at;
+}
+
+}  // namespace
+
+unsigned ParallelListWalk::WorkersOfThisMachine() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  return processors <= 1 ? 0 : std::min(processors - 1, 7u);
+}
+
+ParallelListWalk::ParallelListWalk(const ListSearcher& searcher, const char* text, std::size_t length, Plan plan)
+    : searcher_(searcher), replacements_(plan.replacements), text_(text), length_(length) {
+  // Offsets within a piece are held in 32 bits.
+  const std::size_t pieceBytes =
+      std::max<std::size_t>(1, std::min<std::size_t>(plan.pieceBytes, std::numeric_limits<std::int32_t>::max()));
+  for (std::size_t begin = 0; begin < length;) {
+    std::size_t end = length;
+    if (length - begin >= 2 * pieceBytes) end = BoundaryFrom(searcher.Starts(), text, begin + pieceBytes, length);
+    pieces_.emplace_back();
+    pieces_.back().begin = begin;
+    pieces_.back().end = end;
+    begin = end;
+  }
+  ahead_ = 2 * (static_cast<std::size_t>(plan.workers) + 1) + 1;
+  for (unsigned i = 0; i < plan.workers; ++i) {
+    try {
+      workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: those there are (or the caller alone) search it all
+    }
+  }
+}
+
+ParallelListWalk::~ParallelListWalk() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void ParallelListWalk::Work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stopping_) {
+    if (SearchOne(lock)) continue;
+    if (nextToClaim_ >= pieces_.size()) return;
+    changed_.wait(lock);  // for the calling thread to hand out a piece
+  }
+}
+
+bool ParallelListWalk::SearchOne(std::unique_lock<std::mutex>& lock) {
+  if (nextToClaim_ >= pieces_.size() || nextToClaim_ >= nextToHand_ + ahead_) return false;
+  const std::size_t k = nextToClaim_++;
+  pieces_[k].state = State::Searching;
+  lock.unlock();
+  bool searched = true;
+  try {
+    Search(k);
+  } catch (...) {  // out of memory here: the calling thread searches the piece again, and may fail itself
+    std::vector<PieceMatch>().swap(pieces_[k].matches);
+    searched = false;
+  }
+  lock.lock();
+  pieces_[k].state = searched ? State::Searched : State::Failed;
+  changed_.notify_all();
+  return true;
+}
+
+void ParallelListWalk::Search(std::size_t k) {
+  Piece& piece = pieces_[k];
+  const std::size_t reach = std::min(length_, piece.end + searcher_.LongestNeedleLength());
+  std::vector<PieceMatch>& found = piece.matches;
+  found.clear();
+  searcher_.ForEachMatch(text_ + piece.begin, reach - piece.begin, [&](const char* hit, std::size_t needle) {
+    const std::size_t at = static_cast<std::size_t>(hit - text_);
+    if (at >= piece.end) return false;
+    found.push_back({static_cast<std::uint32_t>(at - piece.begin), static_cast<std::uint32_t>(needle)});
+    return true;
+  });
+  if (replacements_) Make(piece);
+}
+
+void ParallelListWalk::Make(Piece& piece) const {
+  const std::vector<std::string>& replacements = *replacements_;
+  const std::vector<PieceMatch>& found = piece.matches;
+  piece.upTo = piece.end;
+  if (!found.empty())
+    piece.upTo = std::max(piece.upTo, piece.begin + found.back().offset + searcher_.NeedleLength(found.back().needle));
+  std::size_t size = piece.upTo - piece.begin;
+  for (const PieceMatch& m : found) size = size - searcher_.NeedleLength(m.needle) + replacements[m.needle].size();
+  if (size > piece.madeRoom) {
+    piece.made.reset();  // the old bytes are not needed: let go of them first
+    piece.made.reset(new char[size]);
+    piece.madeRoom = size;
+  }
+  char* out = piece.made.get();
+  const char* from = text_ + piece.begin;
+  for (const PieceMatch& m : found) {
+    const char* const hit = text_ + piece.begin + m.offset;
+    CopyBytes(out, from, static_cast<std::size_t>(hit - from));
+    out += hit - from;
+    const std::string& replacement = replacements[m.needle];
+    CopyBytes(out, replacement.data(), replacement.size());
+    out += replacement.size();
+    from = hit + searcher_.NeedleLength(m.needle);
+  }
+  CopyBytes(out, from, static_cast<std::size_t>(text_ + piece.upTo - from));
+  piece.madeSize = size;
+}
+
+bool ParallelListWalk::Next(Batch* batch) {
+  if (restPending_) {
+    restPending_ = false;
+    const Piece& piece = pieces_[nextToHand_];
+    batch->base = piece.begin;
+    batch->begin = piece.matches.data() + restFrom_;
+    batch->end = piece.matches.data() + piece.matches.size();
+    batch->made = nullptr;
+    const PieceMatch& last = piece.matches.back();
+    end_ = piece.begin + last.offset + searcher_.NeedleLength(last.needle);
+    return true;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (pieceHanded_) {  // the batches before were the whole of that piece
+    pieceHanded_ = false;
+    Recycle(nextToHand_);
+    ++nextToHand_;
+    changed_.notify_all();  // a worker may claim one more piece
+  }
+  const std::size_t k = nextToHand_;
+  if (k >= pieces_.size()) return false;
+  while (pieces_[k].state == State::Waiting || pieces_[k].state == State::Searching)
+    if (!SearchOne(lock)) changed_.wait(lock);
+  const bool failed = pieces_[k].state == State::Failed;
+  lock.unlock();
+  if (failed) Search(k);
+  Settle(k, batch);
+  pieceHanded_ = true;
+  return true;
+}
+
+void ParallelListWalk::Recycle(std::size_t k) {
+  // Piece k + ahead_ is claimed only once k is handed out (the lock is held
+  // here): it takes k's memory, so that pieces reuse a few buffers rather
+  // than have the system give them fresh, zeroed pages each time.
+  Piece& done = pieces_[k];
+  done.matches.clear();
+  if (k + ahead_ < pieces_.size()) {
+    Piece& next = pieces_[k + ahead_];
+    std::swap(next.matches, done.matches);
+    std::swap(next.made, done.made);
+    std::swap(next.madeRoom, done.madeRoom);
+  }
+  std::vector<PieceMatch>().swap(done.matches);
+  done.made.reset();
+  done.madeRoom = 0;
+}
+
+bool ParallelListWalk::StandsAt(std::size_t at) const {
+  return StartsCharacter(searcher_.Starts(), text_ + end_, text_ + at);
+}
+
+void ParallelListWalk::Settle(std::size_t k, Batch* batch) {
+  const Piece& piece = pieces_[k];
+  const std::vector<PieceMatch>& found = piece.matches;
+  batch->base = piece.begin;
+  if (end_ <= piece.begin && StandsAt(piece.begin)) {
+    batch->begin = found.data();
+    batch->end = found.data() + found.size();
+    batch->made = replacements_ ? piece.made.get() : nullptr;
+    batch->madeSize = piece.madeSize;
+    batch->upTo = piece.upTo;
+    if (!found.empty()) end_ = piece.begin + found.back().offset + searcher_.NeedleLength(found.back().needle);
+    return;
+  }
+  // A match (or a character) runs across the piece's start: walk on from
+  // its end until a match is one the piece's search found too. No match of
+  // the walk lies before the piece's start: those were handed out with the
+  // piece before.
+  walkedAgain_.clear();
+  bool met = false;
+  if (end_ < piece.end) {
+    const std::size_t reach = std::min(length_, piece.end + searcher_.LongestNeedleLength());
+    searcher_.ForEachMatch(text_ + end_, reach - end_, [&](const char* hit, std::size_t needle) {
+      const std::size_t at = static_cast<std::size_t>(hit - text_);
+      if (at >= piece.end) return false;
+      const std::uint32_t offset = static_cast<std::uint32_t>(at - piece.begin);
+      const auto same = std::lower_bound(found.begin(), found.end(), offset,
+                                         [](const PieceMatch& m, std::uint32_t o) { return m.offset < o; });
+      if (same != found.end() && same->offset == offset && same->needle == needle) {
+        restFrom_ = static_cast<std::size_t>(same - found.begin());
+        met = true;
+        return false;
+      }
+      walkedAgain_.push_back({offset, static_cast<std::uint32_t>(needle)});
+      end_ = at + searcher_.NeedleLength(needle);
+      return true;
+    });
+  }
+  batch->begin = walkedAgain_.data();
+  batch->end = walkedAgain_.data() + walkedAgain_.size();
+  batch->made = nullptr;
+  restPending_ = met;
+}

@@ -1,0 +1,166 @@
+// A list search over a large text on several threads at once, with the
+// matches handed out in order exactly as ListSearcher::ForEachMatch finds
+// them in one walk.
+//
+// The text is cut into pieces (about a megabyte each), and each piece is
+// searched from its own start by ForEachMatch, on whichever thread is free:
+// the workers, and the calling thread while the piece it hands out next is
+// not ready. A boundary is moved forward, a little, to just after a byte
+// that is not a lead byte, where a walk that comes by stands at a character
+// start (UTF-8: anywhere; UTF-16: at an even offset).
+//
+// Why the pieces give the one walk's matches: between matches that walk's
+// state is only where it stands, so where it stands at a piece's start it
+// goes on as the piece's own search did. It stands there unless a match runs
+// across the boundary (or a character does); then the calling thread walks
+// on from that match's end itself, until one of its matches is one the
+// piece's search found too (the same place, the same needle: from there the
+// two walks agree), or to the piece's end. A text where the two never meet
+// again (the needle "aa" in "aaaa...", one walk on the odd offsets) is thus
+// walked again by the calling thread: the same matches, at the speed of one
+// walk.
+//
+// With replacements given (one per needle), each piece's new bytes are made
+// on the thread that searched it too, so that the replace loop on the
+// calling thread hands them on in one piece where the piece's matches stand.
+//
+// Small texts, and machines with one processor, take the one walk directly.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/ListSearch.h"
+
+// A match, by its offset from the start of the piece it was found in.
+struct PieceMatch {
+  std::uint32_t offset;
+  std::uint32_t needle;
+};
+
+class ParallelListWalk {
+ public:
+  struct Plan {
+    std::size_t pieceBytes = std::size_t{1} << 20;
+    unsigned workers = WorkersOfThisMachine();  // threads besides the calling one
+    // When given, one per needle: each piece's new bytes are made too.
+    const std::vector<std::string>* replacements = nullptr;
+  };
+
+  // The matches handed out by one call of Next: at text + base + m.offset
+  // for each m in [begin, end), in order. With replacements, made is either
+  // null (each match to be replaced by the caller) or the new bytes of
+  // text[base, upTo), these matches replaced: base is then where the one
+  // walk stands, or the end of a stretch without a match before it.
+  struct Batch {
+    std::size_t base = 0;
+    const PieceMatch* begin = nullptr;
+    const PieceMatch* end = nullptr;
+    const char* made = nullptr;
+    std::size_t madeSize = 0;
+    std::size_t upTo = 0;
+  };
+
+  // Starts the workers over text[0, length), which must stay unchanged
+  // while the walk lasts (pieces are searched ahead of the calls to Next).
+  ParallelListWalk(const ListSearcher& searcher, const char* text, std::size_t length, Plan plan);
+  // Stops the workers (each ends the piece it is searching) and waits for them.
+  ~ParallelListWalk();
+  ParallelListWalk(const ParallelListWalk&) = delete;
+  ParallelListWalk& operator=(const ParallelListWalk&) = delete;
+
+  // The next matches in order, valid until the next call; false once every
+  // match has been handed out. A batch may be empty.
+  bool Next(Batch* batch);
+
+  // Whether a text of length bytes is worth the threads under plan: at
+  // least two pieces, and at least one worker.
+  static bool Worthwhile(std::size_t length, const Plan& plan) {
+    return plan.workers > 0 && length >= 2 * plan.pieceBytes;
+  }
+
+  // One thread fewer than the processors (at most 7), or 0 where they are
+  // not known.
+  static unsigned WorkersOfThisMachine();
+
+ private:
+  enum class State : unsigned char { Waiting, Searching, Searched, Failed };
+  struct Piece {
+    std::size_t begin = 0, end = 0;  // text[begin, end)
+    State state = State::Waiting;
+    std::vector<PieceMatch> matches;  // with offsets from begin
+    // With replacements: the new bytes of text[begin, upTo), upTo being
+    // end or the last match's end past it. Not zeroed when made.
+    std::unique_ptr<char[]> made;
+    std::size_t madeSize = 0, madeRoom = 0, upTo = 0;
+  };
+
+  void Work();
+  // Searches piece k (claimed by this thread) into its matches, from its
+  // start as a character start; the search reads on past its end as far as
+  // a match there may reach, and stops at the first match beyond.
+  void Search(std::size_t k);
+  // Makes piece k's new bytes from its matches (with replacements).
+  void Make(Piece& piece) const;
+  // Searches one unclaimed piece within reach on this thread; false when there
+  // is none. Called with the lock held; unlocks it while searching.
+  bool SearchOne(std::unique_lock<std::mutex>& lock);
+  // Piece k's matches as the one walk finds them, from its last match's end
+  // (end_) on: the piece's own matches where the walk stands at its start,
+  // else those the walk finds anew until it meets the piece's search.
+  void Settle(std::size_t k, Batch* batch);
+  // Lets go of piece k's memory, handing it to a piece still to be searched.
+  // Called with the lock held.
+  void Recycle(std::size_t k);
+  // Whether the one walk, resumed at end_ with no match before at, stands at
+  // a character start at at.
+  bool StandsAt(std::size_t at) const;
+
+  const ListSearcher& searcher_;
+  const std::vector<std::string>* const replacements_;
+  const char* const text_;
+  const std::size_t length_;
+  std::vector<Piece> pieces_;
+  std::size_t ahead_;  // pieces searched at most this far ahead of the one handed out
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t nextToClaim_ = 0;  // under mutex_: pieces are claimed in order
+  std::size_t nextToHand_ = 0;   // changed under mutex_, by the calling thread only: the piece it hands out
+  bool stopping_ = false;        // under mutex_
+  std::vector<std::thread> workers_;
+
+  // The calling thread's own: where the one walk stands after the matches
+  // handed out, and what is left of the piece it works on.
+  std::size_t end_ = 0;
+  std::vector<PieceMatch> walkedAgain_;
+  std::size_t restFrom_ = 0;  // piece nextToHand_'s own matches from here follow walkedAgain_
+  bool restPending_ = false;
+  bool pieceHanded_ = false;  // piece nextToHand_ is handed out: released at the next call
+};
+
+// Calls onMatch(const char* hit, std::size_t needle) for each match of
+// searcher in text[0, length), as searcher.ForEachMatch does (the same
+// matches, in order, on the calling thread; an onMatch that returns bool
+// stops the walk with false), with the text searched on several threads
+// when it is large enough. The text must not change while the walk lasts.
+template <class OnMatch>
+void ForEachListMatch(const ListSearcher& searcher, const char* text, std::size_t length, OnMatch&& onMatch,
+                      ParallelListWalk::Plan plan = ParallelListWalk::Plan()) {
+  if (!ParallelListWalk::Worthwhile(length, plan)) {
+    searcher.ForEachMatch(text, length, onMatch);
+    return;
+  }
+  ParallelListWalk walk(searcher, text, length, plan);
+  ParallelListWalk::Batch batch;
+  while (walk.Next(&batch)) {
+    for (const PieceMatch* m = batch.begin; m != batch.end; ++m)
+      if (!CallAndGoOn(onMatch, text + batch.base + m->offset, static_cast<std::size_t>(m->needle))) return;
+  }
+}

@@ -1,0 +1,208 @@
+// The list search on several threads against the one walk over the whole
+// text (ListSearcher::ForEachMatch, itself held to the literal reference in
+// ListSearchTest.cpp): pieces of a few bytes, so that matches, characters
+// and runs of lead bytes cross their boundaries everywhere, under each rule
+// of character starts; walks that never meet again once apart; and a stop
+// asked for midway. And the replace loop over it, where the threads make
+// each piece's new bytes, against the literal reference.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ListSearch.h"
+#include "tests/engine/ListTexts.h"
+#include "engine/ParallelListSearch.h"
+#include "engine/ReplacePieces.h"
+#include "tests/common/Reference.h"
+
+namespace {
+
+using listtexts::Draw;
+
+using Matches = std::vector<std::pair<long, std::size_t>>;
+
+Matches OneWalk(const ListSearcher& searcher, const std::string& text) {
+  Matches found;
+  searcher.ForEachMatch(text.data(), text.size(),
+                        [&](const char* hit, std::size_t needle) { found.emplace_back(hit - text.data(), needle); });
+  return found;
+}
+
+Matches InPieces(const ListSearcher& searcher, const std::string& text, ParallelListWalk::Plan plan) {
+  Matches found;
+  ForEachListMatch(
+      searcher, text.data(), text.size(),
+      [&](const char* hit, std::size_t needle) { found.emplace_back(hit - text.data(), needle); }, plan);
+  return found;
+}
+
+ParallelListWalk::Plan PlanOf(std::size_t pieceBytes, unsigned workers) {
+  ParallelListWalk::Plan plan;
+  plan.pieceBytes = pieceBytes;
+  plan.workers = workers;
+  return plan;
+}
+
+void ExpectAsOneWalk(const std::vector<std::string>& needles, const std::string& text, CharacterStarts starts,
+                     ParallelListWalk::Plan plan, const std::string& what) {
+  ASSERT_TRUE(ParallelListWalk::Worthwhile(text.size(), plan)) << what;  // the threads do run
+  const ListSearcher searcher(needles, starts);
+  ASSERT_EQ(InPieces(searcher, text, plan), OneWalk(searcher, text)) << what;
+}
+
+std::string Describe(const std::vector<std::string>& needles, const std::string& text, ParallelListWalk::Plan plan,
+                     CharacterStarts starts) {
+  std::string s = "pieces of " + std::to_string(plan.pieceBytes) + ", " + std::to_string(plan.workers) +
+                  " workers, starts " + std::to_string(static_cast<int>(starts)) + ", text [" + text + "] needles";
+  for (const auto& n : needles) s += " [" + n + "]";
+  return s;
+}
+
+// Random texts and lists, half the needles cut from the text (so that they
+// match, often across a boundary), some longer than a piece.
+TEST(ParallelListSearch, RandomListsAsOneWalk) {
+  std::mt19937 random(1234);
+  for (const CharacterStarts starts :
+       {CharacterStarts::ShiftJis, CharacterStarts::EveryByte, CharacterStarts::EvenOffset}) {
+    for (int i = 0; i < 1500; ++i) {
+      const auto plan = PlanOf(1 + random() % 24, 1 + random() % 3);
+      const std::string text = Draw(random, 2 * plan.pieceBytes + random() % 300);
+      std::vector<std::string> needles(1 + random() % 8);
+      for (auto& n : needles) {
+        const std::size_t length = 1 + random() % (random() % 4 ? 5 : 40);
+        n = random() % 2 && text.size() > length ? text.substr(random() % (text.size() - length), length)
+                                                 : Draw(random, length);
+      }
+      ExpectAsOneWalk(needles, text, starts, plan, Describe(needles, text, plan, starts));
+    }
+  }
+}
+
+// Texts where a walk from a piece's start and the one walk part ways and
+// meet again late or never: "aa" over runs of a (a match across the
+// boundary puts the walks on the other parity), lead bytes in long runs (no
+// place to move a boundary to within reach), a needle longer than several
+// pieces, and line ends inside needles.
+TEST(ParallelListSearch, WalksThatPartWays) {
+  const std::string lead = "\x95";
+  const std::string hyo = "\x95\x5C";
+  std::string leads;
+  for (int i = 0; i < 50; ++i) leads += i % 7 ? lead : "\\";
+  const struct {
+    std::vector<std::string> needles;
+    std::string text;
+  } cases[] = {
+      {{"aa"}, std::string(301, 'a')},
+      {{"aa", "aaa"}, std::string(200, 'a') + "b" + std::string(201, 'a')},
+      {{"\\", hyo}, std::string(6000, '\x95') + "\\\\" + std::string(301, '\x95') + "\\"},
+      {{"\\", "\x95\x95"}, leads + leads + leads},
+      {{std::string(70, 'a') + "b", "a"}, std::string(70, 'a') + "b" + std::string(150, 'a') + "b"},
+      {{"a\nb", "\n", "b\na"}, "a\nb\na\nb\na\n\nb\na\nb\nb\na\na\nb\n\n\na\nb"},
+      {{"x"}, std::string(100, 'a')},
+  };
+  for (const auto& c : cases) {
+    for (const CharacterStarts starts :
+         {CharacterStarts::ShiftJis, CharacterStarts::EveryByte, CharacterStarts::EvenOffset}) {
+      for (const std::size_t pieceBytes : {1, 2, 3, 7, 16, 33}) {
+        if (c.text.size() < 2 * pieceBytes) continue;
+        const auto plan = PlanOf(pieceBytes, 2);
+        ExpectAsOneWalk(c.needles, c.text, starts, plan, Describe(c.needles, c.text, plan, starts));
+      }
+    }
+  }
+}
+
+// An onMatch that stops the walk gets exactly the first matches up to its
+// stop, and the walk ends (its workers stopped and waited for) however far
+// ahead they were.
+TEST(ParallelListSearch, StopsWhereOnMatchSays) {
+  const ListSearcher searcher({"ab", "b"});
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += i % 3 ? "ab" : "\x95\x62";
+  const Matches all = OneWalk(searcher, text);
+  ASSERT_GT(all.size(), 1000u);
+  for (const std::size_t stopAt : {std::size_t{1}, std::size_t{17}, all.size() / 2, all.size()}) {
+    Matches found;
+    ForEachListMatch(
+        searcher, text.data(), text.size(),
+        [&](const char* hit, std::size_t needle) {
+          found.emplace_back(hit - text.data(), needle);
+          return found.size() < stopAt;
+        },
+        PlanOf(64, 3));
+    EXPECT_EQ(found, Matches(all.begin(), all.begin() + static_cast<long>(stopAt))) << "stop at " << stopAt;
+  }
+}
+
+// The replace loop with pieces of a few bytes gives the reference's text
+// and counts, the threads making the new bytes of the pieces whose matches
+// stand and the calling thread replacing the rest match by match.
+TEST(ParallelListSearch, ReplacesAsTheReference) {
+  std::mt19937 random(4321);
+  const struct {
+    CharacterStarts starts;
+    reference::Characters characters;
+  } rules[] = {{CharacterStarts::ShiftJis, reference::Characters::ShiftJis},
+               {CharacterStarts::EveryByte, reference::Characters::Bytes},
+               {CharacterStarts::EvenOffset, reference::Characters::BytePairs}};
+  for (const auto& rule : rules) {
+    for (int i = 0; i < 1500; ++i) {
+      const auto plan = PlanOf(1 + random() % 24, 1 + random() % 3);
+      const std::string text = Draw(random, 2 * plan.pieceBytes + random() % 300);
+      std::vector<reference::Pair> pairs(1 + random() % 8);
+      std::vector<std::string> needles, replacements;
+      for (auto& pair : pairs) {
+        const std::size_t length = 1 + random() % (random() % 4 ? 5 : 40);
+        pair.search = random() % 2 && text.size() > length ? text.substr(random() % (text.size() - length), length)
+                                                           : Draw(random, length);
+        pair.replacement = Draw(random, random() % 4);
+        needles.push_back(pair.search);
+        replacements.push_back(pair.replacement);
+      }
+      std::vector<std::size_t> wantCounts, counts(pairs.size(), 0);
+      const reference::Replaced want = reference::ReplaceList(text, pairs, &wantCounts, rule.characters);
+      const ListSearcher searcher(needles, rule.starts);
+      std::string got;
+      const std::size_t count = ReplaceListPieces(
+          searcher, text.data(), text.size(), replacements, [&got](const char* p, std::size_t n) { got.append(p, n); },
+          counts.data(), plan);
+      ASSERT_EQ(got, want.text) << Describe(needles, text, plan, rule.starts);
+      ASSERT_EQ(count, want.count) << Describe(needles, text, plan, rule.starts);
+      ASSERT_EQ(counts, wantCounts) << Describe(needles, text, plan, rule.starts);
+    }
+  }
+}
+
+// An emit that stops the replace loop has been handed the start of the new
+// text, and nothing after its stop, whichever thread made the bytes.
+TEST(ParallelListSearch, ReplaceStopsWhereEmitSays) {
+  const ListSearcher searcher({"ab", "b"});
+  const std::vector<std::string> replacements = {"X", "yy"};
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += i % 3 ? "ab" : "\x95\x62";
+  std::string whole;
+  ReplaceListPieces(searcher, text.data(), text.size(), replacements,
+                    [&whole](const char* p, std::size_t n) { whole.append(p, n); });
+  for (const std::size_t stopAfter : {std::size_t{1}, std::size_t{700}, whole.size() / 2}) {
+    std::string got;
+    std::size_t calls = 0, callsAtStop = 0;
+    ReplaceListPieces(
+        searcher, text.data(), text.size(), replacements,
+        [&](const char* p, std::size_t n) {
+          ++calls;
+          EXPECT_EQ(callsAtStop, 0u) << "a piece after the stop";
+          got.append(p, n);
+          if (got.size() < stopAfter) return true;
+          callsAtStop = calls;
+          return false;
+        },
+        nullptr, PlanOf(64, 3));
+    ASSERT_GE(got.size(), stopAfter);
+    EXPECT_EQ(got, whole.substr(0, got.size())) << "stop after " << stopAfter;
+  }
+}
+
+}  // namespace

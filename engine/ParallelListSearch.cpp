@@ -8,6 +8,7 @@
 #include "engine/CopyBytes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -57,6 +58,15 @@ ParallelListWalk::ParallelListWalk(const ListSearcher& searcher, const char* tex
     begin = end;
   }
   ahead_ = 2 * (static_cast<std::size_t>(plan.workers) + 1) + 1;
+  if (replacements_) {
+    for (std::size_t i = 0; i < replacements_->size(); ++i) {
+      const std::string& r = (*replacements_)[i];
+      replacing_.push_back({static_cast<std::uint32_t>(searcher.NeedleLength(i)),
+                            static_cast<std::uint32_t>(replacementBytes_.size()), static_cast<std::uint32_t>(r.size())});
+      replacementBytes_ += r;
+      replacementBytes_.append(kRoom, '\0');
+    }
+  }
   for (unsigned i = 0; i < plan.workers; ++i) {
     try {
       workers_.emplace_back([this] { Work(); });
@@ -117,28 +127,36 @@ void ParallelListWalk::Search(std::size_t k) {
 }
 
 void ParallelListWalk::Make(Piece& piece) const {
-  const std::vector<std::string>& replacements = *replacements_;
   const std::vector<PieceMatch>& found = piece.matches;
   piece.upTo = piece.end;
   if (!found.empty())
-    piece.upTo = std::max(piece.upTo, piece.begin + found.back().offset + searcher_.NeedleLength(found.back().needle));
+    piece.upTo = std::max(piece.upTo, piece.begin + found.back().offset + replacing_[found.back().needle].needleLength);
   std::size_t size = piece.upTo - piece.begin;
-  for (const PieceMatch& m : found) size = size - searcher_.NeedleLength(m.needle) + replacements[m.needle].size();
-  if (size > piece.madeRoom) {
+  for (const PieceMatch& m : found) size = size - replacing_[m.needle].needleLength + replacing_[m.needle].length;
+  // Room for a word of kRoom bytes written at the last piece's start.
+  if (size + kRoom > piece.madeRoom) {
     piece.made.reset();  // the old bytes are not needed: let go of them first
-    piece.made.reset(new char[size]);
-    piece.madeRoom = size;
+    piece.made.reset(new char[size + kRoom]);
+    piece.madeRoom = size + kRoom;
   }
+  // The short pieces (most runs between matches, most replacements) are
+  // copied as one word of kRoom bytes, the bytes past them written over
+  // next: the text's where kRoom bytes are left in it, the replacements'
+  // always (they have the room after them).
   char* out = piece.made.get();
   const char* from = text_ + piece.begin;
+  const char* const roomy = text_ + (length_ >= kRoom ? length_ - kRoom : 0);  // from here on, copy exactly
   for (const PieceMatch& m : found) {
     const char* const hit = text_ + piece.begin + m.offset;
-    CopyBytes(out, from, static_cast<std::size_t>(hit - from));
-    out += hit - from;
-    const std::string& replacement = replacements[m.needle];
-    CopyBytes(out, replacement.data(), replacement.size());
-    out += replacement.size();
-    from = hit + searcher_.NeedleLength(m.needle);
+    const std::size_t run = static_cast<std::size_t>(hit - from);
+    if (run <= kRoom && from <= roomy) std::memcpy(out, from, kRoom);
+    else CopyBytes(out, from, run);
+    out += run;
+    const Replacing& r = replacing_[m.needle];
+    if (r.length <= kRoom) std::memcpy(out, replacementBytes_.data() + r.at, kRoom);
+    else std::memcpy(out, replacementBytes_.data() + r.at, r.length);
+    out += r.length;
+    from = hit + r.needleLength;
   }
   CopyBytes(out, from, static_cast<std::size_t>(text_ + piece.upTo - from));
   piece.madeSize = size;

@@ -124,6 +124,15 @@ class ParallelListWalk {
 
   const ListSearcher& searcher_;
   const std::vector<std::string>* const replacements_;
+  // With replacements: each needle's length and its replacement's place in
+  // replacementBytes_, where kRoom bytes follow each one, so that a short one
+  // is copied as one word of kRoom bytes.
+  struct Replacing {
+    std::uint32_t needleLength, at, length;
+  };
+  static constexpr std::size_t kRoom = 16;
+  std::vector<Replacing> replacing_;
+  std::string replacementBytes_;
   const char* const text_;
   const std::size_t length_;
   std::vector<Piece> pieces_;

@@ -30,6 +30,7 @@
 #include "charset/Encoding.h"
 #include "replace/LineReplacer.h"
 #include "engine/ListSearch.h"
+#include "engine/ParallelListSearch.h"
 #include "engine/ReplacePieces.h"
 
 // One pair of a run, decoded.
@@ -129,20 +130,20 @@ class Replacer {
       return single_->ForEachMatch(text, length, [&](const char* hit) { onMatch(hit, n); });
     }
     std::size_t count = 0;
-    list_->text.ForEachMatch(text, length, [&](const char* hit, std::size_t needle) {
+    ForEachListMatch(list_->text, text, length, [&](const char* hit, std::size_t needle) {
       onMatch(hit, list_->text.NeedleLength(needle));
       ++count;
     });
     return count;
   }
 
-  // The first match that RewriteFileBytes would replace, or null. One pair
-  // stops at it; a list searches its whole bytes.
+  // The first match that RewriteFileBytes would replace, or null.
   const char* FirstFileBytesMatch(const char* bytes, std::size_t size) const {
     if (!list_) return single_->FirstFileBytesMatch(bytes, size);
     const char* first = nullptr;
     list_->file.ForEachMatch(bytes, size, [&first](const char* hit, std::size_t) {
-      if (!first) first = hit;
+      first = hit;
+      return false;
     });
     return first;
   }

@@ -120,7 +120,11 @@ void ParallelListWalk::Search(std::size_t k) {
   searcher_.ForEachMatch(text_ + piece.begin, reach - piece.begin, [&](const char* hit, std::size_t needle) {
     const std::size_t at = static_cast<std::size_t>(hit - text_);
     if (at >= piece.end) return false;
-    found.push_back({static_cast<std::uint32_t>(at - piece.begin), static_cast<std::uint32_t>(needle)});
+    // Each field stored in place: a match made on the stack and copied in
+    // whole was read back before its two halves had been written out.
+    PieceMatch& m = found.emplace_back();
+    m.offset = static_cast<std::uint32_t>(at - piece.begin);
+    m.needle = static_cast<std::uint32_t>(needle);
     return true;
   });
   if (replacements_) Make(piece);

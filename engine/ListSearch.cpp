@@ -171,13 +171,30 @@ void ListSearcher::BuildBuckets(const std::vector<std::string>& needles,
   // A bucket per first byte holding only its one-byte needle, shared by the
   // keys that begin no longer needle.
   bucketOf_.assign(65536, 0);
-  buckets_.push_back({0, 0});  // bucket 0: no needle
+  buckets_.push_back({0, 0, kNoChain});  // bucket 0: no needle
   auto open = [this] {
     if (buckets_.size() >= kTrieBucket) return false;  // no number left: the trie walks it
-    buckets_.push_back({static_cast<std::uint32_t>(entries_.size()), 0});
+    buckets_.push_back({static_cast<std::uint32_t>(entries_.size()), 0, kNoChain});
     return true;
   };
-  auto close = [this] { buckets_.back().count = static_cast<std::uint32_t>(entries_.size()) - buckets_.back().begin; };
+  auto close = [this, &needles] {
+    Bucket& bucket = buckets_.back();
+    bucket.count = static_cast<std::uint32_t>(entries_.size()) - bucket.begin;
+    // A chain? The shortest needle is the last (longest first); it must be
+    // the only one of its length, of eight bytes at most, and begin each other.
+    const Entry* const e = entries_.data() + bucket.begin;
+    const std::string& shortest = needles[e[bucket.count - 1].needle];
+    if (shortest.size() > 8 || (bucket.count > 1 && e[bucket.count - 2].length == shortest.size())) return;
+    ByteSet follow{};
+    for (std::uint32_t k = 0; k + 1 < bucket.count; ++k) {
+      const std::string& longer = needles[e[k].needle];
+      if (longer.compare(0, shortest.size(), shortest) != 0) return;
+      const unsigned char next = static_cast<unsigned char>(longer[shortest.size()]);
+      follow.bits[next >> 6] |= std::uint64_t{1} << (next & 63);
+    }
+    bucket.follow = static_cast<std::uint32_t>(follows_.size());
+    follows_.push_back(follow);
+  };
   for (unsigned b0 = 0; b0 < 256; ++b0) {
     if (oneByte[b0] == kNone) continue;
     std::uint16_t id = kTrieBucket;
@@ -213,6 +230,7 @@ std::size_t ListSearcher::MemoryBytes() const {
   return dense_.size() * 4 + edgeBegin_.size() * 4 + edgeByte_.size() + edgeTarget_.size() * 4 +
          (fail_.size() + depth_.size() + needleAt_.size() + output_.size()) * 4 +
          needleLength_.size() * sizeof(std::size_t) + startState_.size() * 4 +
-         bucketOf_.size() * 2 + buckets_.size() * sizeof(Bucket) + entries_.size() * sizeof(Entry) +
+         bucketOf_.size() * 2 + buckets_.size() * sizeof(Bucket) + follows_.size() * sizeof(ByteSet) +
+         entries_.size() * sizeof(Entry) +
          tail_.size();
 }

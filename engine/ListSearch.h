@@ -20,7 +20,11 @@
 // one-byte needle of the first), longest first (then by index), each as its
 // first eight bytes and a mask: one load of the text is compared with each
 // in turn, a longer needle's rest with memcmp, and the first that matches
-// is the longest. A bucket of more than kMostInBucket needles is walked
+// is the longest. A bucket whose needles all begin with its shortest one (a
+// word and its longer forms) is a chain: the shortest is tried first, and
+// the byte after it in the text tells whether a longer one may be there at
+// all (a set of the bytes that follow it in the others); most starts end
+// there. A bucket of more than kMostInBucket needles is walked
 // instead down the trie: a table by the next two bytes (256 KB) gives where
 // the trie stands after them, and from there the trie is followed down for
 // the longest needle (the rows mark the trie's own edges, so a step is one
@@ -163,6 +167,18 @@ class ListSearcher {
   };
   struct Bucket {
     std::uint32_t begin, count;  // entries_[begin, begin + count)
+    // A chain: every needle of the bucket begins with its shortest one, of
+    // at most eight bytes, and no other is as short. follows_[follow] then
+    // holds the bytes that come right after that shortest needle in the
+    // others: where the text does not have the shortest needle, no needle
+    // is there; where it has it and then another byte, the shortest is the
+    // longest there. kNoChain: not a chain.
+    std::uint32_t follow;
+  };
+  static constexpr std::uint32_t kNoChain = 0xFFFFFFFFu;
+  struct ByteSet {
+    std::uint64_t bits[4];
+    bool Has(unsigned char b) const { return (bits[b >> 6] >> (b & 63) & 1) != 0; }
   };
   static constexpr std::uint16_t kTrieBucket = 0xFFFF;  // in bucketOf_: walk down the trie
 
@@ -231,6 +247,7 @@ class ListSearcher {
   std::vector<std::uint32_t> startState_;  // 65536 entries, by StartState's b0 << 8 | b1
   std::vector<std::uint16_t> bucketOf_;    // 65536 entries, by KeyAt: 0 (no needle), a bucket or kTrieBucket
   std::vector<Bucket> buckets_;
+  std::vector<ByteSet> follows_;  // of the chains
   std::vector<Entry> entries_;
   std::string tail_;                        // the bytes of the needles past their eighth
   CharacterStarts starts_;
@@ -376,6 +393,16 @@ inline std::uint32_t ListSearcher::Longest(const char* text, std::size_t p, std:
   // without a branch; then the first of them (the longest) that matches whole.
   const Entry* const e = entries_.data() + buckets_[bucket].begin;
   const std::uint32_t count = buckets_[bucket].count;
+  // Most starts of a list of words and their longer forms settle on the
+  // chain's shortest needle alone.
+  if (buckets_[bucket].follow != kNoChain) {
+    const Entry& shortest = e[count - 1];
+    if ((head & shortest.mask) != shortest.word || shortest.length > left) return kNone;
+    if (shortest.length == left || !follows_[buckets_[bucket].follow].Has(bytes[p + shortest.length])) {
+      *found = shortest.length;
+      return shortest.needle;
+    }
+  }
   for (std::uint32_t k = 0; k < count; ++k) {
     const Entry& hit = e[k];
     if ((head & hit.mask) != hit.word || hit.length > left) continue;

@@ -136,7 +136,7 @@ Utf8BlocksWay WidestUtf8BlocksWay() {
 #endif
 }
 
-void Utf8Check::Feed(const char* bytes, std::size_t n) {
+void Utf8Check::Feed(const char* bytes, std::size_t n, Utf8BlocksStep* step) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes);
   std::size_t i = 0;
   while (!broken_ && i < n) {
@@ -161,7 +161,7 @@ void Utf8Check::Feed(const char* bytes, std::size_t n) {
       }
       if (i >= 3 && i + 64 <= n) {
         const std::size_t to = i + (n - i) / 64 * 64;
-        if (!blocks_(b, i, to, &seen_)) {
+        if (!(step ? step->Blocks(b, i, to, &seen_) : blocks_(b, i, to, &seen_))) {
           broken_ = true;
           return;
         }

@@ -42,6 +42,19 @@ using Utf8BlocksWay = bool (*)(const unsigned char* b, std::size_t from, std::si
 // The widest way this processor has, or null where there is none.
 Utf8BlocksWay WidestUtf8BlocksWay();
 
+// A check that takes the whole blocks of a stretch in the UTF-8 check's
+// stead, with more rules of its own on the same bytes (the text form's).
+class Utf8BlocksStep {
+ public:
+  // Whether b[from, to) hold by the UTF-8 block rule, as a Utf8BlocksWay
+  // tells; called at most once a stretch, for blocks that the check's own
+  // way would take.
+  virtual bool Blocks(const unsigned char* b, std::size_t from, std::size_t to, bool* seen) = 0;
+
+ protected:
+  ~Utf8BlocksStep() = default;
+};
+
 // The UTF-8 half of the rule, learned a stretch at a time (the reader's
 // blocks, while they are in the processor's cache). A sequence may be cut
 // between two stretches. Once a byte breaks the rule nothing more is read.
@@ -51,8 +64,12 @@ class Utf8Check {
   // With the blocks checked the given way (null: byte by byte), so that
   // the tests can hold each way against the rule.
   explicit Utf8Check(Utf8BlocksWay blocks) : blocks_(blocks) {}
-  // The next n bytes, right after those fed before.
-  void Feed(const char* bytes, std::size_t n);
+  // The next n bytes, right after those fed before. With a step, the whole
+  // blocks (if this check takes any: not byte by byte, and not once the
+  // rule is broken) go to it instead of the check's own way.
+  void Feed(const char* bytes, std::size_t n, Utf8BlocksStep* step = nullptr);
+  // The way the whole blocks are taken (null: byte by byte).
+  Utf8BlocksWay BlocksWay() const { return blocks_; }
   // Every byte of 0x80 and above fed so far belongs to a well-formed
   // sequence, none is cut by the end, and there is at least one.
   bool WellFormedWithSequence() const { return !broken_ && need_ == 0 && seen_; }

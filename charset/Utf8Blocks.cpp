@@ -1,44 +1,15 @@
-// See Utf8Blocks.h. The bytes are compared as signed ones where that is
-// simpler: 0x80..0xBF are then the values below -64, in order. A
-// continuation byte is due after a lead (C0..FF), two bytes after a lead of
-// three or four bytes (E0..FF) and three after one of four (F0..FF): the
-// saturating subtractions of BF, DF and EF from the bytes 1, 2 and 3 back
-// leave a nonzero byte exactly where one is due (at most 0x40 each, so their
-// union stays positive as a signed byte). The narrower rules concern bytes
-// that Japanese text never has (C0, C1, E0, ED, F0..FF: its characters lead
-// with E2..E9 and EF); a block with none of them skips those rules.
+// See Utf8Blocks.h; the common steps are in Utf8Vectors.h. The narrower
+// rules concern bytes that Japanese text never has (C0, C1, E0, ED,
+// F0..FF): a block with none of them skips those rules.
 #include "charset/Utf8Blocks.h"
 
 #ifdef SOLMINA_UTF8_BLOCKS
 
-#include <emmintrin.h>
-#ifdef SOLMINA_UTF8_AVX2
-#include <immintrin.h>
-#endif
+#include "charset/Utf8Vectors.h"
 
 namespace {
 
-__m128i Load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-__m128i Bytes(int c) { return _mm_set1_epi8(static_cast<char>(c)); }
-
-// Nonzero lanes where one of the 16 bytes at p is a continuation byte and
-// none is due there, or one is due and another byte is there.
-inline __m128i SequenceFaults(const unsigned char* p) {
-  const __m128i due = _mm_or_si128(_mm_or_si128(_mm_subs_epu8(Load(p - 1), Bytes(0xBF)),
-                                                _mm_subs_epu8(Load(p - 2), Bytes(0xDF))),
-                                   _mm_subs_epu8(Load(p - 3), Bytes(0xEF)));
-  const __m128i continuation = _mm_cmplt_epi8(Load(p), Bytes(0xC0));
-  return _mm_xor_si128(_mm_cmpgt_epi8(due, _mm_setzero_si128()), continuation);
-}
-
-// Nonzero lanes where one of the 16 bytes from p - 1 on is one that only
-// the narrower rules concern: C0, C1, E0, ED, F0..FF.
-inline __m128i RareBefore(const unsigned char* p) {
-  const __m128i x = Load(p - 1);
-  return _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(x, Bytes(0xFE)), Bytes(0xC0)), _mm_cmpeq_epi8(x, Bytes(0xE0))),
-      _mm_or_si128(_mm_cmpeq_epi8(x, Bytes(0xED)), _mm_cmpeq_epi8(_mm_max_epu8(x, Bytes(0xF0)), x)));
-}
+using namespace utf8vectors;
 
 // The narrower rules over the 16 bytes from p - 1 on (none is a lead that no
 // sequence has: C0, C1, F5..FF) and the 16 at p (each byte's range after
@@ -87,34 +58,6 @@ bool Utf8BlocksWellFormedSse2(const unsigned char* b, std::size_t from, std::siz
 }
 
 #ifdef SOLMINA_UTF8_AVX2
-
-namespace {
-
-#define SOLMINA_AVX2 __attribute__((target("avx2")))
-
-SOLMINA_AVX2 inline __m256i Load32(const unsigned char* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-SOLMINA_AVX2 inline __m256i Bytes32(int c) { return _mm256_set1_epi8(static_cast<char>(c)); }
-
-// SequenceFaults and RareBefore (above), 32 bytes at a time.
-SOLMINA_AVX2 inline __m256i SequenceFaults32(const unsigned char* p) {
-  const __m256i due = _mm256_or_si256(_mm256_or_si256(_mm256_subs_epu8(Load32(p - 1), Bytes32(0xBF)),
-                                                      _mm256_subs_epu8(Load32(p - 2), Bytes32(0xDF))),
-                                      _mm256_subs_epu8(Load32(p - 3), Bytes32(0xEF)));
-  const __m256i continuation = _mm256_cmpgt_epi8(Bytes32(0xC0), Load32(p));
-  return _mm256_xor_si256(_mm256_cmpgt_epi8(due, _mm256_setzero_si256()), continuation);
-}
-
-SOLMINA_AVX2 inline __m256i RareBefore32(const unsigned char* p) {
-  const __m256i x = Load32(p - 1);
-  return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(_mm256_and_si256(x, Bytes32(0xFE)), Bytes32(0xC0)),
-                                         _mm256_cmpeq_epi8(x, Bytes32(0xE0))),
-                         _mm256_or_si256(_mm256_cmpeq_epi8(x, Bytes32(0xED)),
-                                         _mm256_cmpeq_epi8(_mm256_max_epu8(x, Bytes32(0xF0)), x)));
-}
-
-}  // namespace
 
 SOLMINA_AVX2 bool Utf8BlocksWellFormedAvx2(const unsigned char* b, std::size_t from, std::size_t to,
                                            bool* seen) {

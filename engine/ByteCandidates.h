@@ -10,7 +10,9 @@
 // Bytes are compared as they are, NUL included; nothing outside [from, end)
 // is read. The SSE2 scan is compiled where the compiler targets SSE2 (every
 // x86_64 build; 32-bit x86 builds get -msse2, MSVC has it by default), the
-// plain one (memchr, then the other byte) elsewhere. The scan is inline and
+// plain one (memchr, then the other byte) elsewhere; where the processor has
+// AVX2, the SSE2 scan takes its blocks with it (on a large file the scan
+// then costs about half the instructions). The scan is inline and
 // hands out blocks of candidates, so that the search walks them in its own
 // loop.
 #pragma once
@@ -35,6 +37,28 @@ struct Probe {
   std::size_t at1 = 0, at2 = 0;
   char byte1 = 0, byte2 = 0;
 };
+
+// The SSE2 scan's blocks of 64 starts with AVX2 (ByteCandidatesAvx2.cpp),
+// built where the UTF-8 check's AVX2 way is (GCC and Clang for x86_64, not
+// for Windows) and used when the processor has AVX2.
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(_WIN32)
+#define SOLMINA_CANDIDATES_AVX2 1
+// From p (limit - p >= 64, limit as in the scans), the first block of 64
+// starts that holds a candidate, with its bits in *bits; or, when none
+// does, the first place from which fewer than 64 starts are left, with
+// *bits 0.
+const char* Avx2CandidateBlock(const char* p, const char* limit, const Probe& probe, std::uint64_t* bits);
+bool CandidatesHaveAvx2();
+#endif
+
+// Whether the scans take their blocks with AVX2 unless told otherwise.
+inline bool WideCandidatesByDefault() {
+#ifdef SOLMINA_CANDIDATES_AVX2
+  return CandidatesHaveAvx2();
+#else
+  return false;
+#endif
+}
 
 // The probe of a non-empty needle: its two least common bytes.
 Probe ProbeFor(const std::string& needle);
@@ -96,15 +120,19 @@ class PlainCandidateScan {
 
 #ifdef SOLMINA_HAVE_SSE2
 // As PlainCandidateScan, with blocks of 64 starts (16 near the end, then the
-// last few starts one by one).
+// last few starts one by one). Wide: the blocks of 64 by Avx2CandidateBlock
+// (where it is built; else ignored), so that the tests can hold both ways
+// against the rule.
 class Sse2CandidateScan {
  public:
-  Sse2CandidateScan(const char* from, const char* end, const Probe& probe)
+  Sse2CandidateScan(const char* from, const char* end, const Probe& probe,
+                    bool wide = WideCandidatesByDefault())
       : p_(from),
         limit_(static_cast<std::size_t>(end - from) >= probe.m ? end - probe.m + 1 : from),
         probe_(probe),
         byte1_(_mm_set1_epi8(probe.byte1)),
-        byte2_(_mm_set1_epi8(probe.byte2)) {}
+        byte2_(_mm_set1_epi8(probe.byte2)),
+        wide_(wide) {}
 
   bool Next(const char*& block, std::uint64_t& bits) {
     // Locals, so that nothing stored through block or bits can be taken for
@@ -120,6 +148,18 @@ class Sse2CandidateScan {
       return _mm_and_si128(_mm_cmpeq_epi8(Load(q + at1), byte1),
                            _mm_cmpeq_epi8(Load(q + at2), byte2));
     };
+#ifdef SOLMINA_CANDIDATES_AVX2
+    if (wide_ && limit - p >= 64) {
+      std::uint64_t found = 0;
+      p = Avx2CandidateBlock(p, limit, probe_, &found);
+      if (found != 0) {
+        block = p;
+        bits = found;
+        p_ = p + 64;
+        return true;
+      }
+    }
+#endif
     while (limit - p >= 64) {
       const __m128i s0 = starts16(p);
       const __m128i s1 = starts16(p + 16);
@@ -165,6 +205,7 @@ class Sse2CandidateScan {
   const Probe probe_;
   const __m128i byte1_;
   const __m128i byte2_;
+  const bool wide_;
 };
 
 using CandidateScan = Sse2CandidateScan;

@@ -6,14 +6,17 @@
 // loop. (A 256-bit version was measured 20 % faster on this loop alone and
 // about 1 % on a whole run of many small files: too little for a second
 // path chosen at run time.)
+//
+// Asked to learn the encoding as well, the scan hands the blocks that the
+// UTF-8 check takes whole to TextUtf8Blocks, which runs both rules on the
+// same loads; a block that either rule finds odd goes through each rule's
+// own way (the UTF-8 check's blocks, the chunks and byte loop here), and
+// once one rule is settled the other goes on alone.
 #include "textfile/TextRules.h"
 
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define SOLMINA_TEXT_FORM_SSE2 1
-#endif
+#include "textfile/TextFormVectors.h"
 
 namespace {
 
@@ -30,12 +33,8 @@ std::size_t CleanChunks(const unsigned char* b, std::size_t n, bool* prevCr) {
   if (n == 0 || b[0] == 0 || Breaks(*prevCr, b[0])) return 0;
   std::size_t i = 1;
 #ifdef SOLMINA_TEXT_FORM_SSE2
-  // Per 16 bytes v: "is LF" must equal "the byte before is CR" (a load one
-  // byte earlier); min(v, v ^ 0x1A) is 0 exactly for NUL and 0x1A. Whole
-  // stretches of kWide bytes first, then 16 at a time.
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i marker = _mm_set1_epi8(0x1A);
+  // The rule per 16 bytes (TextFormVectors.h): whole stretches of kWide
+  // bytes first, then 16 at a time.
   const __m128i zero = _mm_setzero_si128();
   auto clean = [&](std::size_t at, std::size_t bytes) {
     __m128i bad = zero;
@@ -43,8 +42,8 @@ std::size_t CleanChunks(const unsigned char* b, std::size_t n, bool* prevCr) {
     for (std::size_t k = 0; k < bytes; k += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at + k));
       const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at + k - 1));
-      bad = _mm_or_si128(bad, _mm_xor_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(before, cr)));
-      low = _mm_min_epu8(low, _mm_min_epu8(v, _mm_xor_si128(v, marker)));
+      bad = _mm_or_si128(bad, textvectors::LineEndFaults(v, before));
+      low = _mm_min_epu8(low, textvectors::ZeroAtNulOrMarker(v));
     }
     return _mm_movemask_epi8(_mm_or_si128(bad, _mm_cmpeq_epi8(low, zero))) == 0;
   };
@@ -79,10 +78,8 @@ bool IsInTextForm(const char* bytes, std::size_t n) {
   return !prevCr;  // a CR as the last byte has no LF after it
 }
 
-void FormScanner::Feed(const char* bytes, std::size_t n) {
-  if (checkUtf8_) utf8_.Feed(bytes, n);
+void FormScanner::FeedForm(const unsigned char* b, std::size_t n) {
   if (nul_) return;
-  const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes);
   std::size_t i = broken_ ? 0 : CleanChunks(b, n, &prevCr_);
   if (!broken_) {
     for (; i < n; ++i) {
@@ -98,6 +95,54 @@ void FormScanner::Feed(const char* bytes, std::size_t n) {
     }
   }
   if (broken_ && i < n) nul_ = std::memchr(b + i, 0, n - i) != nullptr;
+}
+
+// The blocks of one stretch by both rules. formFrom: where the text form's
+// own way goes on after the UTF-8 check (everything before it judged).
+class FormScanner::BothRules final : public Utf8BlocksStep {
+ public:
+  explicit BothRules(FormScanner& scanner) : scanner_(scanner) {}
+  std::size_t formFrom = 0;
+
+  // The bytes before from by the text form's way, then blocks by both while
+  // both hold; an odd block by each rule's way, after which the rule not
+  // settled by it goes on (the UTF-8 check alone to to; the text form
+  // after the check returns).
+  bool Blocks(const unsigned char* b, std::size_t from, std::size_t to, bool* seen) override {
+    const Utf8BlocksWay utf8 = scanner_.utf8_.BlocksWay();
+    if (from < formFrom) return utf8(b, from, to, seen);  // blocks already judged: each rule its own way
+    scanner_.FeedForm(b + formFrom, from - formFrom);
+    formFrom = from;
+    for (std::size_t i = from; !scanner_.broken_ && !scanner_.nul_;) {
+      i = scanner_.both_(b, i, to, seen);
+      // Clean up to i: the text form's state is that of b[i - 1].
+      scanner_.prevCr_ = b[i - 1] == '\r';
+      formFrom = i;
+      if (i == to) return true;
+      const bool holds = utf8(b, i, i + 64, seen);
+      scanner_.FeedForm(b + i, 64);
+      formFrom = i + 64;
+      if (!holds) return false;
+      i += 64;
+    }
+    return utf8(b, formFrom, to, seen);
+  }
+
+ private:
+  FormScanner& scanner_;
+};
+
+void FormScanner::Feed(const char* bytes, std::size_t n) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+  std::size_t formFrom = 0;
+  if (checkUtf8_ && both_ && utf8_.BlocksWay() && !broken_ && !nul_) {
+    BothRules step(*this);
+    utf8_.Feed(bytes, n, &step);
+    formFrom = step.formFrom;
+  } else if (checkUtf8_) {
+    utf8_.Feed(bytes, n);
+  }
+  FeedForm(b + formFrom, n - formFrom);
 }
 
 FileForm FormScanner::Form() const {

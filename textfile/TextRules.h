@@ -7,6 +7,7 @@
 #include <string>
 
 #include "charset/Encoding.h"
+#include "textfile/TextUtf8Blocks.h"
 
 // Length of the text that the file bytes [bytes, bytes + n) read as: CRs not
 // counted, nothing from the first 0x1A on.
@@ -37,6 +38,11 @@ FileForm ClassifyFileBytes(const char* bytes, std::size_t n);
 class FormScanner {
  public:
   explicit FormScanner(bool checkUtf8 = false) : checkUtf8_(checkUtf8) {}
+  // With the UTF-8 check's blocks taken the given way (null: byte by byte)
+  // and the blocks that both rules take together the given way (null: each
+  // rule apart), so that the tests can hold each way against the rules.
+  FormScanner(bool checkUtf8, Utf8BlocksWay utf8Blocks, TextUtf8BlocksWay bothBlocks)
+      : checkUtf8_(checkUtf8), utf8_(utf8Blocks), both_(bothBlocks) {}
   // The next n bytes of the file, right after those fed before.
   void Feed(const char* bytes, std::size_t n);
   // The form of all bytes fed so far, as ClassifyFileBytes would tell.
@@ -45,8 +51,13 @@ class FormScanner {
   const Utf8Check& Utf8() const { return utf8_; }
 
  private:
+  class BothRules;
+  // The text form alone: the next n bytes at b.
+  void FeedForm(const unsigned char* b, std::size_t n);
+
   bool checkUtf8_;
   Utf8Check utf8_;
+  TextUtf8BlocksWay both_ = WidestTextUtf8BlocksWay();
   bool prevCr_ = false;  // the last byte fed is a CR
   bool broken_ = false;  // not in text form; only a NUL is looked for now
   bool nul_ = false;

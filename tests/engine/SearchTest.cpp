@@ -43,10 +43,10 @@ std::vector<long> NaiveCandidates(const std::string& text, const Probe& probe) {
   return out;
 }
 
-template <class Scan>
-std::vector<long> ScannedCandidates(const std::string& text, const Probe& probe) {
+template <class Scan, class... Way>
+std::vector<long> ScannedCandidates(const std::string& text, const Probe& probe, Way... way) {
   const Exact exact(text);
-  Scan scan(exact.begin(), exact.end(), probe);
+  Scan scan(exact.begin(), exact.end(), probe, way...);
   std::vector<long> out;
   const char* block = nullptr;
   std::uint64_t bits = 0;
@@ -66,7 +66,8 @@ std::string Draw(std::mt19937& random, std::size_t length, const std::string& po
 }
 
 // Probes at any two places of needles up to longer than a block: the scans
-// read only the text (exactly sized) and find every candidate.
+// (the SSE2 one with its blocks of 64 by SSE2 and by AVX2) read only the
+// text (exactly sized) and find every candidate.
 TEST(CandidateScan, EveryScanFindsExactlyTheCandidates) {
   std::mt19937 random(1215);
   for (int i = 0; i < 3000; ++i) {
@@ -80,7 +81,12 @@ TEST(CandidateScan, EveryScanFindsExactlyTheCandidates) {
     const std::vector<long> want = NaiveCandidates(text, probe);
     ASSERT_EQ(ScannedCandidates<PlainCandidateScan>(text, probe), want) << "case " << i;
 #ifdef SOLMINA_HAVE_SSE2
-    ASSERT_EQ(ScannedCandidates<Sse2CandidateScan>(text, probe), want) << "case " << i;
+    ASSERT_EQ(ScannedCandidates<Sse2CandidateScan>(text, probe, false), want) << "case " << i;
+#endif
+#ifdef SOLMINA_CANDIDATES_AVX2
+    if (CandidatesHaveAvx2()) {
+      ASSERT_EQ(ScannedCandidates<Sse2CandidateScan>(text, probe, true), want) << "case " << i << ", AVX2";
+    }
 #endif
   }
 }

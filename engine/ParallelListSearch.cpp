@@ -149,11 +149,11 @@ void ParallelListWalk::Make(Piece& piece) const {
   // always (they have the room after them).
   char* out = piece.made.get();
   const char* from = text_ + piece.begin;
-  const char* const roomy = text_ + (length_ >= kRoom ? length_ - kRoom : 0);  // from here on, copy exactly
+  const char* const textEnd = text_ + length_;
   for (const PieceMatch& m : found) {
     const char* const hit = text_ + piece.begin + m.offset;
     const std::size_t run = static_cast<std::size_t>(hit - from);
-    if (run <= kRoom && from <= roomy) std::memcpy(out, from, kRoom);
+    if (run <= kRoom && static_cast<std::size_t>(textEnd - from) >= kRoom) std::memcpy(out, from, kRoom);
     else CopyBytes(out, from, run);
     out += run;
     const Replacing& r = replacing_[m.needle];

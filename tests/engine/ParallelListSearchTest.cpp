@@ -7,6 +7,8 @@
 // each piece's new bytes, against the literal reference.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -165,9 +167,12 @@ TEST(ParallelListSearch, ReplacesAsTheReference) {
       std::vector<std::size_t> wantCounts, counts(pairs.size(), 0);
       const reference::Replaced want = reference::ReplaceList(text, pairs, &wantCounts, rule.characters);
       const ListSearcher searcher(needles, rule.starts);
+      // A copy of exactly the text's size: a read past it is caught by AddressSanitizer.
+      const std::unique_ptr<char[]> exact(new char[text.size()]);
+      std::memcpy(exact.get(), text.data(), text.size());
       std::string got;
       const std::size_t count = ReplaceListPieces(
-          searcher, text.data(), text.size(), replacements, [&got](const char* p, std::size_t n) { got.append(p, n); },
+          searcher, exact.get(), text.size(), replacements, [&got](const char* p, std::size_t n) { got.append(p, n); },
           counts.data(), plan);
       ASSERT_EQ(got, want.text) << Describe(needles, text, plan, rule.starts);
       ASSERT_EQ(count, want.count) << Describe(needles, text, plan, rule.starts);

@@ -16,6 +16,7 @@
 #include "engine/DbcsSearch.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "engine/ListSearch.h"
+#include "engine/ParallelListSearch.h"
 #include "tests/common/Reference.h"
 #include "engine/ReplacePieces.h"
 #include "engine/TextEngine.h"
@@ -143,7 +144,7 @@ void CheckReplaceAll(const std::string& text, const std::string& search,
 // The list's replace loop against the reference's list, on an exactly
 // sized copy of the text: the needle and replacement swapped both ways, the
 // needle without its first byte, its first half, and the needle again
-// (which the first pair wins).
+// (which the first pair wins); in one walk, and in pieces on two threads.
 void CheckList(const std::string& text, const std::string& needle, const std::string& replacement) {
   const std::vector<reference::Pair> pairs = {
       {needle, replacement}, {replacement, needle}, {needle.empty() ? "" : needle.substr(1), "1"},
@@ -163,6 +164,20 @@ void CheckList(const std::string& text, const std::string& needle, const std::st
   fuzz::ExpectSame(got, want.text, "ReplaceListPieces differs from the reference");
   fuzz::Expect(count == want.count && counts == wantCounts,
                "ReplaceListPieces counted differently from the reference");
+
+  // The same in pieces of a third of the text, searched on a second thread too.
+  ParallelListWalk::Plan plan;
+  plan.pieceBytes = text.size() / 3 + 1;
+  plan.workers = 1;
+  if (!ParallelListWalk::Worthwhile(text.size(), plan)) return;
+  std::vector<std::size_t> pieceCounts(pairs.size(), 0);
+  std::string inPieces;
+  const std::size_t pieceCount = ReplaceListPieces(
+      ListSearcher(searches), owned.get(), text.size(), replacements,
+      [&inPieces](const char* p, std::size_t n) { inPieces.append(p, n); }, pieceCounts.data(), plan);
+  fuzz::ExpectSame(inPieces, want.text, "ReplaceListPieces in pieces differs from the reference");
+  fuzz::Expect(pieceCount == want.count && pieceCounts == wantCounts,
+               "ReplaceListPieces in pieces counted differently from the reference");
 }
 
 void CheckDecode(const std::string& typed) {

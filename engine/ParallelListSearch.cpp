@@ -67,6 +67,7 @@ ParallelListWalk::ParallelListWalk(const ListSearcher& searcher, const char* tex
       replacementBytes_.append(kRoom, '\0');
     }
   }
+  workers_.reserve(plan.workers);  // so that only a thread's start can fail below, and no thread is left running
   for (unsigned i = 0; i < plan.workers; ++i) {
     try {
       workers_.emplace_back([this] { Work(); });

@@ -175,6 +175,17 @@ bool ParallelListWalk::Next(Batch* batch) {
     batch->begin = piece.matches.data() + restFrom_;
     batch->end = piece.matches.data() + piece.matches.size();
     batch->made = nullptr;
+    if (replacements_) {
+      // The piece's new bytes from the match where the walks met: its place
+      // in them is its place in the text, moved by the matches before it.
+      std::size_t at = batch->begin->offset;
+      for (const PieceMatch* m = piece.matches.data(); m != batch->begin; ++m)
+        at = at - replacing_[m->needle].needleLength + replacing_[m->needle].length;
+      batch->made = piece.made.get() + at;
+      batch->madeSize = piece.madeSize - at;
+      batch->madeFrom = piece.begin + batch->begin->offset;
+      batch->upTo = piece.upTo;
+    }
     const PieceMatch& last = piece.matches.back();
     end_ = piece.begin + last.offset + searcher_.NeedleLength(last.needle);
     return true;
@@ -228,6 +239,7 @@ void ParallelListWalk::Settle(std::size_t k, Batch* batch) {
     batch->end = found.data() + found.size();
     batch->made = replacements_ ? piece.made.get() : nullptr;
     batch->madeSize = piece.madeSize;
+    batch->madeFrom = piece.begin;
     batch->upTo = piece.upTo;
     if (!found.empty()) end_ = piece.begin + found.back().offset + searcher_.NeedleLength(found.back().needle);
     return;

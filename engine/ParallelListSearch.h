@@ -56,14 +56,15 @@ class ParallelListWalk {
   // The matches handed out by one call of Next: at text + base + m.offset
   // for each m in [begin, end), in order. With replacements, made is either
   // null (each match to be replaced by the caller) or the new bytes of
-  // text[base, upTo), these matches replaced: base is then where the one
-  // walk stands, or the end of a stretch without a match before it.
+  // text[madeFrom, upTo), these matches replaced: madeFrom is then where the
+  // one walk stands, or the end of a stretch without a match before it.
   struct Batch {
     std::size_t base = 0;
     const PieceMatch* begin = nullptr;
     const PieceMatch* end = nullptr;
     const char* made = nullptr;
     std::size_t madeSize = 0;
+    std::size_t madeFrom = 0;
     std::size_t upTo = 0;
   };
 

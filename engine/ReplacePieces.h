@@ -55,10 +55,11 @@ std::size_t ReplaceAllPieces(const DbcsSearcher& searcher, const char* text, std
 // handed on so far.
 //
 // A large text is searched on several threads (ParallelListSearch.h), which
-// also make the new bytes of each piece of it: where a piece's matches are
-// the one walk's, its new bytes are handed on as one piece; emit is always
-// called on this thread. plan: the pieces and threads (its replacements are
-// set here).
+// also make the new bytes of each piece of it: from where the one walk
+// stands on a piece's own matches (its start, or where the calling thread's
+// walk across its start met them), its new bytes are handed on as one
+// piece; emit is always called on this thread. plan: the pieces and
+// threads (its replacements are set here).
 template <class Emit>
 std::size_t ReplaceListPieces(const ListSearcher& searcher, const char* text, std::size_t length,
                               const std::vector<std::string>& replacements, Emit&& emit,
@@ -89,7 +90,7 @@ std::size_t ReplaceListPieces(const ListSearcher& searcher, const char* text, st
           replace(text + batch.base + m->offset, m->needle);
         continue;
       }
-      if (text + batch.base > p) going = CallAndGoOn(emit, p, static_cast<std::size_t>(text + batch.base - p));
+      if (text + batch.madeFrom > p) going = CallAndGoOn(emit, p, static_cast<std::size_t>(text + batch.madeFrom - p));
       if (going && batch.madeSize > 0) going = CallAndGoOn(emit, batch.made, batch.madeSize);
       count += static_cast<std::size_t>(batch.end - batch.begin);
       if (counts)

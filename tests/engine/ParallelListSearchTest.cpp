@@ -140,8 +140,9 @@ TEST(ParallelListSearch, StopsWhereOnMatchSays) {
 }
 
 // The replace loop with pieces of a few bytes gives the reference's text
-// and counts, the threads making the new bytes of the pieces whose matches
-// stand and the calling thread replacing the rest match by match.
+// and counts, the threads making the new bytes of the pieces, handed on
+// from where the one walk meets a piece's own matches, and the calling
+// thread replacing the matches of its walk across a boundary one by one.
 TEST(ParallelListSearch, ReplacesAsTheReference) {
   std::mt19937 random(4321);
   const struct {

@@ -153,56 +153,14 @@ void ListSearcher::BuildBuckets(const std::vector<std::string>& needles,
     if (needles[a].size() != needles[b].size()) return needles[a].size() > needles[b].size();
     return a < b;
   });
-  auto add = [this, &needles](std::uint32_t i) {
-    const std::string& n = needles[i];
-    Entry e{};
-    unsigned char head[8] = {}, mask[8] = {};
-    const std::size_t inHead = std::min<std::size_t>(n.size(), 8);
-    std::copy_n(n.begin(), inHead, head);
-    std::memset(mask, 0xFF, inHead);
-    std::memcpy(&e.word, head, 8);
-    std::memcpy(&e.mask, mask, 8);
-    e.length = static_cast<std::uint32_t>(n.size());
-    e.needle = i;
-    e.rest = static_cast<std::uint32_t>(tail_.size());
-    if (n.size() > 8) tail_.append(n, 8, std::string::npos);
-    entries_.push_back(e);
-  };
+  bucketOf_.assign(65536, 0);
+  buckets_.emplace_back();  // bucket 0: no needle
+  splits_.assign(256, 0);
   // A bucket per first byte holding only its one-byte needle, shared by the
   // keys that begin no longer needle.
-  bucketOf_.assign(65536, 0);
-  buckets_.push_back({0, 0, kNoChain});  // bucket 0: no needle
-  auto open = [this] {
-    if (buckets_.size() >= kTrieBucket) return false;  // no number left: the trie walks it
-    buckets_.push_back({static_cast<std::uint32_t>(entries_.size()), 0, kNoChain});
-    return true;
-  };
-  auto close = [this, &needles] {
-    Bucket& bucket = buckets_.back();
-    bucket.count = static_cast<std::uint32_t>(entries_.size()) - bucket.begin;
-    // A chain? The shortest needle is the last (longest first); it must be
-    // the only one of its length, of eight bytes at most, and begin each other.
-    const Entry* const e = entries_.data() + bucket.begin;
-    const std::string& shortest = needles[e[bucket.count - 1].needle];
-    if (shortest.size() > 8 || (bucket.count > 1 && e[bucket.count - 2].length == shortest.size())) return;
-    ByteSet follow{};
-    for (std::uint32_t k = 0; k + 1 < bucket.count; ++k) {
-      const std::string& longer = needles[e[k].needle];
-      if (longer.compare(0, shortest.size(), shortest) != 0) return;
-      const unsigned char next = static_cast<unsigned char>(longer[shortest.size()]);
-      follow.bits[next >> 6] |= std::uint64_t{1} << (next & 63);
-    }
-    bucket.follow = static_cast<std::uint32_t>(follows_.size());
-    follows_.push_back(follow);
-  };
   for (unsigned b0 = 0; b0 < 256; ++b0) {
     if (oneByte[b0] == kNone) continue;
-    std::uint16_t id = kTrieBucket;
-    if (open()) {
-      add(oneByte[b0]);
-      close();
-      id = static_cast<std::uint16_t>(buckets_.size() - 1);
-    }
+    const std::uint16_t id = AddBucket(needles, {oneByte[b0]}, false);
     for (unsigned b1 = 0; b1 < 256; ++b1) {
       const char two[2] = {static_cast<char>(b0), static_cast<char>(b1)};
       bucketOf_[KeyAt(two)] = id;
@@ -212,25 +170,160 @@ void ListSearcher::BuildBuckets(const std::vector<std::string>& needles,
     const unsigned key = keyOf(byKey[k]);
     std::size_t end = k;
     while (end < byKey.size() && keyOf(byKey[end]) == key) ++end;
+    std::vector<std::uint32_t> members(byKey.begin() + static_cast<long>(k), byKey.begin() + static_cast<long>(end));
     const std::uint32_t shortNeedle = oneByte[static_cast<unsigned char>(needles[byKey[k]][0])];
-    const std::size_t count = end - k + (shortNeedle != kNone ? 1 : 0);
-    if (count <= kMostInBucket && open()) {
-      for (std::size_t j = k; j < end; ++j) add(byKey[j]);
-      if (shortNeedle != kNone) add(shortNeedle);
-      close();
-      bucketOf_[key] = static_cast<std::uint16_t>(buckets_.size() - 1);
-    } else {
-      bucketOf_[key] = kTrieBucket;
-    }
+    if (shortNeedle != kNone) members.push_back(shortNeedle);
+    bucketOf_[key] = members.size() <= kMostInBucket ? AddBucket(needles, members, true) : kTrieBucket;
     k = end;
   }
+}
+
+ListSearcher::Entry ListSearcher::EntryOf(const std::string& needle, std::uint32_t index) const {
+  Entry e{};
+  unsigned char head[8] = {}, mask[8] = {};
+  const std::size_t inHead = std::min<std::size_t>(needle.size(), 8);
+  std::copy_n(needle.begin(), inHead, head);
+  std::memset(mask, 0xFF, inHead);
+  std::memcpy(&e.word, head, 8);
+  std::memcpy(&e.mask, mask, 8);
+  e.length = static_cast<std::uint32_t>(needle.size());
+  e.needle = index;
+  e.rest = static_cast<std::uint32_t>(tail_.size());
+  return e;
+}
+
+std::uint16_t ListSearcher::AddBucket(const std::vector<std::string>& needles,
+                                      const std::vector<std::uint32_t>& members, bool split) {
+  if (buckets_.size() >= kTrieBucket) return kTrieBucket;  // no number left: the trie walks it
+  const std::uint16_t id = static_cast<std::uint16_t>(buckets_.size());
+  buckets_.emplace_back();
+  Bucket bucket;  // put in its place at the end: the buckets added below may move them all
+  std::size_t longCount = 0;
+  for (const std::uint32_t i : members) {
+    if (needles[i].size() > 2) {
+      ++longCount;
+    } else if (bucket.fallback == kNone) {
+      bucket.fallback = i;
+      bucket.fallbackLength = static_cast<std::uint8_t>(needles[i].size());
+    }
+  }
+  // A chain? Its shortest long needle is the last long one; it must be of
+  // eight bytes at most and begin each other (another as short would be
+  // the same needle, and the needles differ).
+  bool chain = longCount > 0;
+  if (chain) {
+    const std::string& shortest = needles[members[longCount - 1]];
+    chain = shortest.size() <= 8;
+    for (std::size_t k = 0; chain && k + 1 < longCount; ++k) {
+      const std::string& longer = needles[members[k]];
+      if (longer.compare(0, shortest.size(), shortest) != 0) chain = false;
+      else bucket.follow.Add(static_cast<unsigned char>(longer[shortest.size()]));
+    }
+    if (chain) {
+      bucket.word = EntryOf(shortest, members[longCount - 1]).word;
+      bucket.needle = members[longCount - 1];
+      bucket.length = static_cast<std::uint8_t>(shortest.size());
+    }
+  }
+  if (longCount > 0 && !chain && split) {
+    // By the third byte: the long needles with it, then the short ones.
+    const std::vector<std::uint32_t> shortOnes(members.begin() + static_cast<long>(longCount), members.end());
+    std::vector<std::uint16_t> third(256, 0);
+    std::uint16_t shortOnly = kTrieBucket;  // added when first needed (without needles, for none)
+    bool fits = true;
+    for (unsigned c = 0; c < 256 && fits; ++c) {
+      std::vector<std::uint32_t> withIt;
+      for (std::size_t k = 0; k < longCount; ++k)
+        if (static_cast<unsigned char>(needles[members[k]][2]) == c) withIt.push_back(members[k]);
+      if (withIt.empty()) {
+        if (shortOnly == kTrieBucket) shortOnly = AddBucket(needles, shortOnes, false);
+        third[c] = shortOnly;
+      } else {
+        withIt.insert(withIt.end(), shortOnes.begin(), shortOnes.end());
+        third[c] = AddBucket(needles, withIt, false);
+      }
+      fits = third[c] != kTrieBucket;
+    }
+    if (fits) {
+      bucket.kind = Kind::Split;
+      bucket.begin = bucket.splitRow = static_cast<std::uint32_t>(splits_.size());
+      splits_.insert(splits_.end(), third.begin(), third.end());
+      buckets_[id] = bucket;
+      return id;
+    }
+  }
+  if (longCount > 0) {
+    if (!chain) {
+      bucket.kind = Kind::Loop;
+      bucket.word = 0;
+      bucket.length = 0;
+      for (unsigned c = 0; c < 256; ++c) bucket.follow.Add(static_cast<unsigned char>(c));
+    }
+    bucket.begin = static_cast<std::uint32_t>(entries_.size());
+    bucket.count = static_cast<std::uint8_t>(members.size());
+    for (const std::uint32_t i : members) {
+      entries_.push_back(EntryOf(needles[i], i));
+      if (needles[i].size() > 8) tail_.append(needles[i], 8, std::string::npos);
+    }
+  }
+  buckets_[id] = bucket;
+  return id;
+}
+
+std::uint32_t ListSearcher::LongestAnywhere(const char* text, std::size_t p, std::size_t length,
+                                            std::uint16_t bucket, std::uint32_t* found, std::size_t* read) const {
+  const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
+  *read = 0;
+  if (p + 1 >= length) {
+    const std::uint32_t s = Child(0, bytes[p]);
+    if (s == kNone || needleAt_[s] == kNone) return kNone;
+    *found = 1;
+    return needleAt_[s];
+  }
+  if (bucket == kTrieBucket) {
+    const std::uint32_t best = LongestByTrie(bytes, p, length, read);
+    if (best == kNone) return kNone;
+    *found = depth_[best];
+    *read -= depth_[best];
+    return needleAt_[best];
+  }
+  const std::size_t left = length - p;
+  const Bucket* b = &buckets_[bucket];
+  // With two bytes left, a split bucket stays (its word never matches): only
+  // a short needle fits.
+  if (b->kind == Kind::Split && left > 2) b = &buckets_[splits_[b->begin + bytes[p + 2]]];
+  const std::uint64_t head = Load8(text + p, left);
+  if ((head & HeadMask(b->length)) != b->word || b->length > left) {
+    *found = b->fallbackLength;
+    return b->fallback;
+  }
+  if (b->length == left || !b->follow.Has(bytes[p + b->length])) {
+    *found = b->length;
+    return b->needle;
+  }
+  // The first needle that matches whole, the longest.
+  const Entry* const e = entries_.data() + b->begin;
+  for (std::uint32_t k = 0; k < b->count; ++k) {
+    const Entry& hit = e[k];
+    if ((head & hit.mask) != hit.word || hit.length > left) continue;
+    if (hit.length > 8) {
+      const std::size_t more = hit.length - 8;
+      if (std::memcmp(text + p + 8, tail_.data() + hit.rest, more) != 0) {
+        *read += more;
+        continue;
+      }
+    }
+    *found = hit.length;
+    return hit.needle;
+  }
+  return kNone;
 }
 
 std::size_t ListSearcher::MemoryBytes() const {
   return dense_.size() * 4 + edgeBegin_.size() * 4 + edgeByte_.size() + edgeTarget_.size() * 4 +
          (fail_.size() + depth_.size() + needleAt_.size() + output_.size()) * 4 +
          needleLength_.size() * sizeof(std::size_t) + startState_.size() * 4 +
-         bucketOf_.size() * 2 + buckets_.size() * sizeof(Bucket) + follows_.size() * sizeof(ByteSet) +
+         bucketOf_.size() * 2 + buckets_.size() * sizeof(Bucket) + splits_.size() * 2 +
          entries_.size() * sizeof(Entry) +
          tail_.size();
 }

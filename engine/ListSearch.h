@@ -20,11 +20,13 @@
 // one-byte needle of the first), longest first (then by index), each as its
 // first eight bytes and a mask: one load of the text is compared with each
 // in turn, a longer needle's rest with memcmp, and the first that matches
-// is the longest. A bucket whose needles all begin with its shortest one (a
-// word and its longer forms) is a chain: the shortest is tried first, and
-// the byte after it in the text tells whether a longer one may be there at
-// all (a set of the bytes that follow it in the others); most starts end
-// there. A bucket of more than kMostInBucket needles is walked
+// is the longest. A bucket whose longer needles (three bytes or more) all
+// begin with the shortest of them (a word and its longer forms) is a chain:
+// that shortest one is tried first, and the byte after it in the text tells
+// whether a longer one may be there at all (a set of the bytes that follow
+// it in the others); most starts end there, the answer chosen without a
+// branch. Any other bucket is split by the third byte into buckets that
+// are mostly chains. A bucket of more than kMostInBucket needles is walked
 // instead down the trie: a table by the next two bytes (256 KB) gives where
 // the trie stands after them, and from there the trie is followed down for
 // the longest needle (the rows mark the trie's own edges, so a step is one
@@ -113,6 +115,7 @@ class ListSearcher {
   // one-byte needle of the first) holds at most this many; a larger one is
   // walked down the trie.
   static constexpr std::size_t kMostInBucket = 24;
+  static_assert(kMostInBucket < 256, "a bucket counts its needles in a byte");
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -165,21 +168,50 @@ class ListSearcher {
     std::uint32_t needle;
     std::uint32_t rest;
   };
-  struct Bucket {
-    std::uint32_t begin, count;  // entries_[begin, begin + count)
-    // A chain: every needle of the bucket begins with its shortest one, of
-    // at most eight bytes, and no other is as short. follows_[follow] then
-    // holds the bytes that come right after that shortest needle in the
-    // others: where the text does not have the shortest needle, no needle
-    // is there; where it has it and then another byte, the shortest is the
-    // longest there. kNoChain: not a chain.
-    std::uint32_t follow;
-  };
-  static constexpr std::uint32_t kNoChain = 0xFFFFFFFFu;
+  // A bucket: the needles that begin with the same two bytes, and the
+  // one-byte needle of the first; or, in a bucket split by the third byte,
+  // those of them with one third byte, and the needles of two bytes or
+  // less. Its short needles (two bytes or less) all match wherever the
+  // bucket is looked at: the longest of them is its fallback. Its long
+  // needles (the others) decide the kind:
+  //   Chain: each begins with the shortest of them, of at most eight bytes,
+  //     and no other is as short. word and length are that shortest one,
+  //     and follow holds the bytes that come right after it in the others:
+  //     where the text does not have it, the fallback is the longest needle
+  //     there; where it has it and then a byte not in follow, it is.
+  //     Without long needles, a chain whose word never matches (length 0,
+  //     word 1): the fallback is the longest needle there.
+  //   Split: not a chain, and looked at again by the third byte: splits_
+  //     [begin + byte] is the bucket of those with that third byte (never
+  //     0: one without needles stands for none). Its own word never
+  //     matches: with two bytes left, the fallback is the longest needle.
+  //   Loop: not a chain (in a bucket split already), as a chain whose word
+  //     always matches and whose follow holds every byte.
+  // A chain that does not settle it and a loop compare the needles in
+  // entries_[begin, begin + count), longest first (then by index). A
+  // bucket fits in a cache line: the common case (a chain settled by its
+  // word) reads nothing else.
+  enum class Kind : std::uint8_t { Chain, Split, Loop };
   struct ByteSet {
     std::uint64_t bits[4];
     bool Has(unsigned char b) const { return (bits[b >> 6] >> (b & 63) & 1) != 0; }
+    void Add(unsigned char b) { bits[b >> 6] |= std::uint64_t{1} << (b & 63); }
   };
+  struct alignas(64) Bucket {
+    std::uint64_t word = 1;              // a chain's shortest long needle's first bytes
+    std::uint32_t needle = 0;            // that needle
+    std::uint32_t begin = 0;             // in entries_ (a chain, a loop) or splits_ (a split)
+    std::uint32_t fallback = 0xFFFFFFFFu;  // the longest short needle, or kNone
+    std::uint8_t length = 0;             // of word: 0 to 8 bytes
+    std::uint8_t count = 0;              // entries
+    std::uint8_t fallbackLength = 0;
+    Kind kind = Kind::Chain;
+    ByteSet follow{};
+    std::uint32_t splitRow = 0;  // a split: begin; else 0, splits_'s row of zeros
+  };
+  static_assert(sizeof(Bucket) == 64, "a bucket is one cache line");
+  // The mask of a word of n bytes, by n.
+  static std::uint64_t HeadMask(unsigned n) { return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1; }
   static constexpr std::uint16_t kTrieBucket = 0xFFFF;  // in bucketOf_: walk down the trie
 
   // The two bytes at p as bucketOf_'s index.
@@ -211,6 +243,14 @@ class ListSearcher {
   // bucket: bucketOf_ of the two bytes at p (when p + 1 < length).
   std::uint32_t Longest(const char* text, std::size_t p, std::size_t length, std::uint16_t bucket,
                         std::uint32_t* found, std::size_t* read) const;
+  // The longest needle at a start nine bytes or more from the text's end,
+  // in most cases: true when *needle (kNone for none) and *found are it,
+  // false when a longer needle may be there, or bucket is kTrieBucket.
+  bool Settle(const char* at, std::uint16_t bucket, std::uint32_t* needle, std::uint32_t* found) const;
+  // Longest for any start, near the text's end too, and the starts that
+  // Settle leaves (out of line: its registers would weigh on every start).
+  std::uint32_t LongestAnywhere(const char* text, std::size_t p, std::size_t length, std::uint16_t bucket,
+                                std::uint32_t* found, std::size_t* read) const;
 
   // The longest needle at p by the trie (a bucket of kTrieBucket), or kNone
   // for none; *read receives the bytes the trie read.
@@ -220,6 +260,14 @@ class ListSearcher {
   // Fills the buckets of the first walk from the start table (made first)
   // and the needles; firsts: the needles matched, in order.
   void BuildBuckets(const std::vector<std::string>& needles, const std::vector<std::uint32_t>& firsts);
+  // Adds a bucket of members (needle indexes, longest first, then by index;
+  // the short ones last) and returns its number, or kTrieBucket when no
+  // number is left. split: whether one that is not a chain is split by the
+  // third byte (its buckets are not split again).
+  std::uint16_t AddBucket(const std::vector<std::string>& needles, const std::vector<std::uint32_t>& members,
+                          bool split);
+  // The entry of needles[index], its bytes past the eighth to be appended to tail_ next.
+  Entry EntryOf(const std::string& needle, std::uint32_t index) const;
 
   // The walks of ForEachMatch; WalkAutomaton returns false when onMatch
   // stopped it.
@@ -247,7 +295,9 @@ class ListSearcher {
   std::vector<std::uint32_t> startState_;  // 65536 entries, by StartState's b0 << 8 | b1
   std::vector<std::uint16_t> bucketOf_;    // 65536 entries, by KeyAt: 0 (no needle), a bucket or kTrieBucket
   std::vector<Bucket> buckets_;
-  std::vector<ByteSet> follows_;  // of the chains
+  // 256 buckets per split bucket, by the third byte, after a first row of
+  // zeros that the other buckets look at in vain.
+  std::vector<std::uint16_t> splits_;
   std::vector<Entry> entries_;
   std::string tail_;                        // the bytes of the needles past their eighth
   CharacterStarts starts_;
@@ -287,7 +337,14 @@ void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& 
   while (p + kWindow + 8 <= length) {
     const std::size_t q = p;
     alignas(16) std::uint16_t bucket[kWindow];
-    for (unsigned i = 0; i < kWindow; ++i) bucket[i] = bucketOf_[KeyAt(text + q + i)];
+    // Four at a step: the loads are independent, and the loop's own count
+    // and branch were a third of this pass's instructions.
+    for (unsigned i = 0; i < kWindow; i += 4) {
+      bucket[i] = bucketOf_[KeyAt(text + q + i)];
+      bucket[i + 1] = bucketOf_[KeyAt(text + q + i + 1)];
+      bucket[i + 2] = bucketOf_[KeyAt(text + q + i + 2)];
+      bucket[i + 3] = bucketOf_[KeyAt(text + q + i + 3)];
+    }
     std::uint64_t candidates = 0;
 #ifdef SOLMINA_HAVE_SSE2
     const __m128i zero = _mm_setzero_si128();
@@ -369,54 +426,30 @@ inline std::uint64_t ListSearcher::StartsFrom(std::uint64_t leads, unsigned orig
   return from & ~seconds;
 }
 
+inline bool ListSearcher::Settle(const char* at, std::uint16_t bucket, std::uint32_t* needle,
+                                 std::uint32_t* found) const {
+  if (bucket == kTrieBucket) return false;
+  // The bucket by the third byte and the answer are chosen without a branch.
+  const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(at);
+  const std::uint32_t split = splits_[buckets_[bucket].splitRow + bytes[2]];
+  const std::uint32_t unsplit = static_cast<std::uint32_t>(split != 0) - 1;  // all ones when split is 0
+  const Bucket& b = buckets_[split | (bucket & unsplit)];
+  const bool has = (Load8(at, 8) & HeadMask(b.length)) == b.word;
+  const std::uint32_t pick = 0u - static_cast<std::uint32_t>(has);  // all ones when it has the word
+  *needle = (b.needle & pick) | (b.fallback & ~pick);
+  *found = (b.length & pick) | (b.fallbackLength & ~pick);
+  return !has | !b.follow.Has(bytes[b.length]);
+}
+
 inline std::uint32_t ListSearcher::Longest(const char* text, std::size_t p, std::size_t length,
                                            std::uint16_t bucket, std::uint32_t* found,
                                            std::size_t* read) const {
-  const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
-  *read = 0;
-  if (p + 1 >= length) {
-    const std::uint32_t s = Child(0, bytes[p]);
-    if (s == kNone || needleAt_[s] == kNone) return kNone;
-    *found = 1;
-    return needleAt_[s];
+  std::uint32_t needle = kNone;
+  if (length - p > 8 && Settle(text + p, bucket, &needle, found)) {
+    *read = 0;
+    return needle;
   }
-  if (bucket == kTrieBucket) {
-    const std::uint32_t best = LongestByTrie(bytes, p, length, read);
-    if (best == kNone) return kNone;
-    *found = depth_[best];
-    *read -= depth_[best];
-    return needleAt_[best];
-  }
-  const std::size_t left = length - p;
-  const std::uint64_t head = Load8(text + p, left);
-  // Every needle of the bucket whose first eight bytes match, in one pass
-  // without a branch; then the first of them (the longest) that matches whole.
-  const Entry* const e = entries_.data() + buckets_[bucket].begin;
-  const std::uint32_t count = buckets_[bucket].count;
-  // Most starts of a list of words and their longer forms settle on the
-  // chain's shortest needle alone.
-  if (buckets_[bucket].follow != kNoChain) {
-    const Entry& shortest = e[count - 1];
-    if ((head & shortest.mask) != shortest.word || shortest.length > left) return kNone;
-    if (shortest.length == left || !follows_[buckets_[bucket].follow].Has(bytes[p + shortest.length])) {
-      *found = shortest.length;
-      return shortest.needle;
-    }
-  }
-  for (std::uint32_t k = 0; k < count; ++k) {
-    const Entry& hit = e[k];
-    if ((head & hit.mask) != hit.word || hit.length > left) continue;
-    if (hit.length > 8) {
-      const std::size_t more = hit.length - 8;
-      if (std::memcmp(text + p + 8, tail_.data() + hit.rest, more) != 0) {
-        *read += more;
-        continue;
-      }
-    }
-    *found = hit.length;
-    return hit.needle;
-  }
-  return kNone;
+  return LongestAnywhere(text, p, length, bucket, found, read);
 }
 
 inline std::uint32_t ListSearcher::LongestByTrie(const unsigned char* bytes, std::size_t p,

@@ -155,7 +155,7 @@ void ListSearcher::BuildBuckets(const std::vector<std::string>& needles,
   });
   bucketOf_.assign(65536, 0);
   buckets_.emplace_back();  // bucket 0: no needle
-  splits_.assign(256, 0);
+  splits_.assign(256, 0);   // the row of the buckets not split
   // A bucket per first byte holding only its one-byte needle, shared by the
   // keys that begin no longer needle.
   for (unsigned b0 = 0; b0 < 256; ++b0) {
@@ -194,10 +194,7 @@ ListSearcher::Entry ListSearcher::EntryOf(const std::string& needle, std::uint32
 
 std::uint16_t ListSearcher::AddBucket(const std::vector<std::string>& needles,
                                       const std::vector<std::uint32_t>& members, bool split) {
-  if (buckets_.size() >= kTrieBucket) return kTrieBucket;  // no number left: the trie walks it
-  const std::uint16_t id = static_cast<std::uint16_t>(buckets_.size());
-  buckets_.emplace_back();
-  Bucket bucket;  // put in its place at the end: the buckets added below may move them all
+  Bucket bucket;
   std::size_t longCount = 0;
   for (const std::uint32_t i : members) {
     if (needles[i].size() > 2) {
@@ -225,36 +222,30 @@ std::uint16_t ListSearcher::AddBucket(const std::vector<std::string>& needles,
       bucket.length = static_cast<std::uint8_t>(shortest.size());
     }
   }
-  if (longCount > 0 && !chain && split) {
+  if (longCount > 0 && !chain && split && splitShort_.size() + 1 < kSplitBit - 1) {
     // By the third byte: the long needles with it, then the short ones.
     const std::vector<std::uint32_t> shortOnes(members.begin() + static_cast<long>(longCount), members.end());
-    std::vector<std::uint16_t> third(256, 0);
-    std::uint16_t shortOnly = kTrieBucket;  // added when first needed (without needles, for none)
-    bool fits = true;
+    const std::uint16_t shortOnly = AddBucket(needles, shortOnes, false);  // also for none
+    std::vector<std::uint16_t> third(256, shortOnly);
+    bool fits = shortOnly != kTrieBucket;
     for (unsigned c = 0; c < 256 && fits; ++c) {
       std::vector<std::uint32_t> withIt;
       for (std::size_t k = 0; k < longCount; ++k)
         if (static_cast<unsigned char>(needles[members[k]][2]) == c) withIt.push_back(members[k]);
-      if (withIt.empty()) {
-        if (shortOnly == kTrieBucket) shortOnly = AddBucket(needles, shortOnes, false);
-        third[c] = shortOnly;
-      } else {
-        withIt.insert(withIt.end(), shortOnes.begin(), shortOnes.end());
-        third[c] = AddBucket(needles, withIt, false);
-      }
+      if (withIt.empty()) continue;
+      withIt.insert(withIt.end(), shortOnes.begin(), shortOnes.end());
+      third[c] = AddBucket(needles, withIt, false);
       fits = third[c] != kTrieBucket;
     }
     if (fits) {
-      bucket.kind = Kind::Split;
-      bucket.begin = bucket.splitRow = static_cast<std::uint32_t>(splits_.size());
       splits_.insert(splits_.end(), third.begin(), third.end());
-      buckets_[id] = bucket;
-      return id;
+      splitShort_.push_back(shortOnly);
+      return static_cast<std::uint16_t>(kSplitBit | splitShort_.size());  // row 0 is the zeros'
     }
   }
+  if (buckets_.size() >= kSplitBit) return kTrieBucket;  // no number left: the trie walks it
   if (longCount > 0) {
-    if (!chain) {
-      bucket.kind = Kind::Loop;
+    if (!chain) {  // a word that always matches, followed by any byte: the loop decides
       bucket.word = 0;
       bucket.length = 0;
       for (unsigned c = 0; c < 256; ++c) bucket.follow.Add(static_cast<unsigned char>(c));
@@ -266,8 +257,8 @@ std::uint16_t ListSearcher::AddBucket(const std::vector<std::string>& needles,
       if (needles[i].size() > 8) tail_.append(needles[i], 8, std::string::npos);
     }
   }
-  buckets_[id] = bucket;
-  return id;
+  buckets_.push_back(bucket);
+  return static_cast<std::uint16_t>(buckets_.size() - 1);
 }
 
 std::uint32_t ListSearcher::LongestAnywhere(const char* text, std::size_t p, std::size_t length,
@@ -288,10 +279,14 @@ std::uint32_t ListSearcher::LongestAnywhere(const char* text, std::size_t p, std
     return needleAt_[best];
   }
   const std::size_t left = length - p;
-  const Bucket* b = &buckets_[bucket];
-  // With two bytes left, a split bucket stays (its word never matches): only
-  // a short needle fits.
-  if (b->kind == Kind::Split && left > 2) b = &buckets_[splits_[b->begin + bytes[p + 2]]];
+  const Bucket* b = &buckets_[0];
+  if ((bucket & kSplitBit) == 0) {
+    b = &buckets_[bucket];
+  } else {
+    // With two bytes left, only a short needle fits.
+    const std::size_t split = bucket & ~kSplitBit;
+    b = &buckets_[left > 2 ? splits_[split * 256 + bytes[p + 2]] : splitShort_[split - 1]];
+  }
   const std::uint64_t head = Load8(text + p, left);
   if ((head & HeadMask(b->length)) != b->word || b->length > left) {
     *found = b->fallbackLength;
@@ -323,7 +318,7 @@ std::size_t ListSearcher::MemoryBytes() const {
   return dense_.size() * 4 + edgeBegin_.size() * 4 + edgeByte_.size() + edgeTarget_.size() * 4 +
          (fail_.size() + depth_.size() + needleAt_.size() + output_.size()) * 4 +
          needleLength_.size() * sizeof(std::size_t) + startState_.size() * 4 +
-         bucketOf_.size() * 2 + buckets_.size() * sizeof(Bucket) + splits_.size() * 2 +
+         bucketOf_.size() * 2 + buckets_.size() * sizeof(Bucket) + (splits_.size() + splitShort_.size()) * 2 +
          entries_.size() * sizeof(Entry) +
          tail_.size();
 }

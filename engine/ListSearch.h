@@ -169,29 +169,27 @@ class ListSearcher {
     std::uint32_t rest;
   };
   // A bucket: the needles that begin with the same two bytes, and the
-  // one-byte needle of the first; or, in a bucket split by the third byte,
-  // those of them with one third byte, and the needles of two bytes or
-  // less. Its short needles (two bytes or less) all match wherever the
+  // one-byte needle of the first; or, of such a bucket split by the third
+  // byte, those of them with one third byte, and the needles of two bytes
+  // or less. Its short needles (two bytes or less) all match wherever the
   // bucket is looked at: the longest of them is its fallback. Its long
-  // needles (the others) decide the kind:
-  //   Chain: each begins with the shortest of them, of at most eight bytes,
-  //     and no other is as short. word and length are that shortest one,
-  //     and follow holds the bytes that come right after it in the others:
-  //     where the text does not have it, the fallback is the longest needle
-  //     there; where it has it and then a byte not in follow, it is.
-  //     Without long needles, a chain whose word never matches (length 0,
-  //     word 1): the fallback is the longest needle there.
-  //   Split: not a chain, and looked at again by the third byte: splits_
-  //     [begin + byte] is the bucket of those with that third byte (never
-  //     0: one without needles stands for none). Its own word never
-  //     matches: with two bytes left, the fallback is the longest needle.
-  //   Loop: not a chain (in a bucket split already), as a chain whose word
-  //     always matches and whose follow holds every byte.
-  // A chain that does not settle it and a loop compare the needles in
-  // entries_[begin, begin + count), longest first (then by index). A
-  // bucket fits in a cache line: the common case (a chain settled by its
-  // word) reads nothing else.
-  enum class Kind : std::uint8_t { Chain, Split, Loop };
+  // needles (the others) are either
+  //   a chain: each begins with the shortest of them, of at most eight
+  //     bytes. word and length are that shortest one, and follow holds the
+  //     bytes that come right after it in the others: where the text does
+  //     not have it, the fallback is the longest needle there; where it has
+  //     it and then a byte not in follow, it is. Without long needles, word
+  //     never matches (length 0, word 1): the fallback is the longest; or
+  //   not a chain, in a bucket split already: then word always matches
+  //     (length 0, word 0) and follow holds every byte.
+  // A bucket of two bytes whose long needles are not a chain is split
+  // instead: its number is kSplitBit and the split's, n, and splits_[256 n
+  // + byte] is the bucket of those with that third byte (never 0: a bucket
+  // without needles stands for none), splitShort_[n] the one of its short
+  // needles alone. A chain that does not settle it, and a bucket not a
+  // chain, compare the needles in entries_[begin, begin + count), longest
+  // first (then by index). A bucket fits in a cache line: the common case
+  // (a chain settled by its word) reads nothing else.
   struct ByteSet {
     std::uint64_t bits[4];
     bool Has(unsigned char b) const { return (bits[b >> 6] >> (b & 63) & 1) != 0; }
@@ -200,19 +198,18 @@ class ListSearcher {
   struct alignas(64) Bucket {
     std::uint64_t word = 1;              // a chain's shortest long needle's first bytes
     std::uint32_t needle = 0;            // that needle
-    std::uint32_t begin = 0;             // in entries_ (a chain, a loop) or splits_ (a split)
+    std::uint32_t begin = 0;             // in entries_
     std::uint32_t fallback = 0xFFFFFFFFu;  // the longest short needle, or kNone
     std::uint8_t length = 0;             // of word: 0 to 8 bytes
     std::uint8_t count = 0;              // entries
     std::uint8_t fallbackLength = 0;
-    Kind kind = Kind::Chain;
     ByteSet follow{};
-    std::uint32_t splitRow = 0;  // a split: begin; else 0, splits_'s row of zeros
   };
   static_assert(sizeof(Bucket) == 64, "a bucket is one cache line");
   // The mask of a word of n bytes, by n.
   static std::uint64_t HeadMask(unsigned n) { return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1; }
   static constexpr std::uint16_t kTrieBucket = 0xFFFF;  // in bucketOf_: walk down the trie
+  static constexpr std::uint16_t kSplitBit = 0x8000;    // in bucketOf_: a split, by its number
 
   // The two bytes at p as bucketOf_'s index.
   static unsigned KeyAt(const char* p) {
@@ -261,9 +258,10 @@ class ListSearcher {
   // and the needles; firsts: the needles matched, in order.
   void BuildBuckets(const std::vector<std::string>& needles, const std::vector<std::uint32_t>& firsts);
   // Adds a bucket of members (needle indexes, longest first, then by index;
-  // the short ones last) and returns its number, or kTrieBucket when no
-  // number is left. split: whether one that is not a chain is split by the
-  // third byte (its buckets are not split again).
+  // the short ones last) and returns its number (kSplitBit and the split's
+  // when split), or kTrieBucket when no number is left. split: whether one
+  // that is not a chain is split by the third byte (its buckets are not
+  // split again).
   std::uint16_t AddBucket(const std::vector<std::string>& needles, const std::vector<std::uint32_t>& members,
                           bool split);
   // The entry of needles[index], its bytes past the eighth to be appended to tail_ next.
@@ -294,10 +292,11 @@ class ListSearcher {
   std::size_t longest_ = 0;
   std::vector<std::uint32_t> startState_;  // 65536 entries, by StartState's b0 << 8 | b1
   std::vector<std::uint16_t> bucketOf_;    // 65536 entries, by KeyAt: 0 (no needle), a bucket or kTrieBucket
-  std::vector<Bucket> buckets_;
-  // 256 buckets per split bucket, by the third byte, after a first row of
-  // zeros that the other buckets look at in vain.
-  std::vector<std::uint16_t> splits_;
+  std::vector<Bucket> buckets_;           // numbered below kSplitBit
+  // 256 buckets per split, by the third byte, after a first row of zeros
+  // that the buckets not split look at in vain; and each split's bucket of
+  // its short needles alone.
+  std::vector<std::uint16_t> splits_, splitShort_;
   std::vector<Entry> entries_;
   std::string tail_;                        // the bytes of the needles past their eighth
   CharacterStarts starts_;
@@ -429,9 +428,11 @@ inline std::uint64_t ListSearcher::StartsFrom(std::uint64_t leads, unsigned orig
 inline bool ListSearcher::Settle(const char* at, std::uint16_t bucket, std::uint32_t* needle,
                                  std::uint32_t* found) const {
   if (bucket == kTrieBucket) return false;
-  // The bucket by the third byte and the answer are chosen without a branch.
+  // The bucket by the third byte (a bucket not split looks in the row of
+  // zeros) and the answer are chosen without a branch.
   const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(at);
-  const std::uint32_t split = splits_[buckets_[bucket].splitRow + bytes[2]];
+  const std::uint32_t row = (bucket & ~kSplitBit) & (0u - static_cast<std::uint32_t>(bucket >> 15));
+  const std::uint32_t split = splits_[row * 256 + bytes[2]];
   const std::uint32_t unsplit = static_cast<std::uint32_t>(split != 0) - 1;  // all ones when split is 0
   const Bucket& b = buckets_[split | (bucket & unsplit)];
   const bool has = (Load8(at, 8) & HeadMask(b.length)) == b.word;

@@ -257,6 +257,7 @@ std::uint16_t ListSearcher::AddBucket(const std::vector<std::string>& needles,
       if (needles[i].size() > 8) tail_.append(needles[i], 8, std::string::npos);
     }
   }
+  bucket.mask = HeadMask(bucket.length);
   buckets_.push_back(bucket);
   return static_cast<std::uint16_t>(buckets_.size() - 1);
 }

@@ -204,6 +204,7 @@ class ListSearcher {
     std::uint8_t count = 0;              // entries
     std::uint8_t fallbackLength = 0;
     ByteSet follow{};
+    std::uint64_t mask = 0;  // of word's bytes: HeadMask(length)
   };
   static_assert(sizeof(Bucket) == 64, "a bucket is one cache line");
   // The mask of a word of n bytes, by n.
@@ -360,19 +361,33 @@ void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& 
     // Counted from any start, the starts after it are the same: they are
     // counted again only from a match's end that they do not hold.
     std::uint64_t starts = StartsFrom(leads, 0);
+    // The candidates in order, each passed by when it lies inside the last
+    // match: a branch, which the processor guesses and goes on past, rather
+    // than a next candidate worked out from the match's length, which
+    // would hold every start's loads back until the match before it is known.
     std::uint64_t at = candidates & starts;
+    std::size_t free = q;  // where the walk stands: the last match's end
+    bool past = false;     // the walk went past the window
     while (at != 0) {
       const unsigned i = LowestBit(at);
+      at &= at - 1;
+      if (q + i < free) continue;
       p = q + i;
       if (!take(bucket[i])) return;
-      if (p >= q + kWindow) break;
+      free = p;
+      if (p >= q + kWindow) {
+        past = true;
+        break;
+      }
       const unsigned origin = static_cast<unsigned>(p - q);
-      if ((starts >> origin & 1) == 0) starts = StartsFrom(leads, origin);
-      at = candidates & starts & (~std::uint64_t{0} << origin);
+      if ((starts >> origin & 1) == 0) {
+        starts = StartsFrom(leads, origin);
+        at = candidates & starts & (~std::uint64_t{0} << origin);
+      }
     }
-    // The first start at or after the window's end: past a lead byte that
-    // starts the last character, one more.
-    if (at == 0) p = q + kWindow + ((starts & leads) >> (kWindow - 1));
+    // Else the first start at or after the window's end: past a lead byte
+    // that starts the last character, one more.
+    if (!past) p = q + kWindow + ((starts & leads) >> (kWindow - 1));
   }
   while (p < length) {
     std::uint16_t bucket = 0;
@@ -435,7 +450,7 @@ inline bool ListSearcher::Settle(const char* at, std::uint16_t bucket, std::uint
   const std::uint32_t split = splits_[row * 256 + bytes[2]];
   const std::uint32_t unsplit = static_cast<std::uint32_t>(split != 0) - 1;  // all ones when split is 0
   const Bucket& b = buckets_[split | (bucket & unsplit)];
-  const bool has = (Load8(at, 8) & HeadMask(b.length)) == b.word;
+  const bool has = (Load8(at, 8) & b.mask) == b.word;
   const std::uint32_t pick = 0u - static_cast<std::uint32_t>(has);  // all ones when it has the word
   *needle = (b.needle & pick) | (b.fallback & ~pick);
   *found = (b.length & pick) | (b.fallbackLength & ~pick);

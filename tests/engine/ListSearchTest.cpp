@@ -285,4 +285,32 @@ TEST(ListSearch, StatesBeyondTheFullRows) {
   }
 }
 
+// More buckets than they can be numbered: keys of two one-byte characters,
+// each with two needles that differ in their third byte (so that each key's
+// bucket is split in three), 40,448 keys against 32,767 numbers of buckets
+// and of splits. The keys past those are walked down the trie; the walk by
+// starts finds what the automaton finds (itself held to the reference).
+TEST(ListSearch, MoreBucketsThanNumbersAsTheAutomaton) {
+  std::string singles;  // bytes that are characters of their own
+  for (int b = 0x20; b < 0x7F; ++b) singles += static_cast<char>(b);
+  for (int b = 0xA1; b < 0xE0; ++b) singles += static_cast<char>(b);
+  std::vector<std::string> needles;
+  for (const char b0 : singles) {
+    for (int b1 = 0; b1 < 256; ++b1) {
+      const std::string key = {b0, static_cast<char>(b1)};
+      needles.push_back(key + "x");
+      needles.push_back(key + "yz");
+    }
+  }
+  const ListSearcher searcher(needles);
+  std::mt19937 random(77);
+  for (int i = 0; i < 4; ++i) {
+    std::string text;
+    while (text.size() < 30000) text += random() % 2 ? needles[random() % needles.size()] : Draw(random, 3);
+    const Matches found = MatchesOf(searcher, text, false);
+    ASSERT_GT(found.size(), 3000u) << i;
+    ASSERT_EQ(found, MatchesOf(searcher, text, true)) << i;
+  }
+}
+
 }  // namespace

@@ -280,14 +280,13 @@ std::uint32_t ListSearcher::LongestAnywhere(const char* text, std::size_t p, std
     return needleAt_[best];
   }
   const std::size_t left = length - p;
-  const Bucket* b = &buckets_[0];
-  if ((bucket & kSplitBit) == 0) {
-    b = &buckets_[bucket];
-  } else {
+  std::size_t number = bucket;
+  if (bucket & kSplitBit) {
     // With two bytes left, only a short needle fits.
     const std::size_t split = bucket & ~kSplitBit;
-    b = &buckets_[left > 2 ? splits_[split * 256 + bytes[p + 2]] : splitShort_[split - 1]];
+    number = left > 2 ? splits_[split * 256 + bytes[p + 2]] : splitShort_[split - 1];
   }
+  const Bucket* const b = &buckets_[number];
   const std::uint64_t head = Load8(text + p, left);
   if ((head & HeadMask(b->length)) != b->word || b->length > left) {
     *found = b->fallbackLength;

@@ -366,15 +366,15 @@ void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& 
     // than a next candidate worked out from the match's length, which
     // would hold every start's loads back until the match before it is known.
     std::uint64_t at = candidates & starts;
-    std::size_t free = q;  // where the walk stands: the last match's end
+    std::size_t stands = q;  // where the walk stands: the last match's end
     bool past = false;     // the walk went past the window
     while (at != 0) {
       const unsigned i = LowestBit(at);
       at &= at - 1;
-      if (q + i < free) continue;
+      if (q + i < stands) continue;
       p = q + i;
       if (!take(bucket[i])) return;
-      free = p;
+      stands = p;
       if (p >= q + kWindow) {
         past = true;
         break;

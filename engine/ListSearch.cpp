@@ -288,7 +288,7 @@ std::uint32_t ListSearcher::LongestAnywhere(const char* text, std::size_t p, std
   }
   const Bucket* const b = &buckets_[number];
   const std::uint64_t head = Load8(text + p, left);
-  if ((head & HeadMask(b->length)) != b->word || b->length > left) {
+  if ((head & b->mask) != b->word || b->length > left) {
     *found = b->fallbackLength;
     return b->fallback;
   }

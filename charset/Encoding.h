@@ -73,6 +73,9 @@ class Utf8Check {
   // Every byte of 0x80 and above fed so far belongs to a well-formed
   // sequence, none is cut by the end, and there is at least one.
   bool WellFormedWithSequence() const { return !broken_ && need_ == 0 && seen_; }
+  // Some byte fed so far is in no well-formed sequence: whatever follows,
+  // the bytes are not UTF-8.
+  bool Broken() const { return broken_; }
 
  private:
   Utf8BlocksWay blocks_ = WidestUtf8BlocksWay();

@@ -45,19 +45,15 @@ unsigned ParallelListWalk::WorkersOfThisMachine() {
 }
 
 ParallelListWalk::ParallelListWalk(const ListSearcher& searcher, const char* text, std::size_t length, Plan plan)
-    : searcher_(searcher), replacements_(plan.replacements), text_(text), length_(length) {
+    : searcher_(searcher), replacements_(plan.replacements), text_(text), length_(length),
+      arrived_(plan.arriving ? 0 : length) {
   // Offsets within a piece are held in 32 bits.
-  const std::size_t pieceBytes =
-      std::max<std::size_t>(1, std::min<std::size_t>(plan.pieceBytes, std::numeric_limits<std::int32_t>::max()));
-  for (std::size_t begin = 0; begin < length;) {
-    std::size_t end = length;
-    if (length - begin >= 2 * pieceBytes) end = BoundaryFrom(searcher.Starts(), text, begin + pieceBytes, length);
-    pieces_.emplace_back();
-    pieces_.back().begin = begin;
-    pieces_.back().end = end;
-    begin = end;
-  }
+  pieceBytes_ = std::max<std::size_t>(1, std::min<std::size_t>(plan.pieceBytes, std::numeric_limits<std::int32_t>::max()));
+  // Every piece but the last holds pieceBytes_ or more.
+  pieces_.resize(length / pieceBytes_ + 1);
+  LayPieces(arrived_);
   ahead_ = 2 * (static_cast<std::size_t>(plan.workers) + 1) + 1;
+  aheadBeforeNext_ = plan.arriving ? std::max(ahead_, kMostBytesAheadWhileArriving / pieceBytes_) : ahead_;
   if (replacements_) {
     for (std::size_t i = 0; i < replacements_->size(); ++i) {
       const std::string& r = (*replacements_)[i];
@@ -86,17 +82,53 @@ ParallelListWalk::~ParallelListWalk() {
   for (std::thread& worker : workers_) worker.join();
 }
 
+void ParallelListWalk::LayPieces(std::size_t n) {
+  while (!complete_) {
+    const std::size_t begin = known_ > 0 ? pieces_[known_ - 1].end : 0;
+    std::size_t end = length_;
+    if (length_ - begin >= 2 * pieceBytes_) {
+      if (n < std::min(length_, begin + pieceBytes_ + kMostBoundaryMove)) return;  // BoundaryFrom's bytes
+      end = BoundaryFrom(searcher_.Starts(), text_, begin + pieceBytes_, length_);
+    } else if (n < length_) {
+      return;  // the last piece: it ends the text
+    }
+    // Its search reads on past its end as far as a match may reach, and
+    // Make copies a run of the text as kRoom bytes at once.
+    if (n < std::min(length_, end + searcher_.LongestNeedleLength() + kRoom)) return;
+    Piece& piece = pieces_[known_++];
+    piece.begin = begin;
+    piece.end = end;
+    complete_ = end == length_;
+  }
+}
+
+void ParallelListWalk::Arrived(std::size_t n) {
+  bool wake;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (n <= arrived_) return;
+    arrived_ = std::min(n, length_);
+    const std::size_t before = known_;
+    LayPieces(arrived_);
+    // Only a piece laid out is news to a waiting worker: not every read's
+    // few hundred KB.
+    wake = known_ > before;
+  }
+  if (wake) changed_.notify_all();
+}
+
 void ParallelListWalk::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
     if (SearchOne(lock)) continue;
-    if (nextToClaim_ >= pieces_.size()) return;
-    changed_.wait(lock);  // for the calling thread to hand out a piece
+    if (complete_ && nextToClaim_ >= known_) return;
+    changed_.wait(lock);  // for the calling thread to hand out a piece, or more text to arrive
   }
 }
 
 bool ParallelListWalk::SearchOne(std::unique_lock<std::mutex>& lock) {
-  if (nextToClaim_ >= pieces_.size() || nextToClaim_ >= nextToHand_ + ahead_) return false;
+  const std::size_t ahead = handing_ ? ahead_ : aheadBeforeNext_;
+  if (nextToClaim_ >= known_ || nextToClaim_ >= nextToHand_ + ahead) return false;
   const std::size_t k = nextToClaim_++;
   pieces_[k].state = State::Searching;
   lock.unlock();
@@ -118,6 +150,11 @@ void ParallelListWalk::Search(std::size_t k) {
   const std::size_t reach = std::min(length_, piece.end + searcher_.LongestNeedleLength());
   std::vector<PieceMatch>& found = piece.matches;
   found.clear();
+  // Room for as many matches as the piece searched last found, and an
+  // eighth more, made at once: grown by doubling, the list would be copied
+  // into fresh memory several times over.
+  const std::size_t hint = matchesHint_.load(std::memory_order_relaxed);
+  if (found.capacity() < hint + hint / 8) found.reserve(hint + hint / 8);
   searcher_.ForEachMatch(text_ + piece.begin, reach - piece.begin, [&](const char* hit, std::size_t needle) {
     const std::size_t at = static_cast<std::size_t>(hit - text_);
     if (at >= piece.end) return false;
@@ -128,6 +165,7 @@ void ParallelListWalk::Search(std::size_t k) {
     m.needle = static_cast<std::uint32_t>(needle);
     return true;
   });
+  matchesHint_.store(found.size(), std::memory_order_relaxed);
   if (replacements_) Make(piece);
 }
 
@@ -138,11 +176,15 @@ void ParallelListWalk::Make(Piece& piece) const {
     piece.upTo = std::max(piece.upTo, piece.begin + found.back().offset + replacing_[found.back().needle].needleLength);
   std::size_t size = piece.upTo - piece.begin;
   for (const PieceMatch& m : found) size = size - replacing_[m.needle].needleLength + replacing_[m.needle].length;
-  // Room for a word of kRoom bytes written at the last piece's start.
+  // Room for a word of kRoom bytes written at the last piece's start. A
+  // buffer made anew gets an eighth more, so that the pieces after, which
+  // take it over (Recycle), mostly fit in it: fresh memory costs the
+  // system's zeroing of its pages.
   if (size + kRoom > piece.madeRoom) {
     piece.made.reset();  // the old bytes are not needed: let go of them first
-    piece.made.reset(new char[size + kRoom]);
-    piece.madeRoom = size + kRoom;
+    const std::size_t room = size + size / 8 + kRoom;
+    piece.made.reset(new char[room]);
+    piece.madeRoom = room;
   }
   // The short pieces (most runs between matches, most replacements) are
   // copied as one word of kRoom bytes, the bytes past them written over
@@ -191,6 +233,7 @@ bool ParallelListWalk::Next(Batch* batch) {
     return true;
   }
   std::unique_lock<std::mutex> lock(mutex_);
+  handing_ = true;
   if (pieceHanded_) {  // the batches before were the whole of that piece
     pieceHanded_ = false;
     Recycle(nextToHand_);
@@ -198,7 +241,7 @@ bool ParallelListWalk::Next(Batch* batch) {
     changed_.notify_all();  // a worker may claim one more piece
   }
   const std::size_t k = nextToHand_;
-  if (k >= pieces_.size()) return false;
+  if (k >= known_) return false;  // complete_: the whole text has arrived
   while (pieces_[k].state == State::Waiting || pieces_[k].state == State::Searching)
     if (!SearchOne(lock)) changed_.wait(lock);
   const bool failed = pieces_[k].state == State::Failed;
@@ -211,11 +254,12 @@ bool ParallelListWalk::Next(Batch* batch) {
 
 void ParallelListWalk::Recycle(std::size_t k) {
   // Piece k + ahead_ is claimed only once k is handed out (the lock is held
-  // here): it takes k's memory, so that pieces reuse a few buffers rather
-  // than have the system give them fresh, zeroed pages each time.
+  // here), unless it was searched ahead while the text arrived: it takes
+  // k's memory, so that pieces reuse a few buffers rather than have the
+  // system give them fresh, zeroed pages each time.
   Piece& done = pieces_[k];
   done.matches.clear();
-  if (k + ahead_ < pieces_.size()) {
+  if (k + ahead_ < known_ && pieces_[k + ahead_].state == State::Waiting) {
     Piece& next = pieces_[k + ahead_];
     std::swap(next.matches, done.matches);
     std::swap(next.made, done.made);

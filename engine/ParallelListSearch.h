@@ -24,9 +24,16 @@
 // on the thread that searched it too, so that the replace loop on the
 // calling thread hands them on in one piece where the piece's matches stand.
 //
+// A walk may also start while the text is still coming in (a file being
+// read): Plan::arriving, then Arrived as its bytes do. A piece is laid out
+// and searched once every byte it reads is in. Until the first call of
+// Next the workers search up to kMostBytesAheadWhileArriving ahead rather
+// than a few pieces, so that the processors the read leaves idle have work.
+//
 // Small texts, and machines with one processor, take the one walk directly.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +58,9 @@ class ParallelListWalk {
     unsigned workers = WorkersOfThisMachine();  // threads besides the calling one
     // When given, one per needle: each piece's new bytes are made too.
     const std::vector<std::string>* replacements = nullptr;
+    // The text is still coming in: none of it may be read until Arrived
+    // says so.
+    bool arriving = false;
   };
 
   // The matches handed out by one call of Next: at text + base + m.offset
@@ -69,15 +79,23 @@ class ParallelListWalk {
   };
 
   // Starts the workers over text[0, length), which must stay unchanged
-  // while the walk lasts (pieces are searched ahead of the calls to Next).
+  // while the walk lasts (pieces are searched ahead of the calls to Next);
+  // with plan.arriving, only the bytes Arrived has told of, the rest not
+  // even read until then.
   ParallelListWalk(const ListSearcher& searcher, const char* text, std::size_t length, Plan plan);
   // Stops the workers (each ends the piece it is searching) and waits for them.
   ~ParallelListWalk();
   ParallelListWalk(const ParallelListWalk&) = delete;
   ParallelListWalk& operator=(const ParallelListWalk&) = delete;
 
+  // Tells a walk started with plan.arriving that text[0, n) is in (n no
+  // less than before, at most length). Once it is all in, a walk is as one
+  // started over the whole text.
+  void Arrived(std::size_t n);
+
   // The next matches in order, valid until the next call; false once every
-  // match has been handed out. A batch may be empty.
+  // match has been handed out. A batch may be empty. The whole text must
+  // have arrived.
   bool Next(Batch* batch);
 
   // Whether a text of length bytes is worth the threads under plan: at
@@ -89,6 +107,11 @@ class ParallelListWalk {
   // One thread fewer than the processors (at most 7), or 0 where they are
   // not known.
   static unsigned WorkersOfThisMachine();
+
+  // Before the first call of Next, a walk started with plan.arriving
+  // searches up to this many bytes of pieces ahead (their matches and new
+  // bytes held meanwhile), rather than a few pieces.
+  static constexpr std::size_t kMostBytesAheadWhileArriving = std::size_t{32} << 20;
 
  private:
   enum class State : unsigned char { Waiting, Searching, Searched, Failed };
@@ -103,6 +126,11 @@ class ParallelListWalk {
   };
 
   void Work();
+  // Lays out the pieces whose bounds text[0, n) decides and whose search
+  // and new bytes read only bytes in it (all of them once n is length_): a
+  // piece laid out may be claimed. Called with the lock held, or before the
+  // workers start.
+  void LayPieces(std::size_t n);
   // Searches piece k (claimed by this thread) into its matches, from its
   // start as a character start; the search reads on past its end as far as
   // a match there may reach, and stops at the first match beyond.
@@ -136,11 +164,20 @@ class ParallelListWalk {
   std::string replacementBytes_;
   const char* const text_;
   const std::size_t length_;
+  std::size_t pieceBytes_;
+  // Room for as many pieces as the text can be cut into; only the first
+  // known_ are laid out, and complete_ once the last of them ends the text.
   std::vector<Piece> pieces_;
   std::size_t ahead_;  // pieces searched at most this far ahead of the one handed out
+  std::atomic<std::size_t> matchesHint_{0};  // the matches of the piece searched last
+  std::size_t aheadBeforeNext_;  // the same before the first call of Next
 
   std::mutex mutex_;
   std::condition_variable changed_;
+  std::size_t arrived_;           // under mutex_: text[0, arrived_) is in
+  std::size_t known_ = 0;        // under mutex_: pieces laid out
+  bool complete_ = false;        // under mutex_: the pieces laid out cover the text
+  bool handing_ = false;         // under mutex_: Next has been called
   std::size_t nextToClaim_ = 0;  // under mutex_: pieces are claimed in order
   std::size_t nextToHand_ = 0;   // changed under mutex_, by the calling thread only: the piece it hands out
   bool stopping_ = false;        // under mutex_

@@ -59,12 +59,15 @@ std::size_t ReplaceAllPieces(const DbcsSearcher& searcher, const char* text, std
 // stands on a piece's own matches (its start, or where the calling thread's
 // walk across its start met them), its new bytes are handed on as one
 // piece; emit is always called on this thread. plan: the pieces and
-// threads (its replacements are set here).
+// threads (its replacements are set here). started, when given, is a walk
+// already begun over this text with these replacements (every byte of it
+// arrived), taken instead of a new one.
 template <class Emit>
 std::size_t ReplaceListPieces(const ListSearcher& searcher, const char* text, std::size_t length,
                               const std::vector<std::string>& replacements, Emit&& emit,
                               std::size_t* counts = nullptr,
-                              ParallelListWalk::Plan plan = ParallelListWalk::Plan()) {
+                              ParallelListWalk::Plan plan = ParallelListWalk::Plan(),
+                              ParallelListWalk* started = nullptr) {
   const char* const end = text + length;
   const char* p = text;  // the text's start or a match's end
   std::size_t count = 0;
@@ -78,11 +81,7 @@ std::size_t ReplaceListPieces(const ListSearcher& searcher, const char* text, st
     if (counts) ++counts[needle];
     return going;
   };
-  plan.replacements = &replacements;
-  if (!ParallelListWalk::Worthwhile(length, plan)) {
-    searcher.ForEachMatch(text, length, replace);
-  } else {
-    ParallelListWalk walk(searcher, text, length, plan);
+  auto walkPieces = [&](ParallelListWalk& walk) {
     ParallelListWalk::Batch batch;
     while (going && walk.Next(&batch)) {
       if (!batch.made) {
@@ -97,6 +96,15 @@ std::size_t ReplaceListPieces(const ListSearcher& searcher, const char* text, st
         for (const PieceMatch* m = batch.begin; m != batch.end; ++m) ++counts[m->needle];
       p = text + batch.upTo;
     }
+  };
+  plan.replacements = &replacements;
+  if (started) {
+    walkPieces(*started);
+  } else if (!ParallelListWalk::Worthwhile(length, plan)) {
+    searcher.ForEachMatch(text, length, replace);
+  } else {
+    ParallelListWalk walk(searcher, text, length, plan);
+    walkPieces(walk);
   }
   if (going && end > p) emit(p, static_cast<std::size_t>(end - p));
   return count;

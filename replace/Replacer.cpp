@@ -224,6 +224,14 @@ std::shared_ptr<const Replacer> Replacer::CompileKeepingLineEnds(
   return r;
 }
 
+std::unique_ptr<ParallelListWalk> Replacer::StartFileBytesWalk(const char* bytes, std::size_t size) const {
+  ParallelListWalk::Plan plan;
+  plan.replacements = list_ ? &list_->fileReplacements : nullptr;
+  plan.arriving = true;
+  if (!list_ || !ParallelListWalk::Worthwhile(size, plan)) return nullptr;
+  return std::make_unique<ParallelListWalk>(list_->file, bytes, size, plan);
+}
+
 const Replacer* Replacer::InKeepingLineEnds(FileEncoding encoding, KeptLineEnd lineEnd,
                                             char32_t* refused) const {
   if (!encodings_) return nullptr;  // a compiled one has no pairs as typed

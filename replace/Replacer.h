@@ -111,15 +111,23 @@ class Replacer {
   }
 
   // The same over the bytes of a file in text form, handing out the new
-  // file's bytes (see LineReplacer::RewriteFileBytes).
+  // file's bytes (see LineReplacer::RewriteFileBytes). started: a walk from
+  // StartFileBytesWalk over the same bytes, all of them arrived, taken
+  // instead of a new search (and used up).
   template <class Emit>
   std::size_t RewriteFileBytes(const char* bytes, std::size_t size, Emit&& emit,
-                               std::size_t* counts = nullptr) const {
+                               std::size_t* counts = nullptr, ParallelListWalk* started = nullptr) const {
     if (!list_) return Count(single_->RewriteFileBytes(bytes, size, emit), counts);
     PairCounts byPair(*list_, counts);
     return byPair.Fold(ReplaceListPieces(list_->file, bytes, size, list_->fileReplacements, emit,
-                                         byPair.Needles()));
+                                         byPair.Needles(), ParallelListWalk::Plan(), started));
   }
+
+  // RewriteFileBytes's search of a list, begun over bytes[0, size) while
+  // they are still coming in: the walk is told of them as they do
+  // (ParallelListWalk::Arrived) and handed to RewriteFileBytes once they are
+  // all in. Null for one pair, or for bytes too few to be worth the threads.
+  std::unique_ptr<ParallelListWalk> StartFileBytesWalk(const char* bytes, std::size_t size) const;
 
   // Calls onMatch(const char* hit, std::size_t length) for each match that
   // Rewrite replaces, in order. Returns their number.

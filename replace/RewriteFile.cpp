@@ -11,6 +11,7 @@
 #include "replace/FileBytes.h"
 #include "replace/FileNotes.h"
 #include "replace/OriginalRecipe.h"
+#include "replace/SearchWhileReading.h"
 #include "textfile/FileRead.h"
 #include "textfile/TextRules.h"
 #include "textfile/Utf16Text.h"
@@ -88,7 +89,7 @@ std::size_t EndMarkerAt(const char* body, std::size_t n, bool utf16, bool bigEnd
 
 template <class Put>
 std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, std::size_t* counts,
-                                          bool* textChanged) const {
+                                          bool* textChanged) {
   // With one pair a replacement that differs always changes the text; a
   // list's replacements may cancel out ("a" to "", "b" to "ab" in "ab").
   const bool compare = textChanged && replacer.IsList() && replacer.ReplacementDiffers();
@@ -99,7 +100,8 @@ std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, s
     made = replacer.RewriteFileBytes(Body(), searched_, [&](const char* p, std::size_t n) {
       if (compare) check.Feed(p, n);
       put(p, n);
-    }, counts);
+    }, counts, searchedEarly_.get());
+    searchedEarly_.reset();
   } else {
     made = replacer.Rewrite(textData_, length_, [&](const char* p, std::size_t n) {
       if (compare) check.Feed(p, n);
@@ -251,12 +253,21 @@ bool FileRewriter::WriteBack(const char* path, const Replacer& replacer,
 
 RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
                                      const RunOptions& options) {
+  // The early search's threads read bytes_: they stop before this returns.
+  struct DropEarlySearch {
+    std::unique_ptr<ParallelListWalk>& walk;
+    ~DropEarlySearch() { walk.reset(); }
+  } dropEarlySearch{searchedEarly_};
   RewriteOutcome outcome;
   bool looksLikeUtf8 = false;  // the encoding rule's UTF-8, learned during the read
   const Replacer* compiled = nullptr;  // the pairs in the file's encoding
   try {
     FormScanner scanner(options.encodingNote || options.encoding == EncodingChoice::Auto);
-    const TextReadStatus status = ReadWholeFile(files_, path, bytes_, &size_, &scanner);
+    // A list's search of the file's own bytes, begun while it is read; kept
+    // line ends search other bytes.
+    SearchWhileReading early(pairs, options.encoding, scanner);
+    const TextReadStatus status = ReadWholeFile(files_, path, bytes_, &size_, &scanner,
+                                                pairs.IsList() && !options.keepLineEnds ? &early : nullptr);
     if (status != TextReadStatus::Ok) {
       outcome.failed = true;
       outcome.failure = ReadFailureKind(status);
@@ -288,6 +299,10 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
     // Kept line ends: any text file is searched over its own bytes.
     overOwnBytes_ = form == FileForm::TextForm || options.keepLineEnds;
     searched_ = options.keepLineEnds ? EndMarkerAt(Body(), BodySize(), utf16_, bigEndian_) : BodySize();
+    searchedEarly_ = early.Take(bytes_.Data(), size_);
+    if (outcome.encoding != FileEncoding::ShiftJis || compiled != pairs.In(FileEncoding::ShiftJis) ||
+        !overOwnBytes_ || options.keepLineEnds || mark_ != 0 || searched_ != size_)
+      searchedEarly_.reset();
     holdsText_ = false;
     textData_ = nullptr;
     HoldText();  // the first allocation of the log, under the catch

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,11 @@ class FileRewriter {
   // in order; returns the number of replacements. counts as for
   // Replacer::Rewrite. textChanged, when not null, is set to whether the
   // text changed (for a list, by comparing the new text with the old).
+  // The list search begun while the file was read is taken here, over its
+  // own bytes (and used up).
   template <class Put>
   std::size_t ForEachNewPiece(const Replacer& replacer, Put&& put, std::size_t* counts = nullptr,
-                              bool* textChanged = nullptr) const;
+                              bool* textChanged = nullptr);
   // True when the rewrite changes the file's bytes. When it does not,
   // outcome receives the replacements (of the same bytes) and their counts.
   bool ChangesBytes(const Replacer& replacer, RewriteOutcome& outcome) const;
@@ -101,6 +104,9 @@ class FileRewriter {
   // 0x1A on, when line ends are kept) is written as it is.
   std::size_t searched_ = 0;
   bool overOwnBytes_ = false;
+  // The list search of the body begun while the file was read, when the
+  // file is what it guessed (SearchWhileReading); dropped before Rewrite returns.
+  std::unique_ptr<ParallelListWalk> searchedEarly_;
   // The text of a file not in text form, textData_[0, length_): the file
   // is turned into its text in bytes_ itself, and back into its original
   // bytes before anything that needs them (a backup, the rescue of a failed

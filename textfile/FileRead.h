@@ -16,6 +16,21 @@
 
 class FormScanner;
 
+// Told of a file's bytes as ReadWholeFile brings them in, a slice at a time.
+class ReadObserver {
+ public:
+  // data[0, got) are in, got growing from call to call; expected is the
+  // size measured at the open (got may pass it: the file grew), data where
+  // all the bytes go while they fit.
+  virtual void Arrived(const char* data, std::size_t got, std::size_t expected) = 0;
+  // The buffer is about to move (the file grew past the room made for it):
+  // the bytes told of must not be read from now on.
+  virtual void Moving() = 0;
+
+ protected:
+  ~ReadObserver() = default;
+};
+
 enum class TextReadStatus {
   Ok,
   CannotOpen,  // missing, a directory or device, access refused, locked
@@ -30,6 +45,8 @@ enum class TextReadStatus {
 //
 // With a scanner, the bytes are read in slices of a few hundred KiB and each
 // is fed to it as soon as it has arrived, while it is still in the cache; a
-// file of one slice or less still takes one read call.
+// file of one slice or less still takes one read call. With an observer,
+// in slices too, the observer told of each after the scanner.
 TextReadStatus ReadWholeFile(fileio::FileSystem& files, const char* path, FileBuffer& buffer,
-                             std::size_t* size, FormScanner* scanner = nullptr);
+                             std::size_t* size, FormScanner* scanner = nullptr,
+                             ReadObserver* observer = nullptr);

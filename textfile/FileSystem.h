@@ -100,6 +100,7 @@ class FileSystem {
   // Size in bytes of an open file, or -1.
   virtual std::int64_t SizeOf(const File& file) = 0;
   // Reads up to size bytes: the count read, 0 at the end, -1 on failure.
+  // The buffer's bytes past the count read may have changed.
   virtual std::int64_t ReadSome(const File& file, void* buffer, std::size_t size) = 0;
   // Writes all size bytes, retrying short writes; false on failure.
   virtual bool WriteAll(const File& file, const void* data, std::size_t size) = 0;

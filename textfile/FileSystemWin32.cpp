@@ -33,6 +33,21 @@ static_assert(sizeof(HANDLE) == sizeof(std::intptr_t), "a handle fits the holder
 // One ReadFile or WriteFile call moves at most this much.
 constexpr DWORD kMaxCall = 0x40000000;
 
+// Writes one byte in each page of buffer[0, size), so that a read into it
+// finds its pages in place. Under Wine a read into fresh pages first reads
+// each of them (which maps the system's shared page of zeros) and then
+// writes it: a second fault per page, which while another thread of the
+// process runs also flushes the other processors' address caches, and the
+// read took up to twice as long (measured: 200 MB in 0.24 s alone, 0.43 s
+// beside a busy thread; 0.16 s either way with the pages written first).
+void WriteEachPage(void* buffer, std::size_t size) {
+  if (size == 0) return;
+  constexpr std::size_t kPage = 4096;  // the smallest page of every Windows on x86
+  volatile char* const bytes = static_cast<volatile char*>(buffer);
+  for (std::size_t at = 0; at < size; at += kPage) bytes[at] = 0;
+  bytes[size - 1] = 0;  // the last page, where the buffer does not begin on a page
+}
+
 // The kind of a found entry: a folder that is a symbolic link or a junction
 // (a mount point) is a link; other reparse points on a folder (a cloud
 // placeholder, a deduplicated folder) hold their own entries.
@@ -88,6 +103,7 @@ class Win32FileSystem final : public FileSystem {
   std::int64_t ReadSome(const File& file, void* buffer, std::size_t size) override {
     DWORD got = 0;
     const DWORD want = size > kMaxCall ? kMaxCall : static_cast<DWORD>(size);
+    WriteEachPage(buffer, want);
     if (!ReadFile(H(file), buffer, want, &got, nullptr)) return Failed(), -1;
     return got;
   }

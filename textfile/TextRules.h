@@ -47,6 +47,9 @@ class FormScanner {
   void Feed(const char* bytes, std::size_t n);
   // The form of all bytes fed so far, as ClassifyFileBytes would tell.
   FileForm Form() const;
+  // The bytes fed so far are not in text form whatever follows (a CR fed
+  // last may still be followed by its LF).
+  bool TextFormLost() const { return broken_ || nul_; }
   // The UTF-8 check of the bytes fed (fed nothing unless asked for).
   const Utf8Check& Utf8() const { return utf8_; }
 

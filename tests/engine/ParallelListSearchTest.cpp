@@ -182,6 +182,61 @@ TEST(ParallelListSearch, ReplacesAsTheReference) {
   }
 }
 
+// A walk begun while the text comes in, some bytes at a time, replaces as
+// the reference once it is all in. The bytes not yet in are first a run of
+// the list's first needle, so that a piece searched (or new bytes made)
+// over them early would match where the text does not; ThreadSanitizer sees
+// such a read as racing with the copy that brings the text in. The texts
+// are longer than the most a boundary moves (pieces are laid out only once
+// the bytes that may move it are in), so that most pieces are searched
+// before the first is handed out, which a walk that gave a piece's memory
+// to one searched already would spoil. Every third text has a run of lead
+// bytes after its first piece, nearly as long as a boundary may move, so
+// that the first boundary moves past it (a needle is cut there).
+TEST(ParallelListSearch, ReplacesAsTheReferenceWhileTheTextArrives) {
+  std::mt19937 random(2468);
+  for (int i = 0; i < 150; ++i) {
+    auto plan = PlanOf(1 + random() % 300, 1 + random() % 3);
+    plan.arriving = true;
+    std::string text = Draw(random, 5000 + random() % 8000);
+    std::size_t runEnd = 0;
+    if (i % 3 == 0) {
+      text = text.substr(0, plan.pieceBytes + random() % 4) + std::string(4080 + random() % 16, '\x81') + text;
+      runEnd = text.find_first_not_of('\x81', plan.pieceBytes + 4);
+    }
+    std::vector<reference::Pair> pairs(1 + random() % 8);
+    std::vector<std::string> needles, replacements;
+    for (auto& pair : pairs) {
+      const std::size_t length = 1 + random() % 5;
+      pair.search = random() % 2 ? text.substr(random() % (text.size() - length), length) : Draw(random, length);
+      if (runEnd > 0 && &pair == &pairs.back()) pair.search = text.substr(runEnd - 1, 2 + random() % 6);
+      pair.replacement = Draw(random, random() % 4);
+      needles.push_back(pair.search);
+      replacements.push_back(pair.replacement);
+    }
+    std::vector<std::size_t> wantCounts, counts(pairs.size(), 0);
+    const reference::Replaced want = reference::ReplaceList(text, pairs, &wantCounts, reference::Characters::ShiftJis);
+    const ListSearcher searcher(needles);
+    const std::unique_ptr<char[]> buffer(new char[text.size()]);
+    for (std::size_t k = 0; k < text.size(); ++k) buffer[k] = needles[0][k % needles[0].size()];
+    plan.replacements = &replacements;
+    ParallelListWalk walk(searcher, buffer.get(), text.size(), plan);
+    for (std::size_t in = 0; in < text.size();) {
+      const std::size_t n = std::min<std::size_t>(text.size() - in, 1 + random() % 400);
+      std::memcpy(buffer.get() + in, text.data() + in, n);
+      in += n;
+      walk.Arrived(in);
+    }
+    std::string got;
+    const std::size_t count = ReplaceListPieces(
+        searcher, buffer.get(), text.size(), replacements, [&got](const char* p, std::size_t n) { got.append(p, n); },
+        counts.data(), plan, &walk);
+    ASSERT_EQ(got, want.text) << Describe(needles, text, plan, CharacterStarts::ShiftJis);
+    ASSERT_EQ(count, want.count) << Describe(needles, text, plan, CharacterStarts::ShiftJis);
+    ASSERT_EQ(counts, wantCounts) << Describe(needles, text, plan, CharacterStarts::ShiftJis);
+  }
+}
+
 // An emit that stops the replace loop has been handed the start of the new
 // text, and nothing after its stop, whichever thread made the bytes.
 TEST(ParallelListSearch, ReplaceStopsWhereEmitSays) {

@@ -402,4 +402,44 @@ TEST_F(ScratchFolderTest, RandomFilesWithListsMatchTheReference) {
   }
 }
 
+// Files large enough for the list's search to begin while they are read
+// (on a machine of more than one processor): in text form, where what it
+// found is taken, and with the last bytes what it did not guess (an LF alone,
+// a CR at the very end), where it is dropped and the file goes through its
+// text. Each gives the list reference's bytes and counts, read as
+// Shift-JIS by choice and by its bytes.
+TEST_F(ScratchFolderTest, LargeFilesWithListsMatchTheReference) {
+  std::string lines;
+  for (int i = 0; lines.size() < (3u << 20); ++i)
+    lines += i % 3 ? "menu \x95\x5C text \xB1\xB2 te\r\n" : "\x83\x5C\x95\x5C textual menu\r\n";
+  const std::vector<ReplacePair> pairs = {{"menu", "MENU"}, {"\x95\x5C", "x"}, {"te", "TE"}, {"text", "\x83\x5C"}};
+  std::vector<reference::Pair> referencePairs;
+  for (const ReplacePair& p : pairs) referencePairs.push_back({p.search, p.replacement});
+  const struct {
+    const char* why;
+    std::string bytes;
+  } cases[] = {{"text form", lines}, {"an LF alone at the end", lines + "menu\n"}, {"a CR at the very end", lines + "\r"}};
+  const std::string path = PathOf("large.txt");
+  for (const auto& c : cases) {
+    std::vector<std::size_t> wantCounts;
+    const reference::Replaced text =
+        reference::ReplaceList(reference::TextOfFileBytes(c.bytes), referencePairs, &wantCounts);
+    const std::string want = reference::FileBytesOfText(text.text);
+    for (const EncodingChoice choice : {EncodingChoice::ShiftJis, EncodingChoice::Auto}) {
+      for (const bool dryRun : {true, false}) {
+        Put("large.txt", c.bytes);
+        RecordingSink sink;
+        RunOptions options(fileio::SystemFileSystem());
+        options.dryRun = dryRun;
+        options.encoding = choice;
+        RunReplace(VectorList({path}), Replacer(pairs), sink, options);
+        ASSERT_EQ(sink.order, "D") << c.why;
+        EXPECT_TRUE(Bytes(path) == (dryRun ? c.bytes : want)) << c.why << (dryRun ? ", dry run" : "");
+        EXPECT_EQ(sink.done[0].pairCounts, wantCounts) << c.why;
+        EXPECT_EQ(sink.done[0].replacements, text.count) << c.why;
+      }
+    }
+  }
+}
+
 }  // namespace

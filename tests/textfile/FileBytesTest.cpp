@@ -12,6 +12,7 @@
 #include "textfile/FileBuffer.h"
 #include "textfile/FileRead.h"
 #include "textfile/FileWriter.h"
+#include "textfile/ForwardingFileSystem.h"
 #include "tests/common/ScratchFolderTest.h"
 #include "textfile/TextRules.h"
 
@@ -155,6 +156,72 @@ TEST_F(FileBytes, ReadWholeIntoAKeptBuffer) {
   EXPECT_EQ(ReadWholeFile(files_, PathOf("missing").c_str(), buffer, &size), TextReadStatus::CannotOpen);
   EXPECT_EQ(size, 0u);
   EXPECT_EQ(ReadWholeFile(files_, dir_.string().c_str(), buffer, &size), TextReadStatus::CannotOpen);
+}
+
+// What an observer of a read is told: the bytes in so far, growing to the
+// whole file, where they all go and the size measured at the open. A file
+// measured smaller than it is (it grew in between) fills the room made for
+// it: the observer hears that the bytes move before they do, and then of
+// the bytes in their new place.
+TEST_F(FileBytes, ReadWholeTellsAnObserverOfEachSlice) {
+  struct Told {
+    const char* data;
+    std::size_t got, expected;
+    int movesBefore;
+    bool bytesRight;  // data[0, got) were the file's first bytes when told
+  };
+  class Recorder final : public ReadObserver {
+   public:
+    explicit Recorder(const std::string& file) : file_(file) {}
+    std::vector<Told> told;
+    int moves = 0;
+    void Arrived(const char* data, std::size_t got, std::size_t expected) override {
+      told.push_back({data, got, expected, moves, std::string(data, got) == file_.substr(0, got)});
+    }
+    void Moving() override { ++moves; }
+
+   private:
+    const std::string& file_;
+  };
+  // Measures every file at half its size.
+  class HalfMeasure final : public fileio::ForwardingFileSystem {
+   public:
+    explicit HalfMeasure(fileio::FileSystem& target) : ForwardingFileSystem(target) {}
+    fileio::File OpenForReading(const char* path, std::int64_t* size) override {
+      fileio::File file = ForwardingFileSystem::OpenForReading(path, size);
+      if (size && *size > 0) *size /= 2;
+      return file;
+    }
+  };
+  const std::string large = Lines(700000);
+  const std::string path = Put("f.txt", large);
+  for (const bool half : {false, true}) {
+    SCOPED_TRACE(half ? "measured at half its size" : "measured right");
+    HalfMeasure halfMeasure(files_);
+    fileio::FileSystem& files = half ? static_cast<fileio::FileSystem&>(halfMeasure) : files_;
+    FileBuffer buffer;
+    std::size_t size = 0;
+    Recorder recorder(large);
+    ASSERT_EQ(ReadWholeFile(files, path.c_str(), buffer, &size, nullptr, &recorder), TextReadStatus::Ok);
+    ASSERT_EQ(std::string(buffer.Data(), size), large);
+    ASSERT_GE(recorder.told.size(), 2u) << "in slices";
+    for (std::size_t i = 0; i < recorder.told.size(); ++i) {
+      const Told& t = recorder.told[i];
+      EXPECT_EQ(t.expected, half ? large.size() / 2 : large.size());
+      EXPECT_TRUE(t.bytesRight) << t.got;
+      if (i > 0) {
+        EXPECT_GT(t.got, recorder.told[i - 1].got);
+        // Only a move, told of first, takes the bytes elsewhere.
+        if (t.data != recorder.told[i - 1].data) {
+          EXPECT_GT(t.movesBefore, recorder.told[i - 1].movesBefore) << t.got;
+        }
+      }
+    }
+    EXPECT_EQ(recorder.told.back().got, large.size());
+    EXPECT_EQ(recorder.told.back().data, buffer.Data());
+    EXPECT_EQ(recorder.moves > 0, half);
+    EXPECT_EQ(recorder.told.front().movesBefore, 0);
+  }
 }
 
 // Pieces of every size, through one writer over several files, at several

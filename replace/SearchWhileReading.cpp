@@ -1,0 +1,58 @@
+// See SearchWhileReading.h.
+#include "replace/SearchWhileReading.h"
+
+#include <cstring>
+#include <new>
+
+SearchWhileReading::SearchWhileReading(const Replacer& pairs, EncodingChoice choice, const FormScanner& scanner)
+    : shiftJis_(pairs.IsList() ? pairs.In(FileEncoding::ShiftJis) : nullptr), choice_(choice), scanner_(scanner) {}
+
+SearchWhileReading::Guess SearchWhileReading::ShiftJisInTextForm(const char* data, std::size_t got) const {
+  if (scanner_.TextFormLost()) return Guess::No;
+  switch (choice_) {
+    case EncodingChoice::ShiftJis: return Guess::Yes;
+    case EncodingChoice::Utf8: return Guess::No;
+    case EncodingChoice::Auto: break;
+  }
+  // The marks of UTF-8 and UTF-16 (EncodingOf), in the first slice.
+  if ((got >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) ||
+      (got >= 2 && (std::memcmp(data, "\xFF\xFE", 2) == 0 || std::memcmp(data, "\xFE\xFF", 2) == 0)))
+    return Guess::No;
+  return scanner_.Utf8().Broken() ? Guess::Yes : Guess::NotYet;
+}
+
+void SearchWhileReading::Arrived(const char* data, std::size_t got, std::size_t expected) {
+  if (givenUp_ || !shiftJis_) return;
+  const Guess guess = ShiftJisInTextForm(data, got);
+  if (guess == Guess::No || got > expected) {
+    GiveUp();
+    return;
+  }
+  if (!walk_) {
+    if (guess == Guess::NotYet) return;
+    try {
+      walk_ = shiftJis_->StartFileBytesWalk(data, expected);
+    } catch (const std::bad_alloc&) {
+      walk_.reset();  // no room for it: the file is searched once read, as ever
+    }
+    if (!walk_) {
+      givenUp_ = true;
+      return;
+    }
+    data_ = data;
+    expected_ = expected;
+  }
+  arrived_ = got;
+  walk_->Arrived(got);
+}
+
+void SearchWhileReading::GiveUp() {
+  walk_.reset();
+  givenUp_ = true;
+}
+
+std::unique_ptr<ParallelListWalk> SearchWhileReading::Take(const char* data, std::size_t size) {
+  if (!walk_ || data != data_ || size != expected_ || arrived_ != size || scanner_.Form() != FileForm::TextForm)
+    GiveUp();
+  return std::move(walk_);
+}

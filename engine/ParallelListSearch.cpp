@@ -53,7 +53,7 @@ ParallelListWalk::ParallelListWalk(const ListSearcher& searcher, const char* tex
   pieces_.resize(length / pieceBytes_ + 1);
   LayPieces(arrived_);
   ahead_ = 2 * (static_cast<std::size_t>(plan.workers) + 1) + 1;
-  aheadBeforeNext_ = plan.arriving ? std::max(ahead_, kMostBytesAheadWhileArriving / pieceBytes_) : ahead_;
+  if (plan.arriving) ahead_ = std::max(ahead_, kMostBytesAheadWhileArriving / pieceBytes_);
   if (replacements_) {
     for (std::size_t i = 0; i < replacements_->size(); ++i) {
       const std::string& r = (*replacements_)[i];
@@ -127,8 +127,7 @@ void ParallelListWalk::Work() {
 }
 
 bool ParallelListWalk::SearchOne(std::unique_lock<std::mutex>& lock) {
-  const std::size_t ahead = handing_ ? ahead_ : aheadBeforeNext_;
-  if (nextToClaim_ >= known_ || nextToClaim_ >= nextToHand_ + ahead) return false;
+  if (nextToClaim_ >= known_ || nextToClaim_ >= nextToHand_ + ahead_) return false;
   const std::size_t k = nextToClaim_++;
   pieces_[k].state = State::Searching;
   lock.unlock();
@@ -233,7 +232,6 @@ bool ParallelListWalk::Next(Batch* batch) {
     return true;
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  handing_ = true;
   if (pieceHanded_) {  // the batches before were the whole of that piece
     pieceHanded_ = false;
     Recycle(nextToHand_);
@@ -254,12 +252,11 @@ bool ParallelListWalk::Next(Batch* batch) {
 
 void ParallelListWalk::Recycle(std::size_t k) {
   // Piece k + ahead_ is claimed only once k is handed out (the lock is held
-  // here), unless it was searched ahead while the text arrived: it takes
-  // k's memory, so that pieces reuse a few buffers rather than have the
-  // system give them fresh, zeroed pages each time.
+  // here): it takes k's memory, so that pieces reuse a few buffers rather
+  // than have the system give them fresh, zeroed pages each time.
   Piece& done = pieces_[k];
   done.matches.clear();
-  if (k + ahead_ < known_ && pieces_[k + ahead_].state == State::Waiting) {
+  if (k + ahead_ < known_) {
     Piece& next = pieces_[k + ahead_];
     std::swap(next.matches, done.matches);
     std::swap(next.made, done.made);

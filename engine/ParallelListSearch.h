@@ -26,9 +26,10 @@
 //
 // A walk may also start while the text is still coming in (a file being
 // read): Plan::arriving, then Arrived as its bytes do. A piece is laid out
-// and searched once every byte it reads is in. Until the first call of
-// Next the workers search up to kMostBytesAheadWhileArriving ahead rather
-// than a few pieces, so that the processors the read leaves idle have work.
+// and searched once every byte it reads is in. Its workers search up to
+// kMostBytesAheadWhileArriving ahead of the piece handed out rather than a
+// few pieces, so that the processors the read leaves idle have work, and
+// keep it once the calling thread hands out the pieces searched meanwhile.
 //
 // Small texts, and machines with one processor, take the one walk directly.
 #pragma once
@@ -108,9 +109,9 @@ class ParallelListWalk {
   // not known.
   static unsigned WorkersOfThisMachine();
 
-  // Before the first call of Next, a walk started with plan.arriving
-  // searches up to this many bytes of pieces ahead (their matches and new
-  // bytes held meanwhile), rather than a few pieces.
+  // A walk started with plan.arriving searches up to this many bytes of
+  // pieces ahead (their matches and new bytes held meanwhile), rather than
+  // a few pieces.
   static constexpr std::size_t kMostBytesAheadWhileArriving = std::size_t{32} << 20;
 
  private:
@@ -170,14 +171,12 @@ class ParallelListWalk {
   std::vector<Piece> pieces_;
   std::size_t ahead_;  // pieces searched at most this far ahead of the one handed out
   std::atomic<std::size_t> matchesHint_{0};  // the matches of the piece searched last
-  std::size_t aheadBeforeNext_;  // the same before the first call of Next
 
   std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t arrived_;           // under mutex_: text[0, arrived_) is in
   std::size_t known_ = 0;        // under mutex_: pieces laid out
   bool complete_ = false;        // under mutex_: the pieces laid out cover the text
-  bool handing_ = false;         // under mutex_: Next has been called
   std::size_t nextToClaim_ = 0;  // under mutex_: pieces are claimed in order
   std::size_t nextToHand_ = 0;   // changed under mutex_, by the calling thread only: the piece it hands out
   bool stopping_ = false;        // under mutex_

@@ -189,8 +189,7 @@ TEST(ParallelListSearch, ReplacesAsTheReference) {
 // such a read as racing with the copy that brings the text in. The texts
 // are longer than the most a boundary moves (pieces are laid out only once
 // the bytes that may move it are in), so that most pieces are searched
-// before the first is handed out, which a walk that gave a piece's memory
-// to one searched already would spoil. Every third text has a run of lead
+// before the first is handed out. Every third text has a run of lead
 // bytes after its first piece, nearly as long as a boundary may move, so
 // that the first boundary moves past it (a needle is cut there).
 TEST(ParallelListSearch, ReplacesAsTheReferenceWhileTheTextArrives) {

@@ -1,10 +1,11 @@
 // The floor of the benchmark on Windows (run under Wine by bench/run.sh):
 // the least any in-place rewrite must do there. Reads each file whole with
-// ReadFile into one buffer, kept and grown across files, then writes it
-// back unchanged over its own blocks: CreateFileA (OPEN_EXISTING: not cut),
-// WriteFile in blocks of 64 KB, as solmina's writer hands them on, then
-// SetEndOfFile at its size, as a rewrite whose file may shrink must. Paths
-// are code page 932 bytes, as solmina takes them. Windows only.
+// ReadFile into one buffer, kept and grown across files (each fresh page
+// written once first), then writes it back unchanged over its own blocks:
+// CreateFileA (OPEN_EXISTING: not cut), WriteFile in blocks of 64 KB, as
+// solmina's writer hands them on, then SetEndOfFile at its size, as a
+// rewrite whose file may shrink must. Paths are code page 932 bytes, as
+// solmina takes them. Windows only.
 //
 // Usage: FloorWin32 FILE...
 #include <windows.h>
@@ -26,6 +27,10 @@ bool ReadWhole(const char* path, DWORD& size) {
   if (ok && static_cast<DWORD>(length.QuadPart) > capacity) {
     capacity = static_cast<DWORD>(length.QuadPart);
     buffer.reset(new char[capacity]);
+    // A byte written in each fresh page before the read puts the file there,
+    // as solmina's reader does: under Wine a read into fresh pages faults
+    // on each twice (bench/README.md, "Windows").
+    for (DWORD at = 0; at < capacity; at += 4096) buffer[at] = 0;
   }
   size = 0;
   while (ok && size < length.QuadPart) {

@@ -28,22 +28,28 @@ void SearchWhileReading::Arrived(const char* data, std::size_t got, std::size_t 
     GiveUp();
     return;
   }
-  if (!walk_) {
+  ParallelListWalk* walk = walk_.get();
+  if (!walk) {
     if (guess == Guess::NotYet) return;
-    try {
-      walk_ = shiftJis_->StartFileBytesWalk(data, expected);
-    } catch (const std::bad_alloc&) {
-      walk_.reset();  // no room for it: the file is searched once read, as ever
-    }
-    if (!walk_) {
+    walk = Begin(data, expected);
+    if (!walk) {
       givenUp_ = true;
       return;
     }
-    data_ = data;
-    expected_ = expected;
   }
   arrived_ = got;
-  walk_->Arrived(got);
+  walk->Arrived(got);
+}
+
+ParallelListWalk* SearchWhileReading::Begin(const char* data, std::size_t expected) {
+  try {
+    walk_ = shiftJis_->StartFileBytesWalk(data, expected);
+  } catch (const std::bad_alloc&) {
+    walk_.reset();  // no room for it: the file is searched once read, as ever
+  }
+  data_ = data;
+  expected_ = expected;
+  return walk_.get();
 }
 
 void SearchWhileReading::GiveUp() {

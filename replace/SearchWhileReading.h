@@ -45,6 +45,9 @@ class SearchWhileReading final : public ReadObserver {
   // UTF-8 and begin with no mark.
   enum class Guess { Yes, NotYet, No };
   Guess ShiftJisInTextForm(const char* data, std::size_t got) const;
+  // Begins the walk over data[0, expected); null when it cannot be (too
+  // few bytes for the threads, no memory for it).
+  ParallelListWalk* Begin(const char* data, std::size_t expected);
   void GiveUp();
 
   const Replacer* shiftJis_;  // the pairs for Shift-JIS; null when they cannot be

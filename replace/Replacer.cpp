@@ -225,10 +225,11 @@ std::shared_ptr<const Replacer> Replacer::CompileKeepingLineEnds(
 }
 
 std::unique_ptr<ParallelListWalk> Replacer::StartFileBytesWalk(const char* bytes, std::size_t size) const {
+  if (!list_) return nullptr;
   ParallelListWalk::Plan plan;
-  plan.replacements = list_ ? &list_->fileReplacements : nullptr;
+  plan.replacements = &list_->fileReplacements;
   plan.arriving = true;
-  if (!list_ || !ParallelListWalk::Worthwhile(size, plan)) return nullptr;
+  if (!ParallelListWalk::Worthwhile(size, plan)) return nullptr;
   return std::make_unique<ParallelListWalk>(list_->file, bytes, size, plan);
 }
 

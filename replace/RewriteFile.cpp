@@ -299,10 +299,11 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
     // Kept line ends: any text file is searched over its own bytes.
     overOwnBytes_ = form == FileForm::TextForm || options.keepLineEnds;
     searched_ = options.keepLineEnds ? EndMarkerAt(Body(), BodySize(), utf16_, bigEndian_) : BodySize();
+    // Taken only where the file is searched as it guessed: Shift-JIS (no
+    // mark), over its own bytes, with the pairs as they are (kept line ends
+    // began none).
     searchedEarly_ = early.Take(bytes_.Data(), size_);
-    if (outcome.encoding != FileEncoding::ShiftJis || compiled != pairs.In(FileEncoding::ShiftJis) ||
-        !overOwnBytes_ || options.keepLineEnds || mark_ != 0 || searched_ != size_)
-      searchedEarly_.reset();
+    if (outcome.encoding != FileEncoding::ShiftJis || compiled != &pairs || !overOwnBytes_) searchedEarly_.reset();
     holdsText_ = false;
     textData_ = nullptr;
     HoldText();  // the first allocation of the log, under the catch

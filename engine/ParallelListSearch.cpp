@@ -118,22 +118,23 @@ void ParallelListWalk::Arrived(std::size_t n) {
 }
 
 void ParallelListWalk::Work() {
+  std::vector<PieceMatch> scratch;
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
-    if (SearchOne(lock)) continue;
+    if (SearchOne(lock, scratch)) continue;
     if (complete_ && nextToClaim_ >= known_) return;
     changed_.wait(lock);  // for the calling thread to hand out a piece, or more text to arrive
   }
 }
 
-bool ParallelListWalk::SearchOne(std::unique_lock<std::mutex>& lock) {
+bool ParallelListWalk::SearchOne(std::unique_lock<std::mutex>& lock, std::vector<PieceMatch>& scratch) {
   if (nextToClaim_ >= known_ || nextToClaim_ >= nextToHand_ + ahead_) return false;
   const std::size_t k = nextToClaim_++;
   pieces_[k].state = State::Searching;
   lock.unlock();
   bool searched = true;
   try {
-    Search(k);
+    Search(k, scratch);
   } catch (...) {  // out of memory here: the calling thread searches the piece again, and may fail itself
     std::vector<PieceMatch>().swap(pieces_[k].matches);
     searched = false;
@@ -144,10 +145,10 @@ bool ParallelListWalk::SearchOne(std::unique_lock<std::mutex>& lock) {
   return true;
 }
 
-void ParallelListWalk::Search(std::size_t k) {
+void ParallelListWalk::Search(std::size_t k, std::vector<PieceMatch>& scratch) {
   Piece& piece = pieces_[k];
   const std::size_t reach = std::min(length_, piece.end + searcher_.LongestNeedleLength());
-  std::vector<PieceMatch>& found = piece.matches;
+  std::vector<PieceMatch>& found = replacements_ ? scratch : piece.matches;
   found.clear();
   // Room for as many matches as the piece searched last found, and an
   // eighth more, made at once: grown by doubling, the list would be copied
@@ -165,11 +166,16 @@ void ParallelListWalk::Search(std::size_t k) {
     return true;
   });
   matchesHint_.store(found.size(), std::memory_order_relaxed);
-  if (replacements_) Make(piece);
+  piece.matchCount = found.size();
+  piece.lastEnd = found.empty() ? 0 : piece.begin + found.back().offset + searcher_.NeedleLength(found.back().needle);
+  if (!replacements_) return;
+  Make(piece, found);
+  piece.matches.assign(found.begin(), found.begin() + static_cast<long>(std::min(found.size(), kHeadMatches)));
 }
 
-void ParallelListWalk::Make(Piece& piece) const {
-  const std::vector<PieceMatch>& found = piece.matches;
+void ParallelListWalk::Make(Piece& piece, const std::vector<PieceMatch>& found) const {
+  piece.counts.assign(replacing_.size(), 0);
+  std::uint32_t* const counts = piece.counts.data();
   piece.upTo = piece.end;
   if (!found.empty())
     piece.upTo = std::max(piece.upTo, piece.begin + found.back().offset + replacing_[found.back().needle].needleLength);
@@ -199,6 +205,7 @@ void ParallelListWalk::Make(Piece& piece) const {
     else CopyBytes(out, from, run);
     out += run;
     const Replacing& r = replacing_[m.needle];
+    ++counts[m.needle];
     if (r.length <= kRoom) std::memcpy(out, replacementBytes_.data() + r.at, kRoom);
     else std::memcpy(out, replacementBytes_.data() + r.at, r.length);
     out += r.length;
@@ -211,24 +218,33 @@ void ParallelListWalk::Make(Piece& piece) const {
 bool ParallelListWalk::Next(Batch* batch) {
   if (restPending_) {
     restPending_ = false;
-    const Piece& piece = pieces_[nextToHand_];
+    Piece& piece = pieces_[nextToHand_];
+    const PieceMatch* const met = piece.matches.data() + restFrom_;
     batch->base = piece.begin;
-    batch->begin = piece.matches.data() + restFrom_;
-    batch->end = piece.matches.data() + piece.matches.size();
     batch->made = nullptr;
     if (replacements_) {
       // The piece's new bytes from the match where the walks met: its place
-      // in them is its place in the text, moved by the matches before it.
-      std::size_t at = batch->begin->offset;
-      for (const PieceMatch* m = piece.matches.data(); m != batch->begin; ++m)
+      // in them is its place in the text, moved by the matches before it,
+      // which its counts no longer hold.
+      std::size_t at = met->offset;
+      for (const PieceMatch* m = piece.matches.data(); m != met; ++m) {
         at = at - replacing_[m->needle].needleLength + replacing_[m->needle].length;
+        --piece.counts[m->needle];
+      }
+      batch->begin = batch->end = nullptr;
+      batch->count = piece.matchCount - restFrom_;
+      batch->counts = piece.counts.data();
       batch->made = piece.made.get() + at;
       batch->madeSize = piece.madeSize - at;
-      batch->madeFrom = piece.begin + batch->begin->offset;
+      batch->madeFrom = piece.begin + met->offset;
       batch->upTo = piece.upTo;
+    } else {
+      batch->begin = met;
+      batch->end = piece.matches.data() + piece.matches.size();
+      batch->count = static_cast<std::size_t>(batch->end - batch->begin);
+      batch->counts = nullptr;
     }
-    const PieceMatch& last = piece.matches.back();
-    end_ = piece.begin + last.offset + searcher_.NeedleLength(last.needle);
+    end_ = piece.lastEnd;
     return true;
   }
   std::unique_lock<std::mutex> lock(mutex_);
@@ -241,10 +257,10 @@ bool ParallelListWalk::Next(Batch* batch) {
   const std::size_t k = nextToHand_;
   if (k >= known_) return false;  // complete_: the whole text has arrived
   while (pieces_[k].state == State::Waiting || pieces_[k].state == State::Searching)
-    if (!SearchOne(lock)) changed_.wait(lock);
+    if (!SearchOne(lock, scratch_)) changed_.wait(lock);
   const bool failed = pieces_[k].state == State::Failed;
   lock.unlock();
-  if (failed) Search(k);
+  if (failed) Search(k, scratch_);
   Settle(k, batch);
   pieceHanded_ = true;
   return true;
@@ -259,10 +275,12 @@ void ParallelListWalk::Recycle(std::size_t k) {
   if (k + ahead_ < known_) {
     Piece& next = pieces_[k + ahead_];
     std::swap(next.matches, done.matches);
+    std::swap(next.counts, done.counts);
     std::swap(next.made, done.made);
     std::swap(next.madeRoom, done.madeRoom);
   }
   std::vector<PieceMatch>().swap(done.matches);
+  std::vector<std::uint32_t>().swap(done.counts);
   done.made.reset();
   done.madeRoom = 0;
 }
@@ -276,13 +294,20 @@ void ParallelListWalk::Settle(std::size_t k, Batch* batch) {
   const std::vector<PieceMatch>& found = piece.matches;
   batch->base = piece.begin;
   if (end_ <= piece.begin && StandsAt(piece.begin)) {
-    batch->begin = found.data();
-    batch->end = found.data() + found.size();
+    if (replacements_) {
+      batch->begin = batch->end = nullptr;
+      batch->counts = piece.counts.data();
+    } else {
+      batch->begin = found.data();
+      batch->end = found.data() + found.size();
+      batch->counts = nullptr;
+    }
+    batch->count = piece.matchCount;
     batch->made = replacements_ ? piece.made.get() : nullptr;
     batch->madeSize = piece.madeSize;
     batch->madeFrom = piece.begin;
     batch->upTo = piece.upTo;
-    if (!found.empty()) end_ = piece.begin + found.back().offset + searcher_.NeedleLength(found.back().needle);
+    if (piece.matchCount > 0) end_ = piece.lastEnd;
     return;
   }
   // A match (or a character) runs across the piece's start: walk on from
@@ -311,6 +336,8 @@ void ParallelListWalk::Settle(std::size_t k, Batch* batch) {
   }
   batch->begin = walkedAgain_.data();
   batch->end = walkedAgain_.data() + walkedAgain_.size();
+  batch->count = walkedAgain_.size();
+  batch->counts = nullptr;
   batch->made = nullptr;
   restPending_ = met;
 }

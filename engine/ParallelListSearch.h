@@ -22,7 +22,11 @@
 //
 // With replacements given (one per needle), each piece's new bytes are made
 // on the thread that searched it too, so that the replace loop on the
-// calling thread hands them on in one piece where the piece's matches stand.
+// calling thread hands them on in one piece where the piece's matches stand,
+// and so are its counts per needle. Its matches are then searched into the
+// thread's own list, which stays in the processor's cache for the making,
+// and only the first kHeadMatches are kept: a walk across the piece's start
+// meets its matches there, or walks on to its end.
 //
 // A walk may also start while the text is still coming in (a file being
 // read): Plan::arriving, then Arrived as its bytes do. A piece is laid out
@@ -67,12 +71,16 @@ class ParallelListWalk {
   // The matches handed out by one call of Next: at text + base + m.offset
   // for each m in [begin, end), in order. With replacements, made is either
   // null (each match to be replaced by the caller) or the new bytes of
-  // text[madeFrom, upTo), these matches replaced: madeFrom is then where the
-  // one walk stands, or the end of a stretch without a match before it.
+  // text[madeFrom, upTo), the batch's matches replaced: madeFrom is then
+  // where the one walk stands, or the end of a stretch without a match
+  // before it; those matches are then not listed (begin == end) but
+  // counted: count of them, counts[i] of needle i.
   struct Batch {
     std::size_t base = 0;
     const PieceMatch* begin = nullptr;
     const PieceMatch* end = nullptr;
+    std::size_t count = 0;
+    const std::uint32_t* counts = nullptr;
     const char* made = nullptr;
     std::size_t madeSize = 0;
     std::size_t madeFrom = 0;
@@ -114,12 +122,20 @@ class ParallelListWalk {
   // a few pieces.
   static constexpr std::size_t kMostBytesAheadWhileArriving = std::size_t{32} << 20;
 
+  // With replacements, a piece keeps this many of its first matches.
+  static constexpr std::size_t kHeadMatches = 4096;
+
  private:
   enum class State : unsigned char { Waiting, Searching, Searched, Failed };
   struct Piece {
     std::size_t begin = 0, end = 0;  // text[begin, end)
     State state = State::Waiting;
-    std::vector<PieceMatch> matches;  // with offsets from begin
+    // With offsets from begin: all of them, or with replacements the first
+    // kHeadMatches of them.
+    std::vector<PieceMatch> matches;
+    std::size_t matchCount = 0;
+    std::size_t lastEnd = 0;  // the end of its last match, when it has one
+    std::vector<std::uint32_t> counts;  // with replacements: its matches per needle
     // With replacements: the new bytes of text[begin, upTo), upTo being
     // end or the last match's end past it. Not zeroed when made.
     std::unique_ptr<char[]> made;
@@ -134,13 +150,15 @@ class ParallelListWalk {
   void LayPieces(std::size_t n);
   // Searches piece k (claimed by this thread) into its matches, from its
   // start as a character start; the search reads on past its end as far as
-  // a match there may reach, and stops at the first match beyond.
-  void Search(std::size_t k);
-  // Makes piece k's new bytes from its matches (with replacements).
-  void Make(Piece& piece) const;
+  // a match there may reach, and stops at the first match beyond. With
+  // replacements they are found into scratch (this thread's own) and the
+  // piece's new bytes and counts made from there.
+  void Search(std::size_t k, std::vector<PieceMatch>& scratch);
+  // Makes piece's new bytes and counts from its matches (with replacements).
+  void Make(Piece& piece, const std::vector<PieceMatch>& found) const;
   // Searches one unclaimed piece within reach on this thread; false when there
   // is none. Called with the lock held; unlocks it while searching.
-  bool SearchOne(std::unique_lock<std::mutex>& lock);
+  bool SearchOne(std::unique_lock<std::mutex>& lock, std::vector<PieceMatch>& scratch);
   // Piece k's matches as the one walk finds them, from its last match's end
   // (end_) on: the piece's own matches where the walk stands at its start,
   // else those the walk finds anew until it meets the piece's search.
@@ -186,6 +204,7 @@ class ParallelListWalk {
   // handed out, and what is left of the piece it works on.
   std::size_t end_ = 0;
   std::vector<PieceMatch> walkedAgain_;
+  std::vector<PieceMatch> scratch_;  // for the pieces searched on this thread
   std::size_t restFrom_ = 0;  // piece nextToHand_'s own matches from here follow walkedAgain_
   bool restPending_ = false;
   bool pieceHanded_ = false;  // piece nextToHand_ is handed out: released at the next call

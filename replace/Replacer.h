@@ -123,6 +123,17 @@ class Replacer {
                                          byPair.Needles(), ParallelListWalk::Plan(), started));
   }
 
+  // RewriteFileBytes on this thread alone, without counts: for a check that
+  // stops after the first new bytes, where the threads of a large file's
+  // search would search ahead in vain.
+  template <class Emit>
+  std::size_t RewriteFileBytesOnThisThread(const char* bytes, std::size_t size, Emit&& emit) const {
+    if (!list_) return single_->RewriteFileBytes(bytes, size, emit);
+    ParallelListWalk::Plan alone;
+    alone.workers = 0;
+    return ReplaceListPieces(list_->file, bytes, size, list_->fileReplacements, emit, nullptr, alone);
+  }
+
   // RewriteFileBytes's search of a list, begun over bytes[0, size) while
   // they are still coming in: the walk is told of them as they do
   // (ParallelListWalk::Arrived) and handed to RewriteFileBytes once they are

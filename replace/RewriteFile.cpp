@@ -132,6 +132,20 @@ bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcom
     return false;
   }
   if (!replacer.IsList()) return replacer.FirstFileBytesMatch(Body(), searched_) != nullptr;
+  if (ParallelListWalk::Worthwhile(searched_, ParallelListWalk::Plan())) {
+    // Most files that change do so near their start: checked first on this
+    // thread alone, a large file's does not start a second set of threads
+    // (beside the write's) to search ahead of a difference found at once.
+    constexpr std::size_t kFirstBytes = std::size_t{64} << 10;
+    SameTextCheck start(Body(), searched_);
+    std::size_t fed = 0;
+    replacer.RewriteFileBytesOnThisThread(Body(), searched_, [&start, &fed](const char* p, std::size_t n) {
+      start.Feed(p, n);
+      fed += n;
+      return start.SameSoFar() && fed < kFirstBytes;
+    });
+    if (!start.SameSoFar()) return true;
+  }
   SameTextCheck check(Body(), searched_);
   std::vector<std::size_t> counts(outcome.pairCounts.size());
   const std::size_t made = replacer.RewriteFileBytes(Body(), searched_, [&check](const char* p, std::size_t n) {

@@ -442,4 +442,37 @@ TEST_F(ScratchFolderTest, LargeFilesWithListsMatchTheReference) {
   }
 }
 
+// A large file whose list's replacements cancel out ("a" to "" and "b" to
+// "ab" give "ab" back) but where a lone b changes it: at its start, past
+// the first new bytes checked on one thread, near its end, or nowhere. It
+// is opened for writing exactly when its bytes change, and the counts are
+// the reference's either way.
+TEST_F(ScratchFolderTest, LargeFilesWithListsThatCancelOutChangeOnlyWhereTheyDo) {
+  std::string lines;
+  while (lines.size() < (3u << 20)) lines += "ab menu \x95\x5C ab\r\n";
+  const std::vector<ReplacePair> pairs = {{"a", ""}, {"b", "ab"}};
+  const std::vector<reference::Pair> referencePairs = {{"a", ""}, {"b", "ab"}};
+  const std::string path = PathOf("cancel.txt");
+  for (const std::size_t lone : {std::size_t{0}, std::size_t{3}, std::size_t{100000}, lines.size() - 10}) {
+    std::string bytes = lines;
+    if (lone > 0) bytes.insert(lone, "b");
+    std::vector<std::size_t> wantCounts;
+    const reference::Replaced text =
+        reference::ReplaceList(reference::TextOfFileBytes(bytes), referencePairs, &wantCounts);
+    const std::string want = reference::FileBytesOfText(text.text);
+    const std::string what = lone > 0 ? "a lone b at " + std::to_string(lone) : "no lone b";
+    ASSERT_EQ(want != bytes, lone > 0) << what;
+    const std::size_t opens = files_.OpensForWriting();
+    Put("cancel.txt", bytes);
+    RecordingSink sink;
+    RunReplace(VectorList({path}), Replacer(pairs), sink, RunOptions(files_));
+    ASSERT_EQ(sink.order, "D") << what;
+    EXPECT_TRUE(Bytes(path) == want) << what;
+    EXPECT_EQ(sink.done[0].changed, lone > 0) << what;
+    EXPECT_EQ(files_.OpensForWriting(), opens + (lone > 0 ? 1 : 0)) << what;
+    EXPECT_EQ(sink.done[0].pairCounts, wantCounts) << what;
+    EXPECT_EQ(sink.done[0].replacements, text.count) << what;
+  }
+}
+
 }  // namespace

@@ -230,7 +230,7 @@ std::unique_ptr<ParallelListWalk> Replacer::StartFileBytesWalk(const char* bytes
   plan.replacements = &list_->fileReplacements;
   plan.arriving = true;
   if (!ParallelListWalk::Worthwhile(size, plan)) return nullptr;
-  return std::make_unique<ParallelListWalk>(list_->file, bytes, size, plan);
+  return std::make_unique<ParallelListWalk>(list_->File(), bytes, size, plan);
 }
 
 const Replacer* Replacer::InKeepingLineEnds(FileEncoding encoding, KeptLineEnd lineEnd,

@@ -119,7 +119,7 @@ class Replacer {
                                std::size_t* counts = nullptr, ParallelListWalk* started = nullptr) const {
     if (!list_) return Count(single_->RewriteFileBytes(bytes, size, emit), counts);
     PairCounts byPair(*list_, counts);
-    return byPair.Fold(ReplaceListPieces(list_->file, bytes, size, list_->fileReplacements, emit,
+    return byPair.Fold(ReplaceListPieces(list_->File(), bytes, size, list_->fileReplacements, emit,
                                          byPair.Needles(), ParallelListWalk::Plan(), started));
   }
 
@@ -131,7 +131,7 @@ class Replacer {
     if (!list_) return single_->RewriteFileBytes(bytes, size, emit);
     ParallelListWalk::Plan alone;
     alone.workers = 0;
-    return ReplaceListPieces(list_->file, bytes, size, list_->fileReplacements, emit, nullptr, alone);
+    return ReplaceListPieces(list_->File(), bytes, size, list_->fileReplacements, emit, nullptr, alone);
   }
 
   // RewriteFileBytes's search of a list, begun over bytes[0, size) while
@@ -160,7 +160,7 @@ class Replacer {
   const char* FirstFileBytesMatch(const char* bytes, std::size_t size) const {
     if (!list_) return single_->FirstFileBytesMatch(bytes, size);
     const char* first = nullptr;
-    list_->file.ForEachMatch(bytes, size, [&first](const char* hit, std::size_t) {
+    list_->File().ForEachMatch(bytes, size, [&first](const char* hit, std::size_t) {
       first = hit;
       return false;
     });
@@ -174,15 +174,19 @@ class Replacer {
     std::string search, fileSearch;
     std::size_t pair;
   };
-  // The compiled list: the search of the text and that of a file's bytes,
-  // and the pair of each needle (needles past the pairs are other codes).
+  // The compiled list: the search of the text and that of a file's bytes
+  // (the same one unless a search holds an LF, which the file's bytes hold
+  // as CR LF), and the pair of each needle (needles past the pairs are
+  // other codes).
   struct Compiled {
     Compiled(const std::vector<std::string>& searches, const std::vector<std::string>& fileSearches,
              CharacterStarts starts)
-        : text(searches, starts), file(fileSearches, starts) {}
+        : text(searches, starts),
+          ownFile(fileSearches == searches ? nullptr : std::make_unique<const ListSearcher>(fileSearches, starts)) {}
+    const ListSearcher& File() const { return ownFile ? *ownFile : text; }
     ListSearcher text;
     std::vector<std::string> replacements;
-    ListSearcher file;
+    std::unique_ptr<const ListSearcher> ownFile;  // null: File() is text
     std::vector<std::string> fileReplacements;
     std::vector<std::size_t> pairOf;
     bool morePairsThanNeedles = false;  // some pair has more than one needle

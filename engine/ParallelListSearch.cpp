@@ -170,11 +170,15 @@ void ParallelListWalk::Search(std::size_t k, std::vector<PieceMatch>& scratch) {
   piece.lastEnd = found.empty() ? 0 : piece.begin + found.back().offset + searcher_.NeedleLength(found.back().needle);
   if (!replacements_) return;
   Make(piece, found);
-  piece.matches.assign(found.begin(), found.begin() + static_cast<long>(std::min(found.size(), kHeadMatches)));
+  const std::size_t kept = piece.counted ? std::min(found.size(), kHeadMatches) : found.size();
+  piece.matches.assign(found.begin(), found.begin() + static_cast<long>(kept));
 }
 
 void ParallelListWalk::Make(Piece& piece, const std::vector<PieceMatch>& found) const {
-  piece.counts.assign(replacing_.size(), 0);
+  // Else the calling thread counts its matches, as few as they are.
+  const bool counted = found.size() >= replacing_.size();
+  piece.counted = counted;
+  if (counted) piece.counts.assign(replacing_.size(), 0);
   std::uint32_t* const counts = piece.counts.data();
   piece.upTo = piece.end;
   if (!found.empty())
@@ -205,7 +209,7 @@ void ParallelListWalk::Make(Piece& piece, const std::vector<PieceMatch>& found) 
     else CopyBytes(out, from, run);
     out += run;
     const Replacing& r = replacing_[m.needle];
-    ++counts[m.needle];
+    if (counted) ++counts[m.needle];
     if (r.length <= kRoom) std::memcpy(out, replacementBytes_.data() + r.at, kRoom);
     else std::memcpy(out, replacementBytes_.data() + r.at, r.length);
     out += r.length;
@@ -221,7 +225,8 @@ bool ParallelListWalk::Next(Batch* batch) {
     Piece& piece = pieces_[nextToHand_];
     const PieceMatch* const met = piece.matches.data() + restFrom_;
     batch->base = piece.begin;
-    batch->made = nullptr;
+    HandOut(piece, met, batch);
+    batch->count = piece.matchCount - restFrom_;
     if (replacements_) {
       // The piece's new bytes from the match where the walks met: its place
       // in them is its place in the text, moved by the matches before it,
@@ -229,20 +234,12 @@ bool ParallelListWalk::Next(Batch* batch) {
       std::size_t at = met->offset;
       for (const PieceMatch* m = piece.matches.data(); m != met; ++m) {
         at = at - replacing_[m->needle].needleLength + replacing_[m->needle].length;
-        --piece.counts[m->needle];
+        if (piece.counted) --piece.counts[m->needle];
       }
-      batch->begin = batch->end = nullptr;
-      batch->count = piece.matchCount - restFrom_;
-      batch->counts = piece.counts.data();
       batch->made = piece.made.get() + at;
       batch->madeSize = piece.madeSize - at;
       batch->madeFrom = piece.begin + met->offset;
       batch->upTo = piece.upTo;
-    } else {
-      batch->begin = met;
-      batch->end = piece.matches.data() + piece.matches.size();
-      batch->count = static_cast<std::size_t>(batch->end - batch->begin);
-      batch->counts = nullptr;
     }
     end_ = piece.lastEnd;
     return true;
@@ -285,6 +282,18 @@ void ParallelListWalk::Recycle(std::size_t k) {
   done.madeRoom = 0;
 }
 
+void ParallelListWalk::HandOut(const Piece& piece, const PieceMatch* from, Batch* batch) const {
+  batch->made = replacements_ ? piece.made.get() : nullptr;
+  if (piece.counted) {
+    batch->begin = batch->end = nullptr;
+    batch->counts = piece.counts.data();
+  } else {
+    batch->begin = from;
+    batch->end = piece.matches.data() + piece.matches.size();
+    batch->counts = nullptr;
+  }
+}
+
 bool ParallelListWalk::StandsAt(std::size_t at) const {
   return StartsCharacter(searcher_.Starts(), text_ + end_, text_ + at);
 }
@@ -294,16 +303,8 @@ void ParallelListWalk::Settle(std::size_t k, Batch* batch) {
   const std::vector<PieceMatch>& found = piece.matches;
   batch->base = piece.begin;
   if (end_ <= piece.begin && StandsAt(piece.begin)) {
-    if (replacements_) {
-      batch->begin = batch->end = nullptr;
-      batch->counts = piece.counts.data();
-    } else {
-      batch->begin = found.data();
-      batch->end = found.data() + found.size();
-      batch->counts = nullptr;
-    }
+    HandOut(piece, found.data(), batch);
     batch->count = piece.matchCount;
-    batch->made = replacements_ ? piece.made.get() : nullptr;
     batch->madeSize = piece.madeSize;
     batch->madeFrom = piece.begin;
     batch->upTo = piece.upTo;

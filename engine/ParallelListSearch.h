@@ -22,11 +22,13 @@
 //
 // With replacements given (one per needle), each piece's new bytes are made
 // on the thread that searched it too, so that the replace loop on the
-// calling thread hands them on in one piece where the piece's matches stand,
-// and so are its counts per needle. Its matches are then searched into the
-// thread's own list, which stays in the processor's cache for the making,
-// and only the first kHeadMatches are kept: a walk across the piece's start
-// meets its matches there, or walks on to its end.
+// calling thread hands them on in one piece where the piece's matches stand.
+// Its matches are then searched into the thread's own list, which stays in
+// the processor's cache for the making. A piece with at least as many
+// matches as there are needles is counted there too, per needle, and keeps
+// only its first kHeadMatches: a walk across the piece's start meets its
+// matches there, or walks on to its end. (Counts of a long list over a
+// piece of few matches would cost more than the matches.)
 //
 // A walk may also start while the text is still coming in (a file being
 // read): Plan::arriving, then Arrived as its bytes do. A piece is laid out
@@ -73,8 +75,9 @@ class ParallelListWalk {
   // null (each match to be replaced by the caller) or the new bytes of
   // text[madeFrom, upTo), the batch's matches replaced: madeFrom is then
   // where the one walk stands, or the end of a stretch without a match
-  // before it; those matches are then not listed (begin == end) but
-  // counted: count of them, counts[i] of needle i.
+  // before it; those matches are then either listed as above or, where
+  // counts is not null, only counted: counts[i] of needle i (begin == end).
+  // count: the batch's matches, listed or not.
   struct Batch {
     std::size_t base = 0;
     const PieceMatch* begin = nullptr;
@@ -130,12 +133,13 @@ class ParallelListWalk {
   struct Piece {
     std::size_t begin = 0, end = 0;  // text[begin, end)
     State state = State::Waiting;
-    // With offsets from begin: all of them, or with replacements the first
+    // With offsets from begin: all of them, or when counted the first
     // kHeadMatches of them.
     std::vector<PieceMatch> matches;
     std::size_t matchCount = 0;
     std::size_t lastEnd = 0;  // the end of its last match, when it has one
-    std::vector<std::uint32_t> counts;  // with replacements: its matches per needle
+    bool counted = false;     // counts holds its matches per needle
+    std::vector<std::uint32_t> counts;
     // With replacements: the new bytes of text[begin, upTo), upTo being
     // end or the last match's end past it. Not zeroed when made.
     std::unique_ptr<char[]> made;
@@ -154,7 +158,8 @@ class ParallelListWalk {
   // replacements they are found into scratch (this thread's own) and the
   // piece's new bytes and counts made from there.
   void Search(std::size_t k, std::vector<PieceMatch>& scratch);
-  // Makes piece's new bytes and counts from its matches (with replacements).
+  // Makes piece's new bytes from its matches (with replacements), and its
+  // counts when it has as many matches as there are needles.
   void Make(Piece& piece, const std::vector<PieceMatch>& found) const;
   // Searches one unclaimed piece within reach on this thread; false when there
   // is none. Called with the lock held; unlocks it while searching.
@@ -166,6 +171,9 @@ class ParallelListWalk {
   // Lets go of piece k's memory, handing it to a piece still to be searched.
   // Called with the lock held.
   void Recycle(std::size_t k);
+  // Hands out piece's matches from from on: batch's made (from the piece's
+  // start), and its list or its counts.
+  void HandOut(const Piece& piece, const PieceMatch* from, Batch* batch) const;
   // Whether the one walk, resumed at end_ with no match before at, stands at
   // a character start at at.
   bool StandsAt(std::size_t at) const;

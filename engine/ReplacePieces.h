@@ -92,8 +92,10 @@ std::size_t ReplaceListPieces(const ListSearcher& searcher, const char* text, st
       if (text + batch.madeFrom > p) going = CallAndGoOn(emit, p, static_cast<std::size_t>(text + batch.madeFrom - p));
       if (going && batch.madeSize > 0) going = CallAndGoOn(emit, batch.made, batch.madeSize);
       count += batch.count;
-      if (counts)
+      if (counts && batch.counts)
         for (std::size_t i = 0; i < replacements.size(); ++i) counts[i] += batch.counts[i];
+      else if (counts)
+        for (const PieceMatch* m = batch.begin; m != batch.end; ++m) ++counts[m->needle];
       p = text + batch.upTo;
     }
   };

@@ -237,38 +237,51 @@ TEST(ParallelListSearch, ReplacesAsTheReferenceWhileTheTextArrives) {
 }
 
 // Pieces large enough to hold more matches than a piece keeps of its own
-// (kHeadMatches) when the threads make its new bytes: "aa" over a run of a
-// that crosses a boundary on the other parity, so that the one walk meets
-// the piece's own matches only at the b after the run, early in the piece
-// (its new bytes are handed on from there, its counts less the matches
-// before) or past the matches kept (the calling thread walks the piece).
+// (kHeadMatches) when the threads make its new bytes and count them: "aa"
+// over a run of a that crosses a boundary on the other parity, so that the
+// one walk meets the piece's own matches only at the b after the run, early
+// in the piece (its new bytes are handed on from there, its counts less the
+// matches before) or past the matches kept (the calling thread walks the
+// piece). With more needles than a piece has matches (spares that never
+// match), the pieces are not counted but keep every match.
 TEST(ParallelListSearch, ReplacesAsTheReferenceWhereTheWalksMeetLate) {
   const std::size_t pieceBytes = 4 * ParallelListWalk::kHeadMatches;
   const std::vector<reference::Pair> pairs = {{"aa", "X"}, {"b", "YY"}, {"ca", ""}};
-  std::vector<std::string> needles, replacements;
-  for (const auto& pair : pairs) {
-    needles.push_back(pair.search);
-    replacements.push_back(pair.replacement);
-  }
-  const ListSearcher searcher(needles);
-  for (const std::size_t meetAfter : {std::size_t{10}, ParallelListWalk::kHeadMatches - 2,
-                                      ParallelListWalk::kHeadMatches + 1, pieceBytes / 2 - 5}) {
-    for (const bool crossing : {true, false}) {
-      // From its one c, the one walk matches "aa" at odd offsets, or (after
-      // "ca") at even ones; each piece's own walk at even ones.
-      const std::string text = std::string(crossing ? "c" : "ca") + std::string(pieceBytes + 2 * meetAfter - 1, 'a') +
-                               "b" + std::string(2 * pieceBytes, 'a') + "bab";
-      const std::string what = "meet after " + std::to_string(meetAfter) + (crossing ? ", crossing" : "");
-      std::vector<std::size_t> wantCounts, counts(pairs.size(), 0);
-      const reference::Replaced want =
-          reference::ReplaceList(text, pairs, &wantCounts, reference::Characters::ShiftJis);
-      std::string got;
-      const std::size_t count = ReplaceListPieces(
-          searcher, text.data(), text.size(), replacements,
-          [&got](const char* p, std::size_t n) { got.append(p, n); }, counts.data(), PlanOf(pieceBytes, 2));
-      ASSERT_EQ(got, want.text) << what;
-      ASSERT_EQ(count, want.count) << what;
-      ASSERT_EQ(counts, wantCounts) << what;
+  for (const std::size_t spares : {std::size_t{0}, pieceBytes}) {
+    std::vector<std::string> needles, replacements;
+    for (const auto& pair : pairs) {
+      needles.push_back(pair.search);
+      replacements.push_back(pair.replacement);
+    }
+    for (std::size_t i = 0; i < spares; ++i) {
+      needles.push_back("z" + std::to_string(i));
+      replacements.push_back("-");
+    }
+    const ListSearcher searcher(needles);
+    for (const std::size_t meetAfter : {std::size_t{10}, ParallelListWalk::kHeadMatches - 2,
+                                        ParallelListWalk::kHeadMatches + 1, pieceBytes / 2 - 5}) {
+      for (const bool crossing : {true, false}) {
+        // From its one c, the one walk matches "aa" at odd offsets, or
+        // (after "ca") at even ones; each piece's own walk at even ones.
+        const std::string text = std::string(crossing ? "c" : "ca") +
+                                 std::string(pieceBytes + 2 * meetAfter - 1, 'a') + "b" +
+                                 std::string(2 * pieceBytes, 'a') + "bab";
+        const std::string what = "meet after " + std::to_string(meetAfter) + (crossing ? ", crossing" : "") +
+                                 ", " + std::to_string(spares) + " spare needles";
+        // The spares never match: the reference of the three pairs holds.
+        std::vector<std::size_t> wantCounts;
+        const reference::Replaced want =
+            reference::ReplaceList(text, pairs, &wantCounts, reference::Characters::ShiftJis);
+        wantCounts.resize(needles.size(), 0);
+        std::vector<std::size_t> counts(needles.size(), 0);
+        std::string got;
+        const std::size_t count = ReplaceListPieces(
+            searcher, text.data(), text.size(), replacements,
+            [&got](const char* p, std::size_t n) { got.append(p, n); }, counts.data(), PlanOf(pieceBytes, 2));
+        ASSERT_EQ(got, want.text) << what;
+        ASSERT_EQ(count, want.count) << what;
+        ASSERT_EQ(counts, wantCounts) << what;
+      }
     }
   }
 }

@@ -123,9 +123,9 @@ class Replacer {
                                          byPair.Needles(), ParallelListWalk::Plan(), started));
   }
 
-  // RewriteFileBytes on this thread alone, without counts: for a check that
-  // stops after the first new bytes, where the threads of a large file's
-  // search would search ahead in vain.
+  // RewriteFileBytes on this thread alone, without counts: for a check of
+  // a file's first bytes, where the threads of a large file's search would
+  // search ahead in vain.
   template <class Emit>
   std::size_t RewriteFileBytesOnThisThread(const char* bytes, std::size_t size, Emit&& emit) const {
     if (!list_) return single_->RewriteFileBytes(bytes, size, emit);
@@ -133,6 +133,10 @@ class Replacer {
     alone.workers = 0;
     return ReplaceListPieces(list_->File(), bytes, size, list_->fileReplacements, emit, nullptr, alone);
   }
+
+  // The longest search of a list over a file's bytes (0 for one pair): no
+  // match is decided by more bytes from its start.
+  std::size_t LongestFileSearch() const { return list_ ? list_->File().LongestNeedleLength() : 0; }
 
   // RewriteFileBytes's search of a list, begun over bytes[0, size) while
   // they are still coming in: the walk is told of them as they do

@@ -2,7 +2,9 @@
 // buffer until the new ones have all reached the file and it has closed.
 #include "replace/RewriteFile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
 #include <vector>
@@ -133,18 +135,28 @@ bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcom
   }
   if (!replacer.IsList()) return replacer.FirstFileBytesMatch(Body(), searched_) != nullptr;
   if (ParallelListWalk::Worthwhile(searched_, ParallelListWalk::Plan())) {
-    // Most files that change do so near their start: checked first on this
-    // thread alone, a large file's does not start a second set of threads
-    // (beside the write's) to search ahead of a difference found at once.
+    // Most files that change do so near their start: a search of their
+    // first bytes on this thread alone settles those, without a second set
+    // of threads (beside the write's) searching ahead of a difference found
+    // at once. It finds the whole file's matches up to the longest search
+    // before its end: a difference is sure once a run of old bytes that ends
+    // before there is handed on with it or after it (all up to that run are
+    // then the whole file's new bytes). A file whose first bytes all go
+    // (matches replaced by nothing) is so searched no further than them.
     constexpr std::size_t kFirstBytes = std::size_t{64} << 10;
+    const std::size_t longest = replacer.LongestFileSearch();
+    const std::size_t prefix = std::min(searched_, kFirstBytes + longest);
+    const char* const sure = Body() + prefix - (prefix < searched_ ? longest : 0);
     SameTextCheck start(Body(), searched_);
-    std::size_t fed = 0;
-    replacer.RewriteFileBytesOnThisThread(Body(), searched_, [&start, &fed](const char* p, std::size_t n) {
+    bool differs = false;
+    replacer.RewriteFileBytesOnThisThread(Body(), prefix, [&](const char* p, std::size_t n) {
       start.Feed(p, n);
-      fed += n;
-      return start.SameSoFar() && fed < kFirstBytes;
+      const std::less<const char*> before;
+      const bool runEndingInTime = !before(p, Body()) && !before(sure, p + n);
+      differs = !start.SameSoFar() && runEndingInTime;
+      return !differs;
     });
-    if (!start.SameSoFar()) return true;
+    if (differs) return true;
   }
   SameTextCheck check(Body(), searched_);
   std::vector<std::size_t> counts(outcome.pairCounts.size());

@@ -442,36 +442,59 @@ TEST_F(ScratchFolderTest, LargeFilesWithListsMatchTheReference) {
   }
 }
 
-// A large file whose list's replacements cancel out ("a" to "" and "b" to
-// "ab" give "ab" back) but where a lone b changes it: at its start, past
-// the first new bytes checked on one thread, near its end, or nowhere. It
-// is opened for writing exactly when its bytes change, and the counts are
-// the reference's either way.
-TEST_F(ScratchFolderTest, LargeFilesWithListsThatCancelOutChangeOnlyWhereTheyDo) {
-  std::string lines;
-  while (lines.size() < (3u << 20)) lines += "ab menu \x95\x5C ab\r\n";
-  const std::vector<ReplacePair> pairs = {{"a", ""}, {"b", "ab"}};
-  const std::vector<reference::Pair> referencePairs = {{"a", ""}, {"b", "ab"}};
-  const std::string path = PathOf("cancel.txt");
-  for (const std::size_t lone : {std::size_t{0}, std::size_t{3}, std::size_t{100000}, lines.size() - 10}) {
-    std::string bytes = lines;
-    if (lone > 0) bytes.insert(lone, "b");
+// Large files that a list leaves as they are, or changes only somewhere:
+// its replacements cancel out ("a" to "" and "b" to "ab" give "ab" back)
+// but for a lone b at the start, past the first bytes, near the end, or
+// nowhere; the first bytes all go; and the longer search leaves the text as
+// it is ("abc" to "abc") where a search of the first bytes alone, cut in the
+// middle of an "abc", would replace the shorter "ab" (for one of the five
+// places of the lines, whatever the length searched first). Each is opened
+// for writing exactly when its bytes change, and the counts are the
+// reference's either way.
+TEST_F(ScratchFolderTest, LargeFilesWithListsChangeOnlyWhereTheyDo) {
+  auto lines = [](const std::string& head, const std::string& line) {
+    std::string bytes = head;
+    while (bytes.size() < (3u << 20)) bytes += line;
+    return bytes;
+  };
+  const std::string cancel = lines("", "ab menu \x95\x5C ab\r\n");
+  auto loneB = [&cancel](std::size_t at) { return cancel.substr(0, at) + "b" + cancel.substr(at); };
+  const std::vector<ReplacePair> cancelOut = {{"a", ""}, {"b", "ab"}};
+  const std::vector<ReplacePair> longerStays = {{"ab", "X"}, {"abc", "abc"}};
+  const struct {
+    std::string why;
+    std::vector<ReplacePair> pairs;
+    std::string bytes;
+  } cases[] = {
+      {"no lone b", cancelOut, cancel},
+      {"a lone b at 3", cancelOut, loneB(3)},
+      {"a lone b at 100000", cancelOut, loneB(100000)},
+      {"a lone b near the end", cancelOut, loneB(cancel.size() - 10)},
+      {"the first bytes all go", cancelOut, lines(std::string(1u << 20, 'a'), "ab\r\n")},
+      {"abc lines after 0 bytes", longerStays, lines("", "abc\r\n")},
+      {"abc lines after 1 byte", longerStays, lines("d", "abc\r\n")},
+      {"abc lines after 2 bytes", longerStays, lines("dd", "abc\r\n")},
+      {"abc lines after 3 bytes", longerStays, lines("ddd", "abc\r\n")},
+      {"abc lines after 4 bytes", longerStays, lines("dddd", "abc\r\n")},
+  };
+  const std::string path = PathOf("large.txt");
+  for (const auto& c : cases) {
+    std::vector<reference::Pair> referencePairs;
+    for (const ReplacePair& p : c.pairs) referencePairs.push_back({p.search, p.replacement});
     std::vector<std::size_t> wantCounts;
     const reference::Replaced text =
-        reference::ReplaceList(reference::TextOfFileBytes(bytes), referencePairs, &wantCounts);
+        reference::ReplaceList(reference::TextOfFileBytes(c.bytes), referencePairs, &wantCounts);
     const std::string want = reference::FileBytesOfText(text.text);
-    const std::string what = lone > 0 ? "a lone b at " + std::to_string(lone) : "no lone b";
-    ASSERT_EQ(want != bytes, lone > 0) << what;
     const std::size_t opens = files_.OpensForWriting();
-    Put("cancel.txt", bytes);
+    Put("large.txt", c.bytes);
     RecordingSink sink;
-    RunReplace(VectorList({path}), Replacer(pairs), sink, RunOptions(files_));
-    ASSERT_EQ(sink.order, "D") << what;
-    EXPECT_TRUE(Bytes(path) == want) << what;
-    EXPECT_EQ(sink.done[0].changed, lone > 0) << what;
-    EXPECT_EQ(files_.OpensForWriting(), opens + (lone > 0 ? 1 : 0)) << what;
-    EXPECT_EQ(sink.done[0].pairCounts, wantCounts) << what;
-    EXPECT_EQ(sink.done[0].replacements, text.count) << what;
+    RunReplace(VectorList({path}), Replacer(c.pairs), sink, RunOptions(files_));
+    ASSERT_EQ(sink.order, "D") << c.why;
+    EXPECT_TRUE(Bytes(path) == want) << c.why;
+    EXPECT_EQ(sink.done[0].changed, want != c.bytes) << c.why;
+    EXPECT_EQ(files_.OpensForWriting(), opens + (want != c.bytes ? 1 : 0)) << c.why;
+    EXPECT_EQ(sink.done[0].pairCounts, wantCounts) << c.why;
+    EXPECT_EQ(sink.done[0].replacements, text.count) << c.why;
   }
 }
 

@@ -125,7 +125,7 @@ class ParallelListWalk {
   // a few pieces.
   static constexpr std::size_t kMostBytesAheadWhileArriving = std::size_t{32} << 20;
 
-  // With replacements, a piece keeps this many of its first matches.
+  // A piece counted (see above) keeps this many of its first matches.
   static constexpr std::size_t kHeadMatches = 4096;
 
  private:

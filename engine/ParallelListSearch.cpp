@@ -175,7 +175,8 @@ void ParallelListWalk::Search(std::size_t k, std::vector<PieceMatch>& scratch) {
 }
 
 void ParallelListWalk::Make(Piece& piece, const std::vector<PieceMatch>& found) const {
-  // Else the calling thread counts its matches, as few as they are.
+  // Counted here when it has as many matches as there are needles; else
+  // the calling thread counts its matches, as few as they are.
   const bool counted = found.size() >= replacing_.size();
   piece.counted = counted;
   if (counted) piece.counts.assign(replacing_.size(), 0);

@@ -65,6 +65,16 @@
 #include "engine/ByteCandidates.h"
 #include "engine/CharacterRule.h"
 
+// A walk's step is inlined where it is taken: two walks' steps side by side
+// in one loop, which a call would keep apart.
+#if defined(__GNUC__) || defined(__clang__)
+#define SOLMINA_ALWAYS_INLINE __attribute__((always_inline)) inline
+#elif defined(_MSC_VER)
+#define SOLMINA_ALWAYS_INLINE __forceinline
+#else
+#define SOLMINA_ALWAYS_INLINE inline
+#endif
+
 // Calls f(args...) and says whether a walk goes on: f's own answer when it
 // returns bool (false stops the walk), else true.
 template <class F, class... Args>
@@ -91,6 +101,15 @@ class ListSearcher {
   // that returns bool stops the walk by returning false.
   template <class OnMatch>
   void ForEachMatch(const char* text, std::size_t length, OnMatch&& onMatch) const;
+
+  // The matches of two texts at once, each as ForEachMatch finds them:
+  // onFirst's of first[0, firstLength), onSecond's of second[0,
+  // secondLength), each in order (the two interleaved). One walk's next
+  // start waits on the length of its last match; taken in turns, each
+  // walk's work fills the other's wait.
+  template <class OnFirst, class OnSecond>
+  void ForEachMatchOfTwo(const char* first, std::size_t firstLength, OnFirst&& onFirst,
+                         const char* second, std::size_t secondLength, OnSecond&& onSecond) const;
 
   // The same matches by the automaton alone, the walk ForEachMatch falls
   // back to (so that tests can hold both walks to the reference).
@@ -268,8 +287,10 @@ class ListSearcher {
   // The entry of needles[index], its bytes past the eighth to be appended to tail_ next.
   Entry EntryOf(const std::string& needle, std::uint32_t index) const;
 
-  // The walks of ForEachMatch; WalkAutomaton returns false when onMatch
-  // stopped it.
+  // The walks of ForEachMatch: the first (a start at a time); the
+  // automaton, which returns false when onMatch stopped it.
+  template <class OnMatch>
+  class Walk;
   template <class OnMatch>
   bool WalkAutomaton(const char* text, std::size_t length, OnMatch& onMatch) const;
 
@@ -305,101 +326,151 @@ class ListSearcher {
 };
 
 template <class OnMatch>
-void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& onMatch) const {
-  if (longest_ == 0 || length == 0) return;
-  const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
-  const std::size_t slack = 4 * longest_ + 64;
-  std::size_t unpaid = 0;  // bytes read beyond the matches found (past the first eight)
-  std::size_t p = 0;       // a character start
-  // Takes the longest needle at p (a start with a candidate there), hands
-  // it on and moves p past it, or past p's character; false when onMatch
-  // stopped the walk or the rest went to the automaton.
-  auto take = [&](std::uint16_t bucket) {
-    std::uint32_t found = 0;
-    std::size_t read = 0;
-    const std::uint32_t needle = Longest(text, p, length, bucket, &found, &read);
-    if (needle != kNone) {
-      if (!CallAndGoOn(onMatch, text + p, static_cast<std::size_t>(needle))) return false;
-      p += found;
-    } else {
-      p += step_[bytes[p]];
+class ListSearcher::Walk {
+ public:
+  Walk(const ListSearcher& searcher, const char* text, std::size_t length, OnMatch& onMatch)
+      : s_(searcher), text_(text), bytes_(reinterpret_cast<const unsigned char*>(text)), length_(length),
+        slack_(4 * searcher.longest_ + 64), onMatch_(onMatch) {}
+
+  // Takes the next start with a candidate (and hands on its match), or
+  // the next window; false once the walk is over: the text's end, onMatch
+  // stopped it, or its rest went to the automaton.
+  SOLMINA_ALWAYS_INLINE bool Step() {
+    if (at_ == 0) {
+      if (p_ + kWindow + 8 > length_) return Tail();
+      Fill();
+      if (at_ == 0) {
+        PassWindow();
+        return true;
+      }
     }
-    if (read == 0) return true;
-    unpaid += read;
-    if (unpaid <= 4 * p + slack) return true;
-    if (p < length) WalkAutomaton(text + p, length - p, onMatch);
-    return false;
-  };
-  // Windows of 64 bytes from a start q: the bucket of each byte and the
-  // next and the lead bytes at once, then only the candidates (a bucket) that
-  // are character starts, counted afresh after each match.
-  constexpr std::size_t kWindow = 64;
-  while (p + kWindow + 8 <= length) {
-    const std::size_t q = p;
-    alignas(16) std::uint16_t bucket[kWindow];
+    const unsigned i = LowestBit(at_);
+    p_ = q_ + i;
+    if (!Take(bucket_[i])) return false;
+    // The next candidate is worked out from the match's end, not guessed
+    // at: the other walk's starts fill the wait (a guess past the inside of
+    // a match failed for about every other match).
+    const std::size_t origin = p_ - q_;
+    if (origin >= kWindow) {
+      at_ = 0;
+      return true;
+    }
+    if ((starts_ >> origin & 1) == 0) starts_ = s_.StartsFrom(leads_, static_cast<unsigned>(origin));
+    at_ = candidates_ & starts_ & (~std::uint64_t{0} << origin);
+    if (at_ == 0) PassWindow();
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kWindow = 64;
+
+  // The window of 64 bytes at p_, a start: the bucket of each byte and the
+  // next, the lead bytes, and the candidates that are character starts.
+  void Fill() {
+    q_ = p_;
+    const char* const w = text_ + q_;
     // Four at a step: the loads are independent, and the loop's own count
     // and branch were a third of this pass's instructions.
     for (unsigned i = 0; i < kWindow; i += 4) {
-      bucket[i] = bucketOf_[KeyAt(text + q + i)];
-      bucket[i + 1] = bucketOf_[KeyAt(text + q + i + 1)];
-      bucket[i + 2] = bucketOf_[KeyAt(text + q + i + 2)];
-      bucket[i + 3] = bucketOf_[KeyAt(text + q + i + 3)];
+      bucket_[i] = s_.bucketOf_[KeyAt(w + i)];
+      bucket_[i + 1] = s_.bucketOf_[KeyAt(w + i + 1)];
+      bucket_[i + 2] = s_.bucketOf_[KeyAt(w + i + 2)];
+      bucket_[i + 3] = s_.bucketOf_[KeyAt(w + i + 3)];
     }
-    std::uint64_t candidates = 0;
+    candidates_ = 0;
 #ifdef SOLMINA_HAVE_SSE2
     const __m128i zero = _mm_setzero_si128();
     for (unsigned i = 0; i < kWindow; i += 16) {
-      const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(bucket + i));
-      const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(bucket + i + 8));
+      const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(bucket_ + i));
+      const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(bucket_ + i + 8));
       const __m128i none = _mm_packs_epi16(_mm_cmpeq_epi16(low, zero), _mm_cmpeq_epi16(high, zero));
-      candidates |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(none)) ^ 0xFFFFu) << i;
+      candidates_ |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(none)) ^ 0xFFFFu) << i;
     }
 #else
-    for (unsigned i = 0; i < kWindow; ++i) candidates |= static_cast<std::uint64_t>(bucket[i] != 0) << i;
+    for (unsigned i = 0; i < kWindow; ++i) candidates_ |= static_cast<std::uint64_t>(bucket_[i] != 0) << i;
 #endif
-    const std::uint64_t leads = LeadsOf(bytes + q);
+    leads_ = s_.LeadsOf(bytes_ + q_);
     // Counted from any start, the starts after it are the same: they are
     // counted again only from a match's end that they do not hold.
-    std::uint64_t starts = StartsFrom(leads, 0);
-    // The candidates in order, each passed by when it lies inside the last
-    // match: a branch, which the processor guesses and goes on past, rather
-    // than a next candidate worked out from the match's length, which
-    // would hold every start's loads back until the match before it is known.
-    std::uint64_t at = candidates & starts;
-    std::size_t stands = q;  // where the walk stands: the last match's end
-    bool past = false;     // the walk went past the window
-    while (at != 0) {
-      const unsigned i = LowestBit(at);
-      at &= at - 1;
-      if (q + i < stands) continue;
-      p = q + i;
-      if (!take(bucket[i])) return;
-      stands = p;
-      if (p >= q + kWindow) {
-        past = true;
-        break;
-      }
-      const unsigned origin = static_cast<unsigned>(p - q);
-      if ((starts >> origin & 1) == 0) {
-        starts = StartsFrom(leads, origin);
-        at = candidates & starts & (~std::uint64_t{0} << origin);
-      }
-    }
-    // Else the first start at or after the window's end: past a lead byte
-    // that starts the last character, one more.
-    if (!past) p = q + kWindow + ((starts & leads) >> (kWindow - 1));
+    starts_ = s_.StartsFrom(leads_, 0);
+    at_ = candidates_ & starts_;
   }
-  while (p < length) {
-    std::uint16_t bucket = 0;
-    if (p + 1 < length) {
-      bucket = bucketOf_[KeyAt(text + p)];
-      if (bucket == 0) {
-        p += step_[bytes[p]];
-        continue;
+
+  // No candidate is left in the window: on to the first start at or after
+  // its end (past a lead byte that starts the last character, one more).
+  void PassWindow() { p_ = q_ + kWindow + ((starts_ & leads_) >> (kWindow - 1)); }
+
+  // The last bytes, start by start, to the end.
+  bool Tail() {
+    while (p_ < length_) {
+      std::uint16_t bucket = 0;
+      if (p_ + 1 < length_) {
+        bucket = s_.bucketOf_[KeyAt(text_ + p_)];
+        if (bucket == 0) {
+          p_ += s_.step_[bytes_[p_]];
+          continue;
+        }
       }
+      if (!Take(bucket)) return false;
     }
-    if (!take(bucket)) return;
+    return false;
   }
+
+  // Takes the longest needle at p_ (a start with a candidate there), hands
+  // it on and moves p_ past it, or past p_'s character; false when onMatch
+  // stopped the walk or the rest went to the automaton.
+  SOLMINA_ALWAYS_INLINE bool Take(std::uint16_t bucket) {
+    std::uint32_t found = 0;
+    std::size_t read = 0;
+    const std::uint32_t needle = s_.Longest(text_, p_, length_, bucket, &found, &read);
+    if (needle != kNone) {
+      if (!CallAndGoOn(onMatch_, text_ + p_, static_cast<std::size_t>(needle))) return false;
+      p_ += found;
+    } else {
+      p_ += s_.step_[bytes_[p_]];
+    }
+    if (read == 0) return true;
+    unpaid_ += read;
+    if (unpaid_ <= 4 * p_ + slack_) return true;
+    if (p_ < length_) s_.WalkAutomaton(text_ + p_, length_ - p_, onMatch_);
+    return false;
+  }
+
+  const ListSearcher& s_;
+  const char* const text_;
+  const unsigned char* const bytes_;
+  const std::size_t length_;
+  const std::size_t slack_;
+  OnMatch& onMatch_;
+  std::size_t p_ = 0;       // a character start: where the walk stands when at_ is 0
+  std::size_t unpaid_ = 0;  // bytes read beyond the matches found (past the first eight)
+  std::size_t q_ = 0;       // the window's start
+  std::uint64_t candidates_ = 0, leads_ = 0, starts_ = 0;
+  std::uint64_t at_ = 0;  // the window's candidates not yet passed by
+  alignas(16) std::uint16_t bucket_[kWindow];
+};
+
+template <class OnMatch>
+void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& onMatch) const {
+  if (longest_ == 0 || length == 0) return;
+  Walk<OnMatch> walk(*this, text, length, onMatch);
+  while (walk.Step()) {
+  }
+}
+
+template <class OnFirst, class OnSecond>
+void ListSearcher::ForEachMatchOfTwo(const char* first, std::size_t firstLength, OnFirst&& onFirst,
+                                     const char* second, std::size_t secondLength, OnSecond&& onSecond) const {
+  if (longest_ == 0) return;
+  Walk<OnFirst> a(*this, first, firstLength, onFirst);
+  Walk<OnSecond> b(*this, second, secondLength, onSecond);
+  bool goA = firstLength > 0, goB = secondLength > 0;
+  while (goA && goB) {
+    goA = a.Step();
+    goB = b.Step();
+  }
+  while (goA) goA = a.Step();
+  while (goB) goB = b.Step();
 }
 
 inline std::uint64_t ListSearcher::LeadsOf(const unsigned char* bytes) const {

@@ -51,6 +51,7 @@ ParallelListWalk::ParallelListWalk(const ListSearcher& searcher, const char* tex
   pieceBytes_ = std::max<std::size_t>(1, std::min<std::size_t>(plan.pieceBytes, std::numeric_limits<std::int32_t>::max()));
   // Every piece but the last holds pieceBytes_ or more.
   pieces_.resize(length / pieceBytes_ + 1);
+  leastHalf_ = std::max<std::size_t>(1, plan.leastHalf);
   LayPieces(arrived_);
   ahead_ = 2 * (static_cast<std::size_t>(plan.workers) + 1) + 1;
   if (plan.arriving) ahead_ = std::max(ahead_, kMostBytesAheadWhileArriving / pieceBytes_);
@@ -118,7 +119,7 @@ void ParallelListWalk::Arrived(std::size_t n) {
 }
 
 void ParallelListWalk::Work() {
-  std::vector<PieceMatch> scratch;
+  Scratch scratch;
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
     if (SearchOne(lock, scratch)) continue;
@@ -127,7 +128,7 @@ void ParallelListWalk::Work() {
   }
 }
 
-bool ParallelListWalk::SearchOne(std::unique_lock<std::mutex>& lock, std::vector<PieceMatch>& scratch) {
+bool ParallelListWalk::SearchOne(std::unique_lock<std::mutex>& lock, Scratch& scratch) {
   if (nextToClaim_ >= known_ || nextToClaim_ >= nextToHand_ + ahead_) return false;
   const std::size_t k = nextToClaim_++;
   pieces_[k].state = State::Searching;
@@ -145,26 +146,45 @@ bool ParallelListWalk::SearchOne(std::unique_lock<std::mutex>& lock, std::vector
   return true;
 }
 
-void ParallelListWalk::Search(std::size_t k, std::vector<PieceMatch>& scratch) {
+void ParallelListWalk::Search(std::size_t k, Scratch& scratch) {
   Piece& piece = pieces_[k];
-  const std::size_t reach = std::min(length_, piece.end + searcher_.LongestNeedleLength());
-  std::vector<PieceMatch>& found = replacements_ ? scratch : piece.matches;
+  const std::size_t longest = searcher_.LongestNeedleLength();
+  const std::size_t reach = std::min(length_, piece.end + longest);
+  std::vector<PieceMatch>& found = replacements_ ? scratch.matches : piece.matches;
   found.clear();
   // Room for as many matches as the piece searched last found, and an
   // eighth more, made at once: grown by doubling, the list would be copied
   // into fresh memory several times over.
   const std::size_t hint = matchesHint_.load(std::memory_order_relaxed);
   if (found.capacity() < hint + hint / 8) found.reserve(hint + hint / 8);
-  searcher_.ForEachMatch(text_ + piece.begin, reach - piece.begin, [&](const char* hit, std::size_t needle) {
-    const std::size_t at = static_cast<std::size_t>(hit - text_);
-    if (at >= piece.end) return false;
-    // Each field stored in place: a match made on the stack and copied in
-    // whole was read back before its two halves had been written out.
-    PieceMatch& m = found.emplace_back();
-    m.offset = static_cast<std::uint32_t>(at - piece.begin);
-    m.needle = static_cast<std::uint32_t>(needle);
-    return true;
-  });
+  // Stores the matches before end into list, by their offsets from the piece's start.
+  auto storeBefore = [this, &piece](std::vector<PieceMatch>& list, std::size_t end) {
+    return [this, &piece, &list, end](const char* hit, std::size_t needle) {
+      const std::size_t at = static_cast<std::size_t>(hit - text_);
+      if (at >= end) return false;
+      // Each field stored in place: a match made on the stack and copied in
+      // whole was read back before its two halves had been written out.
+      PieceMatch& m = list.emplace_back();
+      m.offset = static_cast<std::uint32_t>(at - piece.begin);
+      m.needle = static_cast<std::uint32_t>(needle);
+      return true;
+    };
+  };
+  const std::size_t half = piece.begin + (piece.end - piece.begin) / 2;
+  const std::size_t mid = (piece.end - piece.begin) / 2 >= leastHalf_
+                              ? BoundaryFrom(searcher_.Starts(), text_, half, piece.end)
+                              : piece.end;
+  if (mid == piece.end) {
+    searcher_.ForEachMatch(text_ + piece.begin, reach - piece.begin, storeBefore(found, piece.end));
+  } else {
+    std::vector<PieceMatch>& later = scratch.later;
+    later.clear();
+    if (later.capacity() < hint / 2 + hint / 8) later.reserve(hint / 2 + hint / 8);
+    const std::size_t firstReach = std::min(length_, mid + longest);
+    searcher_.ForEachMatchOfTwo(text_ + piece.begin, firstReach - piece.begin, storeBefore(found, mid),
+                                text_ + mid, reach - mid, storeBefore(later, piece.end));
+    JoinHalves(piece, mid, found, later);
+  }
   matchesHint_.store(found.size(), std::memory_order_relaxed);
   piece.matchCount = found.size();
   piece.lastEnd = found.empty() ? 0 : piece.begin + found.back().offset + searcher_.NeedleLength(found.back().needle);
@@ -172,6 +192,42 @@ void ParallelListWalk::Search(std::size_t k, std::vector<PieceMatch>& scratch) {
   Make(piece, found);
   const std::size_t kept = piece.counted ? std::min(found.size(), kHeadMatches) : found.size();
   piece.matches.assign(found.begin(), found.begin() + static_cast<long>(kept));
+}
+
+template <class OnWalked>
+const PieceMatch* ParallelListWalk::WalkUntilMet(const Piece& piece, std::size_t from,
+                                                 const std::vector<PieceMatch>& theirs, OnWalked&& onWalked) const {
+  const PieceMatch* met = theirs.data() + theirs.size();
+  const std::size_t reach = std::min(length_, piece.end + searcher_.LongestNeedleLength());
+  searcher_.ForEachMatch(text_ + from, reach - from, [&](const char* hit, std::size_t needle) {
+    const std::size_t at = static_cast<std::size_t>(hit - text_);
+    if (at >= piece.end) return false;
+    const std::uint32_t offset = static_cast<std::uint32_t>(at - piece.begin);
+    const auto same = std::lower_bound(theirs.begin(), theirs.end(), offset,
+                                       [](const PieceMatch& m, std::uint32_t o) { return m.offset < o; });
+    if (same != theirs.end() && same->offset == offset && same->needle == needle) {
+      met = &*same;
+      return false;
+    }
+    onWalked(offset, static_cast<std::uint32_t>(needle));
+    return true;
+  });
+  return met;
+}
+
+void ParallelListWalk::JoinHalves(const Piece& piece, std::size_t mid, std::vector<PieceMatch>& found,
+                                  const std::vector<PieceMatch>& later) const {
+  std::size_t stands = piece.begin;  // where the first half's walk stands: its last match's end
+  if (!found.empty()) stands += found.back().offset + searcher_.NeedleLength(found.back().needle);
+  const PieceMatch* laterFrom = later.data();
+  if (stands > mid || !StartsCharacter(searcher_.Starts(), text_ + stands, text_ + mid)) {
+    // A match (or a character) runs across mid: the walk goes on from its
+    // end until one of its matches is one the second half's walk found too.
+    laterFrom = WalkUntilMet(piece, stands, later, [&found](std::uint32_t offset, std::uint32_t needle) {
+      found.push_back({offset, needle});
+    });
+  }
+  found.insert(found.end(), laterFrom, later.data() + later.size());
 }
 
 void ParallelListWalk::Make(Piece& piece, const std::vector<PieceMatch>& found) const {
@@ -317,29 +373,19 @@ void ParallelListWalk::Settle(std::size_t k, Batch* batch) {
   // the walk lies before the piece's start: those were handed out with the
   // piece before.
   walkedAgain_.clear();
-  bool met = false;
+  const PieceMatch* const none = found.data() + found.size();
+  const PieceMatch* met = none;
   if (end_ < piece.end) {
-    const std::size_t reach = std::min(length_, piece.end + searcher_.LongestNeedleLength());
-    searcher_.ForEachMatch(text_ + end_, reach - end_, [&](const char* hit, std::size_t needle) {
-      const std::size_t at = static_cast<std::size_t>(hit - text_);
-      if (at >= piece.end) return false;
-      const std::uint32_t offset = static_cast<std::uint32_t>(at - piece.begin);
-      const auto same = std::lower_bound(found.begin(), found.end(), offset,
-                                         [](const PieceMatch& m, std::uint32_t o) { return m.offset < o; });
-      if (same != found.end() && same->offset == offset && same->needle == needle) {
-        restFrom_ = static_cast<std::size_t>(same - found.begin());
-        met = true;
-        return false;
-      }
-      walkedAgain_.push_back({offset, static_cast<std::uint32_t>(needle)});
-      end_ = at + searcher_.NeedleLength(needle);
-      return true;
+    met = WalkUntilMet(piece, end_, found, [this, &piece](std::uint32_t offset, std::uint32_t needle) {
+      walkedAgain_.push_back({offset, needle});
+      end_ = piece.begin + offset + searcher_.NeedleLength(needle);
     });
   }
+  restPending_ = met != none;
+  if (restPending_) restFrom_ = static_cast<std::size_t>(met - found.data());
   batch->begin = walkedAgain_.data();
   batch->end = walkedAgain_.data() + walkedAgain_.size();
   batch->count = walkedAgain_.size();
   batch->counts = nullptr;
   batch->made = nullptr;
-  restPending_ = met;
 }

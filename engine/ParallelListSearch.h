@@ -68,6 +68,8 @@ class ParallelListWalk {
     // The text is still coming in: none of it may be read until Arrived
     // says so.
     bool arriving = false;
+    // A piece of twice this or more is searched as two halves side by side.
+    std::size_t leastHalf = std::size_t{64} << 10;
   };
 
   // The matches handed out by one call of Next: at text + base + m.offset
@@ -152,18 +154,41 @@ class ParallelListWalk {
   // piece laid out may be claimed. Called with the lock held, or before the
   // workers start.
   void LayPieces(std::size_t n);
+  // A thread's own lists for the pieces it searches: a piece's matches
+  // (with replacements), and those of the second half of a piece.
+  struct Scratch {
+    std::vector<PieceMatch> matches, later;
+  };
   // Searches piece k (claimed by this thread) into its matches, from its
   // start as a character start; the search reads on past its end as far as
   // a match there may reach, and stops at the first match beyond. With
-  // replacements they are found into scratch (this thread's own) and the
-  // piece's new bytes and counts made from there.
-  void Search(std::size_t k, std::vector<PieceMatch>& scratch);
+  // replacements they are found into scratch.matches and the piece's new
+  // bytes and counts made from there. A piece of twice leastHalf_ bytes or
+  // more is searched as two halves side by side (ForEachMatchOfTwo), the
+  // second from a boundary as between pieces; the first half's walk goes
+  // on past it (JoinHalves) as the calling thread's does past a piece's
+  // start.
+  void Search(std::size_t k, Scratch& scratch);
+  // Joins the matches of piece's second half, from mid (offsets from the
+  // piece's start), to those of its first, found: as they are where the
+  // first half's walk stands at mid, else those the walk finds on until it
+  // meets them.
+  void JoinHalves(const Piece& piece, std::size_t mid, std::vector<PieceMatch>& found,
+                  const std::vector<PieceMatch>& later) const;
   // Makes piece's new bytes from its matches (with replacements), and its
   // counts when it has as many matches as there are needles.
   void Make(Piece& piece, const std::vector<PieceMatch>& found) const;
   // Searches one unclaimed piece within reach on this thread; false when there
   // is none. Called with the lock held; unlocks it while searching.
-  bool SearchOne(std::unique_lock<std::mutex>& lock, std::vector<PieceMatch>& scratch);
+  bool SearchOne(std::unique_lock<std::mutex>& lock, Scratch& scratch);
+  // Walks piece's text from from (a place where the one walk stands) to its
+  // end, until a match is one of theirs (the same place, the same needle:
+  // from there the walks agree), and returns that one; or theirs' end when
+  // none is. Calls onWalked(offset, needle) for each match before, by its
+  // offset from the piece's start.
+  template <class OnWalked>
+  const PieceMatch* WalkUntilMet(const Piece& piece, std::size_t from, const std::vector<PieceMatch>& theirs,
+                                 OnWalked&& onWalked) const;
   // Piece k's matches as the one walk finds them, from its last match's end
   // (end_) on: the piece's own matches where the walk stands at its start,
   // else those the walk finds anew until it meets the piece's search.
@@ -192,6 +217,7 @@ class ParallelListWalk {
   const char* const text_;
   const std::size_t length_;
   std::size_t pieceBytes_;
+  std::size_t leastHalf_;
   // Room for as many pieces as the text can be cut into; only the first
   // known_ are laid out, and complete_ once the last of them ends the text.
   std::vector<Piece> pieces_;
@@ -212,7 +238,7 @@ class ParallelListWalk {
   // handed out, and what is left of the piece it works on.
   std::size_t end_ = 0;
   std::vector<PieceMatch> walkedAgain_;
-  std::vector<PieceMatch> scratch_;  // for the pieces searched on this thread
+  Scratch scratch_;  // for the pieces searched on this thread
   std::size_t restFrom_ = 0;  // piece nextToHand_'s own matches from here follow walkedAgain_
   bool restPending_ = false;
   bool pieceHanded_ = false;  // piece nextToHand_ is handed out: released at the next call

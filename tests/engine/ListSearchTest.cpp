@@ -241,6 +241,54 @@ TEST(ListSearch, StopsWhereOnMatchSays) {
   }
 }
 
+// Two walks taken side by side find what each finds alone: texts of every
+// length from none to several windows, one of them often the other's
+// prefix or a run that gives its rest to the automaton; and a stop asked
+// for by either onMatch ends that walk alone.
+TEST(ListSearch, TwoWalksAtOnceAsEachAlone) {
+  std::mt19937 random(606);
+  auto drawText = [&random]() {
+    switch (random() % 4) {
+      case 0: return Draw(random, random() % 20);
+      case 1: return Draw(random, random() % 300);
+      case 2: return std::string(50 + random() % 300, 'a') + Draw(random, random() % 100);
+      default: return Draw(random, 1000 + random() % 3000);
+    }
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const std::string first = drawText();
+    const std::string second = random() % 4 ? drawText() : first.substr(0, random() % (first.size() + 1));
+    std::vector<std::string> needles(1 + random() % 12);
+    for (auto& n : needles) {
+      const std::string& from = random() % 2 ? first : second;
+      const std::size_t length = 1 + random() % (random() % 4 ? 6 : 40);
+      n = from.size() > length ? from.substr(random() % (from.size() - length), length) : Draw(random, length);
+    }
+    if (random() % 8 == 0) needles.push_back(std::string(40, 'a') + "Z");  // reads far in runs of a
+    const CharacterStarts starts = random() % 4 ? CharacterStarts::ShiftJis
+                                   : random() % 2 ? CharacterStarts::EveryByte
+                                                  : CharacterStarts::EvenOffset;
+    const ListSearcher searcher(needles, starts);
+    // Each stops after its nth match (0: never), the second often.
+    const std::size_t stopFirst = random() % 3 == 0 ? 1 + random() % 40 : 0;
+    const std::size_t stopSecond = random() % 2 == 0 ? 1 + random() % 40 : 0;
+    auto upTo = [](const std::string& text, std::size_t stop, Matches* found) {
+      return [&text, stop, found](const char* hit, std::size_t needle) {
+        found->emplace_back(hit - text.data(), needle);
+        return found->size() != stop;
+      };
+    };
+    Matches wantFirst, wantSecond, gotFirst, gotSecond;
+    searcher.ForEachMatch(first.data(), first.size(), upTo(first, stopFirst, &wantFirst));
+    searcher.ForEachMatch(second.data(), second.size(), upTo(second, stopSecond, &wantSecond));
+    searcher.ForEachMatchOfTwo(first.data(), first.size(), upTo(first, stopFirst, &gotFirst), second.data(),
+                               second.size(), upTo(second, stopSecond, &gotSecond));
+    const std::string what = "case " + std::to_string(i) + ": [" + first + "] and [" + second + "]";
+    ASSERT_EQ(gotFirst, wantFirst) << what;
+    ASSERT_EQ(gotSecond, wantSecond) << what;
+  }
+}
+
 // A swap: A becomes B and B becomes A, in one pass.
 TEST(ListSearch, SwapsTwoWords) {
   std::vector<std::size_t> counts;

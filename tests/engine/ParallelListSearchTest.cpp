@@ -3,8 +3,9 @@
 // ListSearchTest.cpp): pieces of a few bytes, so that matches, characters
 // and runs of lead bytes cross their boundaries everywhere, under each rule
 // of character starts; walks that never meet again once apart; and a stop
-// asked for midway. And the replace loop over it, where the threads make
-// each piece's new bytes, against the literal reference.
+// asked for midway; with pieces searched whole and in two halves side by
+// side, joined as pieces are. And the replace loop over it, where the
+// threads make each piece's new bytes, against the literal reference.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -41,12 +42,21 @@ Matches InPieces(const ListSearcher& searcher, const std::string& text, Parallel
   return found;
 }
 
-ParallelListWalk::Plan PlanOf(std::size_t pieceBytes, unsigned workers) {
+// The least half of a piece searched in two halves as the walk has it: the
+// pieces of these tests are searched whole.
+const std::size_t kWholePieces = ParallelListWalk::Plan().leastHalf;
+
+ParallelListWalk::Plan PlanOf(std::size_t pieceBytes, unsigned workers, std::size_t leastHalf = kWholePieces) {
   ParallelListWalk::Plan plan;
   plan.pieceBytes = pieceBytes;
   plan.workers = workers;
+  plan.leastHalf = leastHalf;
   return plan;
 }
+
+// Pieces searched whole half the time, else in two halves where they hold
+// twice a least half of 1 to 8 bytes.
+std::size_t DrawLeastHalf(std::mt19937& random) { return random() % 2 ? kWholePieces : 1 + random() % 8; }
 
 void ExpectAsOneWalk(const std::vector<std::string>& needles, const std::string& text, CharacterStarts starts,
                      ParallelListWalk::Plan plan, const std::string& what) {
@@ -57,8 +67,8 @@ void ExpectAsOneWalk(const std::vector<std::string>& needles, const std::string&
 
 std::string Describe(const std::vector<std::string>& needles, const std::string& text, ParallelListWalk::Plan plan,
                      CharacterStarts starts) {
-  std::string s = "pieces of " + std::to_string(plan.pieceBytes) + ", " + std::to_string(plan.workers) +
-                  " workers, starts " + std::to_string(static_cast<int>(starts)) + ", text [" + text + "] needles";
+  std::string s = "pieces of " + std::to_string(plan.pieceBytes) + " (least half " +
+                  std::to_string(plan.leastHalf) + "), " + std::to_string(plan.workers) + " workers, starts " + std::to_string(static_cast<int>(starts)) + ", text [" + text + "] needles";
   for (const auto& n : needles) s += " [" + n + "]";
   return s;
 }
@@ -70,7 +80,7 @@ TEST(ParallelListSearch, RandomListsAsOneWalk) {
   for (const CharacterStarts starts :
        {CharacterStarts::ShiftJis, CharacterStarts::EveryByte, CharacterStarts::EvenOffset}) {
     for (int i = 0; i < 1500; ++i) {
-      const auto plan = PlanOf(1 + random() % 24, 1 + random() % 3);
+      const auto plan = PlanOf(1 + random() % 24, 1 + random() % 3, DrawLeastHalf(random));
       const std::string text = Draw(random, 2 * plan.pieceBytes + random() % 300);
       std::vector<std::string> needles(1 + random() % 8);
       for (auto& n : needles) {
@@ -110,8 +120,10 @@ TEST(ParallelListSearch, WalksThatPartWays) {
          {CharacterStarts::ShiftJis, CharacterStarts::EveryByte, CharacterStarts::EvenOffset}) {
       for (const std::size_t pieceBytes : {1, 2, 3, 7, 16, 33}) {
         if (c.text.size() < 2 * pieceBytes) continue;
-        const auto plan = PlanOf(pieceBytes, 2);
-        ExpectAsOneWalk(c.needles, c.text, starts, plan, Describe(c.needles, c.text, plan, starts));
+        for (const std::size_t leastHalf : {kWholePieces, std::size_t{1}, std::size_t{3}}) {
+          const auto plan = PlanOf(pieceBytes, 2, leastHalf);
+          ExpectAsOneWalk(c.needles, c.text, starts, plan, Describe(c.needles, c.text, plan, starts));
+        }
       }
     }
   }
@@ -153,7 +165,7 @@ TEST(ParallelListSearch, ReplacesAsTheReference) {
                {CharacterStarts::EvenOffset, reference::Characters::BytePairs}};
   for (const auto& rule : rules) {
     for (int i = 0; i < 1500; ++i) {
-      const auto plan = PlanOf(1 + random() % 24, 1 + random() % 3);
+      const auto plan = PlanOf(1 + random() % 24, 1 + random() % 3, DrawLeastHalf(random));
       const std::string text = Draw(random, 2 * plan.pieceBytes + random() % 300);
       std::vector<reference::Pair> pairs(1 + random() % 8);
       std::vector<std::string> needles, replacements;
@@ -195,7 +207,7 @@ TEST(ParallelListSearch, ReplacesAsTheReference) {
 TEST(ParallelListSearch, ReplacesAsTheReferenceWhileTheTextArrives) {
   std::mt19937 random(2468);
   for (int i = 0; i < 150; ++i) {
-    auto plan = PlanOf(1 + random() % 300, 1 + random() % 3);
+    auto plan = PlanOf(1 + random() % 300, 1 + random() % 3, DrawLeastHalf(random));
     plan.arriving = true;
     std::string text = Draw(random, 5000 + random() % 8000);
     std::size_t runEnd = 0;
@@ -243,7 +255,8 @@ TEST(ParallelListSearch, ReplacesAsTheReferenceWhileTheTextArrives) {
 // in the piece (its new bytes are handed on from there, its counts less the
 // matches before) or past the matches kept (the calling thread walks the
 // piece). With more needles than a piece has matches (spares that never
-// match), the pieces are not counted but keep every match.
+// match), the pieces are not counted but keep every match. Searched in
+// halves, the second half's walk parts from the first's in the run too.
 TEST(ParallelListSearch, ReplacesAsTheReferenceWhereTheWalksMeetLate) {
   const std::size_t pieceBytes = 4 * ParallelListWalk::kHeadMatches;
   const std::vector<reference::Pair> pairs = {{"aa", "X"}, {"b", "YY"}, {"ca", ""}};
@@ -261,26 +274,30 @@ TEST(ParallelListSearch, ReplacesAsTheReferenceWhereTheWalksMeetLate) {
     for (const std::size_t meetAfter : {std::size_t{10}, ParallelListWalk::kHeadMatches - 2,
                                         ParallelListWalk::kHeadMatches + 1, pieceBytes / 2 - 5}) {
       for (const bool crossing : {true, false}) {
-        // From its one c, the one walk matches "aa" at odd offsets, or
-        // (after "ca") at even ones; each piece's own walk at even ones.
-        const std::string text = std::string(crossing ? "c" : "ca") +
-                                 std::string(pieceBytes + 2 * meetAfter - 1, 'a') + "b" +
-                                 std::string(2 * pieceBytes, 'a') + "bab";
-        const std::string what = "meet after " + std::to_string(meetAfter) + (crossing ? ", crossing" : "") +
-                                 ", " + std::to_string(spares) + " spare needles";
-        // The spares never match: the reference of the three pairs holds.
-        std::vector<std::size_t> wantCounts;
-        const reference::Replaced want =
-            reference::ReplaceList(text, pairs, &wantCounts, reference::Characters::ShiftJis);
-        wantCounts.resize(needles.size(), 0);
-        std::vector<std::size_t> counts(needles.size(), 0);
-        std::string got;
-        const std::size_t count = ReplaceListPieces(
-            searcher, text.data(), text.size(), replacements,
-            [&got](const char* p, std::size_t n) { got.append(p, n); }, counts.data(), PlanOf(pieceBytes, 2));
-        ASSERT_EQ(got, want.text) << what;
-        ASSERT_EQ(count, want.count) << what;
-        ASSERT_EQ(counts, wantCounts) << what;
+        for (const std::size_t leastHalf : {kWholePieces, pieceBytes / 4}) {
+          // From its one c, the one walk matches "aa" at odd offsets, or
+          // (after "ca") at even ones; each piece's own walk at even ones.
+          const std::string text = std::string(crossing ? "c" : "ca") +
+                                   std::string(pieceBytes + 2 * meetAfter - 1, 'a') + "b" +
+                                   std::string(2 * pieceBytes, 'a') + "bab";
+          const std::string what = "meet after " + std::to_string(meetAfter) + (crossing ? ", crossing" : "") +
+                                   ", " + std::to_string(spares) + " spare needles" +
+                                   (leastHalf == kWholePieces ? "" : ", in halves");
+          // The spares never match: the reference of the three pairs holds.
+          std::vector<std::size_t> wantCounts;
+          const reference::Replaced want =
+              reference::ReplaceList(text, pairs, &wantCounts, reference::Characters::ShiftJis);
+          wantCounts.resize(needles.size(), 0);
+          std::vector<std::size_t> counts(needles.size(), 0);
+          std::string got;
+          const std::size_t count = ReplaceListPieces(
+              searcher, text.data(), text.size(), replacements,
+              [&got](const char* p, std::size_t n) { got.append(p, n); }, counts.data(),
+              PlanOf(pieceBytes, 2, leastHalf));
+          ASSERT_EQ(got, want.text) << what;
+          ASSERT_EQ(count, want.count) << what;
+          ASSERT_EQ(counts, wantCounts) << what;
+        }
       }
     }
   }

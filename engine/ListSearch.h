@@ -15,7 +15,10 @@
 // entries, 0 where no needle begins so), the lead bytes come from SSE2
 // compares, and the character starts from bit arithmetic on them; only the
 // candidates that are character starts are looked at, lowest first, the
-// starts counted again from a match's end when it is not one of them. A
+// starts counted again from a match's end when it is not one of them; the
+// candidates inside a match are masked off by its end, so the walk takes a
+// step per start and each step waits on the last one's match (two walks
+// over two texts may take their steps in turns: ForEachMatchOfTwo). A
 // bucket holds the needles that begin with those two bytes (and the
 // one-byte needle of the first), longest first (then by index), each as its
 // first eight bytes and a mask: one load of the text is compared with each
@@ -325,6 +328,9 @@ class ListSearcher {
   unsigned char step_[256];  // from a character start to the next, by its first byte
 };
 
+// The first walk of ForEachMatch over text[0, length), a step at a time:
+// Step until it says the walk is over. onMatch is called from Step, in
+// order, as ForEachMatch calls it.
 template <class OnMatch>
 class ListSearcher::Walk {
  public:

@@ -453,7 +453,7 @@ class ListSearcher::Walk {
   std::size_t q_ = 0;       // the window's start
   std::uint64_t candidates_ = 0, leads_ = 0, starts_ = 0;
   std::uint64_t at_ = 0;  // the window's candidates not yet passed by
-  alignas(16) std::uint16_t bucket_[kWindow];
+  alignas(16) std::uint16_t bucket_[kWindow] = {};  // filled by Fill before each window is read
 };
 
 template <class OnMatch>

@@ -18,7 +18,9 @@
 // two walks agree), or to the piece's end. A text where the two never meet
 // again (the needle "aa" in "aaaa...", one walk on the odd offsets) is thus
 // walked again by the calling thread: the same matches, at the speed of one
-// walk.
+// walk. A thread searches a piece of 128 KB or more as two halves side by
+// side (ListSearcher::ForEachMatchOfTwo) and joins them the same way, its
+// first half's walk going on past the middle until it meets the second's.
 //
 // With replacements given (one per needle), each piece's new bytes are made
 // on the thread that searched it too, so that the replace loop on the

@@ -6,6 +6,7 @@
 #include "engine/ParallelListSearch.h"
 
 #include "engine/CopyBytes.h"
+#include "engine/Processors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,7 +41,7 @@ std::size_t BoundaryFrom(CharacterStarts starts, const char* text, std::size_t a
 }  // namespace
 
 unsigned ParallelListWalk::WorkersOfThisMachine() {
-  const unsigned processors = std::thread::hardware_concurrency();
+  const unsigned processors = ProcessorsAtHand();
   return processors <= 1 ? 0 : std::min(processors - 1, 7u);
 }
 

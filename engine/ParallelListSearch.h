@@ -120,8 +120,8 @@ class ParallelListWalk {
     return plan.workers > 0 && length >= 2 * plan.pieceBytes;
   }
 
-  // One thread fewer than the processors (at most 7), or 0 where they are
-  // not known.
+  // One thread fewer than the processors at hand (ProcessorsAtHand: those
+  // the calling thread may run on), at most 7; 0 where they are not known.
   static unsigned WorkersOfThisMachine();
 
   // A walk started with plan.arriving searches up to this many bytes of

@@ -3,7 +3,10 @@
 // take eight times as long per byte on the text eight times as long. Each
 // case runs the replace loop of the engine (ReplaceAllPieces, as the run
 // does; ReplaceListPieces for a list of needles) over a text built in
-// memory; times are the thread's CPU time, the best of three.
+// memory; times are the process's CPU time, the best of three: a list's
+// replace loop over a text of a few megabytes runs on every processor, so
+// the calling thread's own time would leave out the pieces its workers
+// searched, and more of them on the shorter text.
 //
 // Usage: SearchWorstCase        (prints one row per case and a verdict)
 #include <time.h>
@@ -17,9 +20,10 @@
 
 namespace {
 
+// The processor time of all the process's threads so far.
 double CpuSeconds() {
   timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 

@@ -16,7 +16,9 @@
 # Modes: native (the above, on a tmpfs), disk (the 5000 files and the 200 MB
 # file on this machine's own disk: the floor, the truncating floor, solmina
 # and sed), tree (100,000 files of 1 KB in 1,000 folders: the walk against
-# find, solmina-cli -r against the floor; bench/tree.sh), windows (solmina-cli.exe against a Win32 floor under Wine),
+# find, solmina-cli -r against the floor; bench/tree.sh), pairs (the rows of
+# the replacement lists alone, natively: bench/pairs.sh; also part of
+# native), windows (solmina-cli.exe against a Win32 floor under Wine),
 # window (the window's run against solmina-cli.exe under Wine) and
 # window-tree (the window's adding of the tree's 100,000 files against the
 # command line's walk of it, under Wine): see bench/windows.sh.
@@ -35,7 +37,7 @@ if [[ ${1:-} =~ ^[0-9]+$ ]]; then RUNS=$1; shift; fi
 MODES=" ${*:-native disk tree windows window window-tree} "
 wants() { [[ $MODES == *" $1 "* ]]; }
 for mode in $MODES; do
-  case $mode in native | disk | tree | windows | window | window-tree) ;; *) echo "bench: unknown mode $mode" >&2; exit 2 ;; esac
+  case $mode in native | disk | tree | pairs | windows | window | window-tree) ;; *) echo "bench: unknown mode $mode" >&2; exit 2 ;; esac
 done
 BUILD=${BENCH_BUILD:-build/bench}
 WORK=${BENCH_WORK:-}
@@ -79,7 +81,7 @@ CLI=$BUILD/cli/solmina-cli
 
 # --- data, made again only when the generator changed -------------------------
 stamp=$(sha1sum bench/GenerateData.cpp | cut -d' ' -f1)
-if { wants native || wants disk || wants windows || wants window; } && { [ ! -f "$DATA/stamp" ] || [ "$(head -n 1 "$DATA/stamp")" != "$stamp" ]; }; then
+if { wants native || wants disk || wants pairs || wants windows || wants window; } && { [ ! -f "$DATA/stamp" ] || [ "$(head -n 1 "$DATA/stamp")" != "$stamp" ]; }; then
   echo "Generating the data in $DATA (about 400 MB)..."
   rm -rf "$DATA"
   mkdir -p "$DATA/files" "$DATA/small"
@@ -92,7 +94,7 @@ fi
 # the word is counted again in the copy (big-utf8.count): in UTF-8 every
 # occurrence is one to replace. The traps are gone: the two-byte character
 # before "anuki" is フ in UTF-8, no 't' byte.
-if [ "$MODES" != " tree " ] && { [ ! -s "$DATA/big-utf8.count" ] || [ "$DATA/big-utf8.count" -ot "$DATA/stamp" ]; }; then
+if [ "$MODES" != " tree " ] && [ "$MODES" != " pairs " ] && { [ ! -s "$DATA/big-utf8.count" ] || [ "$DATA/big-utf8.count" -ot "$DATA/stamp" ]; }; then
   echo "Making the 200 MB file as UTF-8 in $DATA/big-utf8.txt..."
   iconv -c -f CP932 -t UTF-8 "$DATA/big.txt" >"$DATA/big-utf8.txt" || [ -s "$DATA/big-utf8.txt" ]
   "$BUILD/bench/bench-count" "$SEARCH" "$DATA/big-utf8.txt" >"$DATA/big-utf8.count"
@@ -318,11 +320,15 @@ if wants native; then
   say "System calls per file (strace -c over the 2000 files)"
   say "$(printf '  %-8s %6s  %s' floor "${CALLS_OF[floor]}" "${CALLS_BY[floor]}")"
   say "$(printf '  %-8s %6s  %s' solmina "${CALLS_OF[solmina]}" "${CALLS_BY[solmina]}")"
+fi
+if wants native || wants pairs; then
   say ""
   source bench/pairs.sh
   say "Replacement lists (paired medians)"
   pairs_rows "solmina-cli" "$PWD/$CLI"
   pairs_memory_row
+fi
+if wants native; then
   say ""
   "$BUILD/bench/bench-search" | tee -a "$report"
 fi

@@ -80,7 +80,7 @@ ParallelListWalk::~ParallelListWalk() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  claimable_.notify_all();
   for (std::thread& worker : workers_) worker.join();
 }
 
@@ -105,18 +105,20 @@ void ParallelListWalk::LayPieces(std::size_t n) {
 }
 
 void ParallelListWalk::Arrived(std::size_t n) {
-  bool wake;
+  std::size_t news;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (n <= arrived_) return;
     arrived_ = std::min(n, length_);
-    const std::size_t before = known_;
+    const std::size_t before = ClaimableEnd();
     LayPieces(arrived_);
-    // Only a piece laid out is news to a waiting worker: not every read's
-    // few hundred KB.
-    wake = known_ > before;
+    // Only a piece laid out within the workers' reach is news to one of
+    // them: not every read's few hundred KB, nor a piece beyond the reach
+    // (once the workers have searched that far, the rest of the read wakes
+    // none of them).
+    news = ClaimableEnd() - before;
   }
-  if (wake) changed_.notify_all();
+  for (std::size_t i = 0; i < news && i < workers_.size(); ++i) claimable_.notify_one();
 }
 
 void ParallelListWalk::Work() {
@@ -125,12 +127,12 @@ void ParallelListWalk::Work() {
   while (!stopping_) {
     if (SearchOne(lock, scratch)) continue;
     if (complete_ && nextToClaim_ >= known_) return;
-    changed_.wait(lock);  // for the calling thread to hand out a piece, or more text to arrive
+    claimable_.wait(lock);  // for the calling thread to hand out a piece, or more text to arrive
   }
 }
 
 bool ParallelListWalk::SearchOne(std::unique_lock<std::mutex>& lock, Scratch& scratch) {
-  if (nextToClaim_ >= known_ || nextToClaim_ >= nextToHand_ + ahead_) return false;
+  if (nextToClaim_ >= ClaimableEnd()) return false;
   const std::size_t k = nextToClaim_++;
   pieces_[k].state = State::Searching;
   lock.unlock();
@@ -143,7 +145,7 @@ bool ParallelListWalk::SearchOne(std::unique_lock<std::mutex>& lock, Scratch& sc
   }
   lock.lock();
   pieces_[k].state = searched ? State::Searched : State::Failed;
-  changed_.notify_all();
+  searched_.notify_one();  // the calling thread may wait for it; no worker does
   return true;
 }
 
@@ -307,12 +309,12 @@ bool ParallelListWalk::Next(Batch* batch) {
     pieceHanded_ = false;
     Recycle(nextToHand_);
     ++nextToHand_;
-    changed_.notify_all();  // a worker may claim one more piece
+    claimable_.notify_one();  // the reach moved on by one piece
   }
   const std::size_t k = nextToHand_;
   if (k >= known_) return false;  // complete_: the whole text has arrived
   while (pieces_[k].state == State::Waiting || pieces_[k].state == State::Searching)
-    if (!SearchOne(lock, scratch_)) changed_.wait(lock);
+    if (!SearchOne(lock, scratch_)) searched_.wait(lock);
   const bool failed = pieces_[k].state == State::Failed;
   lock.unlock();
   if (failed) Search(k, scratch_);

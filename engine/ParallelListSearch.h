@@ -42,6 +42,7 @@
 // Small texts, and machines with one processor, take the one walk directly.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -180,6 +181,9 @@ class ParallelListWalk {
   // Makes piece's new bytes from its matches (with replacements), and its
   // counts when it has as many matches as there are needles.
   void Make(Piece& piece, const std::vector<PieceMatch>& found) const;
+  // The end of the pieces a thread may claim now: those laid out, and no
+  // more than ahead_ past the one handed out. Called with the lock held.
+  std::size_t ClaimableEnd() const { return std::min(known_, nextToHand_ + ahead_); }
   // Searches one unclaimed piece within reach on this thread; false when there
   // is none. Called with the lock held; unlocks it while searching.
   bool SearchOne(std::unique_lock<std::mutex>& lock, Scratch& scratch);
@@ -227,7 +231,14 @@ class ParallelListWalk {
   std::atomic<std::size_t> matchesHint_{0};  // the matches of the piece searched last
 
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // The workers wait on claimable_ for a piece within their reach (more
+  // text laid out, a piece handed out) or for the stop; the calling thread
+  // waits on searched_ for the piece it hands out next. Each hears only its
+  // own news: a piece searched wakes no worker, and no worker is woken for
+  // a slice read while no piece is within its reach. (Under Wine a wait and
+  // a wake each go through its server, one call at a time.)
+  std::condition_variable claimable_;
+  std::condition_variable searched_;
   std::size_t arrived_;           // under mutex_: text[0, arrived_) is in
   std::size_t known_ = 0;        // under mutex_: pieces laid out
   bool complete_ = false;        // under mutex_: the pieces laid out cover the text

@@ -3,6 +3,7 @@
 // the standard library's count of the machine stands.
 #include "engine/Processors.h"
 
+#include <algorithm>
 #include <thread>
 
 #if defined(_WIN32)
@@ -36,6 +37,6 @@ unsigned AffinityCount() {
 unsigned ProcessorsAtHand() {
   const unsigned machine = std::thread::hardware_concurrency();
   const unsigned allowed = AffinityCount();
-  if (allowed == 0) return machine;
-  return machine == 0 ? allowed : (allowed < machine ? allowed : machine);
+  if (allowed == 0 || machine == 0) return allowed + machine;  // the one that is known, or 0
+  return std::min(allowed, machine);
 }

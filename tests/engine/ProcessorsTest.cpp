@@ -18,6 +18,9 @@
 
 namespace {
 
+// Per system: the affinity as it is (Current), set (Narrow), the processors
+// of a mask each as a mask of its own, lowest first (Each), and two masks'
+// processors together (Union).
 #if defined(_WIN32)
 using Mask = DWORD_PTR;
 Mask Current() {
@@ -25,11 +28,10 @@ Mask Current() {
   return GetProcessAffinityMask(GetCurrentProcess(), &process, &system) ? process : 0;
 }
 bool Narrow(Mask mask) { return SetProcessAffinityMask(GetCurrentProcess(), mask) != 0; }
-// The processors of mask, each as a mask of its own, lowest first.
 std::vector<Mask> Each(Mask mask) {
-  std::vector<Mask> one;
-  for (; mask != 0; mask &= mask - 1) one.push_back(mask & (~mask + 1));
-  return one;
+  std::vector<Mask> each;
+  for (; mask != 0; mask &= mask - 1) each.push_back(mask & (~mask + 1));
+  return each;
 }
 Mask Union(Mask a, Mask b) { return a | b; }
 #elif defined(__linux__)
@@ -42,15 +44,15 @@ Mask Current() {
 }
 bool Narrow(const Mask& mask) { return sched_setaffinity(0, sizeof mask, &mask) == 0; }
 std::vector<Mask> Each(const Mask& mask) {
-  std::vector<Mask> one;
+  std::vector<Mask> each;
   for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
     if (!CPU_ISSET(cpu, &mask)) continue;
     cpu_set_t set;
     CPU_ZERO(&set);
     CPU_SET(cpu, &set);
-    one.push_back(set);
+    each.push_back(set);
   }
-  return one;
+  return each;
 }
 Mask Union(Mask a, const Mask& b) {
   CPU_OR(&a, &a, &b);
@@ -59,8 +61,16 @@ Mask Union(Mask a, const Mask& b) {
 #endif
 
 #if defined(_WIN32) || defined(__linux__)
+// Puts the affinity back as it was, also when a check stops the test
+// midway: the tests after it search on every processor again.
+struct AffinityKept {
+  Mask before = Current();
+  ~AffinityKept() { Narrow(before); }
+};
+
 TEST(Processors, FollowTheAffinityGiven) {
-  const Mask before = Current();
+  const AffinityKept kept;
+  const Mask before = kept.before;
   const std::vector<Mask> each = Each(before);
   ASSERT_FALSE(each.empty());
   EXPECT_EQ(ProcessorsAtHand(), std::min<unsigned>(static_cast<unsigned>(each.size()), std::thread::hardware_concurrency()));

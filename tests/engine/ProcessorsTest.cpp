@@ -73,7 +73,8 @@ TEST(Processors, FollowTheAffinityGiven) {
   const Mask before = kept.before;
   const std::vector<Mask> each = Each(before);
   ASSERT_FALSE(each.empty());
-  EXPECT_EQ(ProcessorsAtHand(), std::min<unsigned>(static_cast<unsigned>(each.size()), std::thread::hardware_concurrency()));
+  const unsigned all = std::min<unsigned>(static_cast<unsigned>(each.size()), std::thread::hardware_concurrency());
+  EXPECT_EQ(ProcessorsAtHand(), all);
 
   struct Case {
     unsigned processors, workers;
@@ -86,7 +87,7 @@ TEST(Processors, FollowTheAffinityGiven) {
     EXPECT_EQ(ParallelListWalk::WorkersOfThisMachine(), c.workers);
     ASSERT_TRUE(Narrow(before));
   }
-  EXPECT_EQ(ProcessorsAtHand(), std::min<unsigned>(static_cast<unsigned>(each.size()), std::thread::hardware_concurrency()));
+  EXPECT_EQ(ProcessorsAtHand(), all);
 }
 #endif
 

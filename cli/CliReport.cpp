@@ -33,6 +33,7 @@ Wording WordingOf(FailureKind kind) {
               "; its original bytes could not be put back; they are saved in "};
     case FailureKind::OutOfMemory: return {"not enough memory to hold its text", "", "; left as it was"};
     case FailureKind::BackupFailed: return {"its backup cannot be written", "", "; left as it was"};
+    case FailureKind::ChangedSinceRead: return {"changed since it was read", "", "; left as it was"};
     case FailureKind::WriteFailedLost:
       return {"writing failed", "",
               "; its original bytes could neither be put back nor saved: "

@@ -64,6 +64,7 @@ class CheckedStreamBuf : public std::streambuf {
 int RunAndFinish(const std::vector<std::string>& args, bool errIsTerminal, std::streambuf& outTarget,
                  std::streambuf& errTarget) {
   CatchStopRequests();
+  FailWritesOverTheSizeLimit();
   CheckedStreamBuf out(outTarget), err(errTarget);
   std::streambuf* const coutWas = std::cout.rdbuf(&out);
   std::streambuf* const cerrWas = std::cerr.rdbuf(&err);

@@ -25,3 +25,9 @@ std::string StopRequestName();
 // Ends the program as the stop asks, when one was asked for: after out and
 // err were flushed by the caller. Returns only when no stop was asked for.
 void EndAsStopped();
+
+// A write past the file-size limit (ulimit -f) fails with EFBIG instead of
+// killing the tool with SIGXFSZ in the middle of a rewrite: the rewrite
+// then puts the file's original bytes back, as on a full disk. Nothing to
+// do on Windows, which has no such signal. Once, at the program's start.
+void FailWritesOverTheSizeLimit();

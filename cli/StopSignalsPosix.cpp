@@ -46,3 +46,7 @@ void EndAsStopped() {
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
+
+// Ignored, not caught: an ignored signal stays ignored in a program the
+// tool starts, and the tool starts none.
+void FailWritesOverTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -68,3 +68,5 @@ void EndAsStopped() {
   }
   ExitProcess(StopStatus());
 }
+
+void FailWritesOverTheSizeLimit() {}

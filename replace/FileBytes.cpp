@@ -76,9 +76,12 @@ std::string SaveAsNewFile(fileio::FileSystem& files, const std::string& stem, co
   return "";
 }
 
-bool WriteFileBytes(fileio::FileSystem& files, const char* path, const char* data,
-                    std::size_t size) {
-  fileio::File file = files.OpenForWriting(path);
+bool WriteFileBytes(fileio::FileSystem& files, const char* path, const char* data, std::size_t size,
+                    const std::optional<fileio::FileIdentity>& read, SameFileCheck check,
+                    SameFileOpen* opened) {
+  SameFileOpen result;
+  fileio::File file = OpenSameFileForWriting(files, path, read, check, &result);
+  if (opened) *opened = result;
   if (!file.IsOpen()) return false;
   const bool written = files.WriteAll(file, data, size) &&
                        files.SetLength(file, static_cast<std::int64_t>(size));

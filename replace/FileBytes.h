@@ -5,15 +5,20 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "textfile/FileSystem.h"
+#include "textfile/SameFile.h"
 
-// Opens path for writing, writes data[0, size) over the file's own bytes
-// and ends it there (FileSystem::SetLength). False when the open, a write,
-// the length or the close failed.
-bool WriteFileBytes(fileio::FileSystem& files, const char* path, const char* data,
-                    std::size_t size);
+// Opens path for writing, when it passes check against read (SameFile.h),
+// writes data[0, size) over the file's own bytes and ends it there
+// (FileSystem::SetLength). False when the open, a write, the length or the
+// close failed; opened, when not null, tells whether the open found the
+// file read (a file that changed since, or is gone, is not touched).
+bool WriteFileBytes(fileio::FileSystem& files, const char* path, const char* data, std::size_t size,
+                    const std::optional<fileio::FileIdentity>& read, SameFileCheck check,
+                    SameFileOpen* opened = nullptr);
 
 // Writes data[0, size) to a new file that did not exist before, named stem
 // plus suffix (then "-2", "-3", ... when taken). Never overwrites a file; a

@@ -18,6 +18,7 @@ bool LeftFileUntouched(FailureKind kind) {
     case FailureKind::ReadFailed:
     case FailureKind::OutOfMemory:
     case FailureKind::BackupFailed:
+    case FailureKind::ChangedSinceRead:
       return true;
     default:
       return false;

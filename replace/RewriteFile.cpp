@@ -234,7 +234,7 @@ void FileRewriter::Recover(const char* path, RewriteOutcome& outcome) {
   outcome.failed = true;
   outcome.systemError = files_.LastError();  // of the write, before the rescue's calls
   HoldOriginal();
-  if (WriteFileBytes(files_, path, bytes_.Data(), size_)) {
+  if (WriteFileBytes(files_, path, bytes_.Data(), size_, identity_, SameFileCheck::SameFile)) {
     outcome.failure = FailureKind::WriteFailed;
     return;
   }
@@ -243,19 +243,30 @@ void FileRewriter::Recover(const char* path, RewriteOutcome& outcome) {
                                                  : FailureKind::WriteFailedSaved;
 }
 
-// Writes the new bytes over the file; on any failure the original bytes go
-// back (see Recover). Returns false when the file failed. With fingerprint,
-// the bytes that reach the file are fingerprinted on the way, and with
-// recipe, the pieces tell it how to make the original from them.
+// Opens the file for its rewrite, only when the path still names the file
+// read, unchanged since (SameFile.h). False when it does not, or the file
+// cannot be opened for writing: outcome says which, and the file is as it was.
+bool FileRewriter::OpenForRewrite(const char* path, RewriteOutcome& outcome) {
+  const SameFileOpen opened = writer_.OpenSame(path, identity_);
+  if (opened == SameFileOpen::Opened) return true;
+  outcome.failed = true;
+  if (opened == SameFileOpen::ChangedSinceRead) {
+    outcome.failure = FailureKind::ChangedSinceRead;
+  } else {
+    outcome.failure = FailureKind::CannotOpenForWriting;
+    outcome.systemError = files_.LastError();
+  }
+  return false;
+}
+
+// Writes the new bytes over the file opened by OpenForRewrite; on any
+// failure the original bytes go back (see Recover). Returns false when the
+// file failed. With fingerprint, the bytes that reach the file are
+// fingerprinted on the way, and with recipe, the pieces tell it how to make
+// the original from them.
 bool FileRewriter::WriteBack(const char* path, const Replacer& replacer,
                              RewriteOutcome& outcome, FingerprintBuilder* fingerprint,
                              OriginalRecipeRecorder* recipe, bool* textChanged) {
-  if (!writer_.Open(path)) {
-    outcome.failed = true;
-    outcome.failure = FailureKind::CannotOpenForWriting;
-    outcome.systemError = files_.LastError();
-    return false;
-  }
   // Every byte of the new file passes here, piece by piece, while bytes_
   // holds the original bytes or the text they can be made again from.
   HoldText();
@@ -293,7 +304,8 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
     // line ends search other bytes.
     SearchWhileReading early(pairs, options.encoding, scanner);
     const TextReadStatus status = ReadWholeFile(files_, path, bytes_, &size_, &scanner,
-                                                pairs.IsList() && !options.keepLineEnds ? &early : nullptr);
+                                                pairs.IsList() && !options.keepLineEnds ? &early : nullptr,
+                                                &identity_);
     if (status != TextReadStatus::Ok) {
       outcome.failed = true;
       outcome.failure = ReadFailureKind(status);
@@ -360,12 +372,15 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
                                            outcome.pairCounts.data(), &textChanged);
   } else if (options.dryRun || sameBytes || !ChangesBytes(replacer, outcome)) {
     // nothing to write: not opened (the replacements of the same bytes counted)
+  } else if (!OpenForRewrite(path, outcome)) {
+    return outcome;  // before the backup: a file changed since gets none
   } else if (!options.backupSuffix.empty() &&
              !BackUpOriginal(path + options.backupSuffix)) {
     outcome.failed = true;
     outcome.failure = FailureKind::BackupFailed;
     outcome.backupPath = path + options.backupSuffix;
     outcome.systemError = files_.LastError();
+    writer_.Abandon();  // nothing written yet: the file keeps every byte
     return outcome;
   } else {
     // The date is read before the write and given back after it.

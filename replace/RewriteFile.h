@@ -12,6 +12,10 @@
 // that differs from the search string) is not opened for writing: its date
 // stays, and a read-only one is no failure. A file that holds a NUL byte
 // is not text: it is left exactly as it was.
+// Between the read and the write the path must still name the file read,
+// unchanged (textfile/SameFile.h): a file moved over the path meanwhile,
+// written to, or deleted is left as it is and reported, never written with
+// text made from what was read, never made again.
 // When a write or the close fails, the file's original bytes (the read
 // buffer, turned back from the text where it held it) are written back; when that fails too, they
 // are saved to a recovery file (see SaveRecoveryCopy) whose path is
@@ -22,6 +26,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +89,7 @@ class FileRewriter {
   // outcome receives the replacements (of the same bytes) and their counts.
   bool ChangesBytes(const Replacer& replacer, RewriteOutcome& outcome) const;
   bool RewritesToSameBytes(const Replacer& replacer, RewriteOutcome& outcome);
+  bool OpenForRewrite(const char* path, RewriteOutcome& outcome);
   bool WriteBack(const char* path, const Replacer& replacer, RewriteOutcome& outcome,
                  FingerprintBuilder* fingerprint, OriginalRecipeRecorder* recipe, bool* textChanged);
   unsigned FormChanges() const;
@@ -92,6 +98,9 @@ class FileRewriter {
 
   fileio::FileSystem& files_;
   FileBuffer bytes_;  // the file as read; also what a failed rewrite puts back
+  // Which file the read found, and in what state: the rewrite writes only
+  // to that file, unchanged since (none: the system could not tell).
+  std::optional<fileio::FileIdentity> identity_;
   std::size_t size_ = 0;
   // The file's byte order mark, bytes_[0, mark_), is written first as it
   // was; the rules apply to the bytes after it, by 16-bit units in UTF-16.

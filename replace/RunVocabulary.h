@@ -21,6 +21,8 @@ enum class FailureKind {
   WriteFailedLost,       // ...and no recovery file could be written either
   OutOfMemory,           // no memory to hold its text: untouched
   BackupFailed,          // its backup could not be written: untouched
+  ChangedSinceRead,      // gone, replaced or written to between its read and
+                         // its rewrite: untouched, never made again
 };
 
 // True when the failed file was left untouched: it was never opened for

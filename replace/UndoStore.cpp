@@ -23,10 +23,12 @@ constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 
 enum class ReadResult { Ok, Missing, CannotOpen };
 
-// The file's bytes as they are on disk now, into buffer.
+// The file's bytes as they are on disk now, into buffer, and which file
+// they are (the restore writes to that one only).
 ReadResult ReadCurrent(fileio::FileSystem& files, const std::string& path, FileBuffer& buffer,
-                       std::size_t* size) {
-  if (ReadWholeFile(files, path.c_str(), buffer, size) == TextReadStatus::Ok) return ReadResult::Ok;
+                       std::size_t* size, std::optional<fileio::FileIdentity>* identity) {
+  if (ReadWholeFile(files, path.c_str(), buffer, size, nullptr, nullptr, identity) == TextReadStatus::Ok)
+    return ReadResult::Ok;
   return files.Exists(path.c_str()) ? ReadResult::CannotOpen : ReadResult::Missing;
 }
 
@@ -106,10 +108,12 @@ UndoReport UndoStore::Undo(fileio::FileSystem& files) {
   FileBuffer current;  // a kept file as it is now
   std::size_t currentSize = 0;
   std::string made;    // its original, made from current by the kept recipe
+  std::optional<fileio::FileIdentity> identity;  // of current
   for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
     LeftAlone left;
     left.path = entry->path;
-    const ReadResult read = ReadCurrent(files, entry->path, current, &currentSize);
+    const ReadResult read = ReadCurrent(files, entry->path, current, &currentSize, &identity);
+    SameFileOpen opened = SameFileOpen::Opened;
     if (read != ReadResult::Ok) {
       left.reason = read == ReadResult::Missing ? LeftAloneReason::Missing
                                                 : LeftAloneReason::CannotOpen;
@@ -118,10 +122,16 @@ UndoReport UndoStore::Undo(fileio::FileSystem& files) {
                (entry->isRecipe && !MakeOriginal(entry->kept, current.Data(), currentSize, &made))) {
       left.reason = LeftAloneReason::Changed;
     } else if (WriteFileBytes(files, entry->path.c_str(), OriginalOf(*entry, made).data(),
-                              OriginalOf(*entry, made).size())) {
+                              OriginalOf(*entry, made).size(), identity, SameFileCheck::Unchanged, &opened)) {
       ++report.restored;
       continue;
-    } else if (WriteFileBytes(files, entry->path.c_str(), current.Data(), currentSize)) {
+    } else if (opened == SameFileOpen::ChangedSinceRead) {
+      left.reason = LeftAloneReason::Changed;  // replaced or written to since it was judged
+    } else if (opened == SameFileOpen::CannotOpen) {
+      left.reason = LeftAloneReason::CannotOpen;
+      keep.push_back(std::move(*entry));
+    } else if (WriteFileBytes(files, entry->path.c_str(), current.Data(), currentSize, identity,
+                              SameFileCheck::SameFile)) {
       left.reason = LeftAloneReason::WriteFailed;
       keep.push_back(std::move(*entry));
     } else {

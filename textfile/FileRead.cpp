@@ -47,11 +47,15 @@ TextReadStatus ReadAll(fileio::FileSystem& files, const fileio::File& file, std:
 }  // namespace
 
 TextReadStatus ReadWholeFile(fileio::FileSystem& files, const char* path, FileBuffer& buffer,
-                             std::size_t* size, FormScanner* scanner, ReadObserver* observer) {
+                             std::size_t* size, FormScanner* scanner, ReadObserver* observer,
+                             std::optional<fileio::FileIdentity>* identity) {
   *size = 0;
+  if (identity) identity->reset();
   std::int64_t measured = -1;
   fileio::File file = files.OpenForReading(path, &measured);
   if (!file.IsOpen()) return TextReadStatus::CannotOpen;
+  fileio::FileIdentity found;
+  if (identity && files.IdentityOf(file, found)) *identity = found;
   std::size_t got = 0;
   const TextReadStatus status = ReadAll(files, file, measured, buffer, got, scanner, observer);
   files.Close(file);

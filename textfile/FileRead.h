@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "textfile/FileBuffer.h"
 #include "textfile/FileSystem.h"
@@ -46,7 +47,12 @@ enum class TextReadStatus {
 // With a scanner, the bytes are read in slices of a few hundred KiB and each
 // is fed to it as soon as it has arrived, while it is still in the cache; a
 // file of one slice or less still takes one read call. With an observer,
-// in slices too, the observer told of each after the scanner.
+// in slices too, the observer told of each after the scanner. With
+// identity, it receives the file's identity as the open found it, before
+// the first byte was read (none when the system cannot tell), so that a
+// later write can make sure it reaches the same file, unchanged
+// (textfile/SameFile.h).
 TextReadStatus ReadWholeFile(fileio::FileSystem& files, const char* path, FileBuffer& buffer,
                              std::size_t* size, FormScanner* scanner = nullptr,
-                             ReadObserver* observer = nullptr);
+                             ReadObserver* observer = nullptr,
+                             std::optional<fileio::FileIdentity>* identity = nullptr);

@@ -47,6 +47,27 @@ enum class PathEncoding {
   Utf8,
 };
 
+// Which file an open handle reaches, and the state it was in: the same
+// volume and index for every name of one file (device and inode; volume
+// serial and file index), and its size and last-write time (nanoseconds on
+// POSIX, the system's 100 ns count on Windows) when asked.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  std::int64_t size = 0;
+  std::int64_t lastWrite = 0;
+
+  // The same file, whatever happened to its bytes.
+  bool SameFile(const FileIdentity& other) const {
+    return volume == other.volume && index == other.index;
+  }
+  // The same file, of the same size and last written at the same moment:
+  // nobody wrote to it between the two looks.
+  bool Unchanged(const FileIdentity& other) const {
+    return SameFile(other) && size == other.size && lastWrite == other.lastWrite;
+  }
+};
+
 // An open file's handle. Dropping it closes the file, unreported: a close
 // whose result matters goes through FileSystem::Close.
 class File {
@@ -86,19 +107,24 @@ class FileSystem {
   virtual File OpenForReading(const char* path, std::int64_t* size) = 0;
   // Write access, others may read and write; opens the file as it is,
   // bytes and length untouched (writes go over its own blocks, from the
-  // first byte: the writer ends it with SetLength), or creates it with
-  // normal attributes when it is gone. A hidden or system file on Windows
-  // opens like any other, its attributes kept; a read-only one fails.
-  // Fails on a directory (and, on POSIX, on a FIFO without a reader,
-  // without waiting), but does not look at the kind of file otherwise: it
-  // is for paths just read with OpenForReading, and spares each rewrite
-  // that system call.
+  // first byte: the writer ends it with SetLength). Never creates a file:
+  // a path that names nothing fails (a file deleted since it was read is
+  // not made again). A hidden or system file on Windows opens like any
+  // other, its attributes kept; a read-only one fails. Fails on a
+  // directory (and, on POSIX, on a FIFO without a reader, without
+  // waiting), but does not look at the kind of file otherwise: it is for
+  // paths just read with OpenForReading, and spares each rewrite that
+  // system call.
   virtual File OpenForWriting(const char* path) = 0;
   // Write access to a new file; fails when path exists (never overwrites).
   virtual File CreateNew(const char* path) = 0;
 
   // Size in bytes of an open file, or -1.
   virtual std::int64_t SizeOf(const File& file) = 0;
+  // Which file the open file is, and the size and last-write time it has
+  // now (FileIdentity). False when the system cannot tell, as for a file
+  // system of memory only.
+  virtual bool IdentityOf(const File& /*file*/, FileIdentity& /*identity*/) { return false; }
   // Reads up to size bytes: the count read, 0 at the end, -1 on failure.
   // The buffer's bytes past the count read may have changed.
   virtual std::int64_t ReadSome(const File& file, void* buffer, std::size_t size) = 0;

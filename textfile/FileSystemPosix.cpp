@@ -61,14 +61,12 @@ class PosixFileSystem final : public FileSystem {
 
   File OpenForWriting(const char* path) override {
     // A directory fails with EISDIR; a FIFO without a reader fails with
-    // ENXIO instead of blocking. No look at the file's kind: the run opens
-    // for writing only what it has just read as a regular file. O_CREAT
-    // only when the file is gone: an open that may create locks the folder.
-    // No O_TRUNC: a file cut to length 0 and written again is pushed to
-    // the disk at its close on ext4; written over, it is not.
-    const int flags = O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    int fd = ::open(path, flags);
-    if (fd < 0 && errno == ENOENT) fd = ::open(path, flags | O_CREAT, 0666);
+    // ENXIO instead of blocking; a file gone fails with ENOENT (no
+    // O_CREAT). No look at the file's kind: the run opens for writing only
+    // what it has just read as a regular file. No O_TRUNC: a file cut to
+    // length 0 and written again is pushed to the disk at its close on
+    // ext4; written over, it is not.
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     return fd < 0 ? Failed(errno) : File(fd);
   }
 
@@ -81,6 +79,16 @@ class PosixFileSystem final : public FileSystem {
     struct stat st;
     if (::fstat(Fd(file), &st) != 0) return -1;
     return static_cast<std::int64_t>(st.st_size);
+  }
+
+  bool IdentityOf(const File& file, FileIdentity& identity) override {
+    struct stat st;
+    if (::fstat(Fd(file), &st) != 0) return Failed(errno), false;
+    identity.volume = static_cast<std::uint64_t>(st.st_dev);
+    identity.index = static_cast<std::uint64_t>(st.st_ino);
+    identity.size = static_cast<std::int64_t>(st.st_size);
+    identity.lastWrite = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
   }
 
   std::int64_t ReadSome(const File& file, void* buffer, std::size_t size) override {

@@ -77,14 +77,10 @@ class Win32FileSystem final : public FileSystem {
     // No look at the file's kind: the run opens for writing only what it
     // has just read as a disk file. OPEN_EXISTING, not CREATE_ALWAYS: the
     // file is not cut (it is written over, then SetLength ends it), keeps
-    // its attributes and streams, and a hidden or system file opens too.
-    // OPEN_ALWAYS, which may create, only when the file is gone.
-    const std::wstring wide = SystemPath(path);
-    HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    // its attributes and streams, and a hidden or system file opens too; a
+    // file gone is not made again.
+    HANDLE h = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND)
-      h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     return h == INVALID_HANDLE_VALUE ? Failed() : File(reinterpret_cast<std::intptr_t>(h));
   }
 
@@ -98,6 +94,17 @@ class Win32FileSystem final : public FileSystem {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(H(file), &size)) return -1;
     return size.QuadPart;
+  }
+
+  bool IdentityOf(const File& file, FileIdentity& identity) override {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(H(file), &info)) return Failed(), false;
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    identity.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    identity.lastWrite = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime);
+    return true;
   }
 
   std::int64_t ReadSome(const File& file, void* buffer, std::size_t size) override {

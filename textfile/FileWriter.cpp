@@ -10,13 +10,31 @@ FileWriter::FileWriter(fileio::FileSystem& files)
       cursor_(buffer_.get()),
       end_(buffer_.get() + block_) {}
 
-bool FileWriter::Open(const char* path) {
+void FileWriter::Reset() {
   files_.Close(file_);
   cursor_ = buffer_.get();
   written_ = 0;
   ok_ = true;
+}
+
+bool FileWriter::Open(const char* path) {
+  Reset();
   file_ = files_.OpenForWriting(path);
+  if (!file_.IsOpen() && !files_.Exists(path)) file_ = files_.CreateNew(path);
   return file_.IsOpen();
+}
+
+SameFileOpen FileWriter::OpenSame(const char* path, const std::optional<fileio::FileIdentity>& read) {
+  Reset();
+  SameFileOpen result;
+  file_ = OpenSameFileForWriting(files_, path, read, SameFileCheck::Unchanged, &result);
+  return result;
+}
+
+void FileWriter::Abandon() {
+  files_.Close(file_);
+  cursor_ = buffer_.get();
+  ok_ = true;
 }
 
 void FileWriter::PutLong(const char* p, std::size_t n) {

@@ -20,9 +20,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "engine/CopyBytes.h"
 #include "textfile/FileSystem.h"
+#include "textfile/SameFile.h"
 
 class FileWriter {
  public:
@@ -30,11 +32,18 @@ class FileWriter {
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
-  // Opens path for writing (FileSystem::OpenForWriting: created, or opened
-  // as it is, to be written over). False when it cannot be opened; the file
-  // is then as it was. A file still open from before is closed first,
-  // unreported.
+  // Opens path for writing: the file as it is, to be written over
+  // (FileSystem::OpenForWriting), or a new one when nothing is there. False
+  // when it cannot be opened; the file is then as it was. A file still open
+  // from before is closed first, unreported.
   bool Open(const char* path);
+  // Opens path for writing only when it is still the file read, unchanged
+  // (SameFileCheck::Unchanged against read): never creates one. Anything
+  // but Opened leaves the file as it was.
+  SameFileOpen OpenSame(const char* path, const std::optional<fileio::FileIdentity>& read);
+  // Closes the file opened without writing what was put or setting its
+  // length: a file that nothing was written to yet keeps all its bytes.
+  void Abandon();
 
   // Appends n bytes. After a failed write the rest is dropped.
   void Put(const char* p, std::size_t n) {
@@ -58,6 +67,7 @@ class FileWriter {
   bool Close();
 
  private:
+  void Reset();
   // Put for a piece that fills the block or passes its end.
   void PutLong(const char* p, std::size_t n);
   void Flush();

@@ -24,6 +24,9 @@ class ForwardingFileSystem : public FileSystem {
   File OpenForWriting(const char* path) override { return target_.OpenForWriting(path); }
   File CreateNew(const char* path) override { return target_.CreateNew(path); }
   std::int64_t SizeOf(const File& file) override { return target_.SizeOf(file); }
+  bool IdentityOf(const File& file, FileIdentity& identity) override {
+    return target_.IdentityOf(file, identity);
+  }
   std::int64_t ReadSome(const File& file, void* buffer, std::size_t size) override {
     return target_.ReadSome(file, buffer, size);
   }

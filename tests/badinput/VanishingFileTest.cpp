@@ -1,15 +1,17 @@
 // A file that changes between its read and its rewrite, as when another
-// program deletes it meanwhile: the test's file system acts just before the
-// rewrite opens the file. The run writes back what it read. A deleted file
-// comes back holding the rewrite; a path that can no longer be opened for
-// writing ends the run as a failure to open, with nothing created in its
-// place and the files after it untouched.
+// program saves a newer version over it, deletes it or writes to it
+// meanwhile: the test's file system acts just before the rewrite opens the
+// file. The rewrite writes only to the file it read, unchanged since: a
+// file replaced, written to or deleted is left exactly as the other program
+// left it (nothing is created in place of a deleted one), the run stops
+// there as a failure, and the files after it are untouched.
 //
 // The run also takes each list entry once: a list that answers differently
 // when asked again for the same index cannot make it write one file's text
 // into another file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,10 +27,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+void Write(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 struct VanishCase {
   const char* name;
   std::function<void(const fs::path& file)> change;
-  fs::file_type afterwards;  // regular: rewritten in place; otherwise refused
+  fs::file_type afterwards;
+  FailureKind failure;
+  const char* bytesAfterwards;  // of a regular file there afterwards
 };
 
 void PrintTo(const VanishCase& c, std::ostream* os) { *os << c.name; }
@@ -51,31 +59,73 @@ TEST_P(Vanishing, BetweenReadAndRewrite) {
   const VanishCase& c = GetParam();
   fs::create_directory(dir_ / "sub");
   const fs::path file = dir_ / "sub" / "gone.txt";
-  const std::string path = Put("sub/gone.txt", "xa\n");
+  Put("sub/gone.txt", "xa\n");
   BeforeTheRewriteOf(file.string(), [&] { c.change(file); });
 
   const RecordingSink sink = RunWithInTheMiddle(file.string());
-  EXPECT_EQ(fs::status(file).type(), c.afterwards);
-  if (c.afterwards == fs::file_type::regular) {
-    ExpectAllThreeDone(sink);
-    EXPECT_EQ(Bytes(path), "xb\r\n") << "the text read is what comes back";
-  } else {
-    ExpectStoppedAtTheMiddle(sink, FailureKind::CannotOpenForWriting);
-  }
+  EXPECT_EQ(fs::symlink_status(file).type(), c.afterwards);
+  if (c.afterwards == fs::file_type::regular) EXPECT_EQ(Bytes(file.string()), c.bytesAfterwards);
+  ExpectStoppedAtTheMiddle(sink, c.failure);
+}
+
+// Another program saving its version the way editors do: a new file
+// written beside, then moved over the path.
+void MoveANewerFileOver(const fs::path& f) {
+  const fs::path newer = f.parent_path() / "newer.tmp";
+  Write(newer, "newer a\r\n");
+  fs::rename(newer, f);
+}
+
+// A backup is made of the file about to be written, so a file replaced
+// since it was read gets none: its newer version is not taken for the
+// original.
+TEST_F(Vanishing, AFileReplacedSinceItWasReadGetsNoBackup) {
+  const std::string path = Put("f.txt", "xa\n");
+  BeforeTheRewriteOf(path, [&] { MoveANewerFileOver(path); });
+  RecordingSink sink;
+  RunOptions options(files_);
+  options.backupSuffix = ".bak";
+  RunReplace(VectorList({path}), Replacer::FromTyped("a", "b"), sink, options);
+  ASSERT_EQ(sink.order, "F");
+  EXPECT_EQ(sink.failed[0].kind, FailureKind::ChangedSinceRead);
+  EXPECT_EQ(Bytes(path), "newer a\r\n");
+  EXPECT_FALSE(fs::exists(path + ".bak"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, Vanishing,
     ::testing::Values(
-        VanishCase{"Deleted", [](const fs::path& f) { fs::remove(f); }, fs::file_type::regular},
+        VanishCase{"Deleted", [](const fs::path& f) { fs::remove(f); }, fs::file_type::not_found,
+                   FailureKind::ChangedSinceRead, nullptr},
         VanishCase{"FolderRemoved", [](const fs::path& f) { fs::remove_all(f.parent_path()); },
-                   fs::file_type::not_found},
+                   fs::file_type::not_found, FailureKind::ChangedSinceRead, nullptr},
+        VanishCase{"NewerFileMovedOver", MoveANewerFileOver, fs::file_type::regular,
+                   FailureKind::ChangedSinceRead, "newer a\r\n"},
+        VanishCase{"DeletedAndWrittenAgain",
+                   [](const fs::path& f) {
+                     fs::remove(f);
+                     Write(f, "xa\n");
+                   },
+                   fs::file_type::regular, FailureKind::ChangedSinceRead, "xa\n"},
+        VanishCase{"AppendedTo",
+                   [](const fs::path& f) {
+                     std::ofstream(f, std::ios::binary | std::ios::app) << "more a\n";
+                   },
+                   fs::file_type::regular, FailureKind::ChangedSinceRead, "xa\nmore a\n"},
+        // The same size, so only its last-write time tells.
+        VanishCase{"WrittenOverAtTheSameSize",
+                   [](const fs::path& f) {
+                     const auto time = fs::last_write_time(f);
+                     Write(f, "ya\n");
+                     fs::last_write_time(f, time + std::chrono::seconds(2));
+                   },
+                   fs::file_type::regular, FailureKind::ChangedSinceRead, "ya\n"},
         VanishCase{"ReplacedByAFolder",
                    [](const fs::path& f) {
                      fs::remove(f);
                      fs::create_directory(f);
                    },
-                   fs::file_type::directory}
+                   fs::file_type::directory, FailureKind::CannotOpenForWriting, nullptr}
 #ifndef _WIN32
         ,
         VanishCase{"ReplacedByAFifo",
@@ -83,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::remove(f);
                      mkfifo(f.c_str(), 0666);
                    },
-                   fs::file_type::fifo}
+                   fs::file_type::fifo, FailureKind::CannotOpenForWriting, nullptr}
 #endif
         ),
     [](const ::testing::TestParamInfo<VanishCase>& info) { return std::string(info.param.name); });

@@ -5,6 +5,8 @@
 // fails during the undo loses neither version of the file.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "tests/common/RunTestSupport.h"
@@ -206,6 +208,47 @@ TEST_F(Undo, AnEditOfTheSameSizeIsSeen) {
   ASSERT_EQ(report.leftAlone.size(), 1u);
   EXPECT_EQ(report.leftAlone[0].reason, LeftAloneReason::Changed);
   EXPECT_EQ(Bytes(path), "bbbc\r\n");
+}
+
+// Between the undo's look at a file and its write, another program saves
+// a newer version over it (or writes to it, or deletes it): that version
+// stays, and the file is named as changed; nothing is made again.
+TEST_F(Undo, AFileReplacedWhileItIsPutBackIsLeftAsTheOtherProgramLeftIt) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> change;
+    const char* bytesAfterwards;  // null: no file
+  };
+  const Case cases[] = {
+      {"a newer file moved over it",
+       [this](const std::string& path) {
+         const std::string newer = Put("newer.tmp", "newer\r\n");
+         fs::rename(newer, path);
+       },
+       "newer\r\n"},
+      {"appended to",
+       [](const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::app) << "more\r\n"; },
+       "bbbb\r\nmore\r\n"},
+      {"deleted", [](const std::string& path) { fs::remove(path); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Put("f.txt", "aaaa\r\n");
+    UndoStore store(1 << 20);
+    Run(store, {path}, "a", "b");
+    files_.beforeOpenForWriting = [&](const char* opened) {
+      if (path == opened) c.change(path);
+      files_.beforeOpenForWriting = nullptr;
+    };
+    const UndoReport report = store.Undo(files_);
+    files_.beforeOpenForWriting = nullptr;
+    EXPECT_EQ(report.restored, 0) << c.name;
+    ASSERT_EQ(report.leftAlone.size(), 1u) << c.name;
+    EXPECT_EQ(report.leftAlone[0].reason, LeftAloneReason::Changed) << c.name;
+    if (c.bytesAfterwards)
+      EXPECT_EQ(Bytes(path), c.bytesAfterwards) << c.name;
+    else
+      EXPECT_FALSE(fs::exists(path)) << c.name << ": a file deleted was made again";
+  }
 }
 
 // The budget counts each kept file's bytes and its path. A run that goes

@@ -35,6 +35,10 @@ class DryRunFiles : public fileio::ForwardingFileSystem {
   bool MoveOver(const char*, const char*) override { return false; }
   bool SetLastWriteTime(const char*, std::int64_t) override { return false; }
   std::int64_t SizeOf(const fileio::File& file) override;
+  // A file of memory here is no file of the system's: nothing to tell.
+  bool IdentityOf(const fileio::File& file, fileio::FileIdentity& identity) override {
+    return !IsMine(file) && ForwardingFileSystem::IdentityOf(file, identity);
+  }
   std::int64_t ReadSome(const fileio::File& file, void* buffer, std::size_t size) override;
   bool WriteAll(const fileio::File& file, const void* data, std::size_t size) override;
   bool SetLength(const fileio::File& file, std::int64_t length) override;

@@ -20,6 +20,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <sddl.h>
+
+#include "textfile/PathText.h"
 #else
 #include <cstdio>
 #include <functional>

@@ -255,7 +255,8 @@ std::wstring UserSid() {
   return sid;
 }
 
-// The DACL in SDDL, with {user} standing for this process's user.
+// Gives the file at path the DACL written in SDDL, {user} standing for
+// this process's user; false when it could not.
 bool SetDacl(const std::string& path, std::wstring dacl) {
   const std::size_t at = dacl.find(L"{user}");
   if (at != std::wstring::npos) dacl.replace(at, 6, UserSid());

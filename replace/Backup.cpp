@@ -6,14 +6,33 @@
 #include "replace/FileBytes.h"
 
 namespace {
-constexpr const char kNewBackupSuffix[] = ".solmina-new";
-}  // namespace
 
-bool WriteBackup(fileio::FileSystem& files, const std::string& backupPath, const char* bytes,
-                 std::size_t n) {
-  const std::string written = SaveAsNewFile(files, backupPath, kNewBackupSuffix, bytes, n);
+constexpr const char kNewBackupSuffix[] = ".solmina-new";
+
+// Moves the new file written over backupPath; removes it when it cannot.
+bool MoveIntoPlace(fileio::FileSystem& files, const std::string& written, const std::string& backupPath) {
   if (written.empty()) return false;
   if (files.MoveOver(written.c_str(), backupPath.c_str())) return true;
   files.Remove(written.c_str());
   return false;
+}
+
+}  // namespace
+
+bool WriteBackup(fileio::FileSystem& files, const std::string& backupPath, const char* bytes,
+                 std::size_t n) {
+  return MoveIntoPlace(files, SaveAsNewFile(files, backupPath, kNewBackupSuffix, bytes, n), backupPath);
+}
+
+// The rights are read from the file at original opened again (the rewrite
+// has closed its read), and closed before the move.
+bool WriteBackup(fileio::FileSystem& files, const char* original, const std::string& backupPath,
+                 const char* bytes, std::size_t n) {
+  std::string written;
+  {
+    const fileio::File rightsOf = files.OpenForReading(original, nullptr);
+    if (!rightsOf.IsOpen()) return false;
+    written = SaveAsNewFile(files, backupPath, kNewBackupSuffix, bytes, n, &rightsOf);
+  }
+  return MoveIntoPlace(files, written, backupPath);
 }

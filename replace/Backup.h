@@ -1,7 +1,7 @@
 // Backups of the files a run rewrites (solmina-cli --backup): a file's
 // bytes as they were read, saved under its path plus a suffix before the
-// file is rewritten. Paths are 8-bit strings passed to the file system
-// unchanged.
+// file is rewritten, as private as the file itself. Paths are 8-bit strings
+// passed to the file system unchanged.
 #pragma once
 
 #include <cstddef>
@@ -17,3 +17,12 @@
 // refused); then backupPath is as it was and no new file is left.
 bool WriteBackup(fileio::FileSystem& files, const std::string& backupPath, const char* bytes,
                  std::size_t n);
+
+// The same for the bytes of the file at original, which the new file also
+// takes the access rights of before any byte reaches it (mode, owner and
+// group where they may be given; the DACL on Windows: see
+// FileSystem::CopyAccessRights). False too, with nothing written, when the
+// original cannot be opened to read its rights or the backup cannot be
+// made as private as it.
+bool WriteBackup(fileio::FileSystem& files, const char* original, const std::string& backupPath,
+                 const char* bytes, std::size_t n);

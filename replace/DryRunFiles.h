@@ -34,6 +34,10 @@ class DryRunFiles : public fileio::ForwardingFileSystem {
   bool Remove(const char*) override { return false; }
   bool MoveOver(const char*, const char*) override { return false; }
   bool SetLastWriteTime(const char*, std::int64_t) override { return false; }
+  fileio::File CreatePrivate(const char*) override { return fileio::File(); }
+  // Nor are a file's rights changed (and a handle of this object is none
+  // of the other file system's to hand on).
+  bool CopyAccessRights(const fileio::File&, const fileio::File&) override { return false; }
   std::int64_t SizeOf(const fileio::File& file) override;
   // A file of memory here is no file of the system's: nothing to tell.
   bool IdentityOf(const fileio::File& file, fileio::FileIdentity& identity) override {

@@ -17,13 +17,16 @@ constexpr int kNamesPerFolder = 100;
 
 enum class NewFile { Written, Taken, Refused };
 
-// Writes data to a new file at path. A copy that could not be written whole
-// is removed again.
+// Writes data to a new file at path, with the access rights of rightsOf
+// when given: set before the first byte, and again after the last, which
+// may have cleared the set-ID bits. A copy that could not be written
+// whole, or be given those rights, is removed again.
 NewFile WriteNewFile(fileio::FileSystem& files, const std::string& path, const char* data,
-                     std::size_t size) {
-  fileio::File file = files.CreateNew(path.c_str());
+                     std::size_t size, const fileio::File* rightsOf) {
+  fileio::File file = rightsOf ? files.CreatePrivate(path.c_str()) : files.CreateNew(path.c_str());
   if (!file.IsOpen()) return files.Exists(path.c_str()) ? NewFile::Taken : NewFile::Refused;
-  const bool written = files.WriteAll(file, data, size);
+  const auto rightsCopied = [&] { return !rightsOf || files.CopyAccessRights(*rightsOf, file); };
+  const bool written = rightsCopied() && files.WriteAll(file, data, size) && rightsCopied();
   if (files.Close(file) && written) return NewFile::Written;
   files.Remove(path.c_str());
   return NewFile::Refused;
@@ -63,11 +66,11 @@ std::string TempFolder() {
 
 // A folder that refuses one name (full, read-only) is given up.
 std::string SaveAsNewFile(fileio::FileSystem& files, const std::string& stem, const char* suffix,
-                          const char* data, std::size_t size) {
+                          const char* data, std::size_t size, const fileio::File* rightsOf) {
   for (int n = 1; n <= kNamesPerFolder; ++n) {
     std::string candidate = stem + suffix;
     if (n > 1) candidate += "-" + std::to_string(n);
-    switch (WriteNewFile(files, candidate, data, size)) {
+    switch (WriteNewFile(files, candidate, data, size, rightsOf)) {
       case NewFile::Written: return candidate;
       case NewFile::Taken: continue;
       case NewFile::Refused: return "";

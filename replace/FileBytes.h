@@ -22,10 +22,13 @@ bool WriteFileBytes(fileio::FileSystem& files, const char* path, const char* dat
 
 // Writes data[0, size) to a new file that did not exist before, named stem
 // plus suffix (then "-2", "-3", ... when taken). Never overwrites a file; a
-// copy that could not be written whole is removed again. Returns the path
-// written, or "" when the folder refused it.
+// copy that could not be written whole is removed again. With rightsOf, the
+// new file is made private and given that open file's access rights before
+// any byte is written (FileSystem::CreatePrivate, CopyAccessRights); one
+// that cannot take them is removed too. Returns the path written, or ""
+// when the folder refused it.
 std::string SaveAsNewFile(fileio::FileSystem& files, const std::string& stem, const char* suffix,
-                          const char* data, std::size_t size);
+                          const char* data, std::size_t size, const fileio::File* rightsOf = nullptr);
 
 // Saves data[0, size) to a new file that did not exist before: beside path as
 // "<path>.solmina-recovery" (then "-2", "-3", ... when taken), or in the

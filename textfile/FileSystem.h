@@ -147,6 +147,26 @@ class FileSystem {
   // there: a file, or a link (the link itself, never what it points to).
   // False when it could not (to is a folder, another drive, refused).
   virtual bool MoveOver(const char* from, const char* to) = 0;
+  // As CreateNew, but only the user running this may open the new file:
+  // on POSIX mode 0600 (a umask may narrow it, never widen it); on Windows
+  // a DACL of its own, not inherited, that grants that user alone, and no
+  // other handle to the file while this one is open. For a file that takes
+  // another's access rights (CopyAccessRights) before its first byte, so
+  // that it is never open to more than either allows.
+  virtual File CreatePrivate(const char* path) = 0;
+  // Gives the file to, made by CreatePrivate, the access rights of the
+  // file from: on POSIX its permission bits (set-user-ID, set-group-ID and
+  // sticky bits too) and its access ACL, and its owner and group where this
+  // user may give them (the owner or the group this user cannot give stays
+  // this user's, as `sed -i` leaves it); on Windows its DACL with its
+  // protection, and its owner and group where allowed. A group not kept
+  // loses the group bits and set-group-ID, an owner not kept set-user-ID,
+  // so that no one reaches to whom from was closed. Called before the first
+  // write, and again after the last: a write by an ordinary user clears
+  // set-user-ID and set-group-ID (POSIX). False when to cannot be made as
+  // private as from (a mode or a DACL refused, an ACL the file system
+  // cannot hold): LastError says why, and to must not keep the bytes.
+  virtual bool CopyAccessRights(const File& from, const File& to) = 0;
 
   // The entries of the folder at path, . and .. left out, in the order the
   // system gives them, into entries (emptied first). Links are told apart

@@ -8,6 +8,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
 #include "textfile/FileSystem.h"
 
@@ -49,6 +53,33 @@ EntryKind KindOf(DIR* dir, const char* name, unsigned char type) {
   if (type != DT_LNK || ::fstatat(::dirfd(dir), name, &st, 0) != 0) return EntryKind::Other;
   return S_ISDIR(st.st_mode) ? EntryKind::FolderLink : S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
 }
+
+#ifdef __linux__
+// Where Linux keeps a file's access ACL: the entries beyond the owner, the
+// group and the others, which the permission bits cannot tell.
+constexpr const char kAccessAcl[] = "system.posix_acl_access";
+
+// Gives to the access ACL of from, or takes to's away when from has none
+// (one to inherited from its folder's default ACL would open it to more).
+// A file system without ACLs has none to give or take: true. False, errno
+// set, when from's ACL cannot be read or to refuses it.
+bool CopyAccessAcl(int from, int to) {
+  std::vector<char> acl;
+  ssize_t n;
+  do {  // ERANGE: the ACL grew between the two calls
+    n = ::fgetxattr(from, kAccessAcl, nullptr, 0);
+    if (n < 0) break;
+    acl.resize(static_cast<std::size_t>(n));
+    n = ::fgetxattr(from, kAccessAcl, acl.data(), acl.size());
+  } while (n < 0 && errno == ERANGE);
+  if (n >= 0) return ::fsetxattr(to, kAccessAcl, acl.data(), static_cast<std::size_t>(n), 0) == 0;
+  if (errno != ENODATA && errno != ENOTSUP) return false;
+  return ::fremovexattr(to, kAccessAcl) == 0 || errno == ENODATA || errno == ENOTSUP;
+}
+#else
+// Other systems keep ACLs their own way: the permission bits alone.
+bool CopyAccessAcl(int, int) { return true; }
+#endif
 
 class PosixFileSystem final : public FileSystem {
  public:
@@ -135,6 +166,34 @@ class PosixFileSystem final : public FileSystem {
 
   bool MoveOver(const char* from, const char* to) override {
     return std::rename(from, to) == 0 || (Failed(errno), false);
+  }
+
+  // 0600 is never widened by the umask.
+  File CreatePrivate(const char* path) override {
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return fd < 0 ? Failed(errno) : File(fd);
+  }
+
+  // The owner first: a change of owner by an ordinary user clears the
+  // set-user-ID and set-group-ID bits, so the mode comes last. A mode the
+  // file system keeps of its own (FAT, some shares) is looked at again: it
+  // may not give more than from gives.
+  bool CopyAccessRights(const File& from, const File& to) override {
+    struct stat original;
+    if (::fstat(Fd(from), &original) != 0) return Failed(errno), false;
+    if (::fchown(Fd(to), original.st_uid, original.st_gid) != 0)
+      (void)::fchown(Fd(to), static_cast<uid_t>(-1), original.st_gid);  // refused: the owner stays
+    struct stat now;
+    if (::fstat(Fd(to), &now) != 0) return Failed(errno), false;
+    mode_t mode = original.st_mode & 07777;
+    if (now.st_uid != original.st_uid) mode &= ~S_ISUID;
+    if (now.st_gid != original.st_gid) mode &= ~(S_ISGID | S_IRWXG);
+    // After the ACL: on a file with one, the group bits are its mask, which
+    // cleared leaves its other entries nothing.
+    if (!CopyAccessAcl(Fd(from), Fd(to)) || ::fchmod(Fd(to), mode) != 0 || ::fstat(Fd(to), &now) != 0)
+      return Failed(errno), false;
+    if ((now.st_mode & 07777 & ~mode) != 0) return Failed(EPERM), false;
+    return true;
   }
 
   bool ListFolder(const char* path, std::vector<FolderEntry>& entries) override {

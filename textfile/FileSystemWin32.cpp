@@ -5,6 +5,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "textfile/FileSystem.h"
 #include "textfile/PathText.h"
@@ -56,6 +57,52 @@ EntryKind KindOf(const WIN32_FIND_DATAW& data) {
   const bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
                     (data.dwReserved0 == IO_REPARSE_TAG_SYMLINK || data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
   return link ? EntryKind::FolderLink : EntryKind::Folder;
+}
+
+// A security descriptor whose DACL, protected from what the folder would
+// pass on, grants the user running this all access and no one else any.
+class OwnOnlyDescriptor {
+ public:
+  OwnOnlyDescriptor() {
+    HANDLE token = nullptr;
+    if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token) &&
+        !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+      return;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    user_.resize(size / sizeof(DWORD_PTR) + 1);
+    const bool known = size > 0 && GetTokenInformation(token, TokenUser, user_.data(), size, &size);
+    CloseHandle(token);
+    if (!known) return;
+    const PSID sid = reinterpret_cast<TOKEN_USER*>(user_.data())->User.Sid;
+    const DWORD aclSize = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid);
+    acl_.resize(aclSize / sizeof(DWORD_PTR) + 1);
+    const PACL acl = reinterpret_cast<PACL>(acl_.data());
+    made_ = InitializeAcl(acl, aclSize, ACL_REVISION) && AddAccessAllowedAce(acl, ACL_REVISION, FILE_ALL_ACCESS, sid) &&
+            InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) &&
+            SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE) &&
+            SetSecurityDescriptorControl(&descriptor_, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+  }
+  // Null when it could not be made (GetLastError says why).
+  PSECURITY_DESCRIPTOR Get() { return made_ ? &descriptor_ : nullptr; }
+
+ private:
+  std::vector<DWORD_PTR> user_, acl_;  // TOKEN_USER and ACL, aligned as they need
+  SECURITY_DESCRIPTOR descriptor_{};
+  bool made_ = false;
+};
+
+// The security descriptor of an open file: owner, group and DACL. False,
+// the last error set, when it cannot be read.
+bool ReadSecurity(HANDLE file, std::vector<DWORD_PTR>& descriptor) {
+  constexpr SECURITY_INFORMATION kParts = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  DWORD size = 0;
+  for (;;) {
+    if (GetKernelObjectSecurity(file, kParts, descriptor.data(), static_cast<DWORD>(descriptor.size() * sizeof(DWORD_PTR)), &size))
+      return true;
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
+    descriptor.resize(size / sizeof(DWORD_PTR) + 1);
+  }
 }
 
 class Win32FileSystem final : public FileSystem {
@@ -147,6 +194,35 @@ class Win32FileSystem final : public FileSystem {
   // A link at to is replaced as a name; a read-only file there is refused.
   bool MoveOver(const char* from, const char* to) override {
     return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0 || (Failed(), false);
+  }
+
+  // No sharing: no other handle reaches the file before its rights are
+  // set. The handle may set them: WRITE_DAC, WRITE_OWNER.
+  File CreatePrivate(const char* path) override {
+    OwnOnlyDescriptor own;
+    if (!own.Get()) return Failed();
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, own.Get(), FALSE};
+    File file = DiskFile(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE | READ_CONTROL | WRITE_DAC | WRITE_OWNER, 0,
+                                     &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.IsOpen() ? std::move(file) : Failed();
+  }
+
+  // The descriptor is copied as it is, its DACL's inherited entries and its
+  // protection with it (SetKernelObjectSecurity; SetSecurityInfo would
+  // derive the inherited entries from the folder again, which need not
+  // give what the file had). Owner and group go first, and may be refused
+  // (a user may give a file no owner but himself): the DACL still says who
+  // reaches it. A volume without security (FAT) has none to copy.
+  bool CopyAccessRights(const File& from, const File& to) override {
+    std::vector<DWORD_PTR> descriptor(64);
+    if (!ReadSecurity(H(from), descriptor)) {
+      const DWORD code = GetLastError();
+      return code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_FUNCTION || (Failed(static_cast<int>(code)), false);
+    }
+    const PSECURITY_DESCRIPTOR read = descriptor.data();
+    if (!SetKernelObjectSecurity(H(to), OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION, read))
+      SetKernelObjectSecurity(H(to), GROUP_SECURITY_INFORMATION, read);
+    return SetKernelObjectSecurity(H(to), DACL_SECURITY_INFORMATION, read) != 0 || (Failed(), false);
   }
 
   // One search over folder\*, in large fetches. A drive root holds no . and

@@ -40,6 +40,10 @@ class ForwardingFileSystem : public FileSystem {
   bool Exists(const char* path) override { return target_.Exists(path); }
   bool Remove(const char* path) override { return target_.Remove(path); }
   bool MoveOver(const char* from, const char* to) override { return target_.MoveOver(from, to); }
+  File CreatePrivate(const char* path) override { return target_.CreatePrivate(path); }
+  bool CopyAccessRights(const File& from, const File& to) override {
+    return target_.CopyAccessRights(from, to);
+  }
   bool GetLastWriteTime(const char* path, std::int64_t* time) override {
     return target_.GetLastWriteTime(path, time);
   }

@@ -245,6 +245,23 @@ TEST_F(CliEndToEnd, AFailedBackupLeavesTheFileAndKeepGoingGoesOn) {
   EXPECT_EQ(Bytes(next + "~"), "a\r\n");
 }
 
+#ifndef _WIN32
+// A private file's backup is as private as the file, whatever mode the
+// umask gives a new file, as `sed -i.bak` keeps it.
+TEST_F(CliEndToEnd, APrivateFilesBackupIsPrivate) {
+  const std::string path = Put("p.txt", "old\n");
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  const mode_t mask = umask(022);
+  const ToolResult r = Tool({"-b", ".bak", "old", "new", path});
+  umask(mask);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  struct stat st;
+  ASSERT_EQ(stat((path + ".bak").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(Bytes(path + ".bak"), "old\n");
+}
+#endif
+
 // --pairs: a UTF-8 list swaps two words and replaces a third in one pass
 // (the swap no run of single pairs can make); -n and --diff write nothing,
 // -b saves the original, -v counts each pair. A bad list names its line and

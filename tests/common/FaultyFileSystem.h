@@ -3,7 +3,8 @@
 // file's length that fails, a close that fails, reads and writes cut into
 // small blocks, and a hook run before each open for writing (another
 // program changing the file in between), opens for writing counted or
-// refused (a read-only file).
+// refused (a read-only file), and access rights that cannot be copied, with
+// a look at the new file just before they would be.
 // A fresh object has no faults; each test makes its own.
 #pragma once
 
@@ -57,6 +58,10 @@ class FaultyFileSystem : public fileio::ForwardingFileSystem {
   // ListFolder on path (as the caller writes it) fails as on a folder
   // without read permission.
   void RefuseListing(const std::string& path) { refusedListings_.insert(path); }
+  // Called first thing in every CopyAccessRights, with its two files.
+  std::function<void(const fileio::File& from, const fileio::File& to)> beforeCopyAccessRights;
+  // Every CopyAccessRights fails, as where a file's mode or DACL is refused.
+  void RefuseAccessRights(bool refuse = true) { refuseAccessRights_ = refuse; }
 
   fileio::File OpenForWriting(const char* path) override {
     if (beforeOpenForWriting) beforeOpenForWriting(path);
@@ -104,6 +109,12 @@ class FaultyFileSystem : public fileio::ForwardingFileSystem {
     return false;
   }
 
+  bool CopyAccessRights(const fileio::File& from, const fileio::File& to) override {
+    if (beforeCopyAccessRights) beforeCopyAccessRights(from, to);
+    if (refuseAccessRights_) return Injected(kAccessDenied), false;
+    return system_.CopyAccessRights(from, to);
+  }
+
   std::size_t WriteBlockSize() const override {
     return blockSize_ ? blockSize_ : system_.WriteBlockSize();
   }
@@ -135,6 +146,7 @@ class FaultyFileSystem : public fileio::ForwardingFileSystem {
   int closesUntilFault_ = 0;       // the close that fails, counting from 1; 0: none
   std::size_t blockSize_ = 0;      // 0: the system's sizes
   bool refuseOpenForWriting_ = false;
+  bool refuseAccessRights_ = false;
   int opensForWriting_ = 0;
   std::set<std::string> refusedListings_;
 };

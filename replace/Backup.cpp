@@ -24,15 +24,8 @@ bool WriteBackup(fileio::FileSystem& files, const std::string& backupPath, const
   return MoveIntoPlace(files, SaveAsNewFile(files, backupPath, kNewBackupSuffix, bytes, n), backupPath);
 }
 
-// The rights are read from the file at original opened again (the rewrite
-// has closed its read), and closed before the move.
-bool WriteBackup(fileio::FileSystem& files, const char* original, const std::string& backupPath,
+bool WriteBackup(fileio::FileSystem& files, const fileio::File& original, const std::string& backupPath,
                  const char* bytes, std::size_t n) {
-  std::string written;
-  {
-    const fileio::File rightsOf = files.OpenForReading(original, nullptr);
-    if (!rightsOf.IsOpen()) return false;
-    written = SaveAsNewFile(files, backupPath, kNewBackupSuffix, bytes, n, &rightsOf);
-  }
-  return MoveIntoPlace(files, written, backupPath);
+  return MoveIntoPlace(files, SaveAsNewFile(files, backupPath, kNewBackupSuffix, bytes, n, &original),
+                       backupPath);
 }

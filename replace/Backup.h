@@ -18,11 +18,11 @@
 bool WriteBackup(fileio::FileSystem& files, const std::string& backupPath, const char* bytes,
                  std::size_t n);
 
-// The same for the bytes of the file at original, which the new file also
-// takes the access rights of before any byte reaches it (mode, owner and
-// group where they may be given; the DACL on Windows: see
-// FileSystem::CopyAccessRights). False too, with nothing written, when the
-// original cannot be opened to read its rights or the backup cannot be
-// made as private as it.
-bool WriteBackup(fileio::FileSystem& files, const char* original, const std::string& backupPath,
+// The same for the bytes of the open file original (the rewrite's own
+// handle, on the file it is about to write), whose access rights the new
+// file also takes before any byte reaches it (mode, owner and group where
+// they may be given; the DACL on Windows: see FileSystem::CopyAccessRights).
+// False too, with nothing written, when the backup cannot be made as
+// private as it.
+bool WriteBackup(fileio::FileSystem& files, const fileio::File& original, const std::string& backupPath,
                  const char* bytes, std::size_t n);

@@ -223,10 +223,10 @@ unsigned FileRewriter::FormChanges() const {
 }
 
 // Writes the original bytes to the backup path, with the rights of the
-// file at path (see WriteBackup).
-bool FileRewriter::BackUpOriginal(const char* path, const std::string& backupPath) {
+// file about to be written, open in the writer (see WriteBackup).
+bool FileRewriter::BackUpOriginal(const std::string& backupPath) {
   HoldOriginal();
-  return WriteBackup(files_, path, backupPath, bytes_.Data(), size_);
+  return WriteBackup(files_, writer_.OpenFile(), backupPath, bytes_.Data(), size_);
 }
 
 // Puts the original bytes back after a failed rewrite, or saves them to a
@@ -376,7 +376,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
   } else if (!OpenForRewrite(path, outcome)) {
     return outcome;  // before the backup: a file changed since gets none
   } else if (!options.backupSuffix.empty() &&
-             !BackUpOriginal(path, path + options.backupSuffix)) {
+             !BackUpOriginal(path + options.backupSuffix)) {
     outcome.failed = true;
     outcome.failure = FailureKind::BackupFailed;
     outcome.backupPath = path + options.backupSuffix;

@@ -93,7 +93,7 @@ class FileRewriter {
   bool WriteBack(const char* path, const Replacer& replacer, RewriteOutcome& outcome,
                  FingerprintBuilder* fingerprint, OriginalRecipeRecorder* recipe, bool* textChanged);
   unsigned FormChanges() const;
-  bool BackUpOriginal(const char* path, const std::string& backupPath);
+  bool BackUpOriginal(const std::string& backupPath);
   void Recover(const char* path, RewriteOutcome& outcome);
 
   fileio::FileSystem& files_;

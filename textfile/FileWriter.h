@@ -57,6 +57,9 @@ class FileWriter {
     PutLong(p, n);
   }
 
+  // The file opened, to be asked about (its access rights for a backup).
+  const fileio::File& OpenFile() const { return file_; }
+
   // True once a write of this file has failed.
   bool Failed() const { return !ok_; }
 

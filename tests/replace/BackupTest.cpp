@@ -376,9 +376,9 @@ constexpr unsigned kNoId = 0xFFFFFFFF;
 // rw for the owner, r for kUser, nothing for the group and the others.
 const std::string kAclNamingAUser = AclBytes(
     {{kUserObj, 6, kNoId}, {kNamedUser, 4, kUser}, {kGroupObj, 0, kNoId}, {kMask, 4, kNoId}, {kOther, 0, kNoId}});
-// Also r for nobody, r for the group.
-const std::string kAclNamingNobody = AclBytes({{kUserObj, 6, kNoId}, {kNamedUser, 4, 65534}, {kGroupObj, 4, kNoId},
-                                               {kMask, 4, kNoId}, {kOther, 0, kNoId}});
+// Also rw for nobody, r for the group.
+const std::string kAclLettingNobodyWrite = AclBytes({{kUserObj, 6, kNoId}, {kNamedUser, 6, 65534},
+                                                     {kGroupObj, 4, kNoId}, {kMask, 6, kNoId}, {kOther, 0, kNoId}});
 
 // The access ACL of the file at path, "" when it has none; "unsupported"
 // where the file system keeps none.
@@ -469,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RightsCase>& info) { return std::string(info.param.name); });
 
 // An ordinary user (nobody, also in kGroup) keeps its own files' owner, and
-// a group it is in; another's file becomes its own, and a group it cannot
+// a group it is in; another's file it may write becomes its own, and a group it cannot
 // give takes the group's bits and set-group-ID with it (set-user-ID goes
 // with an owner not kept), so no one new is let in. An ACL's entries go
 // with the group's bits, which are its mask.
@@ -490,11 +490,13 @@ INSTANTIATE_TEST_SUITE_P(
         RightsCase{"OwnPrivate", 65534, 65534, 0600, "", "65534:65534 0600"},
         RightsCase{"OwnOfItsOtherGroup", 65534, kGroup, 02750, "", "65534:4242 2750"},
         RightsCase{"OwnSetUserIdProgram", 65534, 65534, 04755, "", "65534:65534 4755"},
-        RightsCase{"RootsReadByAll", 0, 0, 0644, "", "65534:65534 0604"},
-        RightsCase{"RootsOfItsOtherGroup", 0, kGroup, 0640, "", "65534:4242 0640"},
-        RightsCase{"RootsSetIdProgram", 0, 0, 06755, "", "65534:65534 0705"},
-        RightsCase{"RootsSetUserIdProgramOfItsGroup", 0, kGroup, 04750, "", "65534:4242 0750"},
-        RightsCase{"RootsReadThroughItsAcl", 0, 0, 0640, kAclNamingNobody, "65534:65534 0600 acl"}),
+        // A file it may only read is not rewritten, so it gets no backup either.
+        RightsCase{"RootsItMayOnlyRead", 0, 0, 0644, "", "none (bytes differ)"},
+        RightsCase{"RootsWritableByAll", 0, 0, 0646, "", "65534:65534 0606"},
+        RightsCase{"RootsOfItsOtherGroup", 0, kGroup, 0660, "", "65534:4242 0660"},
+        RightsCase{"RootsSetIdProgram", 0, 0, 06757, "", "65534:65534 0707"},
+        RightsCase{"RootsSetUserIdProgramOfItsGroup", 0, kGroup, 04770, "", "65534:4242 0770"},
+        RightsCase{"RootsWrittenThroughItsAcl", 0, 0, 0660, kAclLettingNobodyWrite, "65534:65534 0600 acl"}),
     [](const ::testing::TestParamInfo<RightsCase>& info) { return std::string(info.param.name); });
 
 #ifdef __linux__

@@ -109,3 +109,9 @@ std::string PairCountLines(const RunTotals& totals, const std::vector<ReplacePai
 std::string UnconvertibleLine(const std::string& role, const std::string& problem) {
   return "solmina-cli: " + role + " " + problem + "; no file was touched\n";
 }
+
+std::string StopLine(const std::string& stopName, bool fileInHand) {
+  return "solmina-cli: stopped by " + stopName +
+         (fileInHand ? " after the file in hand; no file after it was touched\n"
+                     : " before any file was opened; no file was touched\n");
+}

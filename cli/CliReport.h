@@ -38,6 +38,13 @@ std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun);
 std::string PairCountLines(const RunTotals& totals, const std::vector<ReplacePair>& pairs, bool utf8,
                            const std::function<std::string(const std::string&)>& toOutput);
 
+// What a stop from outside did, named by how it came (stopName: "SIGINT",
+// "Ctrl+C"): "solmina-cli: stopped by SIGINT after the file in hand; no
+// file after it was touched", or, when it came before the run opened any
+// file (during a folder walk), "... before any file was opened; no file
+// was touched".
+std::string StopLine(const std::string& stopName, bool fileInHand);
+
 // "solmina-cli: <role> <problem>; no file was touched", where role is
 // "SEARCH", "REPLACEMENT" or "FILE <n>" and problem a Conversion's.
 std::string UnconvertibleLine(const std::string& role, const std::string& problem);

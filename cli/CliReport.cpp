@@ -45,7 +45,8 @@ Wording WordingOf(FailureKind kind) {
 
 std::string FileLine(const FileReport& report, bool dryRun) {
   if (report.skippedNotText)
-    return report.path + ": skipped, not a text file (it holds a NUL byte)\n";
+    return report.path + (report.oddUtf16Length ? ": skipped, not a text file (an odd number of bytes for UTF-16)\n"
+                                                : ": skipped, not a text file (it holds a NUL byte)\n");
   const std::string encoding = EncodingName(report.encoding);
   if (report.skippedNotHeld) return report.path + ": skipped, " + NotHeldText(report) + "\n";
   const char* state = report.changed ? (dryRun ? "would change" : "changed") : "unchanged";

@@ -11,7 +11,8 @@
 
 // "<path>: 3 replacements, changed" ("would change" in a dry run; " (UTF-8)"
 // after it for a file not in Shift-JIS), or "<path>: skipped, not a text
-// file (it holds a NUL byte)", or "<path>: skipped, " and NotHeldText.
+// file (it holds a NUL byte)" (for UTF-16 of an odd length, "(an odd number
+// of bytes for UTF-16)"), or "<path>: skipped, " and NotHeldText.
 std::string FileLine(const FileReport& report, bool dryRun);
 
 // Why the pairs were not applied to a file whose encoding cannot hold them:

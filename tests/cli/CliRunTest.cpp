@@ -259,7 +259,7 @@ TEST_F(CliRun, ReadsEachFileInItsOwnEncoding) {
 // A file that is not text is named for what it is: a NUL, or UTF-16 of an
 // odd number of bytes.
 TEST_F(CliRun, AFileThatIsNotTextIsNamedForWhatItIs) {
-  const std::string odd = Put("odd.txt", "\xFF\xFE" "a\0\r\0\n\0\x0A"s), nul = Put("nul.txt", "a\0\r\n"s);
+  const std::string odd = Put("odd.txt", "\xFF\xFE" "a\0\r\0\n\0\x0A"s), nul = Put("zero.txt", "a\0\r\n"s);
   EXPECT_EQ(Run({"a", "b", odd, nul}), kExitDone);
   EXPECT_EQ(out_.str(), odd + ": skipped, not a text file (an odd number of bytes for UTF-16)\n" + nul +
                             ": skipped, not a text file (it holds a NUL byte)\n" +

@@ -188,7 +188,7 @@ TEST_F(PreviewTest, ShiftF3ShowsEveryEntryAndWritesNothing) {
 TEST_F(PreviewTest, AFileThatIsNotTextIsNamedForWhatItIs) {
   guitest::TempFolder folder;
   const Kept odd = Keep(folder.Write("odd.txt", std::string("\xFF\xFE" "a\0\r\0\n\0\x0A", 9)));
-  const Kept nul = Keep(folder.Write("nul.txt", std::string("a\0b", 3)));
+  const Kept nul = Keep(folder.Write("zero.txt", std::string("a\0b", 3)));
   Form1->ListBox1->Items->Add(odd.path);
   Form1->ListBox1->Items->Add(nul.path);
   Form1->EncodingAuto1->Click();  // the UTF-16 file is told by its mark

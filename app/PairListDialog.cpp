@@ -166,7 +166,8 @@ void TPairListDialog::LoadButtonClick(TObject*) {
   }
   const PairListRead read = ParsePairList(std::string(buffer.Data(), size), PairListForm::Unicode);
   if (!read.ok) {
-    MessageDlg("置換リストを読み込めません。\n" + path + "\n" + std::to_string(read.line) + " 行目: " +
+    const std::string where = read.line > 0 ? std::to_string(read.line) + " 行目: " : std::string();
+    MessageDlg("置換リストを読み込めません。\n" + path + "\n" + where +
                    PairProblemText(read.problem, read.firstLine - 1, read.detail) + "\n置換リストは変わっていません。",
                mtError, {mbOK}, 0);
     return;
@@ -176,10 +177,15 @@ void TPairListDialog::LoadButtonClick(TObject*) {
 }
 
 // A pair a list file cannot hold (a search starting with '#', which would
-// read as a comment) is named before any dialog, and nothing is written.
-// The file is Shift-JIS when code page 932 holds every pair, else UTF-8
-// with its mark (PairListFileTextOfUnicode).
+// read as a comment) is named before any dialog, and nothing is written;
+// so is a list without a pair, which no reader takes. The file is
+// Shift-JIS when code page 932 holds every pair, else UTF-8 with its mark
+// (PairListFileTextOfUnicode).
 void TPairListDialog::SaveButtonClick(TObject*) {
+  if (pairs_.empty()) {
+    MessageDlg("置換リストに組がありません。\n保存しませんでした。", mtError, {mbOK}, 0);
+    return;
+  }
   for (std::size_t i = 0; i < pairs_.size(); ++i) {
     if (PairCanBeWritten(pairs_[i])) continue;
     MessageDlg(std::to_string(i + 1) + " 行目の検索文字列は # で始まるため、置換リストのファイルに書けません。"

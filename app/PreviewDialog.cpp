@@ -56,7 +56,9 @@ std::string ContentText(const PreviewRow& row, std::size_t index, std::size_t st
     return text + (index == stopRow ? "。置換はここで止まります" : "");
   }
   const FileReport& r = row.report;
-  if (r.skippedNotText) return text + "変更しません（NUL バイトを含むため、テキストではありません）";
+  if (r.skippedNotText)
+    return text + (r.oddUtf16Length ? "変更しません（UTF-16 なのにバイト数が奇数のため、テキストではありません）"
+                                    : "変更しません（NUL バイトを含むため、テキストではありません）");
   if (r.skippedNotHeld) return text + NotHeldText(r);
   if (!r.changed) {
     text += "変更なし";

@@ -7,23 +7,10 @@
 #include <utility>
 
 #include "filelist/FolderWalk.h"
-#include "textfile/FileRead.h"
+#include "cli/ListInput.h"
 #include "cli/ShiftJis.h"
 
 namespace {
-
-// The bytes of the list at path ("-": all of in); false when it cannot be read.
-bool ReadList(const std::string& path, fileio::FileSystem& files, std::istream& in, std::string& bytes) {
-  if (path == "-") {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-  }
-  FileBuffer buffer;
-  std::size_t size = 0;
-  if (ReadWholeFile(files, path.c_str(), buffer, &size) != TextReadStatus::Ok) return false;
-  bytes.assign(buffer.Data(), size);
-  return true;
-}
 
 // The paths of a list: cut at NUL (nulSeparated) or at LF with a CR before
 // it dropped; a UTF-8 mark at the start dropped; empty entries skipped.
@@ -108,18 +95,24 @@ std::vector<std::string> ExpandWildcard(fileio::FileSystem& files, const std::st
   return matched;
 }
 
-GatheredFiles GatherFiles(const FileListOptions& options, const std::string& listPath,
-                          std::vector<std::string> operands, fileio::FileSystem& files, std::istream& in,
-                          std::ostream& err, const std::function<bool()>& stopRequested, bool expandWildcards) {
-  GatheredFiles gathered;
-  if (!options.filesFrom.empty()) {
-    std::string bytes;
-    if (!ReadList(listPath, files, in, bytes)) {
-      err << "solmina-cli: " << options.filesFrom << ": cannot read the list of files; no file was touched\n";
-      return gathered;
+bool ReadFileLists(const FileListOptions& options, const std::vector<std::string>& listPaths,
+                   fileio::FileSystem& files, std::istream& in, std::ostream& err, std::vector<std::string>& paths) {
+  for (std::size_t i = 0; i < options.filesFrom.size() && i < listPaths.size(); ++i) {
+    std::string bytes, why;
+    if (!ReadListInput(listPaths[i], files, in, bytes, why)) {
+      err << "solmina-cli: " << options.filesFrom[i] << ": cannot read the list of files: " << why
+          << "; no file was touched\n";
+      return false;
     }
-    if (!CutList(std::move(bytes), options.nulSeparated, options.filesFrom, operands, err)) return gathered;
+    if (!CutList(std::move(bytes), options.nulSeparated, options.filesFrom[i], paths, err)) return false;
   }
+  return true;
+}
+
+GatheredFiles GatherFiles(const FileListOptions& options, std::vector<std::string> operands,
+                          fileio::FileSystem& files, std::ostream& err, const std::function<bool()>& stopRequested,
+                          bool expandWildcards) {
+  GatheredFiles gathered;
   std::vector<std::string> named;  // wildcards expanded
   for (std::string& operand : operands) {
     std::vector<std::string> matched;

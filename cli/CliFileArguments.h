@@ -1,6 +1,6 @@
 // The list of files that solmina-cli runs over, made from the FILE
-// operands: those read from the --files-from list follow the ones named on
-// the command line; on Windows, where the shell leaves wildcards to the
+// operands: those read from the --files-from lists (each in turn) follow
+// the ones named on the command line; on Windows, where the shell leaves wildcards to the
 // program, a FILE whose last part holds * or ? becomes the names it matches
 // (in name order; one that matches nothing stays as it is, and the run then
 // names it as it names a missing file); with -r a FILE that is a folder
@@ -31,7 +31,7 @@ constexpr bool kToolExpandsWildcards = false;
 constexpr const char kDefaultIncludeMasks[] = "*.txt";
 
 struct GatheredFiles {
-  bool ok = false;  // false: a usage error was printed (exit 2), or a stop came during a walk
+  bool ok = false;  // false: a stop came during a walk
   bool stopped = false;      // a stop came during a walk: nothing is to be run
   bool incomplete = false;   // a folder could not be read (named on err): exit 1 after the run
   std::vector<std::string> paths;
@@ -44,11 +44,17 @@ struct GatheredFiles {
 std::vector<std::string> ExpandWildcard(fileio::FileSystem& files, const std::string& pattern, bool withFolders,
                                         bool hidden);
 
-// The run's list from operands (paths already converted) and the options.
-// listPath: the --files-from FILE converted to a path ("-": standard input,
-// read from in). Problems go to err as "solmina-cli: ..." lines;
-// stopRequested is asked after each folder walked.
-GatheredFiles GatherFiles(const FileListOptions& options, const std::string& listPath,
-                          std::vector<std::string> operands, fileio::FileSystem& files, std::istream& in,
-                          std::ostream& err, const std::function<bool()>& stopRequested,
+// The paths of the --files-from lists, each list in turn, appended to
+// paths. listPaths: each FILE of options.filesFrom converted to a path ("-"
+// as it is: standard input, read from in). False after naming on err the
+// list that cannot be read, with the system's reason, or the entry that
+// does not convert.
+bool ReadFileLists(const FileListOptions& options, const std::vector<std::string>& listPaths,
+                   fileio::FileSystem& files, std::istream& in, std::ostream& err, std::vector<std::string>& paths);
+
+// The run's list from operands (paths already converted, the lists' ones
+// after those of the command line) and the options. Problems go to err as
+// "solmina-cli: ..." lines; stopRequested is asked after each folder walked.
+GatheredFiles GatherFiles(const FileListOptions& options, std::vector<std::string> operands,
+                          fileio::FileSystem& files, std::ostream& err, const std::function<bool()>& stopRequested,
                           bool expandWildcards = kToolExpandsWildcards);

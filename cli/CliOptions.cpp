@@ -2,6 +2,7 @@
 // need a library.
 #include "cli/CliOptions.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -91,7 +92,7 @@ bool TakeFileListOption(const std::vector<std::string>& args, std::size_t& i, Fi
     }
     if (option == "--include") options.include.push_back(value);
     else if (option == "--exclude") options.exclude.push_back(value);
-    else options.filesFrom = value;
+    else options.filesFrom.push_back(value);
     return true;
   }
   return false;
@@ -154,7 +155,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     parsed.ok = true;
     return parsed;
   }
-  const bool listed = !line.fileList.filesFrom.empty();  // files may all come from the list
+  const std::vector<std::string>& lists = line.fileList.filesFrom;
+  if (std::count(lists.begin(), lists.end(), "-") + (line.pairsFile == "-" ? 1 : 0) > 1)
+    return Failure("only one list can come from standard input ('-')");
+  const bool listed = !lists.empty();  // files may all come from the lists
   if (!line.pairsFile.empty()) {
     if (operands.empty() && !listed) return Failure("missing FILE");
     line.files = std::move(operands);
@@ -215,7 +219,7 @@ std::string UsageText() {
          "      --keep-mtime  a rewritten file keeps its modification time\n"
          "  -q, --quiet       no line per file and no summary; errors only\n"
          "      --pairs=LIST  apply the pairs of the file LIST in place of SEARCH and\n"
-         "                    REPLACEMENT\n"
+         "                    REPLACEMENT (- is standard input)\n"
          "  -v, --verbose     with --pairs, the summary counts the replacements of\n"
          "                    each pair\n"
          "  -r, --recursive   a FILE that is a folder is searched for files, its\n"
@@ -227,7 +231,8 @@ std::string UsageText() {
          "      --hidden      take hidden files and folders too (names starting with\n"
          "                    a dot; on Windows also the hidden and system ones)\n"
          "      --files-from=FILE  the FILEs one a line in FILE (- is standard\n"
-         "                    input), after those named on the command line\n"
+         "                    input), after those named on the command line;\n"
+         "                    repeatable, each list in turn\n"
          "  -0, --null        the --files-from list is NUL-separated\n"
          "  -h, --help        show this help\n"
          "      --version     show the version\n"

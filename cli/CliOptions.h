@@ -14,7 +14,7 @@ struct FileListOptions {
   std::vector<std::string> include;  // --include=MASKS, each as typed
   std::vector<std::string> exclude;  // --exclude=MASKS, each as typed
   bool hidden = false;     // --hidden: hidden and system files and folders too
-  std::string filesFrom;   // --files-from=FILE: "-" is standard input
+  std::vector<std::string> filesFrom;  // each --files-from=FILE, in order: "-" is standard input
   bool nulSeparated = false;  // -0, --null: the list's paths end in NUL, not a line end
 };
 
@@ -30,7 +30,7 @@ struct CommandLine {
   EncodingChoice encoding = EncodingChoice::Auto;  // --encoding=auto|sjis|utf-8
   bool keepLineEnds = false;  // --keep-line-ends
   bool keepMtime = false;     // --keep-mtime
-  std::string pairsFile;   // --pairs=FILE, --pairs FILE: a list file in place of SEARCH and REPLACEMENT
+  std::string pairsFile;   // --pairs=FILE, --pairs FILE: a list file in place of SEARCH and REPLACEMENT ("-": standard input)
   std::string search;      // as typed: escapes are decoded by the run
   std::string replacement;
   std::vector<std::string> files;
@@ -53,8 +53,9 @@ struct ParsedCommandLine {
 // list file of --pairs is given the same ways. With --pairs every operand
 // is a FILE. With -h or --version nothing else is required. With
 // --files-from the FILE operands may be left out. --include, --exclude and
-// --files-from take their value like --pairs; --include and --exclude may
-// be repeated.
+// --files-from take their value like --pairs, and may be repeated (each
+// list of files is read, in order). "-" as the FILE of --pairs or
+// --files-from is standard input, which only one of them may take.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The usage text printed by --help (ends with a line break).

@@ -46,7 +46,8 @@ Wording WordingOf(FailureKind kind) {
 
 std::string FileLine(const FileReport& report, bool dryRun) {
   if (report.skippedNotText)
-    return report.path + ": skipped, not a text file (it holds a NUL byte)\n";
+    return report.path + (report.oddUtf16Length ? ": skipped, not a text file (an odd number of bytes for UTF-16)\n"
+                                                : ": skipped, not a text file (it holds a NUL byte)\n");
   const std::string encoding = EncodingName(report.encoding);
   if (report.skippedNotHeld) return report.path + ": skipped, " + NotHeldText(report) + "\n";
   const char* state = report.changed ? (dryRun ? "would change" : "changed") : "unchanged";
@@ -109,4 +110,10 @@ std::string PairCountLines(const RunTotals& totals, const std::vector<ReplacePai
 
 std::string UnconvertibleLine(const std::string& role, const std::string& problem) {
   return "solmina-cli: " + role + " " + problem + "; no file was touched\n";
+}
+
+std::string StopLine(const std::string& stopName, bool fileInHand) {
+  return "solmina-cli: stopped by " + stopName +
+         (fileInHand ? " after the file in hand; no file after it was touched\n"
+                     : " before any file was opened; no file was touched\n");
 }

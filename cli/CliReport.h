@@ -11,7 +11,8 @@
 
 // "<path>: 3 replacements, changed" ("would change" in a dry run; " (UTF-8)"
 // after it for a file not in Shift-JIS), or "<path>: skipped, not a text
-// file (it holds a NUL byte)", or "<path>: skipped, " and NotHeldText.
+// file (it holds a NUL byte)" (for UTF-16 of an odd length, "(an odd number
+// of bytes for UTF-16)"), or "<path>: skipped, " and NotHeldText.
 std::string FileLine(const FileReport& report, bool dryRun);
 
 // Why the pairs were not applied to a file whose encoding cannot hold them:
@@ -37,6 +38,13 @@ std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun);
 // (else code page 932).
 std::string PairCountLines(const RunTotals& totals, const std::vector<ReplacePair>& pairs, bool utf8,
                            const std::function<std::string(const std::string&)>& toOutput);
+
+// What a stop from outside did, named by how it came (stopName: "SIGINT",
+// "Ctrl+C"): "solmina-cli: stopped by SIGINT after the file in hand; no
+// file after it was touched", or, when it came before the run opened any
+// file (during a folder walk), "... before any file was opened; no file
+// was touched".
+std::string StopLine(const std::string& stopName, bool fileInHand);
 
 // "solmina-cli: <role> <problem>; no file was touched", where role is
 // "SEARCH", "REPLACEMENT" or "FILE <n>" and problem a Conversion's.

@@ -13,6 +13,7 @@
 #include "textfile/FileRead.h"
 #include "replace/PairListFile.h"
 #include "cli/CliFileArguments.h"
+#include "cli/ListInput.h"
 #include "cli/CliReport.h"
 #include "cli/CliOptions.h"
 #include "replace/ReplaceRun.h"
@@ -169,21 +170,20 @@ bool ConvertPair(const CommandLine& line, std::string& search, std::string& repl
          Convert(ArgumentToUnicode(line.replacement, &shiftJis), "REPLACEMENT", replacement, err);
 }
 
-// The pairs of the list file at path, or prints why not and returns false.
+// The pairs of the list file at path ("-": all of in), or prints why not
+// and returns false.
 // For a run that reads every file as Shift-JIS they are code page 932, a
 // character it cannot hold refused as in SEARCH; else those of a UTF-8
 // list are UTF-8 (*unicode set), any character allowed, and those of a
 // Shift-JIS list its bytes, as Shift-JIS arguments are taken.
-bool ReadPairList(const std::string& path, const std::string& shown, bool shiftJisOnly,
-                  std::vector<ReplacePair>& pairs, bool& unicode, std::ostream& err) {
-  FileBuffer buffer;
-  std::size_t size = 0;
-  if (ReadWholeFile(fileio::SystemFileSystem(), path.c_str(), buffer, &size) != TextReadStatus::Ok) {
-    err << "solmina-cli: " << shown << ": cannot read the list; no file was touched\n";
+bool ReadPairList(const std::string& path, const std::string& shown, bool shiftJisOnly, fileio::FileSystem& files,
+                  std::istream& in, std::vector<ReplacePair>& pairs, bool& unicode, std::ostream& err) {
+  std::string bytes, why;
+  if (!ReadListInput(path, files, in, bytes, why)) {
+    err << "solmina-cli: " << shown << ": cannot read the list: " << why << "; no file was touched\n";
     return false;
   }
-  const PairListRead read = ParsePairList(std::string(buffer.Data(), size),
-                                          shiftJisOnly ? PairListForm::ShiftJis : PairListForm::AsRead);
+  const PairListRead read = ParsePairList(bytes, shiftJisOnly ? PairListForm::ShiftJis : PairListForm::AsRead);
   if (!read.ok) {
     err << "solmina-cli: " << shown << ": " << PairListProblemText(read) << "; no file was touched\n";
     return false;
@@ -193,10 +193,11 @@ bool ReadPairList(const std::string& path, const std::string& shown, bool shiftJ
   return true;
 }
 
-}  // namespace
-
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           bool errIsTerminal, const std::function<bool()>& stopRequested, std::istream* in) {
+// The run as RunCli describes it, but for the stop's message; fileInHand
+// is set once the run over the files has dealt with a file.
+int RunSteps(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
+             const CliStops& stops, std::istream& in, bool& fileInHand) {
+  const std::function<bool()>& stopRequested = stops.requested;
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.ok) {
     err << "solmina-cli: " << parsed.error << "\n"
@@ -217,16 +218,18 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   std::vector<std::string> paths(line.files.size());
   const bool list = !line.pairsFile.empty();
   bool typedShiftJis = true;  // the pair's bytes are Shift-JIS (else UTF-8)
-  bool converted = list ? Convert(PathArgument(line.pairsFile), "LIST", pairsPath, err)
-                        : ConvertPair(line, search, replacement, typedShiftJis, err);
+  bool converted = !list                   ? ConvertPair(line, search, replacement, typedShiftJis, err)
+                   : line.pairsFile == "-" ? (pairsPath = "-", true)
+                                           : Convert(PathArgument(line.pairsFile), "LIST", pairsPath, err);
   std::string backupSuffix;
   if (converted && !line.backupSuffix.empty())
     converted = Convert(PathArgument(line.backupSuffix), "SUFFIX", backupSuffix, err);
   for (std::size_t i = 0; converted && i < paths.size(); ++i)
     converted = Convert(PathArgument(line.files[i]), "FILE " + std::to_string(i + 1), paths[i], err);
-  std::string filesFromPath = line.fileList.filesFrom;
-  if (converted && !filesFromPath.empty() && filesFromPath != "-")
-    converted = Convert(PathArgument(line.fileList.filesFrom), "FILE of --files-from", filesFromPath, err);
+  std::vector<std::string> filesFromPaths = line.fileList.filesFrom;
+  for (std::size_t i = 0; converted && i < filesFromPaths.size(); ++i)
+    if (filesFromPaths[i] != "-")
+      converted = Convert(PathArgument(line.fileList.filesFrom[i]), "FILE of --files-from", filesFromPaths[i], err);
   if (!converted) return kExitUsage;
   // The text form holds no CR, so such a search could never match: most
   // likely it was read from a line of a CR LF file, its CR included.
@@ -235,17 +238,19 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
            " No file was touched.\n";
     return kExitUsage;
   }
+  fileio::FileSystem& fileSystem = fileio::SystemFileSystem();
   std::vector<ReplacePair> pairs;
   bool listUnicode = false;  // the list's pairs are UTF-8 (else code page 932)
-  if (list && !ReadPairList(pairsPath, line.pairsFile, line.encoding == EncodingChoice::ShiftJis, pairs,
-                            listUnicode, err))
+  if (list && !ReadPairList(pairsPath, line.pairsFile, line.encoding == EncodingChoice::ShiftJis, fileSystem, in,
+                            pairs, listUnicode, err))
     return kExitUsage;
+  if (!ReadFileLists(line.fileList, filesFromPaths, fileSystem, in, err, paths)) return kExitUsage;
+  // The lists are in: from here on a stop waits for the run to look at it.
+  if (stops.heldFromHere) stops.heldFromHere();
 
-  fileio::FileSystem& fileSystem = fileio::SystemFileSystem();
-  GatheredFiles gathered = GatherFiles(line.fileList, filesFromPath, std::move(paths), fileSystem,
-                                       in ? *in : std::cin, err, stopRequested);
-  if (gathered.stopped) return kExitFileFailed;
-  if (!gathered.ok) return kExitUsage;
+  GatheredFiles gathered = GatherFiles(line.fileList, std::move(paths), fileSystem, err, stopRequested);
+  // Stopped during a walk, or before the first file: nothing is opened.
+  if (gathered.stopped || (stopRequested && stopRequested())) return kExitFileFailed;
   const PathList files(std::move(gathered.paths));
   const bool showProgress = errIsTerminal && !line.quiet && files.Count() >= kManyFiles;
   const int progressTotal = showProgress ? files.Count() : 0;
@@ -264,6 +269,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   options.keepLineEnds = line.keepLineEnds;
   options.keepModificationTime = line.keepMtime;
   const RunTotals totals = RunReplace(files, replacer, sink, options);
+  fileInHand = totals.filesDone + totals.filesFailed > 0;
   sink.ClearProgress();
   if (!line.quiet) out << SummaryLine(totals, files.Count(), options.dryRun) << std::flush;
   if (!line.quiet && line.verbose) {
@@ -274,4 +280,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }) << std::flush;
   }
   return totals.filesFailed > 0 || gathered.incomplete ? kExitFileFailed : kExitDone;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
+           const CliStops& stops, std::istream* in) {
+  bool fileInHand = false;
+  const int status = RunSteps(args, out, err, errIsTerminal, stops, in ? *in : std::cin, fileInHand);
+  if (stops.requested && stops.requested() && stops.name) err << StopLine(stops.name(), fileInHand);
+  return status;
 }

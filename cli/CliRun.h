@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <istream>
-#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,12 +13,26 @@ constexpr int kExitDone = 0;      // every file was done (rewritten, unchanged o
 constexpr int kExitFileFailed = 1;
 constexpr int kExitUsage = 2;     // bad usage or unconvertible text: no file touched
 
+// The stops from outside as the run meets them (cli/StopSignals.h gives
+// the tool's, the tests give their own). Each may be left empty.
+struct CliStops {
+  // True once a stop was asked for. Asked after each folder walked, before
+  // the first file and after each file: true ends the run there, as Esc
+  // ends the window's (the summary counts the files not processed).
+  std::function<bool()> requested;
+  // How the stop came, for its line on err ("SIGINT"); empty: no line.
+  std::function<std::string()> name;
+  // Called once the lists are read, before any folder is walked: until
+  // then nothing is in hand, and a stop may end the tool at once (a list
+  // read from a pipe or a terminal can keep it waiting).
+  std::function<void()> heldFromHere;
+};
+
 // Runs the tool on args (without the program's name). Per-file lines and the
 // summary go to out, errors to err; with errIsTerminal and many files (and
-// not quiet) a progress line on err is rewritten in place. stopRequested,
-// when given, is asked after each file: true ends the run there, as Esc
-// ends the window's (the summary counts the files not processed). Returns
-// the exit status. in: standard input, for --files-from=- (null: std::cin).
+// not quiet) a progress line on err is rewritten in place. After a stop, a
+// line on err says whether it came after a file or before any was opened
+// (StopLine). Returns the exit status. in: standard input, for
+// --files-from=- and --pairs=- (null: std::cin).
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           bool errIsTerminal, const std::function<bool()>& stopRequested = nullptr,
-           std::istream* in = nullptr);
+           bool errIsTerminal, const CliStops& stops = CliStops(), std::istream* in = nullptr);

@@ -4,8 +4,9 @@
 // refused (exit 2) rather than taken as C's. Windows: the wide command line
 // in the path form (UTF-8, every name kept), and output through
 // ConsoleWriter (WriteConsoleW to a console, else the console's code page).
-// On both, a stop from outside ends the run after the file in hand
-// (StopSignals.h), and output that could not be written exits 2.
+// On both, a stop from outside ends the tool at once while it reads its
+// lists, and from then on the run after the file in hand (StopSignals.h);
+// output that could not be written exits 2.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -57,10 +58,10 @@ class CheckedStreamBuf : public std::streambuf {
   int firstError_ = 0;
 };
 
-// The run with stops from outside caught; then the output checked (a
-// standard output or error that failed to take it all is bad use of the
-// tool: exit 2, with a message where one can still go) and a stop ended as
-// it asks (StopSignals.h).
+// The run with stops from outside caught (RunCli says what a stop did);
+// then the output checked (a standard output or error that failed to take
+// it all is bad use of the tool: exit 2, with a message where one can
+// still go) and a stop ended as it asks (StopSignals.h).
 int RunAndFinish(const std::vector<std::string>& args, bool errIsTerminal, std::streambuf& outTarget,
                  std::streambuf& errTarget) {
   CatchStopRequests();
@@ -68,7 +69,11 @@ int RunAndFinish(const std::vector<std::string>& args, bool errIsTerminal, std::
   CheckedStreamBuf out(outTarget), err(errTarget);
   std::streambuf* const coutWas = std::cout.rdbuf(&out);
   std::streambuf* const cerrWas = std::cerr.rdbuf(&err);
-  int status = RunCli(args, std::cout, std::cerr, errIsTerminal, StopRequestedFromOutside);
+  CliStops stops;
+  stops.requested = StopRequestedFromOutside;
+  stops.name = StopRequestName;
+  stops.heldFromHere = HoldStopsFromHere;
+  int status = RunCli(args, std::cout, std::cerr, errIsTerminal, stops);
   std::cout.flush();
   if (out.Failed()) {
     const int why = out.FirstError();
@@ -76,9 +81,6 @@ int RunAndFinish(const std::vector<std::string>& args, bool errIsTerminal, std::
               << (why ? std::string(": ") + std::strerror(why) : std::string()) << "\n";
     status = kExitUsage;
   }
-  if (StopRequestedFromOutside())
-    std::cerr << "solmina-cli: stopped by " << StopRequestName()
-              << " after the file in hand; no file after it was touched\n";
   std::cerr.flush();
   if (err.Failed()) status = kExitUsage;
   std::cout.rdbuf(coutWas);

@@ -1,6 +1,9 @@
 // A run of solmina-cli stopped from outside stops as Esc stops the window's
 // run: the file in hand is finished, no later file is opened, the summary
 // says how many were not processed, and the exit status tells the stop.
+// Until the tool has read its lists (HoldStopsFromHere) nothing is in hand:
+// a stop then ends it at once, with the same status, as it ends any
+// program that waits on a pipe, a FIFO or a terminal.
 //
 // POSIX: SIGINT (Ctrl+C), SIGTERM and SIGHUP are caught (unless ignored at
 // the start, as nohup asks); after the run the
@@ -13,8 +16,13 @@
 
 #include <string>
 
-// Starts catching the stops above (once, at the program's start).
+// Starts catching the stops above (once, at the program's start); until
+// HoldStopsFromHere a stop ends the program at once.
 void CatchStopRequests();
+
+// From now on a stop is recorded and waits for the run to look at it
+// (once, after CatchStopRequests).
+void HoldStopsFromHere();
 
 // True once a stop was asked for. Safe to call at any time.
 bool StopRequestedFromOutside();

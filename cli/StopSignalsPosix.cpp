@@ -1,6 +1,9 @@
 // The POSIX stops: a handler that only records the signal. The run looks at
 // the record after each file (between two files nothing is open), and the
-// program re-raises the signal at its end with the default action.
+// program re-raises the signal at its end with the default action. Before
+// stops are held, the handler gives the signal its default action at once:
+// a read of a list restarts after a handler (SA_RESTART), so a recorded
+// stop would wait for the list's writer.
 #include <csignal>
 
 #include "cli/StopSignals.h"
@@ -8,8 +11,16 @@
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
+volatile std::sig_atomic_t held = 0;  // HoldStopsFromHere was called
 
+// Only async-signal-safe calls: the re-raised signal is blocked until the
+// handler returns, then ends the process as if never caught.
 extern "C" void RecordStop(int signal) {
+  if (!held) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
   if (stopSignal == 0) stopSignal = signal;
 }
 
@@ -28,6 +39,8 @@ void CatchStopRequests() {
     sigaction(signal, &action, nullptr);
   }
 }
+
+void HoldStopsFromHere() { held = 1; }
 
 bool StopRequestedFromOutside() { return stopSignal != 0; }
 

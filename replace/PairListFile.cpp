@@ -127,6 +127,8 @@ PairListRead ParsePairList(const std::string& bytes, PairListForm form) {
       return Bad(PairListProblem::BadEscape, number);
     ReplacePair pair = result.unicode ? ReplacePair{DecodeEscapesUtf8(search), DecodeEscapesUtf8(replacement)}
                                       : ReplacePair{DecodeEscapes(search), DecodeEscapes(replacement)};
+    const PairListProblem searchProblem = SearchProblem(pair.search);
+    if (searchProblem != PairListProblem::None) return Bad(searchProblem, number);
     const auto earlier = seen.emplace(pair.search, number);
     if (!earlier.second) {
       PairListRead bad = Bad(PairListProblem::DuplicateSearch, number);
@@ -135,22 +137,27 @@ PairListRead ParsePairList(const std::string& bytes, PairListForm form) {
     }
     result.pairs.push_back(std::move(pair));
   }
+  if (result.pairs.empty()) return Bad(PairListProblem::NoPair, 0);
   result.ok = true;
   return result;
 }
 
 std::string PairListProblemText(const PairListRead& read) {
+  if (read.problem == PairListProblem::NoPair) return "no pair (only comments and empty lines)";
   std::string text = "line " + std::to_string(read.line) + ": ";
   switch (read.problem) {
     case PairListProblem::TabMissing: return text + "no tab between search and replacement";
     case PairListProblem::SecondTab: return text + "more than one tab (write a tab in a field as \\t)";
     case PairListProblem::EmptySearch: return text + "the search is empty";
+    case PairListProblem::CrInSearch:
+      return text + "the search holds a CR, which could never match (the text of a file holds none)";
     case PairListProblem::DuplicateSearch:
       return text + "the same search as line " + std::to_string(read.firstLine);
     case PairListProblem::BadEscape:
       return text + "a backslash not followed by n, t or a backslash (write a backslash as \\\\)";
     case PairListProblem::NotShiftJis:
     case PairListProblem::NotText: return text + read.detail;
+    case PairListProblem::NoPair:
     case PairListProblem::None: break;
   }
   return "no problem";
@@ -192,9 +199,16 @@ bool PairCanBeWritten(const ReplacePair& pair) {
   return !pair.search.empty() && pair.search[0] != '#';
 }
 
+PairListProblem SearchProblem(const std::string& search) {
+  if (search.empty()) return PairListProblem::EmptySearch;
+  if (search.find('\r') != std::string::npos) return PairListProblem::CrInSearch;
+  return PairListProblem::None;
+}
+
 PairListProblem CheckPair(const std::vector<ReplacePair>& pairs, const ReplacePair& pair,
                           std::size_t replacing, std::size_t* other) {
-  if (pair.search.empty()) return PairListProblem::EmptySearch;
+  const PairListProblem searchProblem = SearchProblem(pair.search);
+  if (searchProblem != PairListProblem::None) return searchProblem;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     if (i == replacing || pairs[i].search != pair.search) continue;
     if (other) *other = i;

@@ -35,10 +35,12 @@ enum class PairListProblem {
   TabMissing,       // no tab between search and replacement
   SecondTab,        // a tab after the one that separates (a tab is written \t)
   EmptySearch,      // nothing before the tab
+  CrInSearch,       // a CR in the search, which no text holds: it could never match
   DuplicateSearch,  // the same search as an earlier line (after the escapes)
   BadEscape,        // a backslash followed by anything but n, t or a backslash
   NotShiftJis,      // a character code page 932 cannot hold (detail says which)
   NotText,          // bytes that are no text of the file's encoding (detail says which)
+  NoPair,           // only comments and empty lines: a run would only rewrite line ends
 };
 
 struct PairListRead {
@@ -47,26 +49,28 @@ struct PairListRead {
   bool unicode = false;             // the pairs are UTF-8 (else code page 932)
   std::vector<ReplacePair> pairs;   // decoded, in the file's order, when ok
   PairListProblem problem = PairListProblem::None;
-  std::size_t line = 0;             // the bad line, from 1
+  std::size_t line = 0;             // the bad line, from 1 (0 with NoPair)
   std::size_t firstLine = 0;        // with DuplicateSearch: the line it repeats
   char32_t refused = 0;             // with NotShiftJis: the character
   std::string detail;               // with NotShiftJis and NotText, in English: "holds U+1F600, which
                                     // Shift-JIS cannot hold", "is not valid UTF-8"
 };
 
-// Reads a list from a file's bytes, its pairs in form. An empty list (only
-// comments) is ok.
+// Reads a list from a file's bytes, its pairs in form. A list without a
+// pair (empty, or only comments) is refused as NoPair, as an empty search
+// is: it would apply nothing.
 PairListRead ParsePairList(const std::string& bytes, PairListForm form);
 
 // The problem in English, for the command line: "line 3: no tab between
-// search and replacement".
+// search and replacement"; with NoPair, "no pair (only comments and empty
+// lines)".
 std::string PairListProblemText(const PairListRead& read);
 
 // The text of a list file holding pairs (code page 932), in Shift-JIS with
 // CR LF line ends: a backslash, a tab and an LF in either field written as
 // their escapes. ParsePairList gives the same pairs back, except for a
 // search starting with '#' (which would be read as a comment: see
-// PairCanBeWritten).
+// PairCanBeWritten) and for no pairs at all (NoPair).
 std::string PairListFileText(const std::vector<ReplacePair>& pairs);
 
 // The same for pairs in UTF-8: in Shift-JIS when code page 932 holds every
@@ -95,9 +99,13 @@ std::string EscapedPairField(const std::string& field, bool utf8 = false);
 // With utf8, of a field in UTF-8.
 bool PairFieldEscapesAreGood(const std::string& escapedField, bool utf8 = false);
 
+// Whether a search may stand in a list: None, EmptySearch, or CrInSearch
+// (the text that a search meets holds no CR, whatever its file's line ends).
+PairListProblem SearchProblem(const std::string& search);
+
 // Whether pair may stand in pairs in place of the pair at index replacing
-// (or be added, with replacing at pairs.size() or beyond): None,
-// EmptySearch, or DuplicateSearch with *other set to the index of the
-// pair that has the same search.
+// (or be added, with replacing at pairs.size() or beyond): None, the
+// search's problem (SearchProblem), or DuplicateSearch with *other set to
+// the index of the pair that has the same search.
 PairListProblem CheckPair(const std::vector<ReplacePair>& pairs, const ReplacePair& pair,
                           std::size_t replacing, std::size_t* other);

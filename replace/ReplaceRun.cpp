@@ -122,6 +122,7 @@ RunTotals RunReplace(const FileList& list, const Replacer& replacer, RunSink& si
     report.pairCounts = outcome.pairCounts;
     report.changed = outcome.changed;
     report.skippedNotText = outcome.skippedNotText;
+    report.oddUtf16Length = outcome.oddUtf16Length;
     report.notes = outcome.notes;
     report.encoding = outcome.encoding;
     report.skippedNotHeld = outcome.skippedNotHeld;

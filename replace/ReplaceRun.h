@@ -33,6 +33,7 @@ struct FileReport {
   std::vector<std::size_t> pairCounts;  // the replacements of each pair of the Replacer
   bool changed = false;          // its bytes differ (or would, in a dry run)
   bool skippedNotText = false;   // it holds a NUL byte: left exactly as it was
+  bool oddUtf16Length = false;   // with skippedNotText: UTF-16 with an odd number of bytes, not a NUL
   FileNotes notes;               // why it changes, and the encoding note (text files)
   FileEncoding encoding = FileEncoding::ShiftJis;  // what it was read as
   // The pairs cannot be written in its encoding (a character that code

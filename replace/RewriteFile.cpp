@@ -324,6 +324,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
     const FileForm form = utf16_ ? ClassifyUtf16Bytes(Body(), BodySize(), bigEndian_) : scanner.Form();
     if (form == FileForm::NotText) {
       outcome.skippedNotText = true;
+      outcome.oddUtf16Length = utf16_ && BodySize() % 2 != 0;  // else it holds a NUL
       return outcome;
     }
     compiled = options.keepLineEnds

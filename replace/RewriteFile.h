@@ -48,6 +48,7 @@ struct RewriteOutcome {
   std::vector<std::size_t> pairCounts;  // per pair of the Replacer
   bool changed = false;         // the file's bytes differ (or would, in a dry run)
   bool skippedNotText = false;  // it holds a NUL byte: not touched
+  bool oddUtf16Length = false;  // with skippedNotText: UTF-16 with an odd number of bytes, not a NUL
   FileNotes notes;              // of a text file that was dealt with
   bool overOwnBytes = false;    // in text form: rewritten over its own bytes
   FileEncoding encoding = FileEncoding::ShiftJis;  // what the file was read as

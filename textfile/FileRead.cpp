@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr std::size_t kMaxBytes = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t kMaxBytes = kMostFileBytes;
+static_assert(kMaxBytes == static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()), "a signed 32-bit count");
 constexpr std::size_t kGrowth = std::size_t{1} << 16;
 // Small enough to stay in the second-level cache until the scanner has seen it.
 constexpr std::size_t kSlice = std::size_t{256} << 10;

@@ -32,6 +32,10 @@ class ReadObserver {
   ~ReadObserver() = default;
 };
 
+// The most bytes a file read whole may hold: what a signed 32-bit count
+// holds (2 GiB less one byte).
+constexpr std::size_t kMostFileBytes = 0x7FFFFFFF;
+
 enum class TextReadStatus {
   Ok,
   CannotOpen,  // missing, a directory or device, access refused, locked

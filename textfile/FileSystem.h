@@ -105,6 +105,14 @@ class FileSystem {
   // not null, receives the file's size (from the same look at the file that
   // tells it is a regular one), or -1 when the system did not say.
   virtual File OpenForReading(const char* path, std::int64_t* size) = 0;
+  // Read access to whatever path names that can be read through once from
+  // its start: a regular file, or a FIFO, a pipe, a terminal, a device (a
+  // list given as /dev/stdin or a process substitution's /dev/fd/63; a
+  // named pipe on Windows). A FIFO's open waits for its writer, as any
+  // reader's does. Fails on a missing path and on a folder (EISDIR on
+  // POSIX). For the lists the tools read; a file to rewrite is opened by
+  // OpenForReading, which takes regular files only.
+  virtual File OpenStreamForReading(const char* path) = 0;
   // Write access, others may read and write; opens the file as it is,
   // bytes and length untouched (writes go over its own blocks, from the
   // first byte: the writer ends it with SetLength). Never creates a file:
@@ -125,7 +133,8 @@ class FileSystem {
   // now (FileIdentity). False when the system cannot tell, as for a file
   // system of memory only.
   virtual bool IdentityOf(const File& /*file*/, FileIdentity& /*identity*/) { return false; }
-  // Reads up to size bytes: the count read, 0 at the end, -1 on failure.
+  // Reads up to size bytes: the count read, 0 at the end (of a pipe: its
+  // writer closed it), -1 on failure.
   // The buffer's bytes past the count read may have changed.
   virtual std::int64_t ReadSome(const File& file, void* buffer, std::size_t size) = 0;
   // Writes all size bytes, retrying short writes; false on failure.

@@ -90,6 +90,19 @@ class PosixFileSystem final : public FileSystem {
     return file;
   }
 
+  // Blocking, unlike the open of a file to rewrite: a FIFO is waited for
+  // and read to its writer's end. A folder opens for reading on POSIX, so
+  // it is refused here, with the reason its read would give.
+  File OpenStreamForReading(const char* path) override {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Failed(errno);
+    File file(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return Failed(errno);
+    if (S_ISDIR(st.st_mode)) return Failed(EISDIR);
+    return file;
+  }
+
   File OpenForWriting(const char* path) override {
     // A directory fails with EISDIR; a FIFO without a reader fails with
     // ENXIO instead of blocking; a file gone fails with ENOENT (no

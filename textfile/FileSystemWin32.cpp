@@ -120,6 +120,14 @@ class Win32FileSystem final : public FileSystem {
     return file;
   }
 
+  // Any kind of file, a named pipe or a device too. A directory fails
+  // (no FILE_FLAG_BACKUP_SEMANTICS), with ERROR_ACCESS_DENIED.
+  File OpenStreamForReading(const char* path) override {
+    HANDLE h = CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? Failed() : File(reinterpret_cast<std::intptr_t>(h));
+  }
+
   File OpenForWriting(const char* path) override {
     // No look at the file's kind: the run opens for writing only what it
     // has just read as a disk file. OPEN_EXISTING, not CREATE_ALWAYS: the
@@ -158,7 +166,10 @@ class Win32FileSystem final : public FileSystem {
     DWORD got = 0;
     const DWORD want = size > kMaxCall ? kMaxCall : static_cast<DWORD>(size);
     WriteEachPage(buffer, want);
-    if (!ReadFile(H(file), buffer, want, &got, nullptr)) return Failed(), -1;
+    if (!ReadFile(H(file), buffer, want, &got, nullptr)) {
+      if (GetLastError() == ERROR_BROKEN_PIPE) return 0;  // a pipe's writer closed it: its end
+      return Failed(), -1;
+    }
     return got;
   }
 

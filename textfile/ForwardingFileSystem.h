@@ -21,6 +21,7 @@ class ForwardingFileSystem : public FileSystem {
   File OpenForReading(const char* path, std::int64_t* size) override {
     return target_.OpenForReading(path, size);
   }
+  File OpenStreamForReading(const char* path) override { return target_.OpenStreamForReading(path); }
   File OpenForWriting(const char* path) override { return target_.OpenForWriting(path); }
   File CreateNew(const char* path) override { return target_.CreateNew(path); }
   std::int64_t SizeOf(const File& file) override { return target_.SizeOf(file); }

@@ -6,13 +6,17 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <locale.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 #include <algorithm>
 #include <cerrno>
@@ -125,6 +129,58 @@ TEST_F(CliEndToEnd, FilesFromListNamesEachFile) {
   EXPECT_EQ(BytesOfUtf8Name("\xE8\xA1\xA8.txt"), "z\r\n");
   EXPECT_EQ(BytesOfUtf8Name("\xE3\x82\xBD.txt"), "z\r\n");
 }
+
+#ifndef _WIN32
+// A list from a pipe, as a process substitution (<(find ...)) names it.
+TEST_F(CliEndToEnd, AListFromAPipeIsReadAsAFileIs) {
+  const std::string a = Put("a.txt", "a\n"), b = Put("b.txt", "xa\n");
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string list = a + "\n" + b + "\n";
+  ASSERT_EQ(write(ends[1], list.data(), list.size()), static_cast<ssize_t>(list.size()));
+  close(ends[1]);
+  const ToolResult r = Tool({"--files-from=/dev/fd/" + std::to_string(ends[0]), "a", "z"});
+  close(ends[0]);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Bytes(a), "z\r\n");
+  EXPECT_EQ(Bytes(b), "xz\r\n");
+}
+
+// While the tool waits for its list (a FIFO whose writer never comes), a
+// stop ends it at once, as it ends cat: nothing is in hand yet.
+TEST_F(CliEndToEnd, AStopWhileWaitingForAListEndsTheToolAtOnce) {
+  const std::string a = Put("a.txt", "a\n"), fifo = PathOf("list");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) _exit(126);
+    signal(SIGINT, SIG_DFL);  // as a terminal's program gets it, whatever ran the tests (a background job ignores it)
+    std::vector<char*> argv = {const_cast<char*>(SOLMINA_CLI_PATH), const_cast<char*>("--files-from"),
+                               const_cast<char*>(fifo.c_str()), const_cast<char*>("a"), const_cast<char*>("b"),
+                               nullptr};
+    execv(SOLMINA_CLI_PATH, argv.data());
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // waiting in the FIFO's open by now
+  kill(child, SIGINT);
+  int status = 0;
+  bool ended = false;
+  for (int waited = 0; waited < 1000 && !ended; ++waited) {
+    ended = waitpid(child, &status, WNOHANG) == child;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!ended) {  // the writer comes after all, so that the tool ends
+    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+    waitpid(child, &status, 0);
+  }
+  EXPECT_TRUE(ended) << "still waiting for the list 10 s after the stop";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+  EXPECT_EQ(Bytes(a), "a\n");
+}
+#endif
 
 TEST_F(CliEndToEnd, DryRunLeavesEveryByte) {
   const std::vector<std::string> contents = {"xa\nay", "a\r\x1A" "a", "lone\rcr\r\n", ""};

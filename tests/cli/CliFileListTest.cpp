@@ -1,14 +1,23 @@
 // solmina-cli's list of files: the options that make it, folders walked
-// under -r with masks, --files-from lists (LF, CR LF, NUL, standard input),
-// wildcards expanded as the Windows tool does it, unreadable folders named.
+// under -r with masks, --files-from lists (LF, CR LF, NUL, standard input,
+// pipes and FIFOs, several in turn, unreadable ones named with the system's
+// reason), wildcards expanded as the Windows tool does it, unreadable
+// folders named, and what a stop during the walk or the run says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "cli/CliFileArguments.h"
@@ -35,24 +44,31 @@ struct OptionCase {
   bool ok;
   bool recursive, hidden, nul;
   Args include, exclude;
-  std::string filesFrom;
+  Args filesFrom;
   Args files;
 };
 
 const OptionCase kOptionCases[] = {
-    {"none", {"a", "b", "f"}, true, false, false, false, {}, {}, "", {"f"}},
-    {"short r combined", {"-rn", "a", "b", "d"}, true, true, false, false, {}, {}, "", {"d"}},
+    {"none", {"a", "b", "f"}, true, false, false, false, {}, {}, {}, {"f"}},
+    {"short r combined", {"-rn", "a", "b", "d"}, true, true, false, false, {}, {}, {}, {"d"}},
     {"long forms", {"--recursive", "--hidden", "--include=*.txt;*.csv", "--exclude", "old/", "a", "b", "d"}, true,
-     true, true, false, {"*.txt;*.csv"}, {"old/"}, "", {"d"}},
+     true, true, false, {"*.txt;*.csv"}, {"old/"}, {}, {"d"}},
     {"repeated masks", {"-r", "--include=*.a", "--include", "*.b", "--exclude=x", "--exclude=y/", "a", "b", "d"},
-     true, true, false, false, {"*.a", "*.b"}, {"x", "y/"}, "", {"d"}},
-    {"list without FILE", {"--files-from=list", "a", "b"}, true, false, false, false, {}, {}, "list", {}},
-    {"NUL list from stdin", {"-0", "--files-from", "-", "a", "b"}, true, false, false, true, {}, {}, "-", {}},
-    {"--null", {"--null", "--files-from=l", "a", "b", "f"}, true, false, false, true, {}, {}, "l", {"f"}},
-    {"empty include", {"--include=", "a", "b", "f"}, false, false, false, false, {}, {}, "", {}},
-    {"exclude at the end", {"a", "b", "f", "--exclude"}, false, false, false, false, {}, {}, "", {}},
-    {"files-from without a value", {"--files-from=", "a", "b"}, false, false, false, false, {}, {}, "", {}},
-    {"still missing FILE", {"-r", "a", "b"}, false, false, false, false, {}, {}, "", {}},
+     true, true, false, false, {"*.a", "*.b"}, {"x", "y/"}, {}, {"d"}},
+    {"list without FILE", {"--files-from=list", "a", "b"}, true, false, false, false, {}, {}, {"list"}, {}},
+    {"NUL list from stdin", {"-0", "--files-from", "-", "a", "b"}, true, false, false, true, {}, {}, {"-"}, {}},
+    {"--null", {"--null", "--files-from=l", "a", "b", "f"}, true, false, false, true, {}, {}, {"l"}, {"f"}},
+    {"two lists, in order", {"--files-from=l2", "a", "b", "--files-from", "-", "--files-from=l1"}, true, false,
+     false, false, {}, {}, {"l2", "-", "l1"}, {}},
+    {"pairs from stdin", {"--pairs=-", "--files-from=l", "f"}, true, false, false, false, {}, {}, {"l"}, {"f"}},
+    {"empty include", {"--include=", "a", "b", "f"}, false, false, false, false, {}, {}, {}, {}},
+    {"exclude at the end", {"a", "b", "f", "--exclude"}, false, false, false, false, {}, {}, {}, {}},
+    {"files-from without a value", {"--files-from=", "a", "b"}, false, false, false, false, {}, {}, {}, {}},
+    {"still missing FILE", {"-r", "a", "b"}, false, false, false, false, {}, {}, {}, {}},
+    // Standard input holds one list.
+    {"two lists from stdin", {"--files-from=-", "--files-from", "-", "a", "b"}, false, false, false, false, {}, {},
+     {}, {}},
+    {"pairs and files from stdin", {"--pairs", "-", "--files-from=-"}, false, false, false, false, {}, {}, {}, {}},
 };
 
 TEST(CliFileListOptions, TableOfArguments) {
@@ -60,7 +76,15 @@ TEST(CliFileListOptions, TableOfArguments) {
     SCOPED_TRACE(c.name);
     const ParsedCommandLine parsed = ParseCommandLine(c.args);
     ASSERT_EQ(parsed.ok, c.ok) << parsed.error;
-    if (!c.ok) continue;
+    if (!c.ok) {
+      if (std::count(c.args.begin(), c.args.end(), std::string("-")) +
+              std::count(c.args.begin(), c.args.end(), std::string("--files-from=-")) +
+              std::count(c.args.begin(), c.args.end(), std::string("--pairs=-")) >
+          1) {
+        EXPECT_EQ(parsed.error, "only one list can come from standard input ('-')");
+      }
+      continue;
+    }
     const FileListOptions& options = parsed.line.fileList;
     EXPECT_EQ(options.recursive, c.recursive);
     EXPECT_EQ(options.hidden, c.hidden);
@@ -78,6 +102,92 @@ TEST(CliFileListOptions, UsageNamesEachOption) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
 }
 
+// ---- Lists that can be read only once ----
+
+// A list that the tool can read once, as a stream: a pipe named by
+// /dev/fd/N (as a process substitution gives it), a FIFO whose writer
+// waits for the reader, or on Windows a named pipe served by a thread.
+enum class StreamKind { Pipe, Fifo, NamedPipe };
+
+class OneTimeList {
+ public:
+  OneTimeList(StreamKind kind, const std::string& bytes, const std::string& folder, const std::string& name) {
+#ifdef _WIN32
+    (void)kind, (void)folder;
+    const std::wstring pipeName =
+        L"\\\\.\\pipe\\solmina-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::wstring(name.begin(), name.end());
+    path_ = "\\\\.\\pipe\\solmina-test-" + std::to_string(GetCurrentProcessId()) + "-" + name;
+    pipe_ = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 1 << 16, 1 << 16, 0,
+                             nullptr);
+    EXPECT_NE(pipe_, INVALID_HANDLE_VALUE) << GetLastError();
+    writer_ = std::thread([this, bytes] {
+      if (!ConnectNamedPipe(pipe_, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return;
+      DWORD put = 0;
+      WriteFile(pipe_, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+      FlushFileBuffers(pipe_);  // until the reader has it all
+      CloseHandle(pipe_);
+    });
+#else
+    if (kind == StreamKind::Pipe) {
+      int ends[2];
+      EXPECT_EQ(::pipe(ends), 0);
+      EXPECT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+      ::close(ends[1]);
+      readEnd_ = ends[0];
+      path_ = "/dev/fd/" + std::to_string(readEnd_);
+      return;
+    }
+    path_ = folder + "/" + name;
+    EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0) << std::strerror(errno);
+    writer_ = std::thread([this, bytes] {
+      const int fd = ::open(path_.c_str(), O_WRONLY);  // waits for the reader
+      if (fd < 0) return;
+      EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+      ::close(fd);
+    });
+#endif
+  }
+  ~OneTimeList() {
+#ifndef _WIN32
+    if (readEnd_ >= 0) ::close(readEnd_);
+    if (writer_.joinable()) {  // a reader that never came: the writer is let go
+      const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+      writer_.join();
+      if (fd >= 0) ::close(fd);
+    }
+#else
+    if (writer_.joinable()) {
+      HANDLE h = CreateFileW(std::wstring(path_.begin(), path_.end()).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             0, nullptr);
+      if (h != INVALID_HANDLE_VALUE) {
+        char sink[1 << 12];
+        DWORD got = 0;
+        while (ReadFile(h, sink, sizeof sink, &got, nullptr) && got > 0) {
+        }
+        CloseHandle(h);
+      }
+      writer_.join();
+    }
+#endif
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::thread writer_;
+#ifdef _WIN32
+  HANDLE pipe_ = INVALID_HANDLE_VALUE;
+#else
+  int readEnd_ = -1;
+#endif
+};
+
+#ifdef _WIN32
+const StreamKind kStreamKinds[] = {StreamKind::NamedPipe};
+#else
+const StreamKind kStreamKinds[] = {StreamKind::Pipe, StreamKind::Fifo};
+#endif
+
 // ---- Runs ----
 
 class CliFileList : public ScratchFolderTest {
@@ -86,7 +196,7 @@ class CliFileList : public ScratchFolderTest {
     out_.str("");
     err_.str("");
     std::istringstream in(input);
-    return RunCli(args, out_, err_, false, nullptr, &in);
+    return RunCli(args, out_, err_, false, {}, &in);
   }
   std::string Top() const { return dir_.u8string(); }
   std::string In(const std::string& relative) const {
@@ -191,15 +301,70 @@ TEST_F(CliFileList, FilesFromListsInEveryForm) {
   EXPECT_NE(err_.str().find("cannot read the list of files"), std::string::npos) << err_.str();
 }
 
+TEST_F(CliFileList, FilesFromGivenTwiceReadsEachListInTurn) {
+  const std::string a = Put("a.txt", "a\n"), b = Put("b.txt", "a\n"), c = Put("c.txt", "a\n");
+  const std::string first = Put("first", a + "\n" + b + "\n"), second = Put("second", c + "\r\n" + a);
+  EXPECT_EQ(Run({"-n", "--files-from", first, "a", "b", c, "--files-from=" + second}), kExitDone) << err_.str();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{c, a, b, c, a})) << "the named FILE, then each list in turn";
+  // Standard input as one of them, where it stands.
+  EXPECT_EQ(Run({"-n", "--files-from=-", "--files-from", first, "a", "b"}, c + "\n"), kExitDone) << err_.str();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{c, a, b}));
+}
+
+// A pipe, a FIFO (natively) or a named pipe (Windows) gives the list of
+// files and the list of pairs as a file does, read once; --pairs=- reads
+// the pairs from standard input.
+TEST_F(CliFileList, ListsComeFromPipesAndStandardInput) {
+  const std::string a = Put("a.txt", "a\n"), b = Put("b b.txt", "xa\n");
+  for (const StreamKind kind : kStreamKinds) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const OneTimeList files(kind, a + "\n" + b + "\n", Top(), "files"), pairs(kind, "a\tz\n", Top(), "pairs");
+    EXPECT_EQ(Run({"-n", "--pairs", pairs.Path(), "--files-from=" + files.Path()}), kExitDone) << err_.str();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{a, b}));
+    EXPECT_NE(out_.str().find("2 files: 2 would change"), std::string::npos) << out_.str();
+  }
+  EXPECT_EQ(Run({"--pairs=-", a}, "# from a pipe\na\tz\n"), kExitDone) << err_.str();
+  EXPECT_EQ(Bytes(a), "z\r\n");
+  const OneTimeList files(kStreamKinds[0], b, Top(), "more");
+  EXPECT_EQ(Run({"-q", "--pairs", "-", "--files-from", files.Path()}, "x\ty\n"), kExitDone) << err_.str();
+  EXPECT_EQ(Bytes(b), "ya\r\n");
+}
+
+// A list that cannot be read is named with the system's reason, and
+// nothing is run.
+TEST_F(CliFileList, AListThatCannotBeReadIsNamedWithTheSystemsReason) {
+#ifdef _WIN32
+  const int kNoSuchFile = ERROR_FILE_NOT_FOUND, kAFolder = ERROR_ACCESS_DENIED;
+#else
+  const int kNoSuchFile = ENOENT, kAFolder = EISDIR;
+#endif
+  const std::string a = Put("a.txt", "a\n"), missing = In("missing.txt");
+  const struct {
+    Args args;
+    std::string line;
+  } cases[] = {
+      {{"--files-from", missing, "a", "b", a},
+       missing + ": cannot read the list of files: " + fileio::ErrorText(kNoSuchFile)},
+      {{"--files-from=" + Top(), "a", "b"}, Top() + ": cannot read the list of files: " + fileio::ErrorText(kAFolder)},
+      {{"--pairs", missing, a}, missing + ": cannot read the list: " + fileio::ErrorText(kNoSuchFile)},
+      {{"--pairs=" + Top(), a}, Top() + ": cannot read the list: " + fileio::ErrorText(kAFolder)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.args), kExitUsage);
+    EXPECT_EQ(err_.str(), "solmina-cli: " + c.line + "; no file was touched\n");
+    EXPECT_EQ(out_.str(), "");
+  }
+  EXPECT_EQ(Bytes(a), "a\n");
+}
+
 TEST_F(CliFileList, UnreadableFolderIsNamedAndTheRestRuns) {
   MakeTree();
   FaultyFileSystem files;
   files.RefuseListing(In("old"));
   FileListOptions options;
   options.recursive = true;
-  std::istringstream in;
   std::ostringstream err;
-  const GatheredFiles gathered = GatherFiles(options, "", {Top()}, files, in, err, nullptr);
+  const GatheredFiles gathered = GatherFiles(options, {Top()}, files, err, nullptr);
   EXPECT_TRUE(gathered.ok);
   EXPECT_TRUE(gathered.incomplete);
   std::vector<std::string> expected = {In("a.txt"), In("sub/s.txt"), In("sub/x.bak.txt")};
@@ -215,29 +380,61 @@ TEST_F(CliFileList, StopDuringTheWalkRunsNothing) {
   const std::function<bool()> stop = [&asked] { return ++asked >= 1; };
   out_.str("");
   std::istringstream in;
-  EXPECT_EQ(RunCli({"-r", "a", "b", Top()}, out_, err_, false, stop, &in), kExitFileFailed);
+  EXPECT_EQ(RunCli({"-r", "a", "b", Top()}, out_, err_, false, CliStops{stop, nullptr, nullptr}, &in), kExitFileFailed);
   EXPECT_EQ(out_.str(), "");
   EXPECT_EQ(Bytes(In("a.txt")), "a\n");
+}
+
+// The line a stop leaves on stderr says whether a file was in hand: not
+// during the walk, nor before the first file; after the first one, yes.
+TEST_F(CliFileList, AStopSaysWhetherAFileWasInHand) {
+  MakeTree();
+  const std::string before = "solmina-cli: stopped by SIGTERM before any file was opened; no file was touched\n";
+  const std::string after = "solmina-cli: stopped by SIGTERM after the file in hand; no file after it was touched\n";
+  const std::function<bool()> always = [] { return true; };
+  const std::function<bool()> afterAFile = [this] { return !out_.str().empty(); };
+  const struct {
+    const char* name;
+    Args args;
+    const std::function<bool()>& stop;
+    int exitCode;  // the tool then dies of the signal
+    std::string line;
+    const char* aNow;  // what a.txt then holds
+  } cases[] = {
+      {"during the walk", {"-r", "a", "b", Top()}, always, kExitFileFailed, before, "a\n"},
+      {"before the first file", {"a", "b", In("a.txt"), In("sub/s.txt")}, always, kExitFileFailed, before, "a\n"},
+      {"after the first file", {"a", "b", In("a.txt"), In("sub/s.txt")}, afterAFile, kExitDone, after, "b\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    out_.str("");
+    err_.str("");
+    std::istringstream in;
+    const CliStops stops{c.stop, [] { return std::string("SIGTERM"); }, nullptr};
+    EXPECT_EQ(RunCli(c.args, out_, err_, false, stops, &in), c.exitCode);
+    EXPECT_EQ(err_.str(), c.line);
+    EXPECT_EQ(Bytes(In("a.txt")), c.aNow);
+    EXPECT_EQ(Bytes(In("sub/s.txt")), "a\n") << "no file after the stop";
+  }
 }
 
 TEST_F(CliFileList, WildcardsExpandAsTheWindowsToolDoes) {
   MakeTree();
   FileListOptions options;
-  std::istringstream in;
   std::ostringstream err;
   const std::string pattern = In("*.txt"), none = In("*.none");
-  GatheredFiles gathered = GatherFiles(options, "", {pattern, none, In("su?")}, files_, in, err, nullptr, true);
+  GatheredFiles gathered = GatherFiles(options, {pattern, none, In("su?")}, files_, err, nullptr, true);
   ASSERT_TRUE(gathered.ok);
   // .hidden.txt is hidden; the folder sub is taken only under -r; a pattern
   // matching nothing stays, for the run to name.
   EXPECT_EQ(gathered.paths, (std::vector<std::string>{In("a.txt"), none, In("su?")}));
   options.recursive = true;
-  gathered = GatherFiles(options, "", {In("su?")}, files_, in, err, nullptr, true);
+  gathered = GatherFiles(options, {In("su?")}, files_, err, nullptr, true);
   std::vector<std::string> walked = {In("sub/s.txt"), In("sub/x.bak.txt")};
   if (kNamesIgnoreCase) walked.push_back(In("sub/deep/d.TXT"));
   EXPECT_EQ(gathered.paths, walked);
   // Without expansion (a POSIX shell's job) the pattern is a name.
-  gathered = GatherFiles(FileListOptions(), "", {pattern}, files_, in, err, nullptr, false);
+  gathered = GatherFiles(FileListOptions(), {pattern}, files_, err, nullptr, false);
   EXPECT_EQ(gathered.paths, std::vector<std::string>{pattern});
 }
 

@@ -22,6 +22,10 @@ TEST(FileLine, SaysCountAndChange) {
   EXPECT_EQ(FileLine(Report(2, true), true), "dir/f.txt: 2 replacements, would change\n");
   EXPECT_EQ(FileLine(Report(0, false, true), false),
             "dir/f.txt: skipped, not a text file (it holds a NUL byte)\n");
+  FileReport odd = Report(0, false, true);
+  odd.oddUtf16Length = true;
+  odd.encoding = FileEncoding::Utf16Be;
+  EXPECT_EQ(FileLine(odd, true), "dir/f.txt: skipped, not a text file (an odd number of bytes for UTF-16)\n");
 }
 
 TEST(EncodingWarningLine, NamesTheFile) {

@@ -256,6 +256,39 @@ TEST_F(CliRun, ReadsEachFileInItsOwnEncoding) {
   EXPECT_EQ(Run({"--encoding=utf-16", "a", "b", s}), kExitUsage);
 }
 
+// A file that is not text is named for what it is: a NUL, or UTF-16 of an
+// odd number of bytes.
+TEST_F(CliRun, AFileThatIsNotTextIsNamedForWhatItIs) {
+  const std::string odd = Put("odd.txt", "\xFF\xFE" "a\0\r\0\n\0\x0A"s), nul = Put("zero.txt", "a\0\r\n"s);
+  EXPECT_EQ(Run({"a", "b", odd, nul}), kExitDone);
+  EXPECT_EQ(out_.str(), odd + ": skipped, not a text file (an odd number of bytes for UTF-16)\n" + nul +
+                            ": skipped, not a text file (it holds a NUL byte)\n" +
+                            "2 files: 0 changed, 0 unchanged, 2 skipped, 0 failed; 0 replacements\n");
+  EXPECT_EQ(Bytes(odd), "\xFF\xFE" "a\0\r\0\n\0\x0A"s);
+}
+
+// A list of pairs that can apply nothing, or holds a search that never
+// matches, is refused by what it is, before any file is touched: a run of
+// it would only rewrite line ends ("0 replacements, changed").
+TEST_F(CliRun, AListWithoutAPairOrWithACrInASearchIsRefused) {
+  const std::string f = Put("f.txt", "a\nb\n");
+  const struct {
+    const char* bytes;
+    std::string problem;
+  } cases[] = {
+      {"# only comments\n\n", "no pair (only comments and empty lines)"},
+      {"", "no pair (only comments and empty lines)"},
+      {"b\tc\na\rb\tx\n", "line 2: the search holds a CR, which could never match (the text of a file holds none)"},
+  };
+  for (const auto& c : cases) {
+    const std::string list = Put("list.txt", c.bytes);
+    EXPECT_EQ(Run({"--pairs", list, f}), kExitUsage);
+    EXPECT_EQ(err_.str(), "solmina-cli: " + list + ": " + c.problem + "; no file was touched\n");
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(Bytes(f), "a\nb\n");
+  }
+}
+
 #ifndef _WIN32
 // A character that Shift-JIS cannot hold: the Shift-JIS files are named and
 // left as they are, the others take it; the diff of a UTF-8 and of a UTF-16

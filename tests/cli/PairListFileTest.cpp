@@ -43,7 +43,11 @@ TEST_P(ListFile, ReadsAsTheTableSays) {
   EXPECT_TRUE(read.pairs.empty()) << "nothing of a bad list is kept";
   EXPECT_EQ(read.line, c.line);
   const std::string text = PairListProblemText(read);
-  EXPECT_EQ(text.rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << text;
+  if (c.line > 0) {
+    EXPECT_EQ(text.rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << text;
+  } else {
+    EXPECT_NE(text.rfind("line ", 0), 0u) << "a problem of no line: " << text;
+  }
   EXPECT_NE(text.find(c.detail), std::string::npos) << text;
 }
 
@@ -67,8 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"Escapes", "a\\tb\\\\\tc\\nd\n", {{"a\tb\\", "c\nd"}}},
         ListCase{"CommentsEmptyLinesAndNoLastLineEnd", "# pairs\n\n\r\n#a\tb\nx\ty", {{"x", "y"}}},
         ListCase{"EmptyReplacement", "x\t\n", {{"x", ""}}},
-        ListCase{"OnlyComments", "# nothing\n", {}},
-        ListCase{"EmptyFile", "", {}},
+        // A list without a pair would apply nothing: refused as an empty search is.
+        ListCase{"OnlyComments", "# nothing\n", {}, PairListProblem::NoPair, 0, "no pair"},
+        ListCase{"EmptyFile", "", {}, PairListProblem::NoPair, 0, "no pair"},
+        ListCase{"CommentsAndEmptyLinesOnly", "\xEF\xBB\xBF# a\tb\r\n\r\n\n#\tc", {}, PairListProblem::NoPair, 0,
+                 "no pair", kAsRead},
+        // The text that a search meets holds no CR: one in a search could
+        // never match (one in a replacement is written as it is).
+        ListCase{"CrInSearch", "a\tb\nx\ry\tz\r\n", {}, PairListProblem::CrInSearch, 2, "CR"},
+        ListCase{"CrAfterALeadByte", "a\tb\r\n#\r\n" + kHyo.substr(0, 1) + "\r\tz\n", {}, PairListProblem::CrInSearch, 3,
+                 "CR"},
+        ListCase{"CrInUtf8Search", "\xEF\xBB\xBF" + kA + "\r\t" + kSmile + "\n", {}, PairListProblem::CrInSearch, 1,
+                 "CR", kUnicode},
+        ListCase{"CrInReplacementIsKept", "a\tb\rc\r\n", {{"a", "b\rc"}}},
         ListCase{"Utf8", "\xE8\xA1\xA8\t\xE8\xA3\x8F\n", {{kHyo, kUra}}},
         ListCase{"Utf8WithMark", "\xEF\xBB\xBF# c\n\xEF\xBD\xB1\ta\n", {{"\xB1", "a"}}},
         ListCase{"Utf8MarkAloneOnAsciiLines", "\xEF\xBB\xBF" "a\tb\n", {{"a", "b"}}},
@@ -137,6 +152,10 @@ TEST(ListFile, WrittenListsReadBackTheSame) {
     const std::vector<ReplacePair> pairs = RandomPairs(pieces, random);
     for (const ReplacePair& pair : pairs) ASSERT_TRUE(PairCanBeWritten(pair));
     const PairListRead read = Read(PairListFileText(pairs));
+    if (pairs.empty()) {  // no list without a pair is read
+      ASSERT_EQ(read.problem, PairListProblem::NoPair) << "case " << i;
+      continue;
+    }
     ASSERT_TRUE(read.ok) << PairListProblemText(read);
     ASSERT_EQ(read.pairs, pairs) << "case " << i;
   }
@@ -160,6 +179,10 @@ TEST(ListFile, WrittenUnicodeListsReadBackTheSame) {
       EXPECT_EQ(text, PairListFileText(cp932)) << "case " << i;
     }
     const PairListRead read = ParsePairList(text, PairListForm::Unicode);
+    if (pairs.empty()) {  // no list without a pair is read
+      ASSERT_EQ(read.problem, PairListProblem::NoPair) << "case " << i;
+      continue;
+    }
     ASSERT_TRUE(read.ok) << PairListProblemText(read);
     ASSERT_EQ(read.pairs, pairs) << "case " << i;
   }
@@ -176,6 +199,19 @@ TEST(ListFile, PairsInShiftJisNamesThePairRefused) {
   EXPECT_TRUE(cp932.empty());
   ASSERT_TRUE(PairsInShiftJis({{"a", "b"}, {kCircled1, kRoman2}}, cp932));
   EXPECT_EQ(cp932, (std::vector<ReplacePair>{{"a", "b"}, {"\x87\x40", "\x87\x55"}}));
+}
+
+// What a list may hold, as the window's pair editor and the settings ask
+// it of one pair: the same refusals as a list file's line.
+TEST(ListFile, CheckPairRefusesWhatAListFileRefuses) {
+  const std::vector<ReplacePair> pairs = {{"a", "b"}, {"c", "d"}};
+  std::size_t other = 99;
+  EXPECT_EQ(CheckPair(pairs, {"", "x"}, 2, &other), PairListProblem::EmptySearch);
+  EXPECT_EQ(CheckPair(pairs, {"x\ry", "x"}, 2, &other), PairListProblem::CrInSearch);
+  EXPECT_EQ(CheckPair(pairs, {"x", "y\rz"}, 2, &other), PairListProblem::None);
+  EXPECT_EQ(CheckPair(pairs, {"c", "x"}, 2, &other), PairListProblem::DuplicateSearch);
+  EXPECT_EQ(other, 1u);
+  EXPECT_EQ(CheckPair(pairs, {"c", "x"}, 1, &other), PairListProblem::None) << "in its own place";
 }
 
 }  // namespace

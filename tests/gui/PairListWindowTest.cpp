@@ -326,6 +326,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadListCase{"tab_missing", "a\tb\r\n# c\r\nno tab\r\n", "3 行目: 検索と置換の間にタブがありません"},
         BadListCase{"duplicate_shift_jis", Sjis("表\t1\r\n\r\n表\t2\r\n"), "3 行目: 同じ検索文字列が 1 行目にあります"},
         BadListCase{"empty_search", "\tb\r\n", "1 行目: 検索文字列が空です"},
+        BadListCase{"cr_in_search", "a\tb\r\nx\ry\tz\r\n",
+                    "2 行目: 検索文字列に CR があります（ファイルのテキストには CR がないため、一致しません）"},
+        BadListCase{"no_pair", "# only a comment\r\n\r\n", "組が一つもありません（コメントと空の行だけです）"},
         BadListCase{"bad_escape", "a\tb\r\nc\\x\td\r\n",
                     "2 行目: \\ の後が n、t、\\ のどれでもありません（\\ そのものは \\\\ と書きます）"},
         BadListCase{"not_utf8", "\xEF\xBB\xBF" "a\tb\r\n\xF0\x9F\x98\tc\r\n", "2 行目: 文字として読めないバイトがあります"},
@@ -350,6 +353,13 @@ TEST_F(PairListDialogTest, AFileThatCannotBeReadOrWrittenGetsABox) {
   files.StopFailingWrites();
   EXPECT_EQ(LastBoxText(recorder).rfind("置換リストを保存できません。\n" + old, 0), 0u);
   EXPECT_EQ(guitest::ReadFileBytes(old), "x\ty\r\n");
+
+  // A list without a pair, which no reader takes: named, no dialog.
+  dialog->SetList(ListOf({}, false));
+  const std::size_t askedBefore = recorder.saveDefaultExts.size();
+  dialog->SaveButton->Click();
+  EXPECT_EQ(LastBoxText(recorder), "置換リストに組がありません。\n保存しませんでした。");
+  EXPECT_EQ(recorder.saveDefaultExts.size(), askedBefore);
 
   // A search starting with '#' would read as a comment: named, no dialog.
   dialog->SetList(ListOf({{"a", "b"}, {"#x", "c"}}, false));

@@ -183,6 +183,31 @@ TEST_F(PreviewTest, ShiftF3ShowsEveryEntryAndWritesNothing) {
   EXPECT_FALSE(Form1->ProgressBar1->Visible());
 }
 
+// A file that is not text is named for what it is: UTF-16 of an odd number
+// of bytes holds no NUL.
+TEST_F(PreviewTest, AFileThatIsNotTextIsNamedForWhatItIs) {
+  guitest::TempFolder folder;
+  const Kept odd = Keep(folder.Write("odd.txt", std::string("\xFF\xFE" "a\0\r\0\n\0\x0A", 9)));
+  const Kept nul = Keep(folder.Write("zero.txt", std::string("a\0b", 3)));
+  Form1->ListBox1->Items->Add(odd.path);
+  Form1->ListBox1->Items->Add(nul.path);
+  Form1->EncodingAuto1->Click();  // the UTF-16 file is told by its mark
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  std::vector<Row> files;
+  WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+    files = Rows(*dialog.FileView, 3);
+    dialog.Close();
+  });
+  Form1->Preview1->Click();
+  ASSERT_TRUE(shown.Came()) << "no preview dialog";
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0][2], "変更しません（UTF-16 なのにバイト数が奇数のため、テキストではありません）");
+  EXPECT_EQ(files[1][2], "変更しません（NUL バイトを含むため、テキストではありません）");
+  EXPECT_TRUE(Untouched(odd));
+  EXPECT_TRUE(Untouched(nul));
+}
+
 TEST_F(PreviewTest, SolminaClosesThePreviewAndRunsAsTheReplaceButtonDoes) {
   guitest::TempFolder folder;
   const Kept a = Keep(folder.Write("a.txt", "xa\nay\n")), b = Keep(folder.Write("b.txt", "a"));

@@ -122,4 +122,33 @@ TEST_F(EncodingRun, CountsEveryCodeOfAPairAsThatPair) {
   EXPECT_EQ(Bytes(path), "xbx\r\n");
 }
 
+// A file that is not text says why: a NUL, or UTF-16 of an odd number of
+// bytes (its last unit cut in half), which holds no NUL at all.
+TEST_F(EncodingRun, AFileThatIsNotTextSaysWhy) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool oddUtf16Length;
+  } cases[] = {
+      {"Utf16LeOfAnOddLength", "\xFF\xFE" "a\0\r\0\n\0b"s, true},
+      {"Utf16BeOfAnOddLength", "\xFE\xFF\0a\0"s, true},
+      {"Utf16OfAnOddLengthWithANul", "\xFF\xFE" "a\0\0\0b"s, true},
+      {"Utf16WithANulUnit", "\xFF\xFE" "a\0\0\0"s, false},
+      {"ShiftJisWithANul", "a\0b\r\n"s, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Put("f.txt", c.bytes);
+    RecordingSink sink;
+    RunOptions options(fileio::SystemFileSystem());
+    options.encoding = EncodingChoice::Auto;
+    const RunTotals totals = RunReplace(VectorList({path}), kAToB, sink, options);
+    ASSERT_EQ(sink.order, "D");
+    EXPECT_TRUE(sink.done[0].skippedNotText);
+    EXPECT_EQ(sink.done[0].oddUtf16Length, c.oddUtf16Length);
+    EXPECT_EQ(totals.filesSkipped, 1);
+    EXPECT_EQ(Bytes(path), c.bytes);
+  }
+}
+
 }  // namespace

@@ -102,9 +102,11 @@ kill_once() {
      { [ "$smallState" = new ] && [ "$bigState" != new ]; }; then
     verdict=FAILED
   fi
-  # Stopped with the small file left: the summary and the message say so.
-  if [ "$smallState" = original ] && { ! grep -q "stopped, 1 not processed" "$work/out" ||
-                                       ! grep -qE "stopped by $said after" "$work/err"; }; then
+  # Stopped with the small file left: the summary and the message say so;
+  # a stop before the first file was opened leaves both and says that.
+  if [ "$smallState" = original ] &&
+     ! { [ "$bigState" = original ] && grep -qE "stopped by $said before any file was opened" "$work/err"; } &&
+     { ! grep -q "stopped, 1 not processed" "$work/out" || ! grep -qE "stopped by $said after" "$work/err"; }; then
     verdict=FAILED
   fi
   # Done before the stop came: exit 0 is right then. A console event's

@@ -14,6 +14,8 @@
 # file alone would delete the lists of the binary packages.
 
 solmina_deb_src_file=/etc/apt/sources.list.d/solmina-deb-src.sources
+# The checkout's root, taken now: the caller may change folders before the call.
+solmina_source_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # solmina_deb_src_entries [FILE...]: prints, as deb822 stanzas, a deb-src
 # entry for each pair of URI and suite that the deb entries in FILEs name
@@ -139,11 +141,10 @@ solmina_apt_entry_files() {
 # The tree appears whole or not at all. Returns 1 with a message on any
 # failure (no libonig-dev, no network, no deb-src entry that gives it).
 ensure_oniguruma_source() {
-  local root sources package version upstream tree sudo="" entries files=() log
-  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-  sources=$root/build/sources
+  local sources=$solmina_source_root/build/sources package="" version="" upstream=""
+  local tree sudo="" entries files=() log
   read -r package version upstream < <(dpkg-query -W \
-    -f='${source:Package} ${source:Version} ${source:Upstream-Version}\n' libonig-dev 2>/dev/null)
+    -f='${source:Package} ${source:Version} ${source:Upstream-Version}\n' libonig-dev 2>/dev/null) || true
   [ -n "$upstream" ] || { echo "oniguruma: libonig-dev is not installed" >&2; return 1; }
   tree=$sources/oniguruma-$upstream
   [ -f "$tree/CMakeLists.txt" ] && [ -f "$tree/COPYING" ] && return 0

@@ -2,8 +2,10 @@
 # The release check before publishing: makes the zips twice, each time with
 # scripts/package.sh in a fresh clone of the current commit (in two folders
 # of different names, no compiler cache), and compares them byte for byte.
-# On success the zips and their SHA256SUMS are left in DIST. Takes about
-# 6 minutes on 2 cores. Uncommitted changes are not in the clones.
+# Each zip must also hold the licence of Oniguruma, the text of the COPYING
+# that the clone's Windows build tree built from. On success the zips and
+# their SHA256SUMS are left in DIST. Takes about 6 minutes on 2 cores.
+# Uncommitted changes are not in the clones.
 #
 # Usage: scripts/check-release.sh [--out DIST]   (default: dist)
 set -euo pipefail
@@ -44,6 +46,19 @@ for f in "$WORK/one/solmina/dist"/*; do
   fi
 done
 [ "$status" -eq 0 ] || { echo "the two builds differ" >&2; exit 1; }
+
+clone=$WORK/one/solmina
+for arch in win64 win32; do
+  zip=$(ls "$clone/dist"/solmina-*-"$arch".zip 2>/dev/null || true)
+  licence=$(unzip -p "$zip" LICENSE-oniguruma.txt 2>/dev/null | tr -d '\r' || true)
+  if [ -n "$licence" ] && [ "$licence" = "$(cat "$clone/build/$arch/oniguruma/COPYING")" ]; then
+    echo "licence: $(basename "$zip") holds LICENSE-oniguruma.txt"
+  else
+    echo "$(basename "${zip:-the $arch zip}") holds no LICENSE-oniguruma.txt with the text of Oniguruma's COPYING" >&2
+    status=1
+  fi
+done
+[ "$status" -eq 0 ] || exit 1
 mkdir -p "$OUT"
 cp "$WORK/one/solmina/dist"/* "$OUT/"
 echo "release of $COMMIT in $OUT:"

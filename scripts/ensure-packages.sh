@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, quietly and only
-# when something is missing. Sourced by ./test.sh and ./run.sh.
+# when something is missing, and puts the source of Oniguruma for the Windows
+# builds into build/sources/ (scripts/oniguruma-source.sh). Sourced by
+# ./test.sh and ./run.sh; run on its own, it does the same.
+source "$(dirname "${BASH_SOURCE[0]}")/oniguruma-source.sh"
 solmina_packages=(
   cmake g++ make googletest libgtest-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64
   xvfb xauth xdotool imagemagick fonts-ipafont-gothic fonts-wine
   clang clang-tidy cppcheck libclang-rt-14-dev
   locales zip unzip
+  libonig-dev dpkg-dev
 )
 ensure_packages() {
   local missing=() p
@@ -26,4 +30,8 @@ ensure_packages() {
   if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
     $sudo localedef -i ja_JP -f UTF-8 ja_JP.UTF-8 >/dev/null 2>&1 || true
   fi
+  ensure_oniguruma_source
 }
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  ensure_packages
+fi

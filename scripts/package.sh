@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the release for Windows users: DIST/solmina-VERSION-win64.zip and
 # DIST/solmina-VERSION-win32.zip, each holding solmina.exe, solmina-cli.exe,
-# guide-ja.txt (docs/guide-ja.md), CHANGELOG.txt (CHANGELOG.md) and
-# SHA256SUMS of those four, and DIST/SHA256SUMS of the two zips. VERSION is
+# guide-ja.txt (docs/guide-ja.md), CHANGELOG.txt (CHANGELOG.md),
+# LICENSE-oniguruma.txt (the licence of the regular-expression engine linked
+# into the programs, as its build tree copied it) and SHA256SUMS of those
+# five, and DIST/SHA256SUMS of the two zips. VERSION is
 # project(VERSION) of CMakeLists.txt; CHANGELOG.md must have an entry for it.
 #
 # The same commit gives the same bytes: the programs are linked without a
@@ -74,7 +76,11 @@ stage() {
   SOURCE_DATE_EPOCH=0 "$2-w64-mingw32-strip" -o "$folder/solmina-cli.exe" "$dir/cli/solmina-cli.exe"
   scripts/notepad-text.sh docs/guide-ja.md "$folder/guide-ja.txt"
   scripts/notepad-text.sh CHANGELOG.md "$folder/CHANGELOG.txt"
-  (cd "$folder" && sums CHANGELOG.txt guide-ja.txt solmina-cli.exe solmina.exe > SHA256SUMS)
+  # The licence as written, with CR LF for Notepad (not through
+  # notepad-text.sh, which would take its backticks for Markdown).
+  [ -f "$dir/oniguruma/COPYING" ] || { echo "$dir/oniguruma/COPYING is missing: is $dir a Windows build?" >&2; return 1; }
+  sed 's/\r*$/\r/' "$dir/oniguruma/COPYING" >"$folder/LICENSE-oniguruma.txt"
+  (cd "$folder" && sums CHANGELOG.txt LICENSE-oniguruma.txt guide-ja.txt solmina-cli.exe solmina.exe > SHA256SUMS)
   chmod 0644 "$folder"/*
   touch -d "@$SOURCE_DATE_EPOCH" "$folder"/*
 }

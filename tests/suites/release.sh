@@ -3,10 +3,12 @@
 # ./test.sh built (build/win64, build/win32).
 #  - Packs twice, relinking the programs in between: the same bytes.
 #  - Each zip holds exactly solmina.exe, solmina-cli.exe, guide-ja.txt,
-#    CHANGELOG.txt and SHA256SUMS (which verifies), every entry dated at the
-#    commit's time; the texts are UTF-8 with a byte order mark and CR LF line
-#    ends; the programs are stripped PE files of the zip's machine and
-#    subsystem, with no time stamp and no build path in them.
+#    CHANGELOG.txt, LICENSE-oniguruma.txt and SHA256SUMS (which verifies),
+#    every entry dated at the commit's time; the texts are UTF-8 with a byte
+#    order mark and CR LF line ends; the licence is the COPYING of the
+#    Oniguruma source that the build tree built, line for line, with CR LF;
+#    the programs are stripped PE files of the zip's machine and subsystem,
+#    with no time stamp and no build path in them.
 #  - The 64-bit zip unpacked into a fresh Wine prefix: solmina-cli.exe
 #    --version prints the version of CMakeLists.txt, and solmina.exe shows
 #    its window (on the display ./test.sh started) and ends on Alt+F4.
@@ -72,6 +74,15 @@ check_text() {
   ! grep -qE '^!\[|^```' "$1" || fail "$name still holds Markdown image or code fence lines"
 }
 
+# check_licence <file> <COPYING it was made from>: the same lines, each
+# ending in CR LF, and a copyright line in them.
+check_licence() {
+  [ -f "$2" ] || { fail "no $2 to compare $(basename "$1") with"; return; }
+  [ "$(tr -cd '\n' <"$1" | wc -c)" -eq "$(grep -c $'\r$' "$1")" ] || fail "$(basename "$1"): not every line ends in CR LF"
+  cmp -s <(tr -d '\r' <"$1") "$2" || fail "$(basename "$1") is not the text of $2"
+  grep -q '^Copyright' "$1" || fail "$(basename "$1") has no copyright line"
+}
+
 # check_program <file> <machine> <subsystem>: a stripped PE without a time
 # stamp or a build path.
 check_program() {
@@ -89,7 +100,7 @@ check_program() {
   ! grep -aqF "$ROOT" "$1" || fail "$name holds the build path $ROOT"
 }
 
-expected_names=$'CHANGELOG.txt\nSHA256SUMS\nguide-ja.txt\nsolmina-cli.exe\nsolmina.exe'
+expected_names=$'CHANGELOG.txt\nLICENSE-oniguruma.txt\nSHA256SUMS\nguide-ja.txt\nsolmina-cli.exe\nsolmina.exe'
 for pair in win64:34404 win32:332; do  # IMAGE_FILE_MACHINE_AMD64, _I386
   arch=${pair%%:*}
   machine=${pair#*:}
@@ -104,8 +115,9 @@ for pair in win64:34404 win32:332; do  # IMAGE_FILE_MACHINE_AMD64, _I386
   done < <(TZ=UTC0 zipinfo -T "$zip" | awk 'NF >= 8 && $1 ~ /^-/ {print $(NF-1)}')
   dir=$WORK/$arch
   unzip -q "$zip" -d "$dir" || { fail "$arch zip does not unpack"; continue; }
-  [ "$(sed 's/^[0-9a-f]*  //; s/\r$//' "$dir/SHA256SUMS")" = $'CHANGELOG.txt\nguide-ja.txt\nsolmina-cli.exe\nsolmina.exe' ] \
+  [ "$(sed 's/^[0-9a-f]*  //; s/\r$//' "$dir/SHA256SUMS")" = $'CHANGELOG.txt\nLICENSE-oniguruma.txt\nguide-ja.txt\nsolmina-cli.exe\nsolmina.exe' ] \
     || fail "$arch SHA256SUMS names other files"
+  check_licence "$dir/LICENSE-oniguruma.txt" "build/$arch/oniguruma/COPYING"
   (cd "$dir" && sha256sum --quiet -c SHA256SUMS) || fail "$arch SHA256SUMS does not verify"
   check_text "$dir/guide-ja.txt" "ソルミナ 使い方"
   check_text "$dir/CHANGELOG.txt" "■ $VERSION"

@@ -3,11 +3,15 @@
 # display: an Xvfb that does not start stops it with a message, and the
 # caller's DISPLAY is never taken instead; one that starts is the one used.
 # The counts: each ctest run adds what its closing line says, and a failed
-# run without one still counts a failure.
+# run without one still counts a failure. The deb-src entries that the set-up
+# adds for Oniguruma's source: one for each deb entry of the machine's files
+# (deb822 and one-line) that no deb-src entry of theirs covers, with its
+# keyring and options, none for a disabled one, nothing when all are covered.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/xvfb.sh
 source scripts/ctest-count.sh
+source scripts/oniguruma-source.sh
 work=$(mktemp -d /tmp/solmina-scripts-XXXXXX)
 started=""
 trap '[ -n "$started" ] && kill "$started" 2>/dev/null; rm -rf "$work"' EXIT
@@ -60,6 +64,90 @@ check_count "0% tests passed, 3 tests failed out of 3" 8 "0 3"
 check_count "100% tests passed, 0 tests failed out of 1" 0 "1 0"
 check_count "" 8 "0 1"                                            # ended before its closing line
 check_count "100% tests passed, 0 tests failed out of 25" 2 "25 1"  # failed after it all the same
+
+# solmina_deb_src_entries over a machine's files: debian.sources (deb822)
+# and sources.list (one-line).
+mkdir -p "$work/apt"
+cat >"$work/apt/debian.sources" <<'ENTRIES'
+# A comment, then a stanza of two suites; one with deb-src already; a
+# disabled one; one whose key is inline.
+Types: deb
+URIs: http://deb.example/debian
+Suites: bookworm bookworm-updates
+Components: main contrib
+Architectures: amd64
+Signed-By: /usr/share/keyrings/example.gpg
+
+Types: deb deb-src
+URIs: http://both.example/debian
+Suites: bookworm
+Components: main
+
+Types: deb
+Enabled: no
+URIs: http://off.example/debian
+Suites: bookworm
+Components: main
+
+types: deb
+uris: http://inline.example/debian/
+suites: stable
+components: main
+check-valid-until: no
+signed-by:
+ -----BEGIN PGP PUBLIC KEY BLOCK-----
+ .
+ mQINBGN
+ -----END PGP PUBLIC KEY BLOCK-----
+ENTRIES
+cat >"$work/apt/sources.list" <<'ENTRIES'
+deb [arch=amd64 signed-by=/k.gpg] http://line.example/debian bookworm main non-free # a comment
+# deb http://commented.example/debian bookworm main
+deb-src http://covered.example/debian bookworm main
+deb http://covered.example/debian/ bookworm main
+deb [ trusted=yes ] http://flat.example/repo ./
+ENTRIES
+expected=$(cat <<'ENTRIES'
+Types: deb-src
+URIs: http://deb.example/debian
+Suites: bookworm
+Components: main contrib
+Signed-By: /usr/share/keyrings/example.gpg
+
+Types: deb-src
+URIs: http://deb.example/debian
+Suites: bookworm-updates
+Components: main contrib
+Signed-By: /usr/share/keyrings/example.gpg
+
+Types: deb-src
+URIs: http://inline.example/debian/
+Suites: stable
+Components: main
+Check-Valid-Until: no
+Signed-By:
+ -----BEGIN PGP PUBLIC KEY BLOCK-----
+ .
+ mQINBGN
+ -----END PGP PUBLIC KEY BLOCK-----
+
+Types: deb-src
+URIs: http://line.example/debian
+Suites: bookworm
+Components: main non-free
+Signed-By: /k.gpg
+
+Types: deb-src
+URIs: http://flat.example/repo
+Suites: ./
+Trusted: yes
+ENTRIES
+)
+got=$(solmina_deb_src_entries "$work/apt/debian.sources" "$work/apt/sources.list")
+[ "$got" = "$expected" ] || fail "deb-src entries differ: $(diff <(echo "$expected") <(echo "$got"))"
+printf 'Types: deb deb-src\nURIs: http://x.example/d\nSuites: s\nComponents: main\n' >"$work/apt/covered.sources"
+got=$(solmina_deb_src_entries "$work/apt/covered.sources")
+[ -z "$got" ] || fail "deb-src entries for a machine that has them all: $got"
 
 [ "$failures" -eq 0 ] && echo "scripts: passed"
 exit $((failures > 0))

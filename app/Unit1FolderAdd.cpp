@@ -6,7 +6,8 @@
 // locked, the progress bar steps as folders are listed (round and round:
 // how many folders a tree holds is not known before it is walked), and
 // Esc stops the walk after the folder in hand; what was found up to there
-// is added. A file already in the list is not added again. The files go
+// is added. A file already in the list, under any name, is not added
+// again (ListedFiles), nor one the walk meets twice. The files go
 // into the list in one update, so 100,000 of them cost one redraw. A box
 // after the walk names the folders that could not be read (their files
 // are left out, the rest is added), says that a stopped walk was stopped,
@@ -96,7 +97,7 @@ void TForm1::WalkAndAdd(const StoredFolderAdd& choice) {
     ProgressBar1->SetPosition(0);
     ProgressBar1->SetVisible(true);
     TListBoxStrings& items = *ListBox1->Items;
-    ListedPaths listed = items.Count() == 0 ? ListedPaths::ForOneWalk() : ListedPaths();
+    ListedFiles listed = items.Count() == 0 ? ListedFiles::ForOneWalk(*Files) : ListedFiles(*Files);
     for (int i = 0; i < items.Count(); ++i) listed.Add(items.Strings(i));
     WindowWalkSink sink(*this);
     walk = WalkFolder(*Files, choice.folder, WalkOptionsOf(choice), listed, found, sink);

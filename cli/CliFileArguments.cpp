@@ -128,25 +128,27 @@ GatheredFiles GatherFiles(const FileListOptions& options, const std::string& lis
     if (matched.empty()) named.push_back(std::move(operand));
     else std::move(matched.begin(), matched.end(), std::back_inserter(named));
   }
+  // Each file once, under the first of its names: one alone needs no look.
+  ListedFiles listed = named.size() == 1 ? ListedFiles::ForOneWalk(files) : ListedFiles(files);
   if (!options.recursive) {
-    gathered.paths = std::move(named);
+    for (std::string& path : named)
+      if (named.size() == 1 || listed.Add(path)) gathered.paths.push_back(std::move(path));
     gathered.ok = true;
     return gathered;
   }
   // Folders are told by listing them; every other entry is a file of the
   // list, which no walk adds again.
-  std::vector<bool> isFolder(named.size());
-  ListedPaths listed = named.size() == 1 ? ListedPaths::ForOneWalk() : ListedPaths();
+  std::vector<bool> isFolder(named.size()), taken(named.size());
   std::vector<fileio::FolderEntry> entries;
   for (std::size_t i = 0; i < named.size(); ++i) {
     isFolder[i] = files.ListFolder(named[i].c_str(), entries);
-    if (!isFolder[i]) listed.Add(named[i]);
+    if (!isFolder[i]) taken[i] = listed.Add(named[i]);
   }
   const FolderWalkOptions walkOptions = WalkOptions(options);
   StopWhenAsked sink(stopRequested);
   for (std::size_t i = 0; i < named.size(); ++i) {
     if (!isFolder[i]) {
-      gathered.paths.push_back(std::move(named[i]));
+      if (taken[i]) gathered.paths.push_back(std::move(named[i]));
       continue;
     }
     const FolderWalkResult walk = WalkFolder(files, named[i], walkOptions, listed, gathered.paths, sink);

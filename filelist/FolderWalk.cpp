@@ -96,8 +96,57 @@ bool ListedPaths::Add(const std::string& path) {
   }
 }
 
+// The two numbers mixed so that the low bits, which pick the slot, depend
+// on every bit of both; the low bit set.
+std::uint64_t IdentityHash(std::uint64_t volume, std::uint64_t index) {
+  std::uint64_t h = index * 0x9E3779B97F4A7C15u ^ volume;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDu;
+  h ^= h >> 33;
+  return h | 1;
+}
+
+void FileIdentities::Grow() {
+  std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
+  old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.hash == 0) continue;
+    std::size_t i = slot.hash & mask;
+    while (slots_[i].hash != 0) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
+}
+
+bool FileIdentities::Add(std::uint64_t volume, std::uint64_t index) {
+  if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
+  const std::uint64_t hash = IdentityHash(volume, index);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.hash == hash && slot.volume == volume && slot.index == index) return false;
+    if (slot.hash != 0) continue;
+    slot = {hash, volume, index};
+    ++count_;
+    return true;
+  }
+}
+
+bool ListedFiles::Add(const std::string& path) {
+  std::uint64_t volume = 0, index = 0;
+  if (files_->PathIdentity(path.c_str(), volume, index)) return Add(path, volume, index);
+  return paths_.Add(path);
+}
+
+// The path is recorded only for a file not met before: a second path to a
+// file is passed by under its identity whenever that is told.
+bool ListedFiles::Add(const std::string& path, std::uint64_t volume, std::uint64_t index) {
+  if (!identities_.Add(volume, index)) return false;
+  return paths_.Add(path);
+}
+
 FolderWalkResult WalkFolder(fileio::FileSystem& files, const std::string& folder,
-                            const FolderWalkOptions& options, ListedPaths& listed,
+                            const FolderWalkOptions& options, ListedFiles& listed,
                             std::vector<std::string>& found, FolderWalkSink& sink) {
   FolderWalkResult result;
   std::vector<std::string> pending{folder};
@@ -107,8 +156,10 @@ FolderWalkResult WalkFolder(fileio::FileSystem& files, const std::string& folder
   while (!pending.empty()) {
     const std::string at = std::move(pending.back());
     pending.pop_back();
+    // The folder's volume is that of the files its listing indexes.
     std::uint64_t volume = 0, index = 0;
-    if (options.subfolders && files.FolderIdentity(at.c_str(), volume, index) && !walked.insert({volume, index}).second)
+    const bool identified = files.PathIdentity(at.c_str(), volume, index);
+    if (identified && options.subfolders && !walked.insert({volume, index}).second)
       continue;  // met before through a link the system showed as a folder
     if (!files.ListFolder(at.c_str(), entries)) {
       result.unreadable.push_back({at, files.LastError()});
@@ -122,7 +173,7 @@ FolderWalkResult WalkFolder(fileio::FileSystem& files, const std::string& folder
         if (!options.includeMasks.empty() && !MatchesAnyMask(options.includeMasks, entry.name, ignoreCase)) continue;
         if (MatchesAnyMask(options.excludeFileMasks, entry.name, ignoreCase)) continue;
         std::string path = Join(at, entry.name);
-        if (!listed.Add(path)) continue;
+        if (!(identified && entry.indexed ? listed.Add(path, volume, entry.index) : listed.Add(path))) continue;
         found.push_back(std::move(path));
         ++result.filesFound;
       }

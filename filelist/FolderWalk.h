@@ -8,12 +8,13 @@
 // - Never walked into: symbolic links and junctions to folders (so a link
 //   back up the tree makes no loop). A link to a file is taken as a file.
 //   Where the system shows a link as a folder (a unix link under Wine), a
-//   folder met a second time (FileSystem::FolderIdentity) is passed by.
+//   folder met a second time (FileSystem::PathIdentity) is passed by.
 // - Hidden and system files and folders (on POSIX, a name starting with a
 //   dot) are left out unless asked for. The folder given is walked even
 //   when it is hidden itself.
-// - A path already in the ListedPaths (given before, or found by an earlier
-//   walk) is not added again.
+// - A file already in the ListedFiles (given before, found by an earlier
+//   walk, or met before in this one under another name: a hard link, a
+//   link to a file) is not added again: the first path met stays.
 // - A folder that cannot be listed is recorded with the system's reason and
 //   left out; the walk goes on with the rest.
 // - The sink hears after each folder and may stop the walk; what was found
@@ -36,7 +37,7 @@ struct FolderWalkOptions {
   std::vector<std::string> excludeFolderMasks;  // folders not walked into
   bool subfolders = false;  // walk into subfolders too
   bool hidden = false;      // take hidden and system files and folders too
-  bool ignoreCase = kNamesIgnoreCase;  // for the masks, the order and ListedPaths
+  bool ignoreCase = kNamesIgnoreCase;  // for the masks and the order
 };
 
 // Exclude masks as one typed text gives them (SplitMasks): a mask ending in
@@ -44,11 +45,11 @@ struct FolderWalkOptions {
 // without it; any other mask leaves out files and folders alike.
 void AddExcludeMasks(const std::string& text, FolderWalkOptions& options);
 
-// The paths of a list, so that a walk adds none twice. Paths are compared
-// as text, letters without regard to case when ignoreCase (ASCII letters):
-// a/./b and a/b are two paths. The paths are kept back to back in one
-// string, found through a table of their hashes (open addressing): no
-// allocation per path, which a walk of 100,000 files would feel.
+// A set of paths compared as text, letters without regard to case when
+// ignoreCase (ASCII letters): a/./b and a/b are two paths. The paths are
+// kept back to back in one string, found through a table of their hashes
+// (open addressing): no allocation per path, which a walk of 100,000 files
+// would feel.
 class ListedPaths {
  public:
   explicit ListedPaths(bool ignoreCase = kNamesIgnoreCase) : ignoreCase_(ignoreCase) {}
@@ -80,6 +81,53 @@ class ListedPaths {
   std::size_t count_ = 0;
 };
 
+// A set of files told by FileSystem::PathIdentity's two numbers, in one
+// table of open addressing (no allocation per file).
+class FileIdentities {
+ public:
+  // Records the file; false when it was recorded already.
+  bool Add(std::uint64_t volume, std::uint64_t index);
+
+ private:
+  struct Slot {
+    std::uint64_t hash;  // 0: empty (a hash always has its low bit set)
+    std::uint64_t volume, index;
+  };
+  void Grow();
+
+  std::vector<Slot> slots_;  // a power of two in size, at most three quarters used
+  std::size_t count_ = 0;
+};
+
+// The files of a list, so that none is added twice however it is named: a
+// file is known by its identity (FileSystem::PathIdentity: the same through
+// every path to it), and by its path compared as text (ListedPaths, letters
+// without regard to case when ignoreCase), which is all there is to go by
+// where the system does not tell the identity. A file is listed already when
+// either was recorded. Paths are recorded as given, never made absolute.
+class ListedFiles {
+ public:
+  ListedFiles(fileio::FileSystem& files, bool ignoreCase = kNamesIgnoreCase) : files_(&files), paths_(ignoreCase) {}
+  // For one walk into an empty list, where no path comes twice (a walk
+  // never lists a folder twice) but a file may (a hard link): records
+  // identities only, sparing the memory of a copy of every path.
+  static ListedFiles ForOneWalk(fileio::FileSystem& files) {
+    ListedFiles listed(files);
+    listed.paths_ = ListedPaths::ForOneWalk();
+    return listed;
+  }
+  // Records the file at path, its identity asked of the file system; false
+  // when it was recorded already.
+  bool Add(const std::string& path);
+  // The same for a file whose identity is known (from a folder's listing).
+  bool Add(const std::string& path, std::uint64_t volume, std::uint64_t index);
+
+ private:
+  fileio::FileSystem* files_;
+  ListedPaths paths_;
+  FileIdentities identities_;
+};
+
 // What the walk reports as it goes.
 class FolderWalkSink {
  public:
@@ -108,5 +156,5 @@ struct FolderWalkResult {
 // a separator added unless it ends in one), appending the path of each file
 // taken that listed does not hold yet to found, and recording it in listed.
 FolderWalkResult WalkFolder(fileio::FileSystem& files, const std::string& folder,
-                            const FolderWalkOptions& options, ListedPaths& listed,
+                            const FolderWalkOptions& options, ListedFiles& listed,
                             std::vector<std::string>& found, FolderWalkSink& sink);

@@ -179,11 +179,12 @@ TEST_F(CliFileList, FilesFromListsInEveryForm) {
     EXPECT_EQ(Run({"-n", "--files-from", In("list"), "a", "b"}), kExitDone) << err_.str();
     EXPECT_EQ(Listed(), (std::vector<std::string>{a, b}));
   }
-  // NUL-separated from standard input, after a FILE named on the line.
+  // NUL-separated from standard input, after a FILE named on the line,
+  // which the list names again: it is run once.
   EXPECT_EQ(Run({"-n0", "--files-from=-", "a", "b", b}, b + std::string(1, '\0') + a + std::string(1, '\0')),
             kExitDone)
       << err_.str();
-  EXPECT_EQ(Listed(), (std::vector<std::string>{b, b, a}));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{b, a}));
   // An empty list runs over nothing.
   EXPECT_EQ(Run({"-n", "--files-from=-", "a", "b"}, ""), kExitDone);
   EXPECT_TRUE(Listed().empty());

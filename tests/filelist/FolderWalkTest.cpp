@@ -18,6 +18,7 @@
 
 #include "filelist/FolderWalk.h"
 #include "tests/common/FakeWindowsDrives.h"
+#include "tests/common/OtherNames.h"
 #include "tests/common/Reference.h"
 #include "tests/common/ScratchFolderTest.h"
 
@@ -119,6 +120,86 @@ TEST(ListedPaths, AgreesWithASetOfPaths) {
       path += std::to_string(random() % 100);
       ASSERT_EQ(listed.Add(path), model.insert(Upper(path, ignoreCase)).second) << path << " " << ignoreCase;
     }
+  }
+}
+
+class NoStop : public FolderWalkSink {};
+
+// ---- One file under several names ----
+
+// A folder with a long name: a.txt, its hard link "hard link.txt", a
+// symbolic link sub/link.txt to it, and b.txt, another file of the same bytes.
+class SeveralNamesTest : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    std::filesystem::create_directories(dir_ / "Tree folder" / "sub");
+    a = Put("Tree folder/a.txt", "x");
+    b = Put("Tree folder/b.txt", "x");
+    hard = At("hard link.txt");
+    link = At("sub/link.txt");
+    if (!othernames::MakeHardLink(a, hard) || !othernames::MakeSymbolicLink(a, link))
+      GTEST_SKIP() << "this system makes no links";
+  }
+  void TearDown() override {
+    othernames::RemoveSymbolicLink(link);
+    ScratchFolderTest::TearDown();
+  }
+  std::string Top() const { return PathOf("Tree folder"); }
+  std::string At(const std::string& relative) const {
+    std::string path = Top() + kSep + relative;
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(Top().size()), path.end(), '/', kSep[0]);
+    return path;
+  }
+  std::string a, b, hard, link;
+};
+
+TEST_F(SeveralNamesTest, EveryNameOfAFileIsListedAlready) {
+  std::vector<std::string> names = {hard, link, At("./a.txt"), At("sub/../a.txt"), At("sub/../sub/link.txt")};
+#ifdef _WIN32
+  const std::string shortA = othernames::ShortPath(a), shortHard = othernames::ShortPath(hard);
+  ASSERT_NE(shortA, a) << "no short form to test with";
+  ASSERT_EQ(shortHard.find("hard link"), std::string::npos);
+  names.insert(names.end(), {shortA, shortHard, othernames::OtherCase(a), othernames::OtherCase(shortHard)});
+#endif
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    for (bool forOneWalk : {false, true}) {
+      ListedFiles listed = forOneWalk ? ListedFiles::ForOneWalk(files_) : ListedFiles(files_);
+      EXPECT_TRUE(listed.Add(a));
+      EXPECT_FALSE(listed.Add(name));
+      EXPECT_FALSE(listed.Add(a));
+      EXPECT_TRUE(listed.Add(b)) << "another file of the same bytes";
+      EXPECT_FALSE(listed.Add(b));
+    }
+  }
+  // Where the system cannot tell a file (it is missing), its path tells it.
+  ListedFiles listed(files_);
+  EXPECT_TRUE(listed.Add(At("missing.txt")));
+  EXPECT_FALSE(listed.Add(At("missing.txt")));
+  EXPECT_TRUE(listed.Add(At("./missing.txt")));
+}
+
+// The walk meets a.txt three times; the first path met stays. A file listed
+// before under another name is not added again.
+TEST_F(SeveralNamesTest, TheWalkAddsAFileOnceUnderTheFirstNameMet) {
+  FolderWalkOptions options;
+  options.subfolders = true;
+  NoStop sink;
+  for (const std::string& folder : {Top(), At("sub/..")}) {
+    SCOPED_TRACE(folder);
+    ListedFiles alone = ListedFiles::ForOneWalk(files_);
+    std::vector<std::string> found;
+    FolderWalkResult result = WalkFolder(files_, folder, options, alone, found, sink);
+    const std::string in = folder + kSep;
+    EXPECT_EQ(found, (std::vector<std::string>{in + "a.txt", in + "b.txt"}));
+    EXPECT_EQ(result.filesFound, 2u);
+
+    ListedFiles listed(files_);
+    listed.Add(At("sub/link.txt"));
+    found.clear();
+    result = WalkFolder(files_, folder, options, listed, found, sink);
+    EXPECT_EQ(found, std::vector<std::string>{in + "b.txt"});
   }
 }
 
@@ -253,8 +334,6 @@ class FolderWalkTest : public ScratchFolderTest {
     return true;
   }
 };
-
-class NoStop : public FolderWalkSink {};
 
 struct OptionCase {
   const char* name;
@@ -484,6 +563,17 @@ TEST(FolderWalkOnWindowsDrives, AttributesJunctionsAndOrder) {
     EXPECT_EQ(found, expected);
     EXPECT_TRUE(result.unreadable.empty());
   }
+  // A file listed before under another name (another case, its short
+  // alias, a path through ..) is not added again.
+  drives.Add("C:\\top\\Long name.txt", "LONGNA~1.TXT");
+  ListedFiles named(drives, true);
+  for (const char* name : {"c:\\TOP\\a.TXT", "C:\\top\\LONGNA~1.TXT", "C:\\top\\Junction\\..\\Sub\\X.txt"})
+    EXPECT_TRUE(named.Add(name)) << name;
+  options.hidden = false;
+  std::vector<std::string> rest;
+  WalkFolder(drives, top, options, named, rest, sink);
+  EXPECT_EQ(rest, std::vector<std::string>{in("b.TXT")});
+
   // A folder the drives do not hold is named with the reason.
   ListedFiles listed(drives, true);
   std::vector<std::string> found;

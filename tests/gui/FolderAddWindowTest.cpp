@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/FolderAddDialog.h"
+#include "tests/common/OtherNames.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/RunObserver.h"
 #include "tests/gui/WhenShown.h"
@@ -275,6 +276,27 @@ TEST_F(FolderAddTest, EachFieldAndCheckChoosesTheFilesAdded) {
   EXPECT_EQ(Entries(), In({"a.txt", "B.TXT", "z.txt"}));
   ASSERT_EQ(recorder.messageDialogs.size(), 1u);
   EXPECT_EQ(Utf8(recorder.messageDialogs[0].text), "追加するファイルは見つかりませんでした。");
+}
+
+// A file the list holds under another name (its 8.3 form, another case),
+// or that the tree holds twice (a hard link, a symbolic link), is not
+// added again; an entry the user put in twice stays twice.
+TEST_F(FolderAddTest, AFileUnderAnotherNameIsNotAddedAgain) {
+  const std::string a = root + "\\a.txt", e = root + "\\sub\\e.txt", link = root + "\\sub\\link.txt";
+  ASSERT_TRUE(othernames::MakeHardLink(a, root + "\\hard link.txt"));
+  if (!othernames::MakeSymbolicLink(root + "\\old\\g.txt", link)) std::printf("no symbolic link made: none walked\n");
+  struct RemoveLink {
+    const std::string& link;
+    ~RemoveLink() { othernames::RemoveSymbolicLink(link); }
+  } removeLink{link};
+  const std::string shortA = othernames::ShortPath(a), otherE = othernames::OtherCase(e);
+  ASSERT_NE(shortA, a) << "no short form to test with";
+  Form1->ListBox1->Items->Add(shortA);
+  Form1->ListBox1->Items->Add(otherE);
+  Form1->ListBox1->Items->Add(otherE);
+  ASSERT_TRUE(AddWith(Values(root, "*.txt", "", true, false)));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{shortA, otherE, otherE, root + "\\B.TXT", root + "\\old\\g.txt"}));
+  EXPECT_TRUE(recorder.messageDialogs.empty());
 }
 
 // A folder that is not there, an empty folder field, a file in place of a

@@ -17,6 +17,8 @@
 // one that cannot be read gives the defaults, one that cannot be written
 // is passed over in silence, the values still kept until the program ends.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/CountText.h"
 #include "app/NameLines.h"
@@ -98,7 +100,9 @@ void TForm1::WalkAndAdd(const StoredFolderAdd& choice) {
     ProgressBar1->SetVisible(true);
     TListBoxStrings& items = *ListBox1->Items;
     ListedFiles listed = items.Count() == 0 ? ListedFiles::ForOneWalk(*Files) : ListedFiles(*Files);
-    for (int i = 0; i < items.Count(); ++i) listed.Add(items.Strings(i));
+    std::vector<std::string> listedPaths;
+    for (int i = 0; i < items.Count(); ++i) listedPaths.push_back(items.Strings(i));
+    listed.AddAll(listedPaths);
     WindowWalkSink sink(*this);
     walk = WalkFolder(*Files, choice.folder, WalkOptionsOf(choice), listed, found, sink);
     items.AddAll(found);

@@ -8,8 +8,8 @@
 // stays in the list and fails there, as a folder always did. Each file is
 // in the list once, however often and under whatever names it comes (a
 // hard or symbolic link, ./ or .., an 8.3 name or another case on Windows:
-// ListedFiles), under the name it came by first; a FILE named on the
-// command line or in the list comes before the walks.
+// filelist/ListedFiles.h), under the name it came by first; a file named as
+// a FILE keeps its place, and no walk adds it again.
 #pragma once
 
 #include <functional>

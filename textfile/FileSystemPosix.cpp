@@ -65,7 +65,7 @@ bool ListsOwnInodes(int folder) {
   switch (static_cast<unsigned long>(fs.f_type)) {
     case 0xEF53:      // ext2, ext3, ext4
     case 0x58465342:  // XFS
-    case 0x9123683E:  // Btrfs (a subvolume, whose device its files share, begins at a folder)
+    case 0x9123683E:  // Btrfs: a file is on the device of its folder's subvolume
     case 0x01021994:  // tmpfs
       return true;
     default:

@@ -167,7 +167,10 @@ class Win32FileSystem final : public FileSystem {
   // told apart without an open of each (which under Wine takes about
   // 0.8 ms: 80 s for 100,000 files). A file system that does not give that
   // class is searched by name. A drive root holds no . and .., so an empty
-  // one lists nothing: that is an empty folder, not a failure.
+  // one lists nothing: that is an empty folder, not a failure. (Wine shows
+  // a unix link to a file as the file it leads to, indexed by that file's
+  // inode: on the folder's volume unless the link leads to another unix
+  // file system.)
   bool ListFolder(const char* path, std::vector<FolderEntry>& entries) override {
     entries.clear();
     const HANDLE folder = CreateFileW(SystemPath(path).c_str(), FILE_LIST_DIRECTORY,

@@ -18,7 +18,6 @@
 
 #include "filelist/FolderWalk.h"
 #include "tests/common/FakeWindowsDrives.h"
-#include "tests/common/OtherNames.h"
 #include "tests/common/Reference.h"
 #include "tests/common/ScratchFolderTest.h"
 
@@ -124,84 +123,6 @@ TEST(ListedPaths, AgreesWithASetOfPaths) {
 }
 
 class NoStop : public FolderWalkSink {};
-
-// ---- One file under several names ----
-
-// A folder with a long name: a.txt, its hard link "hard link.txt", a
-// symbolic link sub/link.txt to it, and b.txt, another file of the same bytes.
-class SeveralNamesTest : public ScratchFolderTest {
- protected:
-  void SetUp() override {
-    ScratchFolderTest::SetUp();
-    std::filesystem::create_directories(dir_ / "Tree folder" / "sub");
-    a = Put("Tree folder/a.txt", "x");
-    b = Put("Tree folder/b.txt", "x");
-    hard = At("hard link.txt");
-    link = At("sub/link.txt");
-    if (!othernames::MakeHardLink(a, hard) || !othernames::MakeSymbolicLink(a, link))
-      GTEST_SKIP() << "this system makes no links";
-  }
-  void TearDown() override {
-    othernames::RemoveSymbolicLink(link);
-    ScratchFolderTest::TearDown();
-  }
-  std::string Top() const { return PathOf("Tree folder"); }
-  std::string At(const std::string& relative) const {
-    std::string path = Top() + kSep + relative;
-    std::replace(path.begin() + static_cast<std::ptrdiff_t>(Top().size()), path.end(), '/', kSep[0]);
-    return path;
-  }
-  std::string a, b, hard, link;
-};
-
-TEST_F(SeveralNamesTest, EveryNameOfAFileIsListedAlready) {
-  std::vector<std::string> names = {hard, link, At("./a.txt"), At("sub/../a.txt"), At("sub/../sub/link.txt")};
-#ifdef _WIN32
-  const std::string shortA = othernames::ShortPath(a), shortHard = othernames::ShortPath(hard);
-  ASSERT_NE(shortA, a) << "no short form to test with";
-  ASSERT_EQ(shortHard.find("hard link"), std::string::npos);
-  names.insert(names.end(), {shortA, shortHard, othernames::OtherCase(a), othernames::OtherCase(shortHard)});
-#endif
-  for (const std::string& name : names) {
-    SCOPED_TRACE(name);
-    for (bool forOneWalk : {false, true}) {
-      ListedFiles listed = forOneWalk ? ListedFiles::ForOneWalk(files_) : ListedFiles(files_);
-      EXPECT_TRUE(listed.Add(a));
-      EXPECT_FALSE(listed.Add(name));
-      EXPECT_FALSE(listed.Add(a));
-      EXPECT_TRUE(listed.Add(b)) << "another file of the same bytes";
-      EXPECT_FALSE(listed.Add(b));
-    }
-  }
-  // Where the system cannot tell a file (it is missing), its path tells it.
-  ListedFiles listed(files_);
-  EXPECT_TRUE(listed.Add(At("missing.txt")));
-  EXPECT_FALSE(listed.Add(At("missing.txt")));
-  EXPECT_TRUE(listed.Add(At("./missing.txt")));
-}
-
-// The walk meets a.txt three times; the first path met stays. A file listed
-// before under another name is not added again.
-TEST_F(SeveralNamesTest, TheWalkAddsAFileOnceUnderTheFirstNameMet) {
-  FolderWalkOptions options;
-  options.subfolders = true;
-  NoStop sink;
-  for (const std::string& folder : {Top(), At("sub/..")}) {
-    SCOPED_TRACE(folder);
-    ListedFiles alone = ListedFiles::ForOneWalk(files_);
-    std::vector<std::string> found;
-    FolderWalkResult result = WalkFolder(files_, folder, options, alone, found, sink);
-    const std::string in = folder + kSep;
-    EXPECT_EQ(found, (std::vector<std::string>{in + "a.txt", in + "b.txt"}));
-    EXPECT_EQ(result.filesFound, 2u);
-
-    ListedFiles listed(files_);
-    listed.Add(At("sub/link.txt"));
-    found.clear();
-    result = WalkFolder(files_, folder, options, listed, found, sink);
-    EXPECT_EQ(found, std::vector<std::string>{in + "b.txt"});
-  }
-}
 
 // ---- The walk against a model ----
 

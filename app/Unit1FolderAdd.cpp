@@ -6,7 +6,8 @@
 // locked, the progress bar steps as folders are listed (round and round:
 // how many folders a tree holds is not known before it is walked), and
 // Esc stops the walk after the folder in hand; what was found up to there
-// is added. A file already in the list is not added again. The files go
+// is added. A file already in the list, under any name, is not added
+// again (ListedFiles), nor one the walk meets twice. The files go
 // into the list in one update, so 100,000 of them cost one redraw. A box
 // after the walk names the folders that could not be read (their files
 // are left out, the rest is added), says that a stopped walk was stopped,
@@ -16,6 +17,8 @@
 // one that cannot be read gives the defaults, one that cannot be written
 // is passed over in silence, the values still kept until the program ends.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/CountText.h"
 #include "app/NameLines.h"
@@ -96,8 +99,10 @@ void TForm1::WalkAndAdd(const StoredFolderAdd& choice) {
     ProgressBar1->SetPosition(0);
     ProgressBar1->SetVisible(true);
     TListBoxStrings& items = *ListBox1->Items;
-    ListedPaths listed = items.Count() == 0 ? ListedPaths::ForOneWalk() : ListedPaths();
-    for (int i = 0; i < items.Count(); ++i) listed.Add(items.Strings(i));
+    ListedFiles listed = items.Count() == 0 ? ListedFiles::ForOneWalk(*Files) : ListedFiles(*Files);
+    std::vector<std::string> listedPaths;
+    for (int i = 0; i < items.Count(); ++i) listedPaths.push_back(items.Strings(i));
+    listed.AddAll(listedPaths);
     WindowWalkSink sink(*this);
     walk = WalkFolder(*Files, choice.folder, WalkOptionsOf(choice), listed, found, sink);
     items.AddAll(found);

@@ -59,7 +59,7 @@ int Walk(const std::string& top) {
   FolderWalkOptions options;
   options.includeMasks = {"*.txt"};
   options.subfolders = true;
-  ListedPaths listed = ListedPaths::ForOneWalk();  // as solmina-cli -r with one folder
+  ListedFiles listed = ListedFiles::ForOneWalk(fileio::SystemFileSystem());  // as solmina-cli -r with one folder
   std::vector<std::string> found;
   FolderWalkSink sink;
 #ifdef _WIN32

@@ -8,6 +8,7 @@
 
 #include "filelist/FolderWalk.h"
 #include "cli/ListInput.h"
+#include "filelist/PathParts.h"
 #include "cli/ShiftJis.h"
 
 namespace {
@@ -36,18 +37,6 @@ bool CutList(std::string bytes, bool nulSeparated, const std::string& shown, std
     paths.push_back(std::move(path.bytes));
   }
   return true;
-}
-
-// The offset just past the folder part of path: after its last separator
-// (either slash on Windows) or a drive's colon; 0 when it has none.
-std::size_t NameStart(const std::string& path) {
-#ifdef _WIN32
-  const std::size_t separator = path.find_last_of("\\/");
-  if (separator == std::string::npos && path.size() >= 2 && path[1] == ':') return 2;
-#else
-  const std::size_t separator = path.find_last_of('/');
-#endif
-  return separator == std::string::npos ? 0 : separator + 1;
 }
 
 class StopWhenAsked : public FolderWalkSink {
@@ -121,25 +110,30 @@ GatheredFiles GatherFiles(const FileListOptions& options, std::vector<std::strin
     if (matched.empty()) named.push_back(std::move(operand));
     else std::move(matched.begin(), matched.end(), std::back_inserter(named));
   }
+  // Each file once, under the first of its names: one alone needs no look.
+  ListedFiles listed = named.size() == 1 ? ListedFiles::ForOneWalk(files) : ListedFiles(files);
   if (!options.recursive) {
-    gathered.paths = std::move(named);
+    const std::vector<bool> taken = named.size() == 1 ? std::vector<bool>{true} : listed.AddAll(named);
+    for (std::size_t i = 0; i < named.size(); ++i)
+      if (taken[i]) gathered.paths.push_back(std::move(named[i]));
     gathered.ok = true;
     return gathered;
   }
   // Folders are told by listing them; every other entry is a file of the
   // list, which no walk adds again.
   std::vector<bool> isFolder(named.size());
-  ListedPaths listed = named.size() == 1 ? ListedPaths::ForOneWalk() : ListedPaths();
+  std::vector<std::string> notFolders;
   std::vector<fileio::FolderEntry> entries;
   for (std::size_t i = 0; i < named.size(); ++i) {
     isFolder[i] = files.ListFolder(named[i].c_str(), entries);
-    if (!isFolder[i]) listed.Add(named[i]);
+    if (!isFolder[i]) notFolders.push_back(named[i]);
   }
+  const std::vector<bool> notFolderTaken = listed.AddAll(notFolders);
   const FolderWalkOptions walkOptions = WalkOptions(options);
   StopWhenAsked sink(stopRequested);
-  for (std::size_t i = 0; i < named.size(); ++i) {
+  for (std::size_t i = 0, notFolder = 0; i < named.size(); ++i) {
     if (!isFolder[i]) {
-      gathered.paths.push_back(std::move(named[i]));
+      if (notFolderTaken[notFolder++]) gathered.paths.push_back(std::move(named[i]));
       continue;
     }
     const FolderWalkResult walk = WalkFolder(files, named[i], walkOptions, listed, gathered.paths, sink);

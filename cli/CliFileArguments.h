@@ -4,9 +4,12 @@
 // program, a FILE whose last part holds * or ? becomes the names it matches
 // (in name order; one that matches nothing stays as it is, and the run then
 // names it as it names a missing file); with -r a FILE that is a folder
-// becomes the files of its walk (filelist/FolderWalk.h), leaving out the
-// files already in the list. Without -r a folder stays in the list and
-// fails there, as a folder always did.
+// becomes the files of its walk (filelist/FolderWalk.h). Without -r a folder
+// stays in the list and fails there, as a folder always did. Each file is
+// in the list once, however often and under whatever names it comes (a
+// hard or symbolic link, ./ or .., an 8.3 name or another case on Windows:
+// filelist/ListedFiles.h), under the name it came by first; a file named as
+// a FILE keeps its place, and no walk adds it again.
 #pragma once
 
 #include <functional>

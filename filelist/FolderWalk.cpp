@@ -4,7 +4,6 @@
 #include "filelist/FolderWalk.h"
 
 #include <algorithm>
-#include <functional>
 #include <set>
 #include <utility>
 
@@ -46,58 +45,8 @@ void AddExcludeMasks(const std::string& text, FolderWalkOptions& options) {
   }
 }
 
-// The library's string hash on the bytes as they are; with ignoreCase, FNV-1a
-// over the folded bytes, its bits mixed at the end so that the low ones,
-// which pick the slot, depend on every byte. The low bit is set: 0 marks an
-// empty slot.
-std::uint64_t ListedPaths::Hash(const std::string& path) const {
-  if (!ignoreCase_) return static_cast<std::uint64_t>(std::hash<std::string>()(path)) | 1;
-  std::uint64_t h = 0xCBF29CE484222325u;
-  for (char c : path) h = (h ^ FoldedByte(c, true)) * 0x100000001B3u;
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDu;
-  h ^= h >> 33;
-  return h | 1;
-}
-
-bool ListedPaths::Same(const Slot& slot, const std::string& path) const {
-  if (slot.length != path.size()) return false;
-  if (!ignoreCase_) return text_.compare(slot.offset, slot.length, path) == 0;
-  for (std::size_t i = 0; i < path.size(); ++i)
-    if (FoldedByte(text_[slot.offset + i], ignoreCase_) != FoldedByte(path[i], ignoreCase_)) return false;
-  return true;
-}
-
-void ListedPaths::Grow() {
-  std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
-  old.swap(slots_);
-  const std::size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.hash == 0) continue;
-    std::size_t i = slot.hash & mask;
-    while (slots_[i].hash != 0) i = (i + 1) & mask;
-    slots_[i] = slot;
-  }
-}
-
-bool ListedPaths::Add(const std::string& path) {
-  if (unchecked_) return true;
-  if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
-  const std::uint64_t hash = Hash(path);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    Slot& slot = slots_[i];
-    if (slot.hash == hash && Same(slot, path)) return false;
-    if (slot.hash != 0) continue;
-    slot = {hash, text_.size(), path.size()};
-    text_ += path;
-    ++count_;
-    return true;
-  }
-}
-
 FolderWalkResult WalkFolder(fileio::FileSystem& files, const std::string& folder,
-                            const FolderWalkOptions& options, ListedPaths& listed,
+                            const FolderWalkOptions& options, ListedFiles& listed,
                             std::vector<std::string>& found, FolderWalkSink& sink) {
   FolderWalkResult result;
   std::vector<std::string> pending{folder};
@@ -107,8 +56,10 @@ FolderWalkResult WalkFolder(fileio::FileSystem& files, const std::string& folder
   while (!pending.empty()) {
     const std::string at = std::move(pending.back());
     pending.pop_back();
+    // The folder's volume is that of the files its listing indexes.
     std::uint64_t volume = 0, index = 0;
-    if (options.subfolders && files.FolderIdentity(at.c_str(), volume, index) && !walked.insert({volume, index}).second)
+    const bool identified = files.PathIdentity(at.c_str(), volume, index);
+    if (identified && options.subfolders && !walked.insert({volume, index}).second)
       continue;  // met before through a link the system showed as a folder
     if (!files.ListFolder(at.c_str(), entries)) {
       result.unreadable.push_back({at, files.LastError()});
@@ -122,7 +73,7 @@ FolderWalkResult WalkFolder(fileio::FileSystem& files, const std::string& folder
         if (!options.includeMasks.empty() && !MatchesAnyMask(options.includeMasks, entry.name, ignoreCase)) continue;
         if (MatchesAnyMask(options.excludeFileMasks, entry.name, ignoreCase)) continue;
         std::string path = Join(at, entry.name);
-        if (!listed.Add(path)) continue;
+        if (!(identified && entry.indexed ? listed.Add(path, volume, entry.index) : listed.Add(path))) continue;
         found.push_back(std::move(path));
         ++result.filesFound;
       }

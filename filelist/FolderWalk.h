@@ -8,18 +8,19 @@
 // - Never walked into: symbolic links and junctions to folders (so a link
 //   back up the tree makes no loop). A link to a file is taken as a file.
 //   Where the system shows a link as a folder (a unix link under Wine), a
-//   folder met a second time (FileSystem::FolderIdentity) is passed by.
+//   folder met a second time (FileSystem::PathIdentity) is passed by.
 // - Hidden and system files and folders (on POSIX, a name starting with a
 //   dot) are left out unless asked for. The folder given is walked even
 //   when it is hidden itself.
-// - A path already in the ListedPaths (given before, or found by an earlier
-//   walk) is not added again.
+// - A file already in the ListedFiles (given before, found by an earlier
+//   walk, or met before in this one under another name: a hard link, a
+//   link to a file) is not added again: the first path met stays.
 // - A folder that cannot be listed is recorded with the system's reason and
 //   left out; the walk goes on with the rest.
 // - The sink hears after each folder and may stop the walk; what was found
 //   up to there stays found.
 //
-// Masks: filelist/NameMask.h.
+// Masks: filelist/NameMask.h; files listed: filelist/ListedFiles.h.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "filelist/ListedFiles.h"
 #include "filelist/NameMask.h"
 #include "textfile/FileSystem.h"
 
@@ -36,49 +38,13 @@ struct FolderWalkOptions {
   std::vector<std::string> excludeFolderMasks;  // folders not walked into
   bool subfolders = false;  // walk into subfolders too
   bool hidden = false;      // take hidden and system files and folders too
-  bool ignoreCase = kNamesIgnoreCase;  // for the masks, the order and ListedPaths
+  bool ignoreCase = kNamesIgnoreCase;  // for the masks and the order
 };
 
 // Exclude masks as one typed text gives them (SplitMasks): a mask ending in
 // a slash (or, on Windows, a backslash) names folders only and is kept
 // without it; any other mask leaves out files and folders alike.
 void AddExcludeMasks(const std::string& text, FolderWalkOptions& options);
-
-// The paths of a list, so that a walk adds none twice. Paths are compared
-// as text, letters without regard to case when ignoreCase (ASCII letters):
-// a/./b and a/b are two paths. The paths are kept back to back in one
-// string, found through a table of their hashes (open addressing): no
-// allocation per path, which a walk of 100,000 files would feel.
-class ListedPaths {
- public:
-  explicit ListedPaths(bool ignoreCase = kNamesIgnoreCase) : ignoreCase_(ignoreCase) {}
-  // For one walk into an empty list, where no path can come twice (a walk
-  // never lists a folder twice): records and checks nothing, sparing the
-  // memory of a copy of every path.
-  static ListedPaths ForOneWalk() {
-    ListedPaths paths;
-    paths.unchecked_ = true;
-    return paths;
-  }
-  // Records path; false when it was recorded already.
-  bool Add(const std::string& path);
-
- private:
-  struct Slot {
-    std::uint64_t hash;         // 0: empty (a path's hash always has its low bit set)
-    std::uint64_t offset : 44;  // of the path in text_
-    std::uint64_t length : 20;  // Windows' longest path, 32,767 characters, is at most 98,301 bytes
-  };
-  std::uint64_t Hash(const std::string& path) const;
-  bool Same(const Slot& slot, const std::string& path) const;
-  void Grow();
-
-  bool ignoreCase_;
-  bool unchecked_ = false;
-  std::string text_;         // every path recorded, back to back
-  std::vector<Slot> slots_;  // a power of two in size, at most three quarters used
-  std::size_t count_ = 0;
-};
 
 // What the walk reports as it goes.
 class FolderWalkSink {
@@ -108,5 +74,5 @@ struct FolderWalkResult {
 // a separator added unless it ends in one), appending the path of each file
 // taken that listed does not hold yet to found, and recording it in listed.
 FolderWalkResult WalkFolder(fileio::FileSystem& files, const std::string& folder,
-                            const FolderWalkOptions& options, ListedPaths& listed,
+                            const FolderWalkOptions& options, ListedFiles& listed,
                             std::vector<std::string>& found, FolderWalkSink& sink);

@@ -9,8 +9,9 @@
 // functions; on POSIX the bytes passed to the system unchanged.
 //
 // The same seam answers the folder questions: a folder's entries (for the
-// walk of filelist/FolderWalk.h) and the stored long form of a name (for
-// filelist/LongPathName.h).
+// walk of filelist/FolderWalk.h), which file or folder a path reaches (so
+// that a list holds each file once), and the stored long form of a name
+// (for filelist/LongPathName.h).
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,12 @@ struct FolderEntry {
   EntryKind kind = EntryKind::Other;
   bool hidden = false;  // Windows: the hidden attribute; POSIX: the name starts with a dot
   bool system = false;  // Windows: the system attribute; never on POSIX
+  // For a File entry whose listing tells which file it is: the index that
+  // PathIdentity gives the file, on the listed folder's own volume (the
+  // folder's PathIdentity volume). False for a link to a file, whose
+  // target may lie anywhere, and where the listing does not tell.
+  bool indexed = false;
+  std::uint64_t index = 0;
 };
 
 // How the paths of a long-name look-up are written, which tells the
@@ -180,15 +187,20 @@ class FileSystem {
   // The entries of the folder at path, . and .. left out, in the order the
   // system gives them, into entries (emptied first). Links are told apart
   // without following them, except to learn whether one leads to a folder.
+  // Files are indexed where the listing tells it without a look at each.
   // False when the folder cannot be listed (missing, not a folder,
   // refused): LastError says why.
   virtual bool ListFolder(const char* path, std::vector<FolderEntry>& entries) = 0;
 
-  // Which folder path reaches, links followed: the same two numbers for
-  // every path to one folder (device and inode; volume serial and file
-  // index), so that a walk meets no folder twice where links show as
-  // folders (unix links under Wine). False when the system cannot tell.
-  virtual bool FolderIdentity(const char* /*path*/, std::uint64_t& /*volume*/, std::uint64_t& /*index*/) {
+  // Which file or folder path reaches, links followed: the same two
+  // numbers for every path to it (device and inode; volume serial and file
+  // index), however it is spelt (./ and .., a symbolic or hard link; an 8.3
+  // name or another case on Windows), and other numbers for another one
+  // that exists at the same time. So a list holds a file once, and a walk
+  // meets no folder twice where links show as folders (unix links under
+  // Wine). False when the system cannot tell (nothing there, no access):
+  // volume and index are then unchanged.
+  virtual bool PathIdentity(const char* /*path*/, std::uint64_t& /*volume*/, std::uint64_t& /*index*/) {
     return false;
   }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 #ifdef __linux__
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #endif
 
@@ -80,6 +81,29 @@ bool CopyAccessAcl(int from, int to) {
 // Other systems keep ACLs their own way: the permission bits alone.
 bool CopyAccessAcl(int, int) { return true; }
 #endif
+// Whether the entries that readdir gives for the regular files of the open
+// folder carry those files' own inode numbers, on the folder's device, as
+// stat gives them: true on the file systems known to keep them so. Not on
+// every one: FUSE may give every entry one number, an overlay of several
+// file systems puts its files on other devices than its folders.
+bool ListsOwnInodes(int folder) {
+#ifdef __linux__
+  struct statfs fs;
+  if (::fstatfs(folder, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // XFS
+    case 0x9123683E:  // Btrfs: a file is on the device of its folder's subvolume
+    case 0x01021994:  // tmpfs
+      return true;
+    default:
+      return false;
+  }
+#else
+  (void)folder;
+  return false;
+#endif
+}
 
 class PosixFileSystem final : public FileSystem {
  public:
@@ -213,6 +237,7 @@ class PosixFileSystem final : public FileSystem {
     entries.clear();
     DIR* dir = ::opendir(path);
     if (!dir) return Failed(errno), false;
+    const bool inodesListed = ListsOwnInodes(::dirfd(dir));
     errno = 0;
     while (const dirent* found = ::readdir(dir)) {
       const char* name = found->d_name;
@@ -221,6 +246,8 @@ class PosixFileSystem final : public FileSystem {
       entry.name = name;
       entry.kind = KindOf(dir, name, found->d_type);
       entry.hidden = name[0] == '.';
+      entry.indexed = inodesListed && found->d_type == DT_REG;
+      entry.index = entry.indexed ? static_cast<std::uint64_t>(found->d_ino) : 0;
       entries.push_back(std::move(entry));
       errno = 0;
     }
@@ -230,7 +257,7 @@ class PosixFileSystem final : public FileSystem {
     return true;
   }
 
-  bool FolderIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
+  bool PathIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
     struct stat st;
     if (::stat(path, &st) != 0) return false;
     volume = static_cast<std::uint64_t>(st.st_dev);

@@ -3,6 +3,7 @@
 // long path the \\?\ prefix. Nothing depends on the system's code page.
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,14 +50,32 @@ void WriteEachPage(void* buffer, std::size_t size) {
   bytes[size - 1] = 0;  // the last page, where the buffer does not begin on a page
 }
 
-// The kind of a found entry: a folder that is a symbolic link or a junction
-// (a mount point) is a link; other reparse points on a folder (a cloud
-// placeholder, a deduplicated folder) hold their own entries.
-EntryKind KindOf(const WIN32_FIND_DATAW& data) {
-  if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return EntryKind::File;
-  const bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-                    (data.dwReserved0 == IO_REPARSE_TAG_SYMLINK || data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
-  return link ? EntryKind::FolderLink : EntryKind::Folder;
+// The entry of a listing with its attributes and, for a reparse point, its
+// tag. A folder that is a symbolic link or a junction (a mount point) is a
+// link; other reparse points on a folder (a cloud placeholder, a
+// deduplicated folder) hold their own entries.
+FolderEntry EntryOf(std::string name, DWORD attributes, DWORD reparseTag) {
+  FolderEntry entry;
+  entry.name = std::move(name);
+  const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                    (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT);
+  entry.kind = !(attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::File
+               : link                                   ? EntryKind::FolderLink
+                                                        : EntryKind::Folder;
+  entry.hidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+  entry.system = (attributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+  return entry;
+}
+
+bool IsDotOrDotDot(const wchar_t* name, std::size_t length) {
+  return (length == 1 && name[0] == L'.') || (length == 2 && name[0] == L'.' && name[1] == L'.');
+}
+
+// The listing classes a file system may not offer: the folder is then
+// searched by name instead.
+bool ClassNotOffered(DWORD code) {
+  return code == ERROR_INVALID_PARAMETER || code == ERROR_INVALID_LEVEL || code == ERROR_NOT_SUPPORTED ||
+         code == ERROR_INVALID_FUNCTION;
 }
 
 // A security descriptor whose DACL, protected from what the folder would
@@ -236,39 +255,68 @@ class Win32FileSystem final : public FileSystem {
     return SetKernelObjectSecurity(H(to), DACL_SECURITY_INFORMATION, read) != 0 || (Failed(), false);
   }
 
-  // One search over folder\*, in large fetches. A drive root holds no . and
-  // .., so an empty one finds nothing: that is an empty folder, not a failure.
+  // Through the folder's own handle, in fetches of 64 KiB: each entry
+  // comes with its file's index (FileIdBothDirectoryInfo), so files are
+  // told apart without an open of each (which under Wine takes about
+  // 0.8 ms: 80 s for 100,000 files). A file system that does not give that
+  // class is searched by name. A drive root holds no . and .., so an empty
+  // one lists nothing: that is an empty folder, not a failure. (Wine shows
+  // a unix link to a file as the file it leads to, indexed by that file's
+  // inode: on the folder's volume unless the link leads to another unix
+  // file system.)
   bool ListFolder(const char* path, std::vector<FolderEntry>& entries) override {
     entries.clear();
-    std::string pattern = path;
-    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
-    pattern += '*';
-    WIN32_FIND_DATAW data;
-    const HANDLE search = FindFirstFileExW(SystemPath(pattern).c_str(), FindExInfoBasic, &data,
-                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE) {
-      const DWORD code = GetLastError();
-      return code == ERROR_FILE_NOT_FOUND || (Failed(static_cast<int>(code)), false);
+    const HANDLE folder = CreateFileW(SystemPath(path).c_str(), FILE_LIST_DIRECTORY,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return Failed(), false;
+    FILE_BASIC_INFO basic;
+    if (!GetFileInformationByHandleEx(folder, FileBasicInfo, &basic, sizeof basic)) {
+      Failed();
+      CloseHandle(folder);
+      return false;
     }
-    do {
-      const wchar_t* name = data.cFileName;
-      if (name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'))) continue;
-      FolderEntry entry;
-      entry.name = PathFromWide(name);
-      entry.kind = KindOf(data);
-      entry.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
-      entry.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
-      entries.push_back(std::move(entry));
-    } while (FindNextFileW(search, &data));
-    const DWORD code = GetLastError();
-    FindClose(search);
-    if (code != ERROR_NO_MORE_FILES) return entries.clear(), Failed(static_cast<int>(code)), false;
-    return true;
+    if (!(basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      CloseHandle(folder);
+      return Failed(ERROR_DIRECTORY), false;
+    }
+    std::vector<LONGLONG> buffer(kListingBytes / sizeof(LONGLONG));  // the entries' alignment
+    FILE_INFO_BY_HANDLE_CLASS fetch = FileIdBothDirectoryRestartInfo;
+    DWORD code = ERROR_SUCCESS;
+    for (;; fetch = FileIdBothDirectoryInfo) {
+      if (!GetFileInformationByHandleEx(folder, fetch, buffer.data(), kListingBytes)) {
+        code = GetLastError();
+        break;
+      }
+      const char* at = reinterpret_cast<const char*>(buffer.data());
+      for (;;) {
+        const FILE_ID_BOTH_DIR_INFO& info = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+        const std::size_t length = info.FileNameLength / sizeof(wchar_t);
+        if (!IsDotOrDotDot(info.FileName, length)) {
+          // EaSize holds the reparse tag of a reparse point.
+          FolderEntry entry = EntryOf(PathFromWide(std::wstring(info.FileName, length)), info.FileAttributes,
+                                      info.EaSize);
+          // A reparse point's index is its own, not that of what it leads to.
+          entry.indexed = entry.kind == EntryKind::File && !(info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                          info.FileId.QuadPart != 0;
+          if (entry.indexed) entry.index = static_cast<std::uint64_t>(info.FileId.QuadPart);
+          entries.push_back(std::move(entry));
+        }
+        if (info.NextEntryOffset == 0) break;
+        at += info.NextEntryOffset;
+      }
+    }
+    CloseHandle(folder);
+    const bool first = fetch == FileIdBothDirectoryRestartInfo;
+    if (code == ERROR_NO_MORE_FILES || (first && code == ERROR_FILE_NOT_FOUND)) return true;
+    entries.clear();
+    if (first && ClassNotOffered(code)) return SearchFolder(path, entries);
+    return Failed(static_cast<int>(code)), false;
   }
 
   // A folder opens only with FILE_FLAG_BACKUP_SEMANTICS; no access asked,
-  // so a folder that cannot be read still tells who it is.
-  bool FolderIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
+  // so a file or folder that cannot be read still tells who it is.
+  bool PathIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
     const HANDLE h = CreateFileW(SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -332,6 +380,31 @@ class Win32FileSystem final : public FileSystem {
     lastError_ = code;
     return File();
   }
+
+  // The listing by a search over folder\*, in large fetches, for a file
+  // system that lists no indexes: its files are not indexed.
+  bool SearchFolder(const char* path, std::vector<FolderEntry>& entries) {
+    std::string pattern = path;
+    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+    pattern += '*';
+    WIN32_FIND_DATAW data;
+    const HANDLE search = FindFirstFileExW(SystemPath(pattern).c_str(), FindExInfoBasic, &data,
+                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      return code == ERROR_FILE_NOT_FOUND || (Failed(static_cast<int>(code)), false);
+    }
+    do {
+      if (IsDotOrDotDot(data.cFileName, wcslen(data.cFileName))) continue;
+      entries.push_back(EntryOf(PathFromWide(data.cFileName), data.dwFileAttributes, data.dwReserved0));
+    } while (FindNextFileW(search, &data));
+    const DWORD code = GetLastError();
+    FindClose(search);
+    if (code != ERROR_NO_MORE_FILES) return entries.clear(), Failed(static_cast<int>(code)), false;
+    return true;
+  }
+
+  static constexpr DWORD kListingBytes = 64 * 1024;
 
   int lastError_ = 0;
 };

@@ -54,8 +54,8 @@ class ForwardingFileSystem : public FileSystem {
   bool ListFolder(const char* path, std::vector<FolderEntry>& entries) override {
     return target_.ListFolder(path, entries);
   }
-  bool FolderIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
-    return target_.FolderIdentity(path, volume, index);
+  bool PathIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
+    return target_.PathIdentity(path, volume, index);
   }
   PathEncoding LookUpEncoding() const override { return target_.LookUpEncoding(); }
   bool FindFirstName(const std::string& path, std::string& name) override {

@@ -24,6 +24,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
 #include "filelist/NameMask.h"
+#include "tests/common/OtherNames.h"
 #include "tests/common/ScratchFolderTest.h"
 
 namespace {
@@ -219,16 +220,18 @@ class CliFileList : public ScratchFolderTest {
     SetFileAttributesW(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN);
 #endif
   }
-  // The paths of the lines the run printed, in order.
-  std::vector<std::string> Listed() const {
+  // The paths of the lines the run printed, in order: those that begin
+  // with start.
+  std::vector<std::string> Listed(const std::string& start) const {
     std::vector<std::string> paths;
     std::istringstream lines(out_.str());
     for (std::string line; std::getline(lines, line);) {
       const std::size_t colon = line.rfind(": ");
-      if (colon != std::string::npos && line.rfind(Top(), 0) == 0) paths.push_back(line.substr(0, colon));
+      if (colon != std::string::npos && line.rfind(start, 0) == 0) paths.push_back(line.substr(0, colon));
     }
     return paths;
   }
+  std::vector<std::string> Listed() const { return Listed(Top()); }
   std::ostringstream out_, err_;
 };
 
@@ -289,11 +292,12 @@ TEST_F(CliFileList, FilesFromListsInEveryForm) {
     EXPECT_EQ(Run({"-n", "--files-from", In("list"), "a", "b"}), kExitDone) << err_.str();
     EXPECT_EQ(Listed(), (std::vector<std::string>{a, b}));
   }
-  // NUL-separated from standard input, after a FILE named on the line.
+  // NUL-separated from standard input, after a FILE named on the line,
+  // which the list names again: it is run once.
   EXPECT_EQ(Run({"-n0", "--files-from=-", "a", "b", b}, b + std::string(1, '\0') + a + std::string(1, '\0')),
             kExitDone)
       << err_.str();
-  EXPECT_EQ(Listed(), (std::vector<std::string>{b, b, a}));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{b, a}));
   // An empty list runs over nothing.
   EXPECT_EQ(Run({"-n", "--files-from=-", "a", "b"}, ""), kExitDone);
   EXPECT_TRUE(Listed().empty());
@@ -305,7 +309,7 @@ TEST_F(CliFileList, FilesFromGivenTwiceReadsEachListInTurn) {
   const std::string a = Put("a.txt", "a\n"), b = Put("b.txt", "a\n"), c = Put("c.txt", "a\n");
   const std::string first = Put("first", a + "\n" + b + "\n"), second = Put("second", c + "\r\n" + a);
   EXPECT_EQ(Run({"-n", "--files-from", first, "a", "b", c, "--files-from=" + second}), kExitDone) << err_.str();
-  EXPECT_EQ(Listed(), (std::vector<std::string>{c, a, b, c, a})) << "the named FILE, then each list in turn";
+  EXPECT_EQ(Listed(), (std::vector<std::string>{c, a, b})) << "the named FILE, then each list in turn, each file once";
   // Standard input as one of them, where it stands.
   EXPECT_EQ(Run({"-n", "--files-from=-", "--files-from", first, "a", "b"}, c + "\n"), kExitDone) << err_.str();
   EXPECT_EQ(Listed(), (std::vector<std::string>{c, a, b}));
@@ -355,6 +359,86 @@ TEST_F(CliFileList, AListThatCannotBeReadIsNamedWithTheSystemsReason) {
     EXPECT_EQ(out_.str(), "");
   }
   EXPECT_EQ(Bytes(a), "a\n");
+}
+
+// One file under every name the system gives it, and a second file of the
+// same bytes: whatever the names given, each file is rewritten once, under
+// the first name met. The top folder and the hard link have names with a
+// short form of their own on Windows.
+TEST_F(CliFileList, AFileUnderSeveralNamesIsRewrittenOnce) {
+  const std::string top = In("Tree folder");
+  auto at = [&top](const std::string& relative) {
+    std::string path = top + kSep + relative;
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(top.size()), path.end(), '/', kSep[0]);
+    return path;
+  };
+  const std::string a = at("a.txt"), b = at("b.txt"), hard = at("hard link.txt"), link = at("sub/link.txt");
+  std::filesystem::create_directories(std::filesystem::u8path(at("sub")));
+  auto fill = [this] {  // the same files, links kept
+    Put("Tree folder/a.txt", "old\r\n");
+    Put("Tree folder/b.txt", "old\r\n");
+  };
+  fill();
+  if (!othernames::MakeHardLink(a, hard) || !othernames::MakeSymbolicLink(a, link))
+    GTEST_SKIP() << "this system makes no links";
+  struct RemoveLink {
+    const std::string& link;
+    ~RemoveLink() { othernames::RemoveSymbolicLink(link); }
+  } removeLink{link};
+  struct Case {
+    std::string name;
+    Args options, files;
+    std::string list;  // for --files-from
+    std::vector<std::string> rewritten;  // in order, as reported
+    bool bToo;  // b.txt among them
+  };
+  std::vector<Case> cases = {
+      {"the folder walked", {"-r"}, {top}, "", {a, b}, true},
+      {"the folder and ./ the folder", {"-r"}, {top, In("./Tree folder")}, "", {a, b}, true},
+      {"a subfolder's .. and the folder", {"-r"}, {at("sub/.."), top}, "", {at("sub/../a.txt"), at("sub/../b.txt")},
+       true},
+      {"a.txt and ./a.txt", {}, {a, at("./a.txt")}, "", {a}, false},
+      {"every name, no walk", {}, {hard, a, link, at("sub/../a.txt"), b}, "", {hard, b}, true},
+      {"the link named, then its folder walked", {"-r"}, {link, top}, "", {link, b}, true},
+      {"--files-from listing three names", {"--files-from"}, {}, a + "\n" + at("./a.txt") + "\n" + hard + "\n", {a},
+       false},
+      {"--files-from after a name", {"--files-from"}, {link}, a + "\n" + b + "\n", {link, b}, true},
+  };
+#ifdef _WIN32
+  const std::string shortTop = othernames::ShortPath(top), shortHard = othernames::ShortPath(hard);
+  ASSERT_NE(shortTop, top) << "no short form to test with";
+  ASSERT_EQ(shortHard.rfind(shortTop + kSep, 0), 0u);
+  ASSERT_NE(shortHard.substr(shortTop.size() + 1), "hard link.txt");
+  const std::string shortA = shortTop + kSep + "a.txt", shortB = shortTop + kSep + "b.txt";
+  const std::string otherTop = othernames::OtherCase(top);
+  cases.push_back({"8.3 names", {}, {shortA, a, shortHard}, "", {shortA}, false});
+  cases.push_back({"the folder by its 8.3 name and its own", {"-r"}, {shortTop, top}, "", {shortA, shortB}, true});
+  cases.push_back({"another case", {}, {othernames::OtherCase(a), a, othernames::OtherCase(hard)}, "",
+                   {othernames::OtherCase(a)}, false});
+  cases.push_back({"the folder in another case", {"-r"}, {otherTop, top}, "",
+                   {otherTop + kSep + "a.txt", otherTop + kSep + "b.txt"}, true});
+  cases.push_back({"a wildcard matching two names of a file", {}, {at("*.txt")}, "", {a, b}, true});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fill();
+    Args args = c.options;
+    if (!c.list.empty()) args.push_back(Put("list", c.list));
+    args.insert(args.end(), {"old", "[old]"});
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    EXPECT_EQ(Run(args), kExitDone) << err_.str();
+    std::vector<std::string> reported = Listed("");
+    reported.pop_back();  // the summary
+    EXPECT_EQ(reported, c.rewritten) << out_.str();
+    EXPECT_EQ(Bytes(a), "[old]\r\n");
+    EXPECT_EQ(Bytes(b), c.bToo ? "[old]\r\n" : "old\r\n");
+  }
+  // Where the system cannot tell the file (it is missing), its path tells
+  // it: named twice, it fails once.
+  const std::string missing = at("missing.txt");
+  EXPECT_EQ(Run({"-k", "old", "new", missing, missing}), kExitFileFailed);
+  const std::string failures = err_.str();
+  EXPECT_EQ(std::count(failures.begin(), failures.end(), '\n'), 1) << failures;
 }
 
 TEST_F(CliFileList, UnreadableFolderIsNamedAndTheRestRuns) {

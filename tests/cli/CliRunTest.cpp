@@ -153,13 +153,12 @@ TEST_F(CliRun, DiffShowsTheChangedTextsAndWritesNothing) {
   EXPECT_EQ(Bytes(c), "old");
 }
 
-// A file listed twice: the second diff is of the text the first entry
-// leaves, as the run would meet it.
-TEST_F(CliRun, DiffOfAFileListedTwiceStartsFromWhatTheFirstEntryLeaves) {
+// A file named twice is in the list once: one diff, of the file as it is.
+TEST_F(CliRun, DiffOfAFileNamedTwiceIsMadeOnce) {
   const std::string a = Put("a.txt", "ab\r\n");
   EXPECT_EQ(Run({"--diff", "-q", "a", "aa", a, a}), kExitDone);
   const std::string headers = "--- " + HeaderName("a/" + a) + "\t\n+++ " + HeaderName("b/" + a) + "\t\n";
-  EXPECT_EQ(out_.str(), headers + "@@ -1 +1 @@\n-ab\n+aab\n" + headers + "@@ -1 +1 @@\n-aab\n+aaaab\n");
+  EXPECT_EQ(out_.str(), headers + "@@ -1 +1 @@\n-ab\n+aab\n");
   EXPECT_EQ(Bytes(a), "ab\r\n");
 }
 

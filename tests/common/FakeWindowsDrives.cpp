@@ -154,8 +154,25 @@ bool FakeWindowsDrives::ListFolder(const char* path, std::vector<fileio::FolderE
     return false;
   }
   listError_ = 0;
-  for (const Entry& e : entries_)
-    if (e.parent == folder) entries.push_back({e.name, e.kind, e.hidden, e.system});
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (e.parent != folder) continue;
+    entries.push_back({e.name, e.kind, e.hidden, e.system});
+    entries.back().indexed = e.kind == fileio::EntryKind::File;
+    entries.back().index = e.kind == fileio::EntryKind::File ? i + 1 : 0;
+  }
+  return true;
+}
+
+bool FakeWindowsDrives::PathIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) {
+  std::string absolute = path;
+  if ((absolute.size() < 2 || absolute[1] != ':') && !MakeAbsolute(absolute, absolute)) return false;
+  const int entry = Resolve(absolute);
+  if (entry < 0) return false;
+  int drive = entry;
+  while (entries_[drive].parent >= 0) drive = entries_[drive].parent;
+  volume = static_cast<std::uint64_t>(drive) + 1;
+  index = static_cast<std::uint64_t>(entry) + 1;
   return true;
 }
 

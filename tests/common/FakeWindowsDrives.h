@@ -18,7 +18,9 @@
 // nothing for a drive root, a path ending in a backslash or a wildcard in a
 // folder; a wildcard (* ?) in the last component matches the folder's own .
 // and .. first (not in a drive root), then long names and aliases in the
-// order the entries were added.
+// order the entries were added. Each entry is a file or folder of its own
+// (no hard links): PathIdentity tells it by its place in the table, on its
+// drive's volume, and ListFolder indexes the files by the same numbers.
 #pragma once
 
 #include <string>
@@ -49,6 +51,9 @@ class FakeWindowsDrives : public fileio::ForwardingFileSystem {
   // Fails (ERROR_PATH_NOT_FOUND) when it names nothing, or no folder.
   bool ListFolder(const char* path, std::vector<fileio::FolderEntry>& entries) override;
   int LastError() const override { return listError_ ? listError_ : Target().LastError(); }
+  // The entry a path names, made absolute against the current folder
+  // first when it has no drive; false when it names nothing.
+  bool PathIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override;
 
   // The entry that an absolute path names when the system opens it (a drive
   // root included), or -1 when it names nothing. Wildcards name nothing.

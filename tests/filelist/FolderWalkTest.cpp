@@ -122,6 +122,8 @@ TEST(ListedPaths, AgreesWithASetOfPaths) {
   }
 }
 
+class NoStop : public FolderWalkSink {};
+
 // ---- The walk against a model ----
 
 enum class Kind { File, Folder, LinkUp, FileLink };
@@ -183,10 +185,12 @@ class FolderWalkTest : public ScratchFolderTest {
     }
   }
 
-  // The walk as the rules say it, recursively over the tree as generated.
+  // The walk as the rules say it, recursively over the tree as generated;
+  // met: the files taken so far, a link to a file under its target's path,
+  // so that the second path met to a file is passed by.
   void Model(const Node& node, const std::string& path, const FolderWalkOptions& options,
              const std::set<std::string>& refused, std::vector<std::string>& files,
-             std::vector<std::string>& unreadable) {
+             std::vector<std::string>& unreadable, std::set<std::string>& met) {
     if (refused.count(path)) {
       unreadable.push_back(path);
       return;
@@ -207,13 +211,15 @@ class FolderWalkTest : public ScratchFolderTest {
       if (child->Hidden() && !options.hidden) continue;
       if (!options.includeMasks.empty() && !any(options.includeMasks, child->name)) continue;
       if (any(options.excludeFileMasks, child->name)) continue;
-      files.push_back(path + kSep + child->name);
+      const std::string at = path + kSep + child->name;
+      if (!met.insert(child->kind == Kind::FileLink ? dir_.u8string() + kSep + "target.txt" : at).second) continue;
+      files.push_back(at);
     }
     if (!options.subfolders) return;
     for (const Node* child : sorted) {
       if (child->kind != Kind::Folder || (child->Hidden() && !options.hidden)) continue;
       if (any(options.excludeFolderMasks, child->name)) continue;
-      Model(*child, path + kSep + child->name, options, refused, files, unreadable);
+      Model(*child, path + kSep + child->name, options, refused, files, unreadable, met);
     }
   }
 
@@ -249,8 +255,6 @@ class FolderWalkTest : public ScratchFolderTest {
     return true;
   }
 };
-
-class NoStop : public FolderWalkSink {};
 
 struct OptionCase {
   const char* name;
@@ -294,9 +298,10 @@ TEST_F(FolderWalkTest, GeneratedTreesAgreeWithTheModel) {
         FaultyFileSystem files;
         for (const std::string& folder : refused) files.RefuseListing(folder);
         std::vector<std::string> expected, expectedUnreadable;
-        Model(root, top, options, refused, expected, expectedUnreadable);
+        std::set<std::string> met;
+        Model(root, top, options, refused, expected, expectedUnreadable, met);
 
-        ListedPaths listed(ignoreCase);
+        ListedFiles listed(files, ignoreCase);
         std::vector<std::string> found;
         NoStop sink;
         const FolderWalkResult result = WalkFolder(files, top, options, listed, found, sink);
@@ -350,7 +355,7 @@ TEST_F(FolderWalkTest, StopKeepsWhatWasFoundInOrder) {
                                         top + kSep + "a" + kSep + "d" + kSep + "4.txt"};
   for (std::size_t stopAfter = 1; stopAfter <= 5; ++stopAfter) {
     SCOPED_TRACE("stop after " + std::to_string(stopAfter) + " folders");
-    ListedPaths listed;
+    ListedFiles listed(files_);
     std::vector<std::string> found;
     StopAfter sink(stopAfter);
     const FolderWalkResult result = WalkFolder(files_, top, options, listed, found, sink);
@@ -366,7 +371,7 @@ TEST_F(FolderWalkTest, MissingFolderIsNamedAndPathsGivenBeforeAreNotAddedAgain) 
   Put("b.txt", "x");
   const std::string top = dir_.u8string();
   FolderWalkOptions options;
-  ListedPaths listed;
+  ListedFiles listed(files_);
   listed.Add(top + kSep + "a.txt");
   std::vector<std::string> found;
   NoStop sink;
@@ -428,7 +433,7 @@ TEST_F(FolderWalkTest, LinkShownAsAFolderIsNotWalkedTwice) {
   LinksShownAsFolders files;
   FolderWalkOptions options;
   options.subfolders = true;
-  ListedPaths listed;
+  ListedFiles listed(files);
   std::vector<std::string> found;
   NoStop sink;
   const std::string top = dir_.u8string();
@@ -470,7 +475,7 @@ TEST(FolderWalkOnWindowsDrives, AttributesJunctionsAndOrder) {
   for (bool hidden : {false, true}) {
     SCOPED_TRACE(hidden ? "hidden too" : "no hidden");
     options.hidden = hidden;
-    ListedPaths listed(true);
+    ListedFiles listed(drives, true);
     std::vector<std::string> found;
     const FolderWalkResult result = WalkFolder(drives, top, options, listed, found, sink);
     std::vector<std::string> expected = hidden ? std::vector<std::string>{in("A.txt"), in("b.TXT"), in("hid.txt"),
@@ -479,8 +484,19 @@ TEST(FolderWalkOnWindowsDrives, AttributesJunctionsAndOrder) {
     EXPECT_EQ(found, expected);
     EXPECT_TRUE(result.unreadable.empty());
   }
+  // A file listed before under another name (another case, its short
+  // alias, a path through ..) is not added again.
+  drives.Add("C:\\top\\Long name.txt", "LONGNA~1.TXT");
+  ListedFiles named(drives, true);
+  for (const char* name : {"c:\\TOP\\a.TXT", "C:\\top\\LONGNA~1.TXT", "C:\\top\\Junction\\..\\Sub\\X.txt"})
+    EXPECT_TRUE(named.Add(name)) << name;
+  options.hidden = false;
+  std::vector<std::string> rest;
+  WalkFolder(drives, top, options, named, rest, sink);
+  EXPECT_EQ(rest, std::vector<std::string>{in("b.TXT")});
+
   // A folder the drives do not hold is named with the reason.
-  ListedPaths listed(true);
+  ListedFiles listed(drives, true);
   std::vector<std::string> found;
   const FolderWalkResult result = WalkFolder(drives, "C:\\nowhere", options, listed, found, sink);
   ASSERT_EQ(result.unreadable.size(), 1u);

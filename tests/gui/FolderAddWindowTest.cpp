@@ -10,11 +10,13 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <thread>
 
 #include "app/FolderAddDialog.h"
+#include "tests/common/OtherNames.h"
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/RunObserver.h"
 #include "tests/gui/WhenShown.h"
@@ -87,8 +89,9 @@ void Drop(const std::vector<std::string>& names) {
 
 // A tree in memory: root\dNNNN\fNNNN.txt, folders x files, listed as fast
 // as the walk can ask (or, for a slow disk, after a pause), so that 100,000
-// files come without a disk. Every other path is passed on to the running
-// system's files.
+// files come without a disk; its folders tell their identities and its
+// listings index their files, as the system's do. Every other path is
+// passed on to the running system's files.
 class GeneratedTree : public FaultyFileSystem {
  public:
   GeneratedTree(std::string root, int folders, int files, DWORD pauseMs = 0)
@@ -113,14 +116,39 @@ class GeneratedTree : public FaultyFileSystem {
       for (int i = 0; i < folders_; ++i) entries.push_back({"d" + Number(i), fileio::EntryKind::Folder, false, false});
       return true;
     }
-    if (at.size() == root_.size() + 6 && at.compare(0, root_.size() + 2, root_ + "\\d") == 0) {
-      for (int i = 0; i < files_; ++i) entries.push_back({"f" + Number(i) + ".txt", fileio::EntryKind::File, false, false});
+    const int folder = FolderNumber(at);
+    if (folder >= 0) {
+      for (int i = 0; i < files_; ++i) {
+        entries.push_back({"f" + Number(i) + ".txt", fileio::EntryKind::File, false, false});
+        entries.back().indexed = true;
+        entries.back().index = FileIndex(folder, i);
+      }
       return true;
     }
     return FaultyFileSystem::ListFolder(path, entries);
   }
+  // The root is 0, folder n is n + 1, file f of folder n comes after every folder.
+  bool PathIdentity(const char* path, std::uint64_t& volume, std::uint64_t& index) override {
+    const std::string at = path;
+    const int folder = FolderNumber(at);
+    if (at != root_ && folder < 0) return FaultyFileSystem::PathIdentity(path, volume, index);
+    volume = kVolume;
+    index = at == root_ ? 0 : static_cast<std::uint64_t>(folder) + 1;
+    return true;
+  }
 
  private:
+  static constexpr std::uint64_t kVolume = 0x7E57;
+  // n for root\dNNNN where n < folders, else -1.
+  int FolderNumber(const std::string& at) const {
+    if (at.size() != root_.size() + 6 || at.compare(0, root_.size() + 2, root_ + "\\d") != 0) return -1;
+    const int n = std::atoi(at.c_str() + root_.size() + 2);
+    return n < folders_ ? n : -1;
+  }
+  std::uint64_t FileIndex(int folder, int file) const {
+    return static_cast<std::uint64_t>(folders_) + 1 + static_cast<std::uint64_t>(folder) * files_ + file;
+  }
+
   std::string root_;
   int folders_, files_;
   DWORD pauseMs_;
@@ -248,6 +276,27 @@ TEST_F(FolderAddTest, EachFieldAndCheckChoosesTheFilesAdded) {
   EXPECT_EQ(Entries(), In({"a.txt", "B.TXT", "z.txt"}));
   ASSERT_EQ(recorder.messageDialogs.size(), 1u);
   EXPECT_EQ(Utf8(recorder.messageDialogs[0].text), "追加するファイルは見つかりませんでした。");
+}
+
+// A file the list holds under another name (its 8.3 form, another case),
+// or that the tree holds twice (a hard link, a symbolic link), is not
+// added again; an entry the user put in twice stays twice.
+TEST_F(FolderAddTest, AFileUnderAnotherNameIsNotAddedAgain) {
+  const std::string a = root + "\\a.txt", e = root + "\\sub\\e.txt", link = root + "\\sub\\link.txt";
+  ASSERT_TRUE(othernames::MakeHardLink(a, root + "\\hard link.txt"));
+  if (!othernames::MakeSymbolicLink(root + "\\old\\g.txt", link)) std::printf("no symbolic link made: none walked\n");
+  struct RemoveLink {
+    const std::string& link;
+    ~RemoveLink() { othernames::RemoveSymbolicLink(link); }
+  } removeLink{link};
+  const std::string shortA = othernames::ShortPath(a), otherE = othernames::OtherCase(e);
+  ASSERT_NE(shortA, a) << "no short form to test with";
+  Form1->ListBox1->Items->Add(shortA);
+  Form1->ListBox1->Items->Add(otherE);
+  Form1->ListBox1->Items->Add(otherE);
+  ASSERT_TRUE(AddWith(Values(root, "*.txt", "", true, false)));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{shortA, otherE, otherE, root + "\\B.TXT", root + "\\old\\g.txt"}));
+  EXPECT_TRUE(recorder.messageDialogs.empty());
 }
 
 // A folder that is not there, an empty folder field, a file in place of a

@@ -17,13 +17,13 @@ constexpr int kNamesPerFolder = 100;
 
 enum class NewFile { Written, Taken, Refused };
 
-// Writes data to a new file at path, with the access rights of rightsOf
-// when given: set before the first byte, and again after the last, which
+// Writes data to a new file at path, private with ownerOnly, with the
+// access rights of rightsOf when given: set before the first byte, and again after the last, which
 // may have cleared the set-ID bits. A copy that could not be written
 // whole, or be given those rights, is removed again.
 NewFile WriteNewFile(fileio::FileSystem& files, const std::string& path, const char* data,
-                     std::size_t size, const fileio::File* rightsOf) {
-  fileio::File file = rightsOf ? files.CreatePrivate(path.c_str()) : files.CreateNew(path.c_str());
+                     std::size_t size, const fileio::File* rightsOf, bool ownerOnly) {
+  fileio::File file = rightsOf || ownerOnly ? files.CreatePrivate(path.c_str()) : files.CreateNew(path.c_str());
   if (!file.IsOpen()) return files.Exists(path.c_str()) ? NewFile::Taken : NewFile::Refused;
   const auto rightsCopied = [&] { return !rightsOf || files.CopyAccessRights(*rightsOf, file); };
   const bool written = rightsCopied() && files.WriteAll(file, data, size) && rightsCopied();
@@ -66,11 +66,12 @@ std::string TempFolder() {
 
 // A folder that refuses one name (full, read-only) is given up.
 std::string SaveAsNewFile(fileio::FileSystem& files, const std::string& stem, const char* suffix,
-                          const char* data, std::size_t size, const fileio::File* rightsOf) {
+                          const char* data, std::size_t size, const fileio::File* rightsOf,
+                          bool ownerOnly) {
   for (int n = 1; n <= kNamesPerFolder; ++n) {
     std::string candidate = stem + suffix;
     if (n > 1) candidate += "-" + std::to_string(n);
-    switch (WriteNewFile(files, candidate, data, size, rightsOf)) {
+    switch (WriteNewFile(files, candidate, data, size, rightsOf, ownerOnly)) {
       case NewFile::Written: return candidate;
       case NewFile::Taken: continue;
       case NewFile::Refused: return "";
@@ -93,10 +94,11 @@ bool WriteFileBytes(fileio::FileSystem& files, const char* path, const char* dat
 
 std::string SaveRecoveryCopy(fileio::FileSystem& files, const std::string& path, const char* data,
                              std::size_t size) {
-  std::string saved = SaveAsNewFile(files, path, kRecoverySuffix, data, size);
+  constexpr bool kOwnerOnly = true;
+  std::string saved = SaveAsNewFile(files, path, kRecoverySuffix, data, size, nullptr, kOwnerOnly);
   if (!saved.empty()) return saved;
   const std::string folder = TempFolder();
   const std::string name = FileNameOf(path);
   if (folder.empty() || name.empty()) return "";
-  return SaveAsNewFile(files, folder + name, kRecoverySuffix, data, size);
+  return SaveAsNewFile(files, folder + name, kRecoverySuffix, data, size, nullptr, kOwnerOnly);
 }

@@ -25,16 +25,20 @@ bool WriteFileBytes(fileio::FileSystem& files, const char* path, const char* dat
 // copy that could not be written whole is removed again. With rightsOf, the
 // new file is made private and given that open file's access rights before
 // any byte is written (FileSystem::CreatePrivate, CopyAccessRights); one
-// that cannot take them is removed too. Returns the path written, or ""
-// when the folder refused it.
+// that cannot take them is removed too. Without rightsOf, ownerOnly makes
+// it private all the same. Returns the path written, or "" when the folder
+// refused it.
 std::string SaveAsNewFile(fileio::FileSystem& files, const std::string& stem, const char* suffix,
-                          const char* data, std::size_t size, const fileio::File* rightsOf = nullptr);
+                          const char* data, std::size_t size, const fileio::File* rightsOf = nullptr,
+                          bool ownerOnly = false);
 
 // Saves data[0, size) to a new file that did not exist before: beside path as
 // "<path>.solmina-recovery" (then "-2", "-3", ... when taken), or in the
 // temporary folder under the file's own name with the same suffix when the
-// file's folder refuses. Never overwrites a file; a copy that could not be
-// written whole is removed again. Returns the path written, or "" when no
-// place took it.
+// file's folder refuses. The copy is private to the user running the tool
+// (FileSystem::CreatePrivate): the temporary folder is open to every user,
+// and the file's own rights may be gone with it. Never overwrites a file; a
+// copy that could not be written whole is removed again. Returns the path
+// written, or "" when no place took it.
 std::string SaveRecoveryCopy(fileio::FileSystem& files, const std::string& path, const char* data,
                              std::size_t size);

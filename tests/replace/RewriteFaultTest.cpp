@@ -253,6 +253,26 @@ TEST_F(RewriteFault, FailedCloseAndFailedRestoreSaveTheOriginal) {
   EXPECT_EQ(Bytes(sink.failed[0].recoveryPath), kOriginal);
 }
 
+#ifndef _WIN32
+// A recovery copy is for the user alone, whatever the file let others do
+// and wherever it goes: beside the file, or in the temporary folder that
+// every user can read.
+TEST_F(RewriteFault, ARecoveryCopyIsPrivate) {
+  const mode_t umaskWas = umask(0);
+  chmod(first_.c_str(), 0644);
+  files_.FailWritesAfter(0, 2);
+  const RecordingSink sink = Run();
+  umask(umaskWas);
+  ASSERT_EQ(sink.order, "F");
+  ASSERT_EQ(sink.failed[0].kind, FailureKind::WriteFailedSaved);
+  struct stat st;
+  ASSERT_EQ(stat(sink.failed[0].recoveryPath.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(Bytes(sink.failed[0].recoveryPath), kOriginal);
+  fs::remove(sink.failed[0].recoveryPath);
+}
+#endif
+
 TEST_F(RewriteFault, RecoveryNeverOverwritesAFile) {
   const std::string taken = Put("f.txt.solmina-recovery", "keep me");
   files_.FailWritesAfter(0, 2);

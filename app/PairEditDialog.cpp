@@ -3,7 +3,7 @@
 #include "app/PairEditDialog.h"
 
 #include "app/PairListText.h"
-#include "engine/TextEngine.h"
+#include "engine/DecodeEscapes.h"
 
 TPairEditDialog::TPairEditDialog(TComponent* Owner, const std::vector<ReplacePair>& pairs, std::size_t replacing)
     : TForm(Owner), pairs_(pairs), replacing_(replacing) {

@@ -2,6 +2,7 @@
 // of its rows and summary, and the changed lines of the selected row.
 #include "app/PreviewDialog.h"
 
+#include "charset/Cp932Text.h"
 #include "replace/ChangedLines.h"
 #include "replace/PairListFile.h"
 #include "engine/CharacterRule.h"

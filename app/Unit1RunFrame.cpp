@@ -14,6 +14,7 @@
 #include "app/Unit1RunFrame.h"
 
 #include "app/Unit1.h"
+#include "charset/Cp932Text.h"
 #include "replace/PairListFile.h"
 
 namespace {

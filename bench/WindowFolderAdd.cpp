@@ -17,6 +17,7 @@
 
 #include "app/FolderAddDialog.h"
 #include "bench/WindowBench.h"
+#include "charset/Cp932Text.h"
 #include "textfile/PathText.h"
 
 namespace {

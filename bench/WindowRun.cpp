@@ -23,6 +23,7 @@
 #include <string>
 
 #include "bench/WindowBench.h"
+#include "charset/Cp932Text.h"
 
 #include <commctrl.h>
 

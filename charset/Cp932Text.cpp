@@ -7,10 +7,9 @@
 
 #include "charset/Cp932Character.h"
 #include "charset/Unicode.h"
+#include "engine/CharacterRule.h"
 
 namespace {
-
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // The characters with more than one two-byte code, each with its codes in
 // the order of their bytes.
@@ -18,7 +17,7 @@ const std::map<char32_t, std::vector<std::string>>& Duplicates() {
   static const std::map<char32_t, std::vector<std::string>> table = [] {
     std::map<char32_t, std::vector<std::string>> all;
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
-      if (!IsLead(static_cast<unsigned char>(lead))) continue;
+      if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
       for (int trail = 0x40; trail <= 0xFC; ++trail) {
         if (trail == 0x7F) continue;
         const char code[2] = {static_cast<char>(lead), static_cast<char>(trail)};
@@ -39,7 +38,7 @@ const std::map<char32_t, std::vector<std::string>>& Duplicates() {
 bool Cp932ToUtf8(const std::string& cp932, std::string& utf8) {
   std::string out;
   for (std::size_t i = 0; i < cp932.size();) {
-    const std::size_t n = IsLead(static_cast<unsigned char>(cp932[i])) ? 2 : 1;
+    const std::size_t n = IsLeadByte(cp932[i]) ? 2 : 1;
     char32_t c;
     if (i + n > cp932.size() || !cp932char::Decode(cp932.data() + i, n, c)) return false;
     AppendUtf8(c, out);

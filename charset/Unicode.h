@@ -6,6 +6,15 @@
 #include <cstddef>
 #include <string>
 
+// UTF-16's surrogates: a high one (D800..DBFF) followed by a low one
+// (DC00..DFFF) is one code point beyond U+FFFF; either alone is no
+// character, though a UTF-16 name may hold one.
+inline bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+inline bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+inline char32_t CodePointOfPair(char32_t high, char32_t low) {
+  return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+
 // The code point at utf8[i] and the index after it; false (i unchanged)
 // when no well-formed sequence starts there.
 bool NextCodePoint(const std::string& utf8, std::size_t& i, char32_t& c);

@@ -9,7 +9,7 @@
 #include "filelist/FolderWalk.h"
 #include "cli/ListInput.h"
 #include "filelist/PathParts.h"
-#include "cli/ShiftJis.h"
+#include "cli/CommandLineText.h"
 
 namespace {
 

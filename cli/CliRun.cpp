@@ -17,7 +17,7 @@
 #include "cli/CliReport.h"
 #include "cli/CliOptions.h"
 #include "replace/ReplaceRun.h"
-#include "cli/ShiftJis.h"
+#include "cli/CommandLineText.h"
 #include "SolminaVersion.h"
 #include "cli/UnifiedDiff.h"
 

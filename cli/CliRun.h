@@ -1,6 +1,6 @@
 // solmina-cli apart from its platform entry point: parse, convert, run over
 // the files, report. Arguments are as the platform's main hands them on (the
-// locale's bytes on POSIX, UTF-8 on Windows); see ShiftJis.h.
+// locale's bytes on POSIX, UTF-8 on Windows); see CommandLineText.h.
 #pragma once
 
 #include <functional>

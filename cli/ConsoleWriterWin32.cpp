@@ -3,9 +3,11 @@
 
 #include <windows.h>
 
-#include "cp932/Cp932.h"
+#include "charset/Cp932Text.h"
+#include "charset/SystemText.h"
+#include "charset/Unicode.h"
 #include "textfile/PathText.h"
-#include "cli/ShiftJis.h"
+#include "cli/CommandLineText.h"
 
 namespace {
 
@@ -20,18 +22,6 @@ std::size_t CompleteLength(const std::string& text) {
     return need > back ? size - back : size;
   }
   return size;
-}
-
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// One character (one or two UTF-16 units) in codePage, exactly, or "".
-std::string Exactly(const wchar_t* units, int count, UINT codePage) {
-  char bytes[8];
-  BOOL usedDefault = FALSE;
-  const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, units, count, bytes,
-                                    sizeof bytes, nullptr, &usedDefault);
-  return n > 0 && !usedDefault ? std::string(bytes, static_cast<std::size_t>(n)) : std::string();
 }
 
 }  // namespace
@@ -49,7 +39,7 @@ std::string ConsoleWriter::InCodePage(const std::string& utf8, unsigned codePage
     const bool pair = IsHighSurrogate(wide[i]) && i + 1 < wide.size() && IsLowSurrogate(wide[i + 1]);
     const int count = pair ? 2 : 1;
     const std::wstring character = wide.substr(i, static_cast<std::size_t>(count));
-    std::string bytes = Exactly(character.data(), count, codePage);
+    std::string bytes = CharacterInCodePage(character.data(), count, codePage);
     if (bytes.empty()) {
       std::string escaped;
       if (!NarrowToCp932(character, escaped)) escaped = fileio::PathFromWide(character);

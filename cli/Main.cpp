@@ -113,7 +113,7 @@ int wmain(int argc, wchar_t** argv) {
 #else
 #include <unistd.h>
 
-#include "cli/ShiftJis.h"
+#include "cli/CommandLineText.h"
 
 int main(int argc, char** argv) {
   std::string locale;

@@ -1,5 +1,8 @@
 // The character rule of Shift-JIS (code page 932), written out here so that
-// it is the same on every system: no code-page service is consulted.
+// it is the same on every system: no code-page service is consulted. This is
+// its one definition: the engine's searches, charset/'s conversions of code
+// page 932 and the command line's escapes all read it here. Where a match
+// may begin in the other encodings is said here too (CharacterStarts).
 //
 // A lead byte (0x81..0x9F, 0xE0..0xFC) forms one character with the byte
 // after it, whatever that byte is. Every other byte is a character of its

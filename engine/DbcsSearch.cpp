@@ -1,10 +1,9 @@
 // The parts of the double-byte-aware search that need no inlining: the
-// needle's table and the automaton of the rare costly texts.
+// needle's table, the automaton of the rare costly texts, and the plain
+// searches of one call.
 #include "engine/DbcsSearch.h"
 
 #include <cstring>
-
-#include "engine/TextEngine.h"
 
 namespace {
 
@@ -75,6 +74,15 @@ const char* DbcsSearcher::FindByAutomaton(const char* from, const char* end,
     }
   }
   return nullptr;
+}
+
+const char* DbcsStrStr(const char* text, const char* needle) {
+  if (!text || !needle) return nullptr;
+  return DbcsSearcher(needle).Find(text, std::strlen(text));
+}
+
+char* DbcsStrStr(char* text, const char* needle) {
+  return const_cast<char*>(DbcsStrStr(static_cast<const char*>(text), needle));
 }
 
 const char* DbcsFind(const char* text, std::size_t length, const char* needle,

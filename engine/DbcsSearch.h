@@ -27,6 +27,24 @@
 #include "engine/ByteCandidates.h"
 #include "engine/CharacterRule.h"
 
+// The plain search of Shift-JIS text (code page 932, CharacterRule.h), one
+// searcher made for one call. A match may begin only at a character start,
+// counted from the start of the text, so the 0x5C in 0x95 0x5C (表) is
+// never a backslash; only the start of a match is bound to a character
+// start: a needle ending in a lead byte can match the first byte of a
+// two-byte character. Null pointers give null.
+
+// First match of needle in the NUL-terminated text that begins at a
+// character start, or null. An empty text has no match, even for an empty
+// needle; an empty needle matches at the first byte of any non-empty text.
+// Never reads past the NUL.
+const char* DbcsStrStr(const char* text, const char* needle);
+char* DbcsStrStr(char* text, const char* needle);
+
+// The same over explicit lengths; text may hold any bytes, NUL included.
+const char* DbcsFind(const char* text, std::size_t length, const char* needle,
+                     std::size_t needleLength);
+
 class DbcsSearcher {
  public:
   // starts: where a match may begin (Shift-JIS unless the text is UTF-8

@@ -2,7 +2,7 @@
 // pass from the left: \\ is one backslash, \n an LF, \t a TAB. A pair is
 // taken from the left, so \\n stays a backslash and an n. Every other byte,
 // a CR included, stays as typed: no byte stands in for another on the way.
-#include "engine/TextEngine.h"
+#include "engine/DecodeEscapes.h"
 
 #include "engine/CharacterRule.h"
 

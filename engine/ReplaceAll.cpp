@@ -1,19 +1,11 @@
 // Replace-all over NUL-terminated Shift-JIS text: thin receivers of the one
 // replace loop (ReplacePieces.h), a count, a copy and a move in place.
+#include "engine/ReplaceAll.h"
+
 #include <cstring>
 
 #include "engine/DbcsSearch.h"
 #include "engine/ReplacePieces.h"
-#include "engine/TextEngine.h"
-
-const char* DbcsStrStr(const char* text, const char* needle) {
-  if (!text || !needle) return nullptr;
-  return DbcsSearcher(needle).Find(text, std::strlen(text));
-}
-
-char* DbcsStrStr(char* text, const char* needle) {
-  return const_cast<char*>(DbcsStrStr(static_cast<const char*>(text), needle));
-}
 
 namespace {
 

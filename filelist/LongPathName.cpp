@@ -10,7 +10,7 @@
 #include "engine/CharacterRule.h"
 #include "textfile/FileSystem.h"
 #include "textfile/PathText.h"
-#include "engine/TextEngine.h"
+#include "engine/DbcsSearch.h"
 
 namespace {
 

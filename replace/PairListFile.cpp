@@ -11,7 +11,7 @@
 #include "charset/Unicode.h"
 #include "engine/CharacterRule.h"
 #include "replace/FileNotes.h"
-#include "engine/TextEngine.h"
+#include "engine/DecodeEscapes.h"
 
 bool PairFieldEscapesAreGood(const std::string& field, bool utf8) {
   for (std::size_t i = 0; i < field.size();) {

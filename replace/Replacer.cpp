@@ -8,7 +8,7 @@
 
 #include "charset/Cp932Text.h"
 #include "charset/Unicode.h"
-#include "engine/TextEngine.h"
+#include "engine/DecodeEscapes.h"
 #include "textfile/TextRules.h"
 
 // The pairs as Unicode (when they are text) and the Replacers compiled for

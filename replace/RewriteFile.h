@@ -1,27 +1,32 @@
 // One file of the replace run: read it whole, rewrite it in place with the
-// replacement applied line by line, and never lose it.
+// pairs applied over its whole text in one pass (the Replacer, compiled for
+// the file's encoding: Shift-JIS, UTF-8 or UTF-16, its byte order mark kept
+// as it was), and never lose it.
 //
-// A file in text form (every line end CR LF, no other CR, no 0x1A) is
-// searched and written over its own bytes, a CR LF standing for the text's
-// LF (Replacer::RewriteFileBytes): the runs between matches go to the
-// writer as they lie in the read buffer, with no CR taken out or put back.
-// Any other file goes through its text, as the reading and writing rules
-// say. Both give the same bytes.
+// A file in text form (every line end CR LF, no other CR, no 0x1A), and
+// with kept line ends any text file, is searched and written over its own
+// bytes, a CR LF standing for the text's LF (Replacer::RewriteFileBytes):
+// the runs between matches go to the writer as they lie in the read
+// buffer, with no CR taken out or put back. Any other file goes through its
+// text, as the reading and writing rules say. Both give the same bytes.
 //
 // A file whose bytes would not change (in text form, and no replacement
 // that differs from the search string) is not opened for writing: its date
 // stays, and a read-only one is no failure. A file that holds a NUL byte
-// is not text: it is left exactly as it was.
+// (a U+0000 unit or an odd byte in UTF-16) is not text, and a Shift-JIS
+// file whose pairs hold a character code page 932 cannot hold is not
+// searched: each is left exactly as it was.
 // Between the read and the write the path must still name the file read,
 // unchanged (textfile/SameFile.h): a file moved over the path meanwhile,
 // written to, or deleted is left as it is and reported, never written with
 // text made from what was read, never made again.
 // When a write or the close fails, the file's original bytes (the read
-// buffer, turned back from the text where it held it) are written back; when that fails too, they
-// are saved to a recovery file (see SaveRecoveryCopy) whose path is
-// reported. A file too large for the memory at hand is reported and left as
-// it was. Nothing else runs between the read and the rewrite. The path is an
-// 8-bit string passed on unchanged.
+// buffer, turned back from the text where it held it) are written back; when
+// that fails too, they are saved to a recovery file (see SaveRecoveryCopy)
+// whose path is reported. A file too large for the memory at hand is
+// reported and left as it was. Nothing else runs between the read and the
+// rewrite. The path is in the path form (textfile/PathText.h), passed on
+// unchanged.
 #pragma once
 
 #include <cstddef>

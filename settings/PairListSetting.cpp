@@ -2,7 +2,7 @@
 // read back with every check the list file makes of a line.
 #include "settings/PairListSetting.h"
 
-#include "engine/TextEngine.h"
+#include "engine/DecodeEscapes.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 // meanwhile is read to its real end. A read that returns less than was asked
 // for once the measured size is in has met the end of the file (a regular
 // file's reads stop short only there), so a file read at its measured size
-// costs no read call beyond those that bring its bytes in. Paths are 8-bit
-// strings passed to the file system unchanged; the file is closed on return.
+// costs no read call beyond those that bring its bytes in. Paths are in the
+// path form (PathText.h), passed to the file system unchanged; the file is
+// closed on return.
 #pragma once
 
 #include <cstddef>

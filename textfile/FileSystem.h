@@ -1,8 +1,10 @@
 // The files as the text files, the replace run, its backups and its undo
-// reach them: open, read, write, set the length, close, with the same meaning on Windows
-// (CreateFileA and friends) and POSIX, behind one interface that is handed
-// to whatever touches a file. SystemFileSystem() is the real one; tests
-// hand in one that makes writes or closes fail, or reads and writes small.
+// reach them: open, read, write, set the length, close, with the same
+// meaning on Windows (CreateFileW and the other W functions,
+// FileSystemWin32.cpp) and POSIX (open(2) and friends, FileSystemPosix.cpp),
+// behind one interface that is handed to whatever touches a file.
+// SystemFileSystem() is the real one; tests hand in one that makes writes
+// or closes fail, or reads and writes small.
 //
 // Every write and close reports failure. Paths are in the program's path
 // form (PathText.h): UTF-8 on Windows, turned into UTF-16 for the W

@@ -6,10 +6,11 @@
 // nothing is added (no 0x1A, no final line end). The bytes are the same
 // whatever the block sizes of the underlying reads and writes.
 //
-// Paths are 8-bit strings passed to the file system unchanged: on Windows
-// the ANSI functions (code page 932 on a Japanese system), on POSIX open(2).
-// Both opens let other programs read and write the file meanwhile. Each
-// function takes the file system to use; the running system's by default.
+// Paths are in the program's path form (PathText.h), passed to the file
+// system given (FileSystem.h) unchanged: on Windows it turns them into
+// UTF-16 for the W functions, on POSIX it hands the bytes to open(2). Both
+// opens let other programs read and write the file meanwhile. Each function
+// takes the file system to use (SystemFileSystem() for the running one).
 #pragma once
 
 #include <cstddef>

@@ -15,7 +15,6 @@
 #include "replace/ReplaceRun.h"
 #include "tests/common/Reference.h"
 #include "tests/common/ScratchFolderTest.h"
-#include "engine/TextEngine.h"
 
 // A file list held in memory; entries can be added while a run goes on.
 class VectorList : public FileList {

@@ -8,7 +8,8 @@
 
 #include "engine/DbcsSearch.h"
 #include "tests/common/Reference.h"
-#include "engine/TextEngine.h"
+#include "engine/DecodeEscapes.h"
+#include "engine/ReplaceAll.h"
 
 namespace {
 

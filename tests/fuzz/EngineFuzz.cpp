@@ -19,7 +19,8 @@
 #include "engine/ParallelListSearch.h"
 #include "tests/common/Reference.h"
 #include "engine/ReplacePieces.h"
-#include "engine/TextEngine.h"
+#include "engine/DecodeEscapes.h"
+#include "engine/ReplaceAll.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include "tests/common/FaultyFileSystem.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "charset/Cp932Text.h"
 #include "app/Unit1.h"
 #include "app/Unit3.h"
 

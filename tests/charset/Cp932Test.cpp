@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "cp932/Cp932.h"
+#include "charset/Cp932Text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "cli/ShiftJis.h"
+#include "cli/CommandLineText.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,8 +1,10 @@
-// Conversion of command-line text to Shift-JIS (code page 932), the encoding
-// of the files and of the run's strings. A character that code page 932
+// The command line's own text: which text each argument is, in the form
+// the run takes it, and the way back, the files' lines as the terminal
+// shows them. The conversions themselves are charset/'s (Cp932Text.h,
+// SystemText.h); what is decided here is which one applies, what passes
+// unchanged, and what a refusal says. A character that code page 932
 // cannot hold exactly is refused, never replaced by '?' or by a look-alike
-// (a yen sign is not turned into a backslash): a character is taken only
-// when converting it back gives it again.
+// (a yen sign is not turned into a backslash).
 //
 // Where the text comes from differs by platform:
 //  - POSIX: the arguments are in the locale's character set (LC_CTYPE, set
@@ -35,10 +37,6 @@ Conversion ArgumentToShiftJis(const std::string& argument);
 // *shiftJis true. Refused only when the bytes are not valid in the
 // locale's character set.
 Conversion ArgumentToUnicode(const std::string& argument, bool* shiftJis);
-
-// UTF-8 text (a line of a list file read as UTF-8) in Shift-JIS, whatever
-// the locale, with the same refusals.
-Conversion Utf8ToShiftJis(const std::string& utf8);
 
 // A FILE argument as the path to hand to the file functions: on POSIX the
 // bytes unchanged (file names are bytes there); on Windows the path form

@@ -1,10 +1,11 @@
-// What both platforms' conversions share: the escape of a byte that does
-// not convert, where a character ends, and the problem of a character
+// What both platforms' command-line text shares: the escape of a byte that
+// does not convert, where a character ends, and the problem of a character
 // Shift-JIS cannot hold.
+#include "cli/CommandLineText.h"
+
 #include <cstdio>
 
 #include "engine/CharacterRule.h"
-#include "cli/ShiftJis.h"
 
 std::string EscapedBytes(const char* bytes, std::size_t n) {
   std::string out;

@@ -1,21 +1,16 @@
-// UTF-16 <-> the path form (UTF-8, lone surrogates in their three-byte
-// form), by hand: the same on every platform, so that the tests run it
-// natively as well, and no system converter replaces anything.
-#include "textfile/PathText.h"
+// UTF-16 <-> WTF-8 (see Wtf8.h).
+#include "charset/Wtf8.h"
+
+#include <utility>
 
 #include "charset/Unicode.h"
 
-namespace fileio {
-
 namespace {
 
-bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Decodes the sequence at path[i], moving i past it. False on a sequence
-// that is not well-formed (see PathToUtf16).
-bool DecodeOne(const std::string& path, std::size_t& i, char32_t& c) {
-  const unsigned char lead = static_cast<unsigned char>(path[i]);
+// Decodes the sequence at bytes[i], moving i past it. False on a sequence
+// that is not well-formed (see Wtf8ToUtf16); a surrogate is taken.
+bool DecodeOne(const std::string& bytes, std::size_t& i, char32_t& c) {
+  const unsigned char lead = static_cast<unsigned char>(bytes[i]);
   std::size_t extra;
   char32_t least;  // the smallest value of that length: no over-long forms
   if (lead < 0x80) {
@@ -31,9 +26,9 @@ bool DecodeOne(const std::string& path, std::size_t& i, char32_t& c) {
   } else {
     return false;
   }
-  if (path.size() - i <= extra) return false;
+  if (bytes.size() - i <= extra) return false;
   for (std::size_t k = 1; k <= extra; ++k) {
-    const unsigned char next = static_cast<unsigned char>(path[i + k]);
+    const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
     if ((next & 0xC0) != 0x80) return false;
     c = (c << 6) | (next & 0x3F);
   }
@@ -44,27 +39,26 @@ bool DecodeOne(const std::string& path, std::size_t& i, char32_t& c) {
 
 }  // namespace
 
-std::string PathFromUtf16(const char16_t* units, std::size_t count) {
+std::string Wtf8FromUtf16(const char16_t* units, std::size_t count) {
   std::string out;
   out.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     char32_t c = units[i];
-    if (IsHighSurrogate(c) && i + 1 < count && IsLowSurrogate(units[i + 1]))
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(units[++i]) - 0xDC00);
+    if (IsHighSurrogate(c) && i + 1 < count && IsLowSurrogate(units[i + 1])) c = CodePointOfPair(c, units[++i]);
     AppendUtf8(c, out);
   }
   return out;
 }
 
-bool PathToUtf16(const std::string& path, std::u16string& out) {
+bool Wtf8ToUtf16(const std::string& bytes, std::u16string& out) {
   std::u16string units;
-  units.reserve(path.size());
+  units.reserve(bytes.size());
   bool afterHigh = false;  // the last sequence was a lone high surrogate's
-  for (std::size_t i = 0; i < path.size();) {
+  for (std::size_t i = 0; i < bytes.size();) {
     char32_t c;
-    if (!DecodeOne(path, i, c)) return false;
+    if (!DecodeOne(bytes, i, c)) return false;
     // A high then a low surrogate written apart would read back as a pair:
-    // that pair has its four-byte form, so this one is not the path form.
+    // that pair has its four-byte form, so this one is not the WTF-8 form.
     if (afterHigh && IsLowSurrogate(c)) return false;
     afterHigh = IsHighSurrogate(c);
     if (c >= 0x10000) {
@@ -77,5 +71,3 @@ bool PathToUtf16(const std::string& path, std::u16string& out) {
   out = std::move(units);
   return true;
 }
-
-}  // namespace fileio

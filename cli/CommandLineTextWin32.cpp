@@ -1,47 +1,23 @@
 // Windows: the arguments arrive as UTF-8 (from the wide command line) and go
-// to code page 932 through the cp932 module, which takes a character only
+// to code page 932 through charset/Cp932Text.h, which takes a character only
 // when it has an exact code and names the first one that has none. A FILE
 // argument stays in the path form (UTF-8). The way back, for the terminal,
-// goes through UTF-16 one character at a time into UTF-8, which the
+// turns the files' Shift-JIS one character at a time into UTF-8, which the
 // ConsoleWriter takes to the console or the output's code page.
-#include <windows.h>
-
+#include "charset/Cp932Text.h"
 #include "charset/Unicode.h"
-#include "cp932/Cp932.h"
 #include "textfile/PathText.h"
-#include "cli/ShiftJis.h"
-
-namespace {
-
-constexpr UINT kShiftJis = 932;  // named, never the system's code page
-
-std::wstring Wide(const std::string& utf8, bool* ok) {
-  *ok = true;
-  if (utf8.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                    static_cast<int>(utf8.size()), nullptr, 0);
-  if (n <= 0) {
-    *ok = false;
-    return std::wstring();
-  }
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                      &wide[0], n);
-  return wide;
-}
-
-}  // namespace
+#include "cli/CommandLineText.h"
 
 Conversion ArgumentToShiftJis(const std::string& argument) {
   Conversion result;
-  bool valid = false;
-  const std::wstring wide = Wide(argument, &valid);
-  if (!valid) {
+  std::u16string units;
+  if (!Utf8ToUtf16(argument, units)) {
     result.problem = "is not valid Unicode";
     return result;
   }
   char32_t refused = 0;
-  if (!NarrowToCp932(wide, result.bytes, &refused)) {
+  if (!Utf8ToCp932(argument, result.bytes, &refused)) {
     result.problem = NotInShiftJis(refused);
     return result;
   }
@@ -63,20 +39,19 @@ Conversion PathArgument(const std::string& argument) {
   return result;
 }
 
+// Code page 932 holds no lone surrogate, so its text is in the path form
+// as UTF-8.
 Conversion ListedPath(const std::string& line) {
   Conversion result = PathArgument(line);
   if (result.ok) return result;
-  const int n = MultiByteToWideChar(kShiftJis, MB_ERR_INVALID_CHARS, line.data(), static_cast<int>(line.size()),
-                                    nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-  if (n <= 0 || MultiByteToWideChar(kShiftJis, MB_ERR_INVALID_CHARS, line.data(), static_cast<int>(line.size()),
-                                    &wide[0], n) != n) {
+  std::string utf8;
+  if (!Cp932ToUtf8(line, utf8)) {
     result.problem = "is neither UTF-8 nor Shift-JIS";
     return result;
   }
   result.ok = true;
   result.problem.clear();
-  result.bytes = fileio::PathFromWide(wide);
+  result.bytes = std::move(utf8);
   return result;
 }
 
@@ -93,9 +68,6 @@ Conversion ArgumentToUnicode(const std::string& argument, bool* shiftJis) {
   result.bytes = argument;
   return result;
 }
-
-// The arguments are UTF-8 here already.
-Conversion Utf8ToShiftJis(const std::string& utf8) { return ArgumentToShiftJis(utf8); }
 
 struct TerminalText::Target {};
 
@@ -118,11 +90,9 @@ std::string TerminalText::Convert(const char* bytes, std::size_t n) const {
       continue;
     }
     const std::size_t k = CharacterBytes(bytes + i, n - i);
-    wchar_t wide[2];
-    const int units = MultiByteToWideChar(kShiftJis, MB_ERR_INVALID_CHARS, bytes + i,
-                                          static_cast<int>(k), wide, 2);
-    if (units > 0)
-      out += fileio::PathFromWide(std::wstring(wide, static_cast<std::size_t>(units)));
+    std::string character;
+    if (Cp932ToUtf8(std::string(bytes + i, k), character))
+      out += character;
     else
       out += EscapedBytes(bytes + i, k);
     i += k;

@@ -1,4 +1,4 @@
-// The pair's code page 932 conversions, character by character over the
+// The code page 932 conversions, character by character over the
 // platform's primitives, and the table of characters with more than one
 // code, built once by decoding every two-byte code.
 #include "charset/Cp932Text.h"

@@ -9,7 +9,8 @@
 
 namespace {
 
-const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
+// What iconv_open gives when it has no conversion.
+iconv_t NoConversion() { return reinterpret_cast<iconv_t>(-1); }
 constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
 
 }  // namespace
@@ -35,12 +36,12 @@ SystemConversion::~SystemConversion() {
   if (Valid()) iconv_close(handle_->cd);
 }
 
-bool SystemConversion::Valid() const { return handle_->cd != kNoConversion; }
+bool SystemConversion::Valid() const { return handle_->cd != NoConversion(); }
 
 bool SystemConversion::Convert(const char* in, std::size_t n, char* out, std::size_t capacity,
                                std::size_t* written) const {
   if (!Valid()) return false;
-  const iconv_t cd = handle_->cd;
+  iconv_t cd = handle_->cd;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);  // initial state
   char* src = const_cast<char*>(in);
   char* dst = out;
@@ -67,7 +68,7 @@ std::string SystemConversion::ConvertEach(const char* bytes, std::size_t n, Stan
     for (std::size_t i = 0; i < n;) i += standIn(bytes + i, n - i, out);
     return out;
   }
-  const iconv_t cd = handle_->cd;
+  iconv_t cd = handle_->cd;
   char* src = const_cast<char*>(bytes);
   std::size_t srcLeft = n;
   char buffer[1024];

@@ -119,6 +119,8 @@ UndoReport UndoStore::Undo(fileio::FileSystem& files) {
                                                 : LeftAloneReason::CannotOpen;
       keep.push_back(std::move(*entry));  // it may be back (a drive plugged in) for a retry
     } else if (FingerprintOf(current.Data(), currentSize) != entry->written ||
+               // Changed before the write, and (below) changed since it was judged: two moments.
+               // NOLINTNEXTLINE(bugprone-branch-clone)
                (entry->isRecipe && !MakeOriginal(entry->kept, current.Data(), currentSize, &made))) {
       left.reason = LeftAloneReason::Changed;
     } else if (WriteFileBytes(files, entry->path.c_str(), OriginalOf(*entry, made).data(),

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Suite: clang-tidy (checks in .clang-tidy) and cppcheck over the native core
-# sources: engine, textfile, replace, filelist, cli, settings. Passes only when both are
+# sources: charset, engine, textfile, replace, filelist, cli, settings. Passes only when both are
 # clean. The sources and their flags come from the compile database of the
 # native build (build/native/compile_commands.json, or the build folder given
 # in ANALYSERS_BUILD_DIR); the Windows-only sources of the core, absent from
@@ -10,12 +10,12 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 db_dir=${ANALYSERS_BUILD_DIR:-build/native}
 db=$db_dir/compile_commands.json
-core='engine|textfile|replace|filelist|cli|settings'
+core='charset|engine|textfile|replace|filelist|cli|settings'
 [ -f "$db" ] || { echo "no $db: configure the native build first" >&2; exit 1; }
 
 mapfile -t sources < <(sed -nE "s#^ *\"file\": \"($root/($core)/[^\"]+)\",?\$#\1#p" "$db" | sort -u)
 [ ${#sources[@]} -gt 0 ] || { echo "no core sources in $db" >&2; exit 1; }
-mapfile -t windows_sources < <(find engine textfile replace filelist cli -maxdepth 1 -name '*Win32*.cpp' 2>/dev/null | sort)
+mapfile -t windows_sources < <(find charset engine textfile replace filelist cli -maxdepth 1 -name '*Win32*.cpp' 2>/dev/null | sort)
 failed=0
 
 echo "clang-tidy: ${#sources[@]} files"

@@ -24,7 +24,9 @@ namespace fileio {
 
 // UTF-16 units (a path from a W function) to the path form. Surrogate pairs
 // become four-byte UTF-8; a lone surrogate its three-byte form. Never fails.
-inline std::string PathFromUtf16(const char16_t* units, std::size_t count) { return Wtf8FromUtf16(units, count); }
+inline std::string PathFromUtf16(const char16_t* units, std::size_t count) {
+  return Wtf8FromUtf16(units, count);
+}
 
 // The path form back to UTF-16 units. False, with out untouched, when path
 // is not well-formed (a byte that starts or continues no sequence, a cut

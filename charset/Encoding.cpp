@@ -185,13 +185,20 @@ void Utf8Check::Feed(const char* bytes, std::size_t n, Utf8BlocksStep* step) {
   }
 }
 
+FileEncoding MarkedEncoding(const char* bytes, std::size_t n) {
+  if (StartsWith(bytes, n, "\xEF\xBB\xBF", 3)) return FileEncoding::Utf8Bom;
+  if (StartsWith(bytes, n, "\xFF\xFE", 2)) return FileEncoding::Utf16Le;
+  if (StartsWith(bytes, n, "\xFE\xFF", 2)) return FileEncoding::Utf16Be;
+  return FileEncoding::ShiftJis;
+}
+
 FileEncoding EncodingOf(const char* start, std::size_t n, const Utf8Check& utf8,
                         EncodingChoice choice) {
   if (choice == EncodingChoice::ShiftJis) return FileEncoding::ShiftJis;
-  if (StartsWith(start, n, "\xEF\xBB\xBF", 3)) return FileEncoding::Utf8Bom;
+  const FileEncoding marked = MarkedEncoding(start, n);
+  if (marked == FileEncoding::Utf8Bom) return marked;
   if (choice == EncodingChoice::Utf8) return FileEncoding::Utf8;
-  if (StartsWith(start, n, "\xFF\xFE", 2)) return FileEncoding::Utf16Le;
-  if (StartsWith(start, n, "\xFE\xFF", 2)) return FileEncoding::Utf16Be;
+  if (marked != FileEncoding::ShiftJis) return marked;
   return utf8.WellFormedWithSequence() ? FileEncoding::Utf8 : FileEncoding::ShiftJis;
 }
 

@@ -28,6 +28,17 @@ enum class EncodingChoice { Auto, ShiftJis, Utf8 };
 
 // The length of the byte order mark that the encoding's files start with.
 std::size_t MarkLength(FileEncoding encoding);
+
+// The encoding that a byte order mark at the start of bytes[0, n) names
+// (Utf8Bom, Utf16Le, Utf16Be), or ShiftJis where none stands: the one
+// reading of the marks, for the encoding rule, the search begun while a
+// file is read, and the lists and the settings file read as UTF-8.
+FileEncoding MarkedEncoding(const char* bytes, std::size_t n);
+
+// The bytes a UTF-8 mark takes at the start of bytes[0, n): 3, or 0.
+inline std::size_t Utf8MarkLength(const char* bytes, std::size_t n) {
+  return MarkedEncoding(bytes, n) == FileEncoding::Utf8Bom ? 3 : 0;
+}
 // The name shown for it: "Shift-JIS", "UTF-8", "UTF-8 (BOM)", "UTF-16LE", "UTF-16BE".
 const char* EncodingName(FileEncoding encoding);
 inline bool IsUtf16(FileEncoding e) { return e == FileEncoding::Utf16Le || e == FileEncoding::Utf16Be; }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "charset/Encoding.h"
 #include "filelist/FolderWalk.h"
 #include "cli/ListInput.h"
 #include "filelist/PathParts.h"
@@ -18,7 +19,7 @@ namespace {
 // False, after naming the entry on err, when one does not convert.
 bool CutList(std::string bytes, bool nulSeparated, const std::string& shown, std::vector<std::string>& paths,
              std::ostream& err) {
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  bytes.erase(0, Utf8MarkLength(bytes.data(), bytes.size()));
   const char end = nulSeparated ? '\0' : '\n';
   std::size_t start = 0, number = 0;
   while (start < bytes.size()) {

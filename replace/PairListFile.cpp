@@ -8,6 +8,7 @@
 #include <map>
 
 #include "charset/Cp932Text.h"
+#include "charset/Encoding.h"
 #include "charset/Unicode.h"
 #include "engine/CharacterRule.h"
 #include "replace/FileNotes.h"
@@ -79,9 +80,8 @@ std::string NotInShiftJisText(char32_t c) {
 
 PairListRead ParsePairList(const std::string& bytes, PairListForm form) {
   PairListRead result;
-  std::size_t start = 0;
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
-  result.utf8 = start == 3 || LooksLikeUtf8(bytes.data(), bytes.size());
+  std::size_t start = Utf8MarkLength(bytes.data(), bytes.size());
+  result.utf8 = start > 0 || LooksLikeUtf8(bytes.data(), bytes.size());
   result.unicode = form == PairListForm::Unicode || (form == PairListForm::AsRead && result.utf8);
   std::map<std::string, std::size_t> seen;  // search -> its line
   std::size_t number = 0;

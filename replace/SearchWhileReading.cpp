@@ -1,7 +1,6 @@
 // See SearchWhileReading.h.
 #include "replace/SearchWhileReading.h"
 
-#include <cstring>
 #include <new>
 
 SearchWhileReading::SearchWhileReading(const Replacer& pairs, EncodingChoice choice, const FormScanner& scanner)
@@ -14,10 +13,8 @@ SearchWhileReading::Guess SearchWhileReading::ShiftJisInTextForm(const char* dat
     case EncodingChoice::Utf8: return Guess::No;
     case EncodingChoice::Auto: break;
   }
-  // The marks of UTF-8 and UTF-16 (EncodingOf), in the first slice.
-  if ((got >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) ||
-      (got >= 2 && (std::memcmp(data, "\xFF\xFE", 2) == 0 || std::memcmp(data, "\xFE\xFF", 2) == 0)))
-    return Guess::No;
+  // A mark of UTF-8 or UTF-16, in the first slice.
+  if (MarkedEncoding(data, got) != FileEncoding::ShiftJis) return Guess::No;
   return scanner_.Utf8().Broken() ? Guess::Yes : Guess::NotYet;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "charset/Encoding.h"
 #include "replace/Backup.h"
 #include "replace/FileNotes.h"
 #include "textfile/FileRead.h"
@@ -65,7 +66,7 @@ void Settings::RemoveStartingWith(const std::string& prefix) {
 
 Settings ParseSettings(const std::string& bytes) {
   Settings settings;
-  std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  std::size_t start = Utf8MarkLength(bytes.data(), bytes.size());
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);
     if (end == std::string::npos) end = bytes.size();

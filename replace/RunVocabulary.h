@@ -75,8 +75,8 @@ struct RunOptions {
   bool encodingNote = false;
   // What each file is read as: by the encoding rule (charset/Encoding.h),
   // or every file as Shift-JIS (the rule not asked), or as UTF-8. A caller
-  // that does not choose reads Shift-JIS, as the tool always did.
-  EncodingChoice encoding = EncodingChoice::ShiftJis;
+  // that does not choose has the rule, as both front ends do by default.
+  EncodingChoice encoding = EncodingChoice::Auto;
   // Nothing but the matched text changes: every line end stays as it is
   // (CR LF, LF, a lone CR), and so does everything from a 0x1A on. An LF of
   // a search matches CR LF or LF; an LF of a replacement is written as the

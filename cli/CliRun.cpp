@@ -3,6 +3,7 @@
 #include "cli/CliRun.h"
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -53,6 +54,17 @@ class ConsoleSink : public RunSink {
         stopRequested_(stopRequested) {}
 
   bool StopRequested() override { return stopRequested_ && stopRequested_(); }
+  // A dry run (-n, --diff) is stopped within a file too: it has nothing to finish.
+  bool StopRequestedWithinFile() override { return StopRequested(); }
+
+  // With --diff, the diff of a file whose text would change is made here,
+  // where a stop can still leave the file, and written by FileDone.
+  bool Examine(const FileReport& report, WorkStop& stop) override {
+    pending_.reset();
+    if (!diffReplacer_ || !report.notes.textChanged) return true;
+    pending_.reset(new PendingDiff);
+    return MakeDiff(report.path, diffedBefore_[report.path], report.encoding, stop, *pending_);
+  }
 
   void FileDone(const FileReport& report) override {
     if (report.notes.looksLikeUtf8 && report.encoding == FileEncoding::ShiftJis && !quiet_) {
@@ -60,8 +72,9 @@ class ConsoleSink : public RunSink {
       err_ << EncodingWarningLine(report) << std::flush;
     }
     if (diffReplacer_) {
-      const int rewritesBefore = diffedBefore_[report.path]++;
-      if (report.notes.textChanged) WriteDiff(report.path, rewritesBefore, report.encoding);
+      ++diffedBefore_[report.path];
+      if (pending_) WriteDiff(report.path, *pending_);
+      pending_.reset();
     } else if (!quiet_) {
       out_ << FileLine(report, dryRun_) << std::flush;
     }
@@ -88,41 +101,58 @@ class ConsoleSink : public RunSink {
     progressShown_ = true;
   }
 
+  // A file's diff between Examine and FileDone: the text it was made of
+  // (the diff points into it), and how its lines go to the terminal.
+  struct PendingDiff {
+    TextFileContents read;  // a Shift-JIS or UTF-8 file's text
+    std::string utf8;       // a UTF-16 file's text, in UTF-8
+    UnifiedDiff diff;
+    bool utf8Lines = false;
+    std::string encodingName;  // after each name, for a file not in Shift-JIS
+  };
+
   // The file is read again (nothing is written), as the entry meets it
   // after rewritesBefore earlier entries of its path: its text, the run's
-  // replacer and the lines that change make the diff.
+  // replacer and the lines that change make the diff. False when stop said
+  // stop (pending then holds no diff); a file that cannot be read again
+  // gets none.
   // A UTF-8 file's text is diffed as it is, without its mark; a UTF-16
   // file's is turned into UTF-8 first (its text rules are the same on
   // characters), as it is now, whatever entries before left it. Both go to
   // the terminal from UTF-8.
-  void WriteDiff(const std::string& path, int rewritesBefore, FileEncoding encoding) {
+  bool MakeDiff(const std::string& path, int rewritesBefore, FileEncoding encoding, WorkStop& stop,
+                PendingDiff& pending) {
     const Replacer* replacer = diffReplacer_->In(encoding);
-    if (!replacer) return;
+    if (!replacer) return true;
+    pending.utf8Lines = encoding != FileEncoding::ShiftJis;
+    if (pending.utf8Lines) pending.encodingName = EncodingName(encoding);
     if (IsUtf16(encoding)) {
       FileBuffer buffer;
       std::size_t size = 0;
-      if (ReadWholeFile(files_, path.c_str(), buffer, &size) != TextReadStatus::Ok || size < 2) return;
-      std::string text = Utf16BytesToUtf8(buffer.Data() + 2, size - 2, encoding == FileEncoding::Utf16Be);
+      const TextReadStatus status = ReadWholeFile(files_, path.c_str(), buffer, &size, nullptr, nullptr, &stop);
+      if (status == TextReadStatus::Stopped) return false;
+      if (status != TextReadStatus::Ok || size < 2) return true;
+      std::string& text = pending.utf8;
+      text = Utf16BytesToUtf8(buffer.Data() + 2, size - 2, encoding == FileEncoding::Utf16Be);
       text.resize(TextFromFileBytes(text.data(), text.size(), &text[0]));
-      WriteUnifiedDiff(out_, path, text.data(), text.size(), *diffReplacer_->In(FileEncoding::Utf8),
-                       [this](const char* bytes, std::size_t n) { return terminal_.ConvertUtf8(bytes, n); },
-                       EncodingName(encoding));
-      out_ << std::flush;
-      return;
+      return pending.diff.Make(text.data(), text.size(), *diffReplacer_->In(FileEncoding::Utf8), &stop);
     }
-    TextFileContents read;
-    if (ReadAsEntryMeetsIt(files_, path.c_str(), *diffReplacer_, rewritesBefore, read, encoding_) !=
-        PreviewRead::Read)
-      return;
+    const PreviewRead read =
+        ReadAsEntryMeetsIt(files_, path.c_str(), *diffReplacer_, rewritesBefore, pending.read, encoding_, &stop);
+    if (read == PreviewRead::Stopped) return false;
+    if (read != PreviewRead::Read) return true;
     const std::size_t mark = MarkLength(encoding);
-    const std::size_t length = static_cast<std::size_t>(read.length);
-    if (encoding == FileEncoding::ShiftJis)
-      WriteUnifiedDiff(out_, path, read.text.get(), length, *replacer,
-                       [this](const char* bytes, std::size_t n) { return terminal_.Convert(bytes, n); });
+    const std::size_t length = static_cast<std::size_t>(pending.read.length);
+    return pending.diff.Make(pending.read.text.get() + mark, length - mark, *replacer, &stop);
+  }
+
+  void WriteDiff(const std::string& path, const PendingDiff& pending) {
+    if (pending.utf8Lines)
+      pending.diff.Write(out_, path,
+                         [this](const char* bytes, std::size_t n) { return terminal_.ConvertUtf8(bytes, n); },
+                         pending.encodingName);
     else
-      WriteUnifiedDiff(out_, path, read.text.get() + mark, length - mark, *replacer,
-                       [this](const char* bytes, std::size_t n) { return terminal_.ConvertUtf8(bytes, n); },
-                       EncodingName(encoding));
+      pending.diff.Write(out_, path, [this](const char* bytes, std::size_t n) { return terminal_.Convert(bytes, n); });
     out_ << std::flush;
   }
 
@@ -136,6 +166,7 @@ class ConsoleSink : public RunSink {
   fileio::FileSystem& files_;               // the run's, for the diff's read
   const std::function<bool()>& stopRequested_;
   std::unordered_map<std::string, int> diffedBefore_;  // entries of each path dealt with
+  std::unique_ptr<PendingDiff> pending_;               // made by Examine for FileDone
   TerminalText terminal_;
   int reached_ = 0;
   bool progressShown_ = false;

@@ -87,32 +87,47 @@ std::size_t EndMarkerAt(const char* body, std::size_t n, bool utf16, bool bigEnd
   return n;
 }
 
+// The outcome of a file left at a stop within it: nothing else is known.
+RewriteOutcome Stopped() {
+  RewriteOutcome outcome;
+  outcome.stopped = true;
+  return outcome;
+}
+
 }  // namespace
 
 template <class Put>
 std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, std::size_t* counts,
-                                          bool* textChanged) {
+                                          bool* textChanged, WorkStop* stop) {
   // With one pair a replacement that differs always changes the text; a
   // list's replacements may cancel out ("a" to "", "b" to "ab" in "ab").
   const bool compare = textChanged && replacer.IsList() && replacer.ReplacementDiffers();
   SameTextCheck check(overOwnBytes_ ? Body() : textData_, overOwnBytes_ ? searched_ : length_);
-  std::size_t made;
   if (mark_ > 0) put(bytes_.Data(), mark_);
-  if (overOwnBytes_) {
-    made = replacer.RewriteFileBytes(Body(), searched_, [&](const char* p, std::size_t n) {
-      if (compare) check.Feed(p, n);
-      put(p, n);
-    }, counts, searchedEarly_.get());
-    searchedEarly_.reset();
-  } else {
-    made = replacer.Rewrite(textData_, length_, [&](const char* p, std::size_t n) {
+  // goOn(n) after each piece of n bytes: void for a rewrite without a stop,
+  // so that its loops stay free of the question; else whether to go on.
+  auto pieces = [&](auto goOn) -> std::size_t {
+    if (overOwnBytes_) {
+      const std::size_t n = replacer.RewriteFileBytes(Body(), searched_, [&](const char* p, std::size_t n) {
+        if (compare) check.Feed(p, n);
+        put(p, n);
+        return goOn(n);
+      }, counts, searchedEarly_.get());
+      searchedEarly_.reset();
+      return n;
+    }
+    return replacer.Rewrite(textData_, length_, [&](const char* p, std::size_t n) {
       if (compare) check.Feed(p, n);
       if (utf16_)
         PutFileBytesOfUtf16(p, n, bigEndian_, put);
       else
         PutFileBytesOfText(p, n, put);
+      return goOn(n);
     }, counts);
-  }
+  };
+  const std::size_t made =
+      stop ? pieces([stop](std::size_t n) { return !stop->Passed(n); }) : pieces([](std::size_t) {});
+  if (stop && stop->Stopped()) return made;
   if (overOwnBytes_ && searched_ < BodySize()) put(Body() + searched_, BodySize() - searched_);
   if (textChanged)
     *textChanged = made > 0 && replacer.ReplacementDiffers() && (!compare || check.Differs());
@@ -293,7 +308,9 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
     // line ends search other bytes.
     SearchWhileReading early(pairs, options.encoding, scanner);
     const TextReadStatus status = ReadWholeFile(files_, path, bytes_, &size_, &scanner,
-                                                pairs.IsList() && !options.keepLineEnds ? &early : nullptr);
+                                                pairs.IsList() && !options.keepLineEnds ? &early : nullptr,
+                                                options.stopWithinFile);
+    if (status == TextReadStatus::Stopped) return Stopped();
     if (status != TextReadStatus::Ok) {
       outcome.failed = true;
       outcome.failure = ReadFailureKind(status);
@@ -357,7 +374,8 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
       !overOwnBytes_ && WritesCrOrEndMarker(replacer) && RewritesToSameBytes(replacer, outcome);
   if (options.dryRun && !sameBytes) {
     outcome.replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {},
-                                           outcome.pairCounts.data(), &textChanged);
+                                           outcome.pairCounts.data(), &textChanged, options.stopWithinFile);
+    if (options.stopWithinFile && options.stopWithinFile->Stopped()) return Stopped();
   } else if (options.dryRun || sameBytes || !ChangesBytes(replacer, outcome)) {
     // nothing to write: not opened (the replacements of the same bytes counted)
   } else if (!options.backupSuffix.empty() &&

@@ -15,6 +15,7 @@
 #include "textfile/FileSystem.h"
 
 class FormScanner;
+class WorkStop;
 
 // Told of a file's bytes as ReadWholeFile brings them in, a slice at a time.
 class ReadObserver {
@@ -36,6 +37,7 @@ enum class TextReadStatus {
   CannotOpen,  // missing, a directory or device, access refused, locked
   TooLong,     // over 2 GiB: its text would not fit a signed 32-bit count
   ReadFailed,  // opened, but a read failed part way
+  Stopped,     // its WorkStop said stop before all of it was in
 };
 
 // Reads the file at path, through files, into buffer and sets *size to its
@@ -46,7 +48,9 @@ enum class TextReadStatus {
 // With a scanner, the bytes are read in slices of a few hundred KiB and each
 // is fed to it as soon as it has arrived, while it is still in the cache; a
 // file of one slice or less still takes one read call. With an observer,
-// in slices too, the observer told of each after the scanner.
+// in slices too, the observer told of each after the scanner. With a stop,
+// in slices too, each told to it: the read ends (Stopped) as soon as it
+// says stop.
 TextReadStatus ReadWholeFile(fileio::FileSystem& files, const char* path, FileBuffer& buffer,
                              std::size_t* size, FormScanner* scanner = nullptr,
-                             ReadObserver* observer = nullptr);
+                             ReadObserver* observer = nullptr, WorkStop* stop = nullptr);

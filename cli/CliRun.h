@@ -18,8 +18,10 @@ constexpr int kExitUsage = 2;     // bad usage or unconvertible text: no file to
 // summary go to out, errors to err; with errIsTerminal and many files (and
 // not quiet) a progress line on err is rewritten in place. stopRequested,
 // when given, is asked after each file: true ends the run there, as Esc
-// ends the window's (the summary counts the files not processed). Returns
-// the exit status. in: standard input, for --files-from=- (null: std::cin).
+// ends the window's (the summary counts the files not processed); a dry
+// run (-n, --diff) asks it within each file too, every few megabytes, and
+// leaves the file in hand at a stop. Returns the exit status. in: standard
+// input, for --files-from=- (null: std::cin).
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            bool errIsTerminal, const std::function<bool()>& stopRequested = nullptr,
            std::istream* in = nullptr);

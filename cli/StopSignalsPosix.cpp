@@ -1,6 +1,7 @@
 // The POSIX stops: a handler that only records the signal. The run looks at
-// the record after each file (between two files nothing is open), and the
-// program re-raises the signal at its end with the default action.
+// the record after each file (between two files nothing is open; a dry run
+// also within one), and the program re-raises the signal at its end with
+// the default action.
 #include <csignal>
 
 #include "cli/StopSignals.h"

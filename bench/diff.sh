@@ -35,7 +35,8 @@ diff_data() {
 diff_time() {
   local s e status=0
   s=$EPOCHREALTIME
-  (cd "$WORK/diff" && LC_ALL=C.UTF-8 timeout -s KILL "$DIFF_LIMIT" "$@" </dev/null >/dev/null 2>&1) || status=$?
+  # (The shell's own "Killed" for a run at the limit is left out too.)
+  (cd "$WORK/diff" && LC_ALL=C.UTF-8 timeout -s KILL "$DIFF_LIMIT" "$@" </dev/null >/dev/null 2>&1) 2>/dev/null || status=$?
   e=$EPOCHREALTIME
   [ "$status" -eq 137 ] && { echo limit; return; }
   awk -v s="$s" -v e="$e" 'BEGIN { printf "%.4f", e - s }'
@@ -51,10 +52,10 @@ diff_stop() {
   sleep 0.5
   s=$EPOCHREALTIME
   kill -INT "$pid" 2>/dev/null || true
-  # Waited for up to the limit, then killed.
+  # Looked at every 10 ms up to the limit, then killed.
   local waited=0
-  while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt $((DIFF_LIMIT * 10)) ]; do
-    sleep 0.1
+  while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt $((DIFF_LIMIT * 100)) ]; do
+    sleep 0.01
     waited=$((waited + 1))
   done
   if kill -0 "$pid" 2>/dev/null; then

@@ -3,7 +3,6 @@
 #include "cli/CliRun.h"
 
 #include <iostream>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -14,6 +13,7 @@
 #include "textfile/FileRead.h"
 #include "replace/PairListFile.h"
 #include "cli/CliFileArguments.h"
+#include "cli/HeldText.h"
 #include "cli/CliReport.h"
 #include "cli/CliOptions.h"
 #include "replace/ReplaceRun.h"
@@ -58,12 +58,12 @@ class ConsoleSink : public RunSink {
   bool StopRequestedWithinFile() override { return StopRequested(); }
 
   // With --diff, the diff of a file whose text would change is made here,
-  // where a stop can still leave the file, and written by FileDone.
+  // where a stop can still leave the file, lines converted for the
+  // terminal and all; FileDone writes it out whole.
   bool Examine(const FileReport& report, WorkStop& stop) override {
-    pending_.reset();
+    diffText_.Clear();
     if (!diffReplacer_ || !report.notes.textChanged) return true;
-    pending_.reset(new PendingDiff);
-    return MakeDiff(report.path, diffedBefore_[report.path], report.encoding, stop, *pending_);
+    return MakeDiff(report.path, diffedBefore_[report.path], report.encoding, stop);
   }
 
   void FileDone(const FileReport& report) override {
@@ -73,8 +73,8 @@ class ConsoleSink : public RunSink {
     }
     if (diffReplacer_) {
       ++diffedBefore_[report.path];
-      if (pending_) WriteDiff(report.path, *pending_);
-      pending_.reset();
+      if (!diffText_.Empty()) diffText_.WriteTo(out_);
+      out_ << std::flush;
     } else if (!quiet_) {
       out_ << FileLine(report, dryRun_) << std::flush;
     }
@@ -101,59 +101,46 @@ class ConsoleSink : public RunSink {
     progressShown_ = true;
   }
 
-  // A file's diff between Examine and FileDone: the text it was made of
-  // (the diff points into it), and how its lines go to the terminal.
-  struct PendingDiff {
-    TextFileContents read;  // a Shift-JIS or UTF-8 file's text
-    std::string utf8;       // a UTF-16 file's text, in UTF-8
-    UnifiedDiff diff;
-    bool utf8Lines = false;
-    std::string encodingName;  // after each name, for a file not in Shift-JIS
-  };
-
   // The file is read again (nothing is written), as the entry meets it
   // after rewritesBefore earlier entries of its path: its text, the run's
-  // replacer and the lines that change make the diff. False when stop said
-  // stop (pending then holds no diff); a file that cannot be read again
-  // gets none.
+  // replacer and the lines that change make the diff, written into
+  // diffText_. False when stop said stop; a file that cannot be read again
+  // gets no diff.
   // A UTF-8 file's text is diffed as it is, without its mark; a UTF-16
   // file's is turned into UTF-8 first (its text rules are the same on
   // characters), as it is now, whatever entries before left it. Both go to
   // the terminal from UTF-8.
-  bool MakeDiff(const std::string& path, int rewritesBefore, FileEncoding encoding, WorkStop& stop,
-                PendingDiff& pending) {
+  bool MakeDiff(const std::string& path, int rewritesBefore, FileEncoding encoding, WorkStop& stop) {
     const Replacer* replacer = diffReplacer_->In(encoding);
     if (!replacer) return true;
-    pending.utf8Lines = encoding != FileEncoding::ShiftJis;
-    if (pending.utf8Lines) pending.encodingName = EncodingName(encoding);
+    UnifiedDiff diff;
+    const LineToOutput shiftJisLines = [this](const char* bytes, std::size_t n) { return terminal_.Convert(bytes, n); };
+    const LineToOutput utf8Lines = [this](const char* bytes, std::size_t n) { return terminal_.ConvertUtf8(bytes, n); };
+    auto write = [&](const LineToOutput& toOutput, const std::string& encodingName) {
+      std::ostream into(&diffText_);
+      return diff.Write(into, path, toOutput, encodingName, &stop);
+    };
     if (IsUtf16(encoding)) {
       FileBuffer buffer;
       std::size_t size = 0;
       const TextReadStatus status = ReadWholeFile(files_, path.c_str(), buffer, &size, nullptr, nullptr, &stop);
       if (status == TextReadStatus::Stopped) return false;
       if (status != TextReadStatus::Ok || size < 2) return true;
-      std::string& text = pending.utf8;
-      text = Utf16BytesToUtf8(buffer.Data() + 2, size - 2, encoding == FileEncoding::Utf16Be);
+      std::string text = Utf16BytesToUtf8(buffer.Data() + 2, size - 2, encoding == FileEncoding::Utf16Be);
       text.resize(TextFromFileBytes(text.data(), text.size(), &text[0]));
-      return pending.diff.Make(text.data(), text.size(), *diffReplacer_->In(FileEncoding::Utf8), &stop);
+      return diff.Make(text.data(), text.size(), *diffReplacer_->In(FileEncoding::Utf8), &stop) &&
+             write(utf8Lines, EncodingName(encoding));
     }
-    const PreviewRead read =
-        ReadAsEntryMeetsIt(files_, path.c_str(), *diffReplacer_, rewritesBefore, pending.read, encoding_, &stop);
-    if (read == PreviewRead::Stopped) return false;
-    if (read != PreviewRead::Read) return true;
+    TextFileContents read;
+    const PreviewRead status =
+        ReadAsEntryMeetsIt(files_, path.c_str(), *diffReplacer_, rewritesBefore, read, encoding_, &stop);
+    if (status == PreviewRead::Stopped) return false;
+    if (status != PreviewRead::Read) return true;
     const std::size_t mark = MarkLength(encoding);
-    const std::size_t length = static_cast<std::size_t>(pending.read.length);
-    return pending.diff.Make(pending.read.text.get() + mark, length - mark, *replacer, &stop);
-  }
-
-  void WriteDiff(const std::string& path, const PendingDiff& pending) {
-    if (pending.utf8Lines)
-      pending.diff.Write(out_, path,
-                         [this](const char* bytes, std::size_t n) { return terminal_.ConvertUtf8(bytes, n); },
-                         pending.encodingName);
-    else
-      pending.diff.Write(out_, path, [this](const char* bytes, std::size_t n) { return terminal_.Convert(bytes, n); });
-    out_ << std::flush;
+    const std::size_t length = static_cast<std::size_t>(read.length);
+    if (!diff.Make(read.text.get() + mark, length - mark, *replacer, &stop)) return false;
+    return encoding == FileEncoding::ShiftJis ? write(shiftJisLines, std::string())
+                                              : write(utf8Lines, EncodingName(encoding));
   }
 
   std::ostream& out_;
@@ -166,7 +153,7 @@ class ConsoleSink : public RunSink {
   fileio::FileSystem& files_;               // the run's, for the diff's read
   const std::function<bool()>& stopRequested_;
   std::unordered_map<std::string, int> diffedBefore_;  // entries of each path dealt with
-  std::unique_ptr<PendingDiff> pending_;               // made by Examine for FileDone
+  HeldText diffText_;  // the diff of the file in hand, made by Examine for FileDone
   TerminalText terminal_;
   int reached_ = 0;
   bool progressShown_ = false;

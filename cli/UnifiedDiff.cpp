@@ -53,11 +53,37 @@ std::string Range(std::size_t start, std::size_t count) {
   return std::to_string(start + 1) + "," + std::to_string(count);
 }
 
+constexpr std::size_t kPieceOfALine = std::size_t{1} << 20;
+
+// Where the piece of text[0, n) that begins at from ends: n, or for a long
+// rest just after the last byte below 0x40 within kPieceOfALine (where a
+// character begins in Shift-JIS and in UTF-8 alike), else after the first
+// one beyond (n when there is none).
+std::size_t PieceEnd(const char* text, std::size_t from, std::size_t n) {
+  if (n - from <= kPieceOfALine) return n;
+  for (std::size_t i = from + kPieceOfALine; i > from; --i)
+    if (static_cast<unsigned char>(text[i - 1]) < 0x40) return i;
+  for (std::size_t i = from + kPieceOfALine; i < n; ++i)
+    if (static_cast<unsigned char>(text[i]) < 0x40) return i + 1;
+  return n;
+}
+
 // line[0, n): a line with its LF, or the last one without (never empty).
-void WriteLine(std::ostream& out, char mark, const char* line, std::size_t n, const LineToOutput& toOutput) {
+// False when stop said stop (the line then written in part).
+bool WriteLine(std::ostream& out, char mark, const char* line, std::size_t n, const LineToOutput& toOutput,
+               WorkStop* stop) {
   const bool hasLf = n > 0 && line[n - 1] == '\n';
-  out << mark << toOutput(line, n - (hasLf ? 1 : 0)) << '\n';
+  const std::size_t length = n - (hasLf ? 1 : 0);
+  out << mark;
+  for (std::size_t from = 0; from < length;) {
+    const std::size_t to = PieceEnd(line, from, length);
+    out << toOutput(line + from, to - from);
+    if (StopsAfter(stop, to - from)) return false;
+    from = to;
+  }
+  out << '\n';
   if (!hasLf) out << "\\ No newline at end of file\n";
+  return true;
 }
 
 }  // namespace
@@ -81,7 +107,12 @@ class UnifiedDiff::Collector {
       first_ = next_ = line.number;
       newFrom_ = diff_.newBytes_.size();
     }
-    diff_.newBytes_.append(line.after);
+    // The first change takes the rewrite's bytes as they are (ForEachChangedLine
+    // lets them go): a text that is one long line is not copied again.
+    if (diff_.newBytes_.empty())
+      diff_.newBytes_.swap(line.after);
+    else
+      diff_.newBytes_.append(line.after);
     // before is whole lines of the old text from line.number on.
     const std::size_t end = static_cast<std::size_t>(line.before + line.beforeSize - diff_.text_);
     while (next_ <= diff_.OldCount() && diff_.oldStarts_[next_ - 1] < end) ++next_;
@@ -176,12 +207,12 @@ bool UnifiedDiff::Clear() {
   return false;
 }
 
-void UnifiedDiff::Write(std::ostream& out, const std::string& path, const LineToOutput& toOutput,
-                        const std::string& encoding) const {
-  if (changes_.empty()) return;
+bool UnifiedDiff::Write(std::ostream& out, const std::string& path, const LineToOutput& toOutput,
+                        const std::string& encoding, WorkStop* stop) const {
+  if (changes_.empty()) return true;
   auto writeOld = [&](char mark, std::size_t i) {
     const Line line = OldLine(i);
-    WriteLine(out, mark, text_ + line.start, line.end - line.start, toOutput);
+    return WriteLine(out, mark, text_ + line.start, line.end - line.start, toOutput, stop);
   };
   // A tab ends each name, as in diff -u (where the file's date follows;
   // here the encoding of a file not in Shift-JIS, which patch passes over).
@@ -206,18 +237,22 @@ void UnifiedDiff::Write(std::ostream& out, const std::string& path, const LineTo
     std::size_t pos = from;
     for (std::size_t k = i; k <= j; ++k) {
       const Change& change = changes_[k];
-      for (; pos < change.oldStart; ++pos) writeOld(' ', pos);
-      for (std::size_t n = 0; n < change.oldCount; ++n) writeOld('-', change.oldStart + n);
+      for (; pos < change.oldStart; ++pos)
+        if (!writeOld(' ', pos)) return false;
+      for (std::size_t n = 0; n < change.oldCount; ++n)
+        if (!writeOld('-', change.oldStart + n)) return false;
       for (std::size_t n = 0; n < change.newCount; ++n) {
         const Line& line = newLines_[change.newFirst + n];
-        WriteLine(out, '+', newBytes_.data() + line.start, line.end - line.start, toOutput);
+        if (!WriteLine(out, '+', newBytes_.data() + line.start, line.end - line.start, toOutput, stop)) return false;
       }
       pos = change.OldEnd();
     }
-    for (; pos < to; ++pos) writeOld(' ', pos);
+    for (; pos < to; ++pos)
+      if (!writeOld(' ', pos)) return false;
     delta += grow;
     i = j + 1;
   }
+  return true;
 }
 
 void WriteUnifiedDiff(std::ostream& out, const std::string& path, const char* text,

@@ -31,8 +31,9 @@
 // Turns a line's Shift-JIS bytes into what is written (see TerminalText).
 using LineToOutput = std::function<std::string(const char* bytes, std::size_t n)>;
 
-// The diff of one text, made first and written after: a stop can end the
-// making, and then nothing of the diff is written.
+// The diff of one text, made first and written after: a stop can end
+// either (the command line writes the diff into memory first, and out only
+// once it is whole).
 class UnifiedDiff {
  public:
   // Gathers the changes of text[0, length), which must stay as it is while
@@ -42,9 +43,13 @@ class UnifiedDiff {
   // True when the text stays the same: nothing is written.
   bool Empty() const { return changes_.empty(); }
   // Writes the diff to out; nothing when Empty. encoding, when not empty,
-  // follows the tab of each name ("UTF-8").
-  void Write(std::ostream& out, const std::string& path, const LineToOutput& toOutput,
-             const std::string& encoding = std::string()) const;
+  // follows the tab of each name ("UTF-8"). A long line goes through
+  // toOutput in pieces of about a megabyte, each cut just after a byte
+  // below 0x40 (no part of another character in Shift-JIS or UTF-8), so
+  // that stop, when given, is told of them: false when it said stop, out
+  // then holding part of the diff.
+  bool Write(std::ostream& out, const std::string& path, const LineToOutput& toOutput,
+             const std::string& encoding = std::string(), WorkStop* stop = nullptr) const;
 
  private:
   class Collector;

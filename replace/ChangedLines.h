@@ -30,12 +30,13 @@ struct ChangedLine {
 };
 
 // A ChangedLine as ForEachChangedLine hands it on: the lines as read are
-// where they lie in the text, after is valid during the call only.
+// where they lie in the text; after is valid during the call only, and the
+// visitor may take its bytes (swap them out).
 struct ChangedLineView {
   std::size_t number;
   const char* before;
   std::size_t beforeSize;
-  const std::string& after;
+  std::string& after;
 };
 
 // Calls visit(const ChangedLineView&) for each line, or group of lines

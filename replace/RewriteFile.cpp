@@ -108,13 +108,13 @@ std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, s
   // so that its loops stay free of the question; else whether to go on.
   auto pieces = [&](auto goOn) -> std::size_t {
     if (overOwnBytes_) {
-      const std::size_t n = replacer.RewriteFileBytes(Body(), searched_, [&](const char* p, std::size_t n) {
+      const std::size_t replaced = replacer.RewriteFileBytes(Body(), searched_, [&](const char* p, std::size_t n) {
         if (compare) check.Feed(p, n);
         put(p, n);
         return goOn(n);
       }, counts, searchedEarly_.get());
       searchedEarly_.reset();
-      return n;
+      return replaced;
     }
     return replacer.Rewrite(textData_, length_, [&](const char* p, std::size_t n) {
       if (compare) check.Feed(p, n);

@@ -255,9 +255,10 @@ TEST(UnifiedDiff, IsTheDiffMadeThePlainWay) {
   EXPECT_GT(diffs, 1500);
 }
 
-// A stop at any question of the making leaves the diff empty; unstopped,
-// the same making gives the whole diff.
-TEST(UnifiedDiff, AStopEndsTheMakingAndNothingIsWritten) {
+// A stop at any question of the making leaves the diff empty, and one at
+// any question of the writing ends it; unstopped, the same making and
+// writing give the whole diff.
+TEST(UnifiedDiff, AStopEndsTheMakingOrTheWriting) {
   const std::string text = Repeated("tanuki and a fox, ", 3 * WorkStop::kBytesBetweenQuestions / 18) + "\nend\n";
   const Replacer replacer = Replacer::FromTyped("tanuki", "kitsune");
   int asked = 0;
@@ -278,6 +279,67 @@ TEST(UnifiedDiff, AStopEndsTheMakingAndNothingIsWritten) {
     std::ostringstream out;
     diff.Write(out, "d/f.txt", Same);
     EXPECT_EQ(out.str(), "") << at;
+  }
+  ASSERT_TRUE(diff.Make(text.data(), text.size(), replacer));
+  asked = 0;
+  std::ostringstream unstopped;
+  EXPECT_TRUE(diff.Write(unstopped, "d/f.txt", Same, std::string(), &never));
+  EXPECT_TRUE(unstopped.str() == direct.str());
+  ASSERT_GE(asked, 3) << "the two long lines are written in pieces";
+  for (int at = 1; at <= asked; ++at) {
+    int n = 0;
+    WorkStop stop([&n, at] { return ++n == at; });
+    std::ostringstream out;
+    EXPECT_FALSE(diff.Write(out, "d/f.txt", Same, std::string(), &stop)) << at;
+    EXPECT_EQ(n, at);
+    EXPECT_LT(out.str().size(), direct.str().size()) << at;
+  }
+}
+
+// A character converted on its own, as a terminal's conversion does: its
+// bytes and a bar. A piece that ends inside a character (a Shift-JIS lead
+// byte, or a UTF-8 sequence short of its bytes) shows "<cut>" there.
+std::string CharactersOf(const char* p, std::size_t n, bool utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    std::size_t k = 1;
+    if (utf8)
+      k = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    else if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))
+      k = 2;
+    if (i + k > n) return out + "<cut>";
+    out.append(p + i, k).append("|");
+    i += k;
+  }
+  return out;
+}
+
+// A long line goes to the conversion in pieces that never cut a character:
+// what it gives is what the whole line converted at once gives.
+TEST(UnifiedDiff, ALongLineIsConvertedInPiecesThatCutNoCharacter) {
+  const struct {
+    const char* name;
+    std::string unit;  // repeated into a line of 3 MB
+    bool utf8;
+  } cases[] = {
+      {"ShiftJisWithSpaces", "\x95\x5C\x8E\xA6 a\x82\xA0,\x83\x40", false},  // 表示 aあ,ァ
+      {"ShiftJisWithoutAByteBelow0x40", "\x95\x5C\x8E\xA6\x82\xA0", false},    // one piece
+      {"Utf8WithSpaces", "\xE8\xA1\xA8\xE7\xA4\xBA a\xF0\x9F\x98\x80,", true},
+  };
+  for (const auto& c : cases) {
+    const std::string line = Repeated(c.unit, (std::size_t{3} << 20) / c.unit.size());
+    const std::string text = line + "\n";
+    const bool utf8 = c.utf8;
+    auto convert = [utf8](const char* p, std::size_t n) { return CharactersOf(p, n, utf8); };
+    // The search, a character of the unit, is replaced by itself twice.
+    const std::string search = c.unit.substr(0, utf8 ? 3 : 2);
+    std::ostringstream out;
+    WriteUnifiedDiff(out, "d/f.txt", text.data(), text.size(), Replacer::FromTyped(search, search + search), convert);
+    const std::string wanted = RewriteText(Replacer::FromTyped(search, search + search), line.data(), line.size());
+    EXPECT_TRUE(out.str() == kHead + "@@ -1 +1 @@\n-" + convert(line.data(), line.size()) + "\n+" +
+                                 convert(wanted.data(), wanted.size()) + "\n")
+        << c.name << ": " << (out.str().find("<cut>") != std::string::npos ? "a character was cut" : "");
   }
 }
 

@@ -73,8 +73,10 @@ class ConsoleSink : public RunSink {
     }
     if (diffReplacer_) {
       ++diffedBefore_[report.path];
-      if (!diffText_.Empty()) diffText_.WriteTo(out_);
-      out_ << std::flush;
+      if (!diffText_.Empty()) {
+        diffText_.WriteTo(out_);
+        out_ << std::flush;
+      }
     } else if (!quiet_) {
       out_ << FileLine(report, dryRun_) << std::flush;
     }

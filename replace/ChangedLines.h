@@ -91,7 +91,7 @@ bool ForEachChangedLine(const Replacer& replacer, const char* text, std::size_t 
   };
   bool going = true;
   replacer.ForEachMatch(text, length, [&](const char* hit, std::size_t a) {
-    // The match's first byte is in the group's last line or beyond.
+    // A match that begins past the group's last line closes the group.
     if (groupStart && hit >= groupEnd && !(going = closeGroup())) return false;
     if (!groupStart) {
       groupStart = groupEnd = lineStartOf(hit);

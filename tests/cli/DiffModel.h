@@ -1,9 +1,8 @@
 // The unified diff of --diff made the plain way, for the tests to compare
-// the tool's diff with: every line copied out of the text, each match's
-// lines found by counting the LFs before it from the text's start, each
-// change held as copies of its old and new lines. Slow (quadratic in a long
-// line), and plainly the rules of cli/UnifiedDiff.h: the tool's diff must
-// give the same bytes.
+// the tool's diff with: every line copied out of the text, the line of
+// every byte counted out beforehand, each change held as copies of its old
+// and new lines. Slow, and plainly the rules of cli/UnifiedDiff.h: the
+// tool's diff must give the same bytes.
 #pragma once
 
 #include <algorithm>
@@ -27,9 +26,15 @@ inline std::vector<std::string> Lines(const std::string& s) {
   return lines;
 }
 
-// The 0-based line of text that holds byte at.
-inline std::size_t LineOf(const std::string& text, std::size_t at) {
-  return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+// The 0-based line of each byte of text.
+inline std::vector<std::size_t> LineOfEachByte(const std::string& text) {
+  std::vector<std::size_t> lines(text.size());
+  std::size_t line = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    lines[i] = line;
+    if (text[i] == '\n') ++line;
+  }
+  return lines;
 }
 
 struct Change {
@@ -55,10 +60,11 @@ inline std::string Diff(const std::string& text, const Replacer& replacer) {
   // Groups of lines [first, last]: a match's lines, joined with the group
   // whose last line it begins in.
   std::vector<std::pair<std::size_t, std::size_t>> groups;
+  const std::vector<std::size_t> lineOf = LineOfEachByte(text);
   if (replacer.CanMatch())
     replacer.ForEachMatch(text.data(), text.size(), [&](const char* hit, std::size_t n) {
       const std::size_t at = static_cast<std::size_t>(hit - text.data());
-      const std::size_t first = LineOf(text, at), last = LineOf(text, at + n - 1);
+      const std::size_t first = lineOf[at], last = n > 0 ? lineOf[at + n - 1] : first;  // n is never 0
       if (!groups.empty() && first <= groups.back().second)
         groups.back().second = std::max(groups.back().second, last);
       else

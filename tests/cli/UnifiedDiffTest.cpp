@@ -234,7 +234,7 @@ TEST(UnifiedDiff, IsTheDiffMadeThePlainWay) {
     const int pieces = static_cast<int>(random() % 4 == 0 ? 1000 + random() % 2000 : random() % 40);
     const int lineEvery = 1 + static_cast<int>(random() % 3 == 0 ? 1000 : 8);  // long lines, or short ones
     for (int n = 0; n < pieces; ++n) text += random() % static_cast<unsigned>(lineEvery) == 0 ? "\n" : kPieces[random() % 8];
-    std::vector<ReplacePair> pairs(1 + random() % 3);
+    std::vector<ReplacePair> pairs(random() % 3 == 0 ? 2 + random() % 2 : 1);  // a list every third case
     for (ReplacePair& pair : pairs) {
       for (int n = 1 + static_cast<int>(random() % 2); n > 0; --n) pair.search += kTyped[random() % 4];
       for (int n = static_cast<int>(random() % 3); n > 0; --n) pair.replacement += kTyped[random() % 6];

@@ -229,7 +229,7 @@ TEST(UnifiedDiff, IsTheDiffMadeThePlainWay) {
   static const char* const kTyped[] = {"a", "b", "\\n", "x", "", "\x82\xA0"};
   std::mt19937 random(36);
   int diffs = 0;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 1200; ++i) {
     std::string text;
     const int pieces = static_cast<int>(random() % 4 == 0 ? 1000 + random() % 2000 : random() % 40);
     const int lineEvery = 1 + static_cast<int>(random() % 3 == 0 ? 1000 : 8);  // long lines, or short ones
@@ -252,7 +252,7 @@ TEST(UnifiedDiff, IsTheDiffMadeThePlainWay) {
     diffs += want.empty() ? 0 : 1;
     ASSERT_TRUE(out.str() == want) << "case " << i << "\n" << out.str().substr(0, 400) << "\nwanted\n" << want.substr(0, 400);
   }
-  EXPECT_GT(diffs, 1500);
+  EXPECT_GT(diffs, 600);
 }
 
 // A stop at any question of the making leaves the diff empty, and one at

@@ -125,8 +125,17 @@ std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, s
       return goOn(n);
     }, counts);
   };
+  // The bytes are counted here and handed to stop only once a question may
+  // be due: the count of each piece stays in a register.
   const std::size_t made =
-      stop ? pieces([stop](std::size_t n) { return !stop->Passed(n); }) : pieces([](std::size_t) {});
+      stop ? pieces([stop, due = stop->BytesBeforeQuestion(), passed = std::size_t{0}](std::size_t n) mutable {
+               if ((passed += n) < due) return true;
+               const bool stopNow = stop->Passed(passed);
+               passed = 0;
+               due = stop->BytesBeforeQuestion();
+               return !stopNow;
+             })
+           : pieces([](std::size_t) {});
   if (stop && stop->Stopped()) return made;
   if (overOwnBytes_ && searched_ < BodySize()) put(Body() + searched_, BodySize() - searched_);
   if (textChanged)

@@ -31,6 +31,10 @@ class WorkStop {
     return stopped_;
   }
   bool Stopped() const { return stopped_; }
+  // How many bytes can be passed before the next question is due: a loop
+  // of many small steps may count them itself and call Passed with their
+  // sum once it reaches this (0 once stopped).
+  std::size_t BytesBeforeQuestion() const { return stopped_ ? 0 : kBytesBetweenQuestions - sinceQuestion_; }
 
   // For the next file: no stop seen yet, and a whole stretch before the
   // first question.

@@ -15,6 +15,9 @@ namespace {
 // its first change; a line cut before or after shows "…" there.
 constexpr std::size_t kCellChars = 512;
 constexpr std::size_t kCharsBeforeChange = 10;
+// Bytes from a line's first change that surely fill a cell: no character
+// takes more than 3 bytes for each UTF-16 unit it gives.
+constexpr std::size_t kBytesFillingACell = 4 * kCellChars;
 
 std::string Count(std::size_t n) { return CountText(n); }
 
@@ -111,30 +114,43 @@ void Append(MarkedLine& line, const char* p, std::size_t n, bool changed) {
 }
 
 // The line piece as read and as the run writes it, each cut into kept and
-// changed pieces. The replacer hands on runs of the line (pointers into it)
-// and copies of the replacement: what lies between two runs was matched.
+// changed pieces, as far as a cell shows them: once both sides hold
+// kBytesFillingACell bytes from their first change the rest is left out
+// (a line of a million matches is marked in a few pieces, not a million).
+// The replacer hands on runs of the line (pointers into it) and copies of
+// the replacement: what lies between two runs was matched.
 void MarkChanges(const Replacer& replacer, const std::string& line, MarkedLine& before, MarkedLine& after) {
   const char* const p = line.data();
   const std::size_t n = line.size();
   std::size_t consumed = 0;
   bool replacing = false;  // the last piece handed on was a replacement
+  bool changed = false;    // a change was marked
+  std::size_t beforeShown = 0, afterShown = 0;  // bytes of each side from its first change
+  auto mark = [&](MarkedLine& side, std::size_t& shown, const char* q, std::size_t k, bool isChange) {
+    Append(side, q, k, isChange);
+    changed = changed || isChange;
+    if (changed) shown += k;
+  };
+  bool filled = false;
   replacer.Rewrite(p, n, [&](const char* q, std::size_t k) {
     if (q >= p && q < p + n) {
       const std::size_t at = static_cast<std::size_t>(q - p);
       if (at > consumed) {
-        Append(before, p + consumed, at - consumed, true);
-        if (!replacing) Append(after, "", 0, true);  // replaced by nothing
+        mark(before, beforeShown, p + consumed, at - consumed, true);
+        if (!replacing) mark(after, afterShown, "", 0, true);  // replaced by nothing
       }
-      Append(before, q, k, false);
-      Append(after, q, k, false);
+      mark(before, beforeShown, q, k, false);
+      mark(after, afterShown, q, k, false);
       consumed = at + k;
       replacing = false;
     } else {
-      Append(after, q, k, true);
+      mark(after, afterShown, q, k, true);
       replacing = true;
     }
+    filled = beforeShown >= kBytesFillingACell && afterShown >= kBytesFillingACell;
+    return !filled;
   });
-  if (consumed < n) {
+  if (!filled && consumed < n) {
     Append(before, p + consumed, n - consumed, true);
     if (!replacing) Append(after, "", 0, true);
   }

@@ -1,10 +1,11 @@
 // Esc during a run or the preview's pass, and the session's end during a
-// run: the pass stops after the file in hand. Esc outside a pass is left
-// alone: it goes on to the focused control as it always did.
+// run: a run stops after the file in hand, the preview's pass (which writes
+// nothing) within it. Esc outside a pass is left alone: it goes on to the
+// focused control as it always did.
 #include "app/Unit1.h"
 
 // Esc (without Ctrl or Alt) during a run: the run stops after the file in
-// hand. The key is taken only then.
+// hand (the preview's pass at once). The key is taken only then.
 void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   if (Key != VK_ESCAPE || !Run.Active()) return;
   if (Shift.Contains(TShiftState::ssCtrl) || Shift.Contains(TShiftState::ssAlt)) return;

@@ -2,9 +2,10 @@
 // the file list, in the same frame (strings, lock, bar), as a dry run that
 // writes nothing and goes on past a file it cannot open, so that every
 // entry gets its row. Then the preview dialog; its ソルミナ button starts
-// the real run as the Replace button does. Esc stops the pass as it stops a
-// run, with a box that says nothing was written, and no dialog for a list
-// looked at only in part.
+// the real run as the Replace button does. Esc stops the pass at once, in
+// the middle of a large file too (it writes nothing, so nothing is left to
+// finish), with a box that says nothing was written, and no dialog for a
+// list looked at only in part.
 #include <memory>
 
 #include "app/CountText.h"
@@ -37,6 +38,12 @@ class PreviewSink : public RunSink {
 
   // Esc, taken while pending messages were handled after a file.
   bool StopRequested() override { return run_.StopRequested(); }
+  // Within a file, every few megabytes of its work: pending messages are
+  // handled here too, so that Esc (or the session's end) is taken there.
+  bool StopRequestedWithinFile() override {
+    Application->ProcessMessages();
+    return run_.StopRequested();
+  }
 
  private:
   TProgressBar& bar_;

@@ -1,8 +1,10 @@
 // Whether the main window is in a pass over its file list (the replace run
-// or the preview's pass), and whether Esc has asked that pass to stop after
-// the file in hand. One pass at a time, on the GUI thread: Esc reaches the
-// flag while the pass lets messages through after a file, and a second
-// press of Replace or Shift+F3 finds the pass in progress and does nothing.
+// or the preview's pass), and whether Esc has asked that pass to stop (the
+// run after the file in hand, the preview's pass at once). One pass at a
+// time, on the GUI thread: Esc reaches the flag while the pass lets
+// messages through after a file (and, in the preview's pass, every few
+// megabytes within one), and a second press of Replace or Shift+F3 finds
+// the pass in progress and does nothing.
 #pragma once
 
 class WindowRun {

@@ -21,7 +21,9 @@
 # native), windows (solmina-cli.exe against a Win32 floor under Wine),
 # window (the window's run against solmina-cli.exe under Wine) and
 # window-tree (the window's adding of the tree's 100,000 files against the
-# command line's walk of it, under Wine): see bench/windows.sh.
+# command line's walk of it, under Wine): see bench/windows.sh. diff
+# (--diff over one line of 1, 2, 4 and 100 MB, and a SIGINT into it;
+# bench/diff.sh) natively, windows-diff the same under Wine.
 # Environment:
 #   BENCH_BUILD      build folder (default build/bench)
 #   BENCH_WORK       folder for the timed copies of the native and Windows
@@ -34,10 +36,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=5
 if [[ ${1:-} =~ ^[0-9]+$ ]]; then RUNS=$1; shift; fi
-MODES=" ${*:-native disk tree windows window window-tree} "
+MODES=" ${*:-native disk tree diff windows window window-tree windows-diff} "
 wants() { [[ $MODES == *" $1 "* ]]; }
 for mode in $MODES; do
-  case $mode in native | disk | tree | pairs | windows | window | window-tree) ;; *) echo "bench: unknown mode $mode" >&2; exit 2 ;; esac
+  case $mode in native | disk | tree | pairs | diff | windows | window | window-tree | windows-diff) ;; *) echo "bench: unknown mode $mode" >&2; exit 2 ;; esac
 done
 BUILD=${BENCH_BUILD:-build/bench}
 WORK=${BENCH_WORK:-}
@@ -94,7 +96,7 @@ fi
 # the word is counted again in the copy (big-utf8.count): in UTF-8 every
 # occurrence is one to replace. The traps are gone: the two-byte character
 # before "anuki" is フ in UTF-8, no 't' byte.
-if [ "$MODES" != " tree " ] && [ "$MODES" != " pairs " ] && { [ ! -s "$DATA/big-utf8.count" ] || [ "$DATA/big-utf8.count" -ot "$DATA/stamp" ]; }; then
+if { wants native || wants windows; } && { [ ! -s "$DATA/big-utf8.count" ] || [ "$DATA/big-utf8.count" -ot "$DATA/stamp" ]; }; then
   echo "Making the 200 MB file as UTF-8 in $DATA/big-utf8.txt..."
   iconv -c -f CP932 -t UTF-8 "$DATA/big.txt" >"$DATA/big-utf8.txt" || [ -s "$DATA/big-utf8.txt" ]
   "$BUILD/bench/bench-count" "$SEARCH" "$DATA/big-utf8.txt" >"$DATA/big-utf8.count"
@@ -336,4 +338,8 @@ if wants tree; then
   source bench/tree.sh
   tree_rows
 fi
-if wants windows || wants window || wants window-tree; then source bench/windows.sh; else echo "Results also in $report"; fi
+if wants diff; then
+  source bench/diff.sh
+  diff_mode solmina-cli "$PWD/$CLI"
+fi
+if wants windows || wants window || wants window-tree || wants windows-diff; then source bench/windows.sh; else echo "Results also in $report"; fi

@@ -17,6 +17,8 @@
 #            window's creation. WindowRun also reports, from inside the
 #            process, the time spent drawing the progress bar and letting
 #            messages through.
+#   windows-diff  solmina-cli.exe --diff over one line of 1 to 100 MB, and a
+#            SIGINT into it (Wine hands it on as Ctrl+C): bench/diff.sh.
 #   window-tree  the window's adding of a folder (WindowFolderAdd.cpp: the
 #            main window made as solmina.exe makes it, ﾌｧｲﾙ > ﾌｫﾙﾀﾞを追加...
 #            with the tree mode's 100,000 files of 1 KB in 1,000 folders,
@@ -236,6 +238,12 @@ if wants window-tree; then
       'BEGIN { printf "  of which the walk %.3f s, the adding to the list %.3f s (medians)", w, a }')"
   say "(/walk: the median of each run's ratio; the walk listed $cliFiles files)"
   rm -rf "${WORK:?}/window-tree"
+fi
+
+# --- --diff over one line, and a stop into it -----------------------------------
+if wants windows-diff; then
+  source bench/diff.sh
+  diff_mode "solmina-cli.exe under Wine" wine "$WIN_CLI"
 fi
 
 # --- against the target -----------------------------------------------------------

@@ -112,8 +112,12 @@ std::string UnconvertibleLine(const std::string& role, const std::string& proble
   return "solmina-cli: " + role + " " + problem + "; no file was touched\n";
 }
 
-std::string StopLine(const std::string& stopName, bool fileInHand) {
-  return "solmina-cli: stopped by " + stopName +
-         (fileInHand ? " after the file in hand; no file after it was touched\n"
-                     : " before any file was opened; no file was touched\n");
+std::string StopLine(const std::string& stopName, StopPoint point) {
+  const char* what = "";
+  switch (point) {
+    case StopPoint::BeforeAnyFile: what = " before any file was opened; no file was touched\n"; break;
+    case StopPoint::AfterAFile: what = " after the file in hand; no file after it was touched\n"; break;
+    case StopPoint::InADryRun: what = " during a dry run; nothing was written\n"; break;
+  }
+  return "solmina-cli: stopped by " + stopName + what;
 }

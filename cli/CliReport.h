@@ -39,12 +39,19 @@ std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun);
 std::string PairCountLines(const RunTotals& totals, const std::vector<ReplacePair>& pairs, bool utf8,
                            const std::function<std::string(const std::string&)>& toOutput);
 
+// Where a stop from outside found the tool.
+enum class StopPoint {
+  BeforeAnyFile,  // during a folder walk, or before the first file
+  AfterAFile,     // a run finishes the file in hand
+  InADryRun,      // a dry run stops where it is, having written nothing
+};
+
 // What a stop from outside did, named by how it came (stopName: "SIGINT",
 // "Ctrl+C"): "solmina-cli: stopped by SIGINT after the file in hand; no
-// file after it was touched", or, when it came before the run opened any
-// file (during a folder walk), "... before any file was opened; no file
-// was touched".
-std::string StopLine(const std::string& stopName, bool fileInHand);
+// file after it was touched"; before the run opened any file "... before
+// any file was opened; no file was touched"; in a dry run "... during a
+// dry run; nothing was written".
+std::string StopLine(const std::string& stopName, StopPoint point);
 
 // "solmina-cli: <role> <problem>; no file was touched", where role is
 // "SEARCH", "REPLACEMENT" or "FILE <n>" and problem a Conversion's.

@@ -14,6 +14,7 @@
 #include "replace/PairListFile.h"
 #include "cli/CliFileArguments.h"
 #include "cli/ListInput.h"
+#include "cli/HeldText.h"
 #include "cli/CliReport.h"
 #include "cli/CliOptions.h"
 #include "replace/ReplaceRun.h"
@@ -54,6 +55,17 @@ class ConsoleSink : public RunSink {
         stopRequested_(stopRequested) {}
 
   bool StopRequested() override { return stopRequested_ && stopRequested_(); }
+  // A dry run (-n, --diff) is stopped within a file too: it has nothing to finish.
+  bool StopRequestedWithinFile() override { return StopRequested(); }
+
+  // With --diff, the diff of a file whose text would change is made here,
+  // where a stop can still leave the file, lines converted for the
+  // terminal and all; FileDone writes it out whole.
+  bool Examine(const FileReport& report, WorkStop& stop) override {
+    diffText_.Clear();
+    if (!diffReplacer_ || !report.notes.textChanged) return true;
+    return MakeDiff(report.path, diffedBefore_[report.path], report.encoding, stop);
+  }
 
   void FileDone(const FileReport& report) override {
     if (report.notes.looksLikeUtf8 && report.encoding == FileEncoding::ShiftJis && !quiet_) {
@@ -61,8 +73,11 @@ class ConsoleSink : public RunSink {
       err_ << EncodingWarningLine(report) << std::flush;
     }
     if (diffReplacer_) {
-      const int rewritesBefore = diffedBefore_[report.path]++;
-      if (report.notes.textChanged) WriteDiff(report.path, rewritesBefore, report.encoding);
+      ++diffedBefore_[report.path];
+      if (!diffText_.Empty()) {
+        diffText_.WriteTo(out_);
+        out_ << std::flush;
+      }
     } else if (!quiet_) {
       out_ << FileLine(report, dryRun_) << std::flush;
     }
@@ -91,40 +106,44 @@ class ConsoleSink : public RunSink {
 
   // The file is read again (nothing is written), as the entry meets it
   // after rewritesBefore earlier entries of its path: its text, the run's
-  // replacer and the lines that change make the diff.
+  // replacer and the lines that change make the diff, written into
+  // diffText_. False when stop said stop; a file that cannot be read again
+  // gets no diff.
   // A UTF-8 file's text is diffed as it is, without its mark; a UTF-16
   // file's is turned into UTF-8 first (its text rules are the same on
   // characters), as it is now, whatever entries before left it. Both go to
   // the terminal from UTF-8.
-  void WriteDiff(const std::string& path, int rewritesBefore, FileEncoding encoding) {
+  bool MakeDiff(const std::string& path, int rewritesBefore, FileEncoding encoding, WorkStop& stop) {
     const Replacer* replacer = diffReplacer_->In(encoding);
-    if (!replacer) return;
+    if (!replacer) return true;
+    UnifiedDiff diff;
+    const LineToOutput shiftJisLines = [this](const char* bytes, std::size_t n) { return terminal_.Convert(bytes, n); };
+    const LineToOutput utf8Lines = [this](const char* bytes, std::size_t n) { return terminal_.ConvertUtf8(bytes, n); };
+    auto write = [&](const LineToOutput& toOutput, const std::string& encodingName) {
+      std::ostream into(&diffText_);
+      return diff.Write(into, path, toOutput, encodingName, &stop);
+    };
     if (IsUtf16(encoding)) {
       FileBuffer buffer;
       std::size_t size = 0;
-      if (ReadWholeFile(files_, path.c_str(), buffer, &size) != TextReadStatus::Ok || size < 2) return;
+      const TextReadStatus status = ReadWholeFile(files_, path.c_str(), buffer, &size, nullptr, nullptr, nullptr, &stop);
+      if (status == TextReadStatus::Stopped) return false;
+      if (status != TextReadStatus::Ok || size < 2) return true;
       std::string text = Utf16BytesToUtf8(buffer.Data() + 2, size - 2, encoding == FileEncoding::Utf16Be);
       text.resize(TextFromFileBytes(text.data(), text.size(), &text[0]));
-      WriteUnifiedDiff(out_, path, text.data(), text.size(), *diffReplacer_->In(FileEncoding::Utf8),
-                       [this](const char* bytes, std::size_t n) { return terminal_.ConvertUtf8(bytes, n); },
-                       EncodingName(encoding));
-      out_ << std::flush;
-      return;
+      return diff.Make(text.data(), text.size(), *diffReplacer_->In(FileEncoding::Utf8), &stop) &&
+             write(utf8Lines, EncodingName(encoding));
     }
     TextFileContents read;
-    if (ReadAsEntryMeetsIt(files_, path.c_str(), *diffReplacer_, rewritesBefore, read, encoding_) !=
-        PreviewRead::Read)
-      return;
+    const PreviewRead status =
+        ReadAsEntryMeetsIt(files_, path.c_str(), *diffReplacer_, rewritesBefore, read, encoding_, &stop);
+    if (status == PreviewRead::Stopped) return false;
+    if (status != PreviewRead::Read) return true;
     const std::size_t mark = MarkLength(encoding);
     const std::size_t length = static_cast<std::size_t>(read.length);
-    if (encoding == FileEncoding::ShiftJis)
-      WriteUnifiedDiff(out_, path, read.text.get(), length, *replacer,
-                       [this](const char* bytes, std::size_t n) { return terminal_.Convert(bytes, n); });
-    else
-      WriteUnifiedDiff(out_, path, read.text.get() + mark, length - mark, *replacer,
-                       [this](const char* bytes, std::size_t n) { return terminal_.ConvertUtf8(bytes, n); },
-                       EncodingName(encoding));
-    out_ << std::flush;
+    if (!diff.Make(read.text.get() + mark, length - mark, *replacer, &stop)) return false;
+    return encoding == FileEncoding::ShiftJis ? write(shiftJisLines, std::string())
+                                              : write(utf8Lines, EncodingName(encoding));
   }
 
   std::ostream& out_;
@@ -137,6 +156,7 @@ class ConsoleSink : public RunSink {
   fileio::FileSystem& files_;               // the run's, for the diff's read
   const std::function<bool()>& stopRequested_;
   std::unordered_map<std::string, int> diffedBefore_;  // entries of each path dealt with
+  HeldText diffText_;  // the diff of the file in hand, made by Examine for FileDone
   TerminalText terminal_;
   int reached_ = 0;
   bool progressShown_ = false;
@@ -193,10 +213,10 @@ bool ReadPairList(const std::string& path, const std::string& shown, bool shiftJ
   return true;
 }
 
-// The run as RunCli describes it, but for the stop's message; fileInHand
-// is set once the run over the files has dealt with a file.
+// The run as RunCli describes it, but for the stop's message; stopPoint is
+// set once the run over the files has begun on a file.
 int RunSteps(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
-             const CliStops& stops, std::istream& in, bool& fileInHand) {
+             const CliStops& stops, std::istream& in, StopPoint& stopPoint) {
   const std::function<bool()>& stopRequested = stops.requested;
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.ok) {
@@ -269,7 +289,8 @@ int RunSteps(const std::vector<std::string>& args, std::ostream& out, std::ostre
   options.keepLineEnds = line.keepLineEnds;
   options.keepModificationTime = line.keepMtime;
   const RunTotals totals = RunReplace(files, replacer, sink, options);
-  fileInHand = totals.filesDone + totals.filesFailed > 0;
+  if (totals.filesDone + totals.filesFailed > 0 || totals.stopped)
+    stopPoint = options.dryRun ? StopPoint::InADryRun : StopPoint::AfterAFile;
   sink.ClearProgress();
   if (!line.quiet) out << SummaryLine(totals, files.Count(), options.dryRun) << std::flush;
   if (!line.quiet && line.verbose) {
@@ -286,8 +307,8 @@ int RunSteps(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
            const CliStops& stops, std::istream* in) {
-  bool fileInHand = false;
-  const int status = RunSteps(args, out, err, errIsTerminal, stops, in ? *in : std::cin, fileInHand);
-  if (stops.requested && stops.requested() && stops.name) err << StopLine(stops.name(), fileInHand);
+  StopPoint stopPoint = StopPoint::BeforeAnyFile;
+  const int status = RunSteps(args, out, err, errIsTerminal, stops, in ? *in : std::cin, stopPoint);
+  if (stops.requested && stops.requested() && stops.name) err << StopLine(stops.name(), stopPoint);
   return status;
 }

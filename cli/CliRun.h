@@ -17,8 +17,9 @@ constexpr int kExitUsage = 2;     // bad usage or unconvertible text: no file to
 // the tool's, the tests give their own). Each may be left empty.
 struct CliStops {
   // True once a stop was asked for. Asked after each folder walked, before
-  // the first file and after each file: true ends the run there, as Esc
-  // ends the window's (the summary counts the files not processed).
+  // the first file and after each file (a dry run also within each file):
+  // true ends the run there, as Esc ends the window's (the summary counts
+  // the files not processed).
   std::function<bool()> requested;
   // How the stop came, for its line on err ("SIGINT"); empty: no line.
   std::function<std::string()> name;
@@ -30,9 +31,13 @@ struct CliStops {
 
 // Runs the tool on args (without the program's name). Per-file lines and the
 // summary go to out, errors to err; with errIsTerminal and many files (and
-// not quiet) a progress line on err is rewritten in place. After a stop, a
-// line on err says whether it came after a file or before any was opened
-// (StopLine). Returns the exit status. in: standard input, for
-// --files-from=- and --pairs=- (null: std::cin).
+// not quiet) a progress line on err is rewritten in place. stops.requested,
+// when given, is asked after each file: true ends the run there, as Esc
+// ends the window's (the summary counts the files not processed); a dry
+// run (-n, --diff) asks it within each file too, every few megabytes, and
+// leaves the file in hand at a stop. After a stop, a line on err says
+// whether it came after a file or before any was opened (StopLine).
+// Returns the exit status. in: standard input, for --files-from=- and
+// --pairs=- (null: std::cin).
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            bool errIsTerminal, const CliStops& stops = CliStops(), std::istream* in = nullptr);

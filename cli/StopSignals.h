@@ -1,6 +1,7 @@
 // A run of solmina-cli stopped from outside stops as Esc stops the window's
-// run: the file in hand is finished, no later file is opened, the summary
-// says how many were not processed, and the exit status tells the stop.
+// run: the file in hand is finished (a dry run, which writes nothing, stops
+// within it), no later file is opened, the summary says how many were not
+// processed, and the exit status tells the stop.
 // Until the tool has read its lists (HoldStopsFromHere) nothing is in hand:
 // a stop then ends it at once, with the same status, as it ends any
 // program that waits on a pipe, a FIFO or a terminal.

@@ -1,9 +1,9 @@
 // The POSIX stops: a handler that only records the signal. The run looks at
-// the record after each file (between two files nothing is open), and the
-// program re-raises the signal at its end with the default action. Before
-// stops are held, the handler gives the signal its default action at once:
-// a read of a list restarts after a handler (SA_RESTART), so a recorded
-// stop would wait for the list's writer.
+// the record after each file (between two files nothing is open; a dry run
+// also within one), and the program re-raises the signal at its end with
+// the default action. Before stops are held, the handler gives the signal
+// its default action at once: a read of a list restarts after a handler
+// (SA_RESTART), so a recorded stop would wait for the list's writer.
 #include <csignal>
 
 #include "cli/StopSignals.h"

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/ByteCandidates.h"
+#include "engine/CallAndGoOn.h"
 #include "engine/CharacterRule.h"
 
 // The plain search of Shift-JIS text (code page 932, CharacterRule.h), one
@@ -61,13 +62,11 @@ class DbcsSearcher {
   // Calls onMatch(const char* hit) for every match in text[0, length),
   // leftmost first and without overlap: after a match the search goes on at
   // its end, where character starts are counted afresh (as a new Find from
-  // there would). Needs a non-empty needle.
+  // there would). An onMatch that returns bool ends the walk by returning
+  // false. Needs a non-empty needle.
   template <class OnMatch>
   void ForEachMatch(const char* text, std::size_t length, OnMatch&& onMatch) const {
-    Walk(text, length, [&onMatch](const char* hit) {
-      onMatch(hit);
-      return false;
-    });
+    Walk(text, length, [&onMatch](const char* hit) { return !CallAndGoOn(onMatch, hit); });
   }
 
   const std::string& Needle() const { return needle_; }

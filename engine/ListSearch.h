@@ -66,6 +66,7 @@
 #include <vector>
 
 #include "engine/ByteCandidates.h"
+#include "engine/CallAndGoOn.h"
 #include "engine/CharacterRule.h"
 
 // A walk's step is inlined where it is taken: two walks' steps side by side
@@ -77,18 +78,6 @@
 #else
 #define SOLMINA_ALWAYS_INLINE inline
 #endif
-
-// Calls f(args...) and says whether a walk goes on: f's own answer when it
-// returns bool (false stops the walk), else true.
-template <class F, class... Args>
-bool CallAndGoOn(F& f, Args&&... args) {
-  if constexpr (std::is_same_v<std::invoke_result_t<F&, Args...>, bool>) {
-    return f(std::forward<Args>(args)...);
-  } else {
-    f(std::forward<Args>(args)...);
-    return true;
-  }
-}
 
 class ListSearcher {
  public:

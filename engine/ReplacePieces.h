@@ -25,23 +25,27 @@
 //
 // emit may write over text bytes that have been handed on already (an
 // in-place replace whose output never outruns its input): the search only
-// reads bytes at or after the end of the last match.
+// reads bytes at or after the end of the last match. An emit that returns
+// bool stops the loop by returning false (a dry run asked to stop); the
+// count is then of the matches handed on so far.
 template <class Emit>
 std::size_t ReplaceAllPieces(const DbcsSearcher& searcher, const char* text, std::size_t length,
                              const char* replacement, std::size_t replacementLength, Emit&& emit) {
   const char* const end = text + length;
   const char* p = text;  // a character start: the text's start or a match's end
   std::size_t count = 0;
+  bool going = true;
   const std::size_t a = searcher.Needle().size();
   if (a > 0) {
     searcher.ForEachMatch(text, length, [&](const char* hit) {
-      if (hit > p) emit(p, static_cast<std::size_t>(hit - p));
-      if (replacementLength > 0) emit(replacement, replacementLength);
+      if (hit > p) going = CallAndGoOn(emit, p, static_cast<std::size_t>(hit - p));
+      if (going && replacementLength > 0) going = CallAndGoOn(emit, replacement, replacementLength);
       p = hit + a;
       ++count;
+      return going;
     });
   }
-  if (end > p) emit(p, static_cast<std::size_t>(end - p));
+  if (going && end > p) emit(p, static_cast<std::size_t>(end - p));
   return count;
 }
 

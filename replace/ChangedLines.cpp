@@ -11,27 +11,34 @@
 #include "textfile/FileRead.h"
 #include "textfile/TextRules.h"
 
-PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFileContents& read) {
+PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFileContents& read,
+                           WorkStop* stop) {
   try {
-    read = ReadTextFile(path, /*keepOriginal=*/true, files);
+    read = ReadTextFile(path, /*keepOriginal=*/true, files, stop);
   } catch (const std::bad_alloc&) {
     return PreviewRead::CannotRead;
   }
+  if (read.status == TextReadStatus::Stopped) return PreviewRead::Stopped;
   if (!read) return PreviewRead::CannotRead;
   return HoldsNul(read) ? PreviewRead::NotText : PreviewRead::Read;
 }
 
 PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const Replacer& replacer,
-                               int rewritesBefore, TextFileContents& read, EncodingChoice encoding) {
+                               int rewritesBefore, TextFileContents& read, EncodingChoice encoding,
+                               WorkStop* stop) {
   DryRunFiles inMemory(files);
   if (rewritesBefore > 0) {
     FileRewriter rewriter(inMemory);
     RunOptions intoMemory(inMemory);
     intoMemory.encoding = encoding;
-    for (int i = 0; i < rewritesBefore; ++i)
-      if (rewriter.Rewrite(path, replacer, intoMemory).failed) return PreviewRead::CannotRead;
+    intoMemory.stopWithinFile = stop;
+    for (int i = 0; i < rewritesBefore; ++i) {
+      const RewriteOutcome outcome = rewriter.Rewrite(path, replacer, intoMemory);
+      if (outcome.stopped) return PreviewRead::Stopped;
+      if (outcome.failed) return PreviewRead::CannotRead;
+    }
   }
-  return ReadForPreview(inMemory, path, read);
+  return ReadForPreview(inMemory, path, read, stop);
 }
 
 namespace {
@@ -39,9 +46,9 @@ namespace {
 // The first limit changed lines of text[0, n) into result, and how many more.
 void CollectChangedLines(const Replacer& replacer, const char* text, std::size_t n, std::size_t limit,
                          FileChangedLines& result) {
-  ForEachChangedLine(replacer, text, n, [&result, limit](const ChangedLine& line) {
+  ForEachChangedLine(replacer, text, n, [&result, limit](const ChangedLineView& line) {
     if (result.lines.size() < limit)
-      result.lines.push_back(line);
+      result.lines.push_back(ChangedLine{line.number, std::string(line.before, line.beforeSize), line.after});
     else
       ++result.more;
   });

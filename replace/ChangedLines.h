@@ -20,6 +20,7 @@
 
 #include "replace/Replacer.h"
 #include "textfile/TextFile.h"
+#include "textfile/WorkStop.h"
 
 struct ChangedLine {
   std::size_t number = 0;  // 1-based, among the lines of the text form: the first one
@@ -28,77 +29,106 @@ struct ChangedLine {
   std::string after;       // the bytes the run writes for them
 };
 
-// Calls visit(const ChangedLine&) for each line, or group of lines joined by
-// a match, of text[0, length) whose rewrite differs from it, in order. The
-// ChangedLine handed on is reused for the next call. Nothing is visited when
-// the search cannot match.
+// A ChangedLine as ForEachChangedLine hands it on: the lines as read are
+// where they lie in the text; after is valid during the call only, and the
+// visitor may take its bytes (swap them out).
+struct ChangedLineView {
+  std::size_t number;
+  const char* before;
+  std::size_t beforeSize;
+  std::string& after;
+};
+
+// Calls visit(const ChangedLineView&) for each line, or group of lines
+// joined by a match, of text[0, length) whose rewrite differs from it, in
+// order. Nothing is visited when the search cannot match.
+//
+// Linear in the text whatever its lines: the lines are counted by one walk
+// forward beside the matches, never past the match in hand; a line's end is
+// looked for once, by the first match that reaches into that line (a line
+// of a million matches costs one look, not a million). With stop, the walk
+// tells it of the bytes it passes and of those it rewrites, and ends as soon
+// as it says stop: false then (the lines visited so far stand).
 template <class Visit>
-void ForEachChangedLine(const Replacer& replacer, const char* text, std::size_t length,
-                        Visit&& visit) {
-  if (!replacer.CanMatch()) return;
+bool ForEachChangedLine(const Replacer& replacer, const char* text, std::size_t length, Visit&& visit,
+                        WorkStop* stop = nullptr) {
+  if (!replacer.CanMatch()) return true;
   const char* const end = text + length;
-  ChangedLine line;
-  const char* scanned = text;  // lines are counted up to here
-  std::size_t number = 1;      // of the line that starts at scanned
+  std::string after;                 // the open group's rewrite, its memory kept
+  const char* scanned = text;        // the lines are counted up to here, a line start
+  std::size_t number = 1;            // of the line that starts at scanned
   const char* groupStart = nullptr;  // the first line of the open group
-  const char* groupEnd = nullptr;    // the end of its last line
+  const char* groupEnd = nullptr;    // the end of its last line, its LF included
   std::size_t groupNumber = 0;
-  // The start of the line holding p (counting the lines passed on the way)
-  // and the end of that line, its LF included.
+  const char* told = text;           // stop was told of the bytes before here
+  // The start of the line holding p (at or after scanned), the lines
+  // before it counted: only the bytes up to p are looked at.
   auto lineStartOf = [&](const char* p) {
-    const char* start = scanned;
-    for (;;) {
-      const void* lf = std::memchr(scanned, '\n', static_cast<std::size_t>(end - scanned));
-      const char* next = lf ? static_cast<const char*>(lf) + 1 : end;
-      if (p < next || next == end) return start;
-      scanned = start = next;
+    while (const void* lf = std::memchr(scanned, '\n', static_cast<std::size_t>(p - scanned))) {
+      scanned = static_cast<const char*>(lf) + 1;
       ++number;
     }
+    return scanned;
   };
   auto lineEndOf = [end](const char* p) {
     const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
     return lf ? static_cast<const char*>(lf) + 1 : end;
   };
+  // Rewrites the open group and hands it on when it changes; false when
+  // stop said stop meanwhile.
   auto closeGroup = [&] {
-    if (!groupStart) return;
     const std::size_t n = static_cast<std::size_t>(groupEnd - groupStart);
-    line.after.clear();
-    replacer.Rewrite(groupStart, n, [&line](const char* q, std::size_t k) { line.after.append(q, k); });
-    if (line.after.size() != n || std::memcmp(line.after.data(), groupStart, n) != 0) {
-      line.number = groupNumber;
-      line.before.assign(groupStart, n);
-      visit(static_cast<const ChangedLine&>(line));
-    }
+    after.clear();
+    replacer.Rewrite(groupStart, n, [&](const char* q, std::size_t k) {
+      after.append(q, k);
+      return !StopsAfter(stop, k);
+    });
+    if (stop && stop->Stopped()) return false;
+    if (after.size() != n || std::memcmp(after.data(), groupStart, n) != 0)
+      visit(ChangedLineView{groupNumber, groupStart, n, after});
     groupStart = nullptr;
+    return true;
   };
+  bool going = true;
   replacer.ForEachMatch(text, length, [&](const char* hit, std::size_t a) {
-    // The match's last byte is in the group's last line or beyond.
-    if (groupStart && hit >= groupEnd) closeGroup();
+    // A match that begins past the group's last line closes the group.
+    if (groupStart && hit >= groupEnd && !(going = closeGroup())) return false;
     if (!groupStart) {
-      groupStart = lineStartOf(hit);
+      groupStart = groupEnd = lineStartOf(hit);
       groupNumber = number;
     }
-    groupEnd = lineEndOf(hit + a - 1);
+    // Matches come in order without overlap: a match that ends before the
+    // group's end ends in its last line, whose end is known.
+    const char* const last = hit + a - 1;
+    if (last >= groupEnd) groupEnd = lineEndOf(last);
+    going = !StopsAfter(stop, static_cast<std::size_t>(hit + a - told));
+    told = hit + a;
+    return going;
   });
-  closeGroup();
+  return going && (!groupStart || closeGroup());
 }
+
 enum class PreviewRead {
   Read,        // the text is there
   CannotRead,  // missing, refused, too large, a read failed, no memory
   NotText,     // it holds a NUL byte: the run leaves it as it is
+  Stopped,     // the WorkStop given said stop before the text was all there
 };
 
 // Reads path through files as the run reads it (keeping the original bytes, to find a NUL
-// after a 0x1A), never opening it for writing.
-PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFileContents& read);
+// after a 0x1A), never opening it for writing. With stop, the read asks it
+// as it goes.
+PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFileContents& read,
+                           WorkStop* stop = nullptr);
 
 // Reads path as ReadForPreview does, as the entry that finds the file after
 // rewritesBefore earlier entries of the same path meets it (0: as it is
 // now; those rewrites are made in memory, as a dry run makes them, each
-// file read as encoding chooses).
+// file read as encoding chooses). With stop, the reads of those rewrites
+// and the last read ask it as they go.
 PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const Replacer& replacer,
                                int rewritesBefore, TextFileContents& read,
-                               EncodingChoice encoding = EncodingChoice::ShiftJis);
+                               EncodingChoice encoding = EncodingChoice::ShiftJis, WorkStop* stop = nullptr);
 
 struct FileChangedLines {
   PreviewRead status = PreviewRead::CannotRead;

@@ -71,13 +71,15 @@ class LineReplacer {
 
   // Calls onMatch(const char* hit) for each match that Rewrite replaces, in
   // order; each covers SearchLength() bytes from hit. Returns their number.
+  // An onMatch that returns bool stops the walk by returning false (the
+  // match it was given is counted).
   template <class OnMatch>
   std::size_t ForEachMatch(const char* text, std::size_t length, OnMatch&& onMatch) const {
     std::size_t count = 0;
     if (canMatch_)
       searcher_.ForEachMatch(text, length, [&](const char* hit) {
-        onMatch(hit);
         ++count;
+        return CallAndGoOn(onMatch, hit);
       });
     return count;
   }

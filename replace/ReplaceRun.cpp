@@ -83,7 +83,11 @@ RunTotals RunReplace(const FileList& list, const Replacer& replacer, RunSink& si
   // reads it (DryRunFiles); the other files it only reads.
   DryRunFiles dryRunFiles(*options.files);
   FileRewriter rewriter(options.dryRun ? static_cast<fileio::FileSystem&>(dryRunFiles) : *options.files);
-  RunOptions intoMemory = options;
+  // A dry run has nothing to finish: the sink may stop it within a file.
+  WorkStop stopWithinFile([&sink] { return sink.StopRequestedWithinFile(); });
+  RunOptions perFile = options;
+  if (options.dryRun) perFile.stopWithinFile = &stopWithinFile;
+  RunOptions intoMemory = perFile;
   intoMemory.dryRun = false;
   intoMemory.backupSuffix.clear();
   intoMemory.observer = nullptr;
@@ -100,8 +104,13 @@ RunTotals RunReplace(const FileList& list, const Replacer& replacer, RunSink& si
     std::string path = repeated.Entry(index);
     const int listedBefore = repeated.Meet(path, index);
     const bool again = options.dryRun && repeated.ListedAgain(path);
-    const RewriteOutcome outcome = rewriter.Rewrite(path.c_str(), replacer, again ? intoMemory : options);
+    stopWithinFile.Restart();
+    const RewriteOutcome outcome = rewriter.Rewrite(path.c_str(), replacer, again ? intoMemory : perFile);
     if (options.dryRun && !again) dryRunFiles.Forget(path);
+    if (outcome.stopped) {
+      totals.stopped = true;  // the file in hand is left too
+      break;
+    }
     if (outcome.failed) {
       ++totals.filesFailed;
       RunFailure failure;
@@ -129,6 +138,10 @@ RunTotals RunReplace(const FileList& list, const Replacer& replacer, RunSink& si
     report.refused = outcome.refused;
     report.dateNotKept = outcome.dateNotKept;
     report.listedBefore = listedBefore;
+    if (options.dryRun && !sink.Examine(report, stopWithinFile)) {
+      totals.stopped = true;
+      break;
+    }
     ++totals.filesDone;
     totals.filesChanged += outcome.changed ? 1 : 0;
     totals.filesSkipped += outcome.skippedNotText ? 1 : 0;

@@ -67,6 +67,17 @@ class RunSink {
   // Asked after each file the run dealt with (done or failed): true ends
   // the run there, before the next file is opened.
   virtual bool StopRequested() { return false; }
+  // Asked in a dry run while one file's work goes on, once per few
+  // megabytes of it (WorkStop): its read, its search and the sink's own
+  // Examine. True leaves that file at once, unreported (it counts as not
+  // processed), and ends the run: a dry run writes nothing, so there is
+  // nothing to finish. The window lets pending messages through here.
+  virtual bool StopRequestedWithinFile() { return false; }
+  // In a dry run, before a file dealt with is counted and reported: the
+  // sink's own work on it (the command line's diff is made here), which
+  // tells stop of its progress. False when stop said stop: the file is
+  // then left as above.
+  virtual bool Examine(const FileReport&, WorkStop&) { return true; }
 };
 
 struct RunTotals {
@@ -77,7 +88,7 @@ struct RunTotals {
   int filesFailed = 0;
   std::size_t replacements = 0;
   std::vector<std::size_t> pairReplacements;  // per pair of the Replacer, over the files done
-  bool stopped = false;    // the sink asked to stop with entries left
+  bool stopped = false;    // the sink asked to stop with entries left (or within one)
 };
 
 // Runs over list from its first entry while the index is below Count().

@@ -145,17 +145,19 @@ class Replacer {
   std::unique_ptr<ParallelListWalk> StartFileBytesWalk(const char* bytes, std::size_t size) const;
 
   // Calls onMatch(const char* hit, std::size_t length) for each match that
-  // Rewrite replaces, in order. Returns their number.
+  // Rewrite replaces, in order. Returns their number. An onMatch that
+  // returns bool stops the walk by returning false (the match it was given
+  // is counted).
   template <class OnMatch>
   std::size_t ForEachMatch(const char* text, std::size_t length, OnMatch&& onMatch) const {
     if (!list_) {
       const std::size_t n = single_->SearchLength();
-      return single_->ForEachMatch(text, length, [&](const char* hit) { onMatch(hit, n); });
+      return single_->ForEachMatch(text, length, [&](const char* hit) { return CallAndGoOn(onMatch, hit, n); });
     }
     std::size_t count = 0;
     ForEachListMatch(list_->text, text, length, [&](const char* hit, std::size_t needle) {
-      onMatch(hit, list_->text.NeedleLength(needle));
       ++count;
+      return CallAndGoOn(onMatch, hit, list_->text.NeedleLength(needle));
     });
     return count;
   }

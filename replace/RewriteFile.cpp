@@ -87,32 +87,56 @@ std::size_t EndMarkerAt(const char* body, std::size_t n, bool utf16, bool bigEnd
   return n;
 }
 
+// The outcome of a file left at a stop within it: nothing else is known.
+RewriteOutcome Stopped() {
+  RewriteOutcome outcome;
+  outcome.stopped = true;
+  return outcome;
+}
+
 }  // namespace
 
 template <class Put>
 std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, std::size_t* counts,
-                                          bool* textChanged) {
+                                          bool* textChanged, WorkStop* stop) {
   // With one pair a replacement that differs always changes the text; a
   // list's replacements may cancel out ("a" to "", "b" to "ab" in "ab").
   const bool compare = textChanged && replacer.IsList() && replacer.ReplacementDiffers();
   SameTextCheck check(overOwnBytes_ ? Body() : textData_, overOwnBytes_ ? searched_ : length_);
-  std::size_t made;
   if (mark_ > 0) put(bytes_.Data(), mark_);
-  if (overOwnBytes_) {
-    made = replacer.RewriteFileBytes(Body(), searched_, [&](const char* p, std::size_t n) {
-      if (compare) check.Feed(p, n);
-      put(p, n);
-    }, counts, searchedEarly_.get());
-    searchedEarly_.reset();
-  } else {
-    made = replacer.Rewrite(textData_, length_, [&](const char* p, std::size_t n) {
+  // goOn(n) after each piece of n bytes: void for a rewrite without a stop,
+  // so that its loops stay free of the question; else whether to go on.
+  auto pieces = [&](auto goOn) -> std::size_t {
+    if (overOwnBytes_) {
+      const std::size_t replaced = replacer.RewriteFileBytes(Body(), searched_, [&](const char* p, std::size_t n) {
+        if (compare) check.Feed(p, n);
+        put(p, n);
+        return goOn(n);
+      }, counts, searchedEarly_.get());
+      searchedEarly_.reset();
+      return replaced;
+    }
+    return replacer.Rewrite(textData_, length_, [&](const char* p, std::size_t n) {
       if (compare) check.Feed(p, n);
       if (utf16_)
         PutFileBytesOfUtf16(p, n, bigEndian_, put);
       else
         PutFileBytesOfText(p, n, put);
+      return goOn(n);
     }, counts);
-  }
+  };
+  // The bytes are counted here and handed to stop only once a question may
+  // be due: the count of each piece stays in a register.
+  const std::size_t made =
+      stop ? pieces([stop, due = stop->BytesBeforeQuestion(), passed = std::size_t{0}](std::size_t n) mutable {
+               if ((passed += n) < due) return true;
+               const bool stopNow = stop->Passed(passed);
+               passed = 0;
+               due = stop->BytesBeforeQuestion();
+               return !stopNow;
+             })
+           : pieces([](std::size_t) {});
+  if (stop && stop->Stopped()) return made;
   if (overOwnBytes_ && searched_ < BodySize()) put(Body() + searched_, BodySize() - searched_);
   if (textChanged)
     *textChanged = made > 0 && replacer.ReplacementDiffers() && (!compare || check.Differs());
@@ -306,7 +330,8 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
     SearchWhileReading early(pairs, options.encoding, scanner);
     const TextReadStatus status = ReadWholeFile(files_, path, bytes_, &size_, &scanner,
                                                 pairs.IsList() && !options.keepLineEnds ? &early : nullptr,
-                                                &identity_);
+                                                &identity_, options.stopWithinFile);
+    if (status == TextReadStatus::Stopped) return Stopped();
     if (status != TextReadStatus::Ok) {
       outcome.failed = true;
       outcome.failure = ReadFailureKind(status);
@@ -371,7 +396,8 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
       !overOwnBytes_ && WritesCrOrEndMarker(replacer) && RewritesToSameBytes(replacer, outcome);
   if (options.dryRun && !sameBytes) {
     outcome.replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {},
-                                           outcome.pairCounts.data(), &textChanged);
+                                           outcome.pairCounts.data(), &textChanged, options.stopWithinFile);
+    if (options.stopWithinFile && options.stopWithinFile->Stopped()) return Stopped();
   } else if (options.dryRun || sameBytes || !ChangesBytes(replacer, outcome)) {
     // nothing to write: not opened (the replacements of the same bytes counted)
   } else if (!OpenForRewrite(path, outcome)) {

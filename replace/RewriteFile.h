@@ -65,6 +65,9 @@ struct RewriteOutcome {
   // Asked to keep its last-write time, the file was rewritten but its
   // date could not be read or set again.
   bool dateNotKept = false;
+  // RunOptions::stopWithinFile said stop during the read or a dry run's
+  // search: nothing else of the outcome holds, and nothing was written.
+  bool stopped = false;
 };
 
 // Rewrites files one after another. Its buffers (the bytes read, which hold
@@ -87,10 +90,11 @@ class FileRewriter {
   // Replacer::Rewrite. textChanged, when not null, is set to whether the
   // text changed (for a list, by comparing the new text with the old).
   // The list search begun while the file was read is taken here, over its
-  // own bytes (and used up).
+  // own bytes (and used up). stop, when given, is told of each piece: once
+  // it says stop no more pieces come, and what was counted is of no use.
   template <class Put>
   std::size_t ForEachNewPiece(const Replacer& replacer, Put&& put, std::size_t* counts = nullptr,
-                              bool* textChanged = nullptr);
+                              bool* textChanged = nullptr, WorkStop* stop = nullptr);
   // True when the rewrite changes the file's bytes. When it does not,
   // outcome receives the replacements (of the same bytes) and their counts.
   bool ChangesBytes(const Replacer& replacer, RewriteOutcome& outcome) const;

@@ -9,6 +9,7 @@
 
 #include "charset/Encoding.h"
 #include "textfile/FileSystem.h"
+#include "textfile/WorkStop.h"
 #include "replace/Fingerprint.h"
 
 enum class FailureKind {
@@ -85,4 +86,9 @@ struct RunOptions {
   // A rewritten file keeps its last-write time (FileReport::dateNotKept
   // tells when the system would not give it back).
   bool keepModificationTime = false;
+  // Not owned; null: none. Asked as the file is read and, in a dry run, as
+  // it is searched; when it says stop the file is left at once, nothing of
+  // it known (RewriteOutcome::stopped). The writing of a file never asks it:
+  // no file is ever cut. The run over the list gives one to a dry run only.
+  WorkStop* stopWithinFile = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "textfile/TextRules.h"
+#include "textfile/WorkStop.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ constexpr std::size_t kGrowth = std::size_t{1} << 16;
 constexpr std::size_t kSlice = std::size_t{256} << 10;
 
 TextReadStatus ReadAll(fileio::FileSystem& files, const fileio::File& file, std::int64_t measured,
-                       FileBuffer& buffer, std::size_t& got, FormScanner* scanner, ReadObserver* observer) {
+                       FileBuffer& buffer, std::size_t& got, FormScanner* scanner, ReadObserver* observer,
+                       WorkStop* stop) {
   if (measured > static_cast<std::int64_t>(kMaxBytes)) return TextReadStatus::TooLong;
   const std::size_t hint = measured > 0 ? static_cast<std::size_t>(measured) : 0;
   char* data = buffer.Reserve(hint + 1);
@@ -32,7 +34,7 @@ TextReadStatus ReadAll(fileio::FileSystem& files, const fileio::File& file, std:
     if (want > kMaxBytes + 1 - got) want = kMaxBytes + 1 - got;  // one past the limit tells
     // A slice, unless the rest of the measured size fits in one: then all the
     // room, so the read that brings the end in also tells it is the end.
-    if ((scanner || observer) && !(got < hint && hint - got <= kSlice) && want > kSlice) want = kSlice;
+    if ((scanner || observer || stop) && !(got < hint && hint - got <= kSlice) && want > kSlice) want = kSlice;
     if (want > block) want = block;
     const std::int64_t n = files.ReadSome(file, data + got, want);
     if (n < 0) return TextReadStatus::ReadFailed;
@@ -42,6 +44,7 @@ TextReadStatus ReadAll(fileio::FileSystem& files, const fileio::File& file, std:
     if (got > kMaxBytes) return TextReadStatus::TooLong;
     if (n == 0) return TextReadStatus::Ok;
     if (static_cast<std::size_t>(n) < want && got >= hint) return TextReadStatus::Ok;
+    if (StopsAfter(stop, static_cast<std::size_t>(n))) return TextReadStatus::Stopped;
   }
 }
 
@@ -49,7 +52,7 @@ TextReadStatus ReadAll(fileio::FileSystem& files, const fileio::File& file, std:
 
 TextReadStatus ReadWholeFile(fileio::FileSystem& files, const char* path, FileBuffer& buffer,
                              std::size_t* size, FormScanner* scanner, ReadObserver* observer,
-                             std::optional<fileio::FileIdentity>* identity) {
+                             std::optional<fileio::FileIdentity>* identity, WorkStop* stop) {
   *size = 0;
   if (identity) identity->reset();
   std::int64_t measured = -1;
@@ -58,7 +61,7 @@ TextReadStatus ReadWholeFile(fileio::FileSystem& files, const char* path, FileBu
   fileio::FileIdentity found;
   if (identity && files.IdentityOf(file, found)) *identity = found;
   std::size_t got = 0;
-  const TextReadStatus status = ReadAll(files, file, measured, buffer, got, scanner, observer);
+  const TextReadStatus status = ReadAll(files, file, measured, buffer, got, scanner, observer, stop);
   files.Close(file);
   if (status == TextReadStatus::Ok) *size = got;
   return status;

@@ -17,6 +17,7 @@
 #include "textfile/FileSystem.h"
 
 class FormScanner;
+class WorkStop;
 
 // Told of a file's bytes as ReadWholeFile brings them in, a slice at a time.
 class ReadObserver {
@@ -42,6 +43,7 @@ enum class TextReadStatus {
   CannotOpen,  // missing, a directory or device, access refused, locked
   TooLong,     // over 2 GiB: its text would not fit a signed 32-bit count
   ReadFailed,  // opened, but a read failed part way
+  Stopped,     // its WorkStop said stop before all of it was in
 };
 
 // Reads the file at path, through files, into buffer and sets *size to its
@@ -56,8 +58,9 @@ enum class TextReadStatus {
 // identity, it receives the file's identity as the open found it, before
 // the first byte was read (none when the system cannot tell), so that a
 // later write can make sure it reaches the same file, unchanged
-// (textfile/SameFile.h).
+// (textfile/SameFile.h). With a stop, in slices too, each told to it: the
+// read ends (Stopped) as soon as it says stop.
 TextReadStatus ReadWholeFile(fileio::FileSystem& files, const char* path, FileBuffer& buffer,
                              std::size_t* size, FormScanner* scanner = nullptr,
                              ReadObserver* observer = nullptr,
-                             std::optional<fileio::FileIdentity>* identity = nullptr);
+                             std::optional<fileio::FileIdentity>* identity = nullptr, WorkStop* stop = nullptr);

@@ -10,11 +10,12 @@
 #include "textfile/FileWriter.h"
 #include "textfile/TextRules.h"
 
-TextFileContents ReadTextFile(const char* path, bool keepOriginal, fileio::FileSystem& files) {
+TextFileContents ReadTextFile(const char* path, bool keepOriginal, fileio::FileSystem& files,
+                              WorkStop* stop) {
   TextFileContents result;
   FileBuffer buffer;
   std::size_t size = 0;
-  result.status = ReadWholeFile(files, path, buffer, &size);
+  result.status = ReadWholeFile(files, path, buffer, &size, nullptr, nullptr, nullptr, stop);
   if (result.status != TextReadStatus::Ok) return result;
   std::unique_ptr<char[]> bytes = buffer.Release();  // room for the NUL after the bytes
 

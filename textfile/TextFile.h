@@ -44,7 +44,9 @@ struct TextFileContents {
 
 // Reads the whole text of the file at path (see the rules above). The file
 // is read in one pass into a buffer of its size and is closed on return.
-TextFileContents ReadTextFile(const char* path, bool keepOriginal, fileio::FileSystem& files);
+// With stop, the read asks it as it goes (status Stopped when it said stop).
+TextFileContents ReadTextFile(const char* path, bool keepOriginal, fileio::FileSystem& files,
+                              WorkStop* stop = nullptr);
 
 // The file's bytes as they were read: the kept copy, or the written form of
 // the text for a file in text form. Needs a read made with keepOriginal.

@@ -470,11 +470,13 @@ TEST_F(CliFileList, StopDuringTheWalkRunsNothing) {
 }
 
 // The line a stop leaves on stderr says whether a file was in hand: not
-// during the walk, nor before the first file; after the first one, yes.
+// during the walk, nor before the first file; after the first one, yes;
+// and a dry run says it wrote nothing.
 TEST_F(CliFileList, AStopSaysWhetherAFileWasInHand) {
   MakeTree();
   const std::string before = "solmina-cli: stopped by SIGTERM before any file was opened; no file was touched\n";
   const std::string after = "solmina-cli: stopped by SIGTERM after the file in hand; no file after it was touched\n";
+  const std::string inADryRun = "solmina-cli: stopped by SIGTERM during a dry run; nothing was written\n";
   const std::function<bool()> always = [] { return true; };
   const std::function<bool()> afterAFile = [this] { return !out_.str().empty(); };
   const struct {
@@ -487,6 +489,7 @@ TEST_F(CliFileList, AStopSaysWhetherAFileWasInHand) {
   } cases[] = {
       {"during the walk", {"-r", "a", "b", Top()}, always, kExitFileFailed, before, "a\n"},
       {"before the first file", {"a", "b", In("a.txt"), In("sub/s.txt")}, always, kExitFileFailed, before, "a\n"},
+      {"in a dry run", {"-n", "a", "b", In("a.txt"), In("sub/s.txt")}, afterAFile, kExitDone, inADryRun, "a\n"},
       {"after the first file", {"a", "b", In("a.txt"), In("sub/s.txt")}, afterAFile, kExitDone, after, "b\r\n"},
   };
   for (const auto& c : cases) {

@@ -173,6 +173,59 @@ TEST_F(CliRun, DiffStopsAtAFailedFileAsADryRunDoes) {
   EXPECT_EQ(Bytes(a), "old\r\n");
 }
 
+// A dry run (-n, --diff) is stopped within a file too, at whichever
+// question the stop comes: the file in hand gets no line and no diff, and
+// the summary counts it as not processed. Unstopped, the same run asks
+// within the file and prints the whole diff. A real run is asked only after
+// the file, which it finishes.
+TEST_F(CliRun, ADryRunStopsWithinTheFileInHand) {
+  std::string line;  // 16 MB, a few times what is worked through between two questions
+  while (line.size() < (std::size_t{16} << 20)) line += "tanuki and a fox, ";
+  const std::string a = Put("a.txt", line + "\r\n");
+  const std::string stopped =
+      "1 file: 0 would change, 0 unchanged, 0 skipped, 0 failed; 0 replacements; stopped, 1 not processed"
+      " (dry run: nothing written)\n";
+  for (const char* mode : {"-n", "--diff"}) {
+    SCOPED_TRACE(mode);
+    const std::vector<std::string> args = {mode, "tanuki", "kitsune", a};
+    out_.str("");
+    int asked = 0;
+    EXPECT_EQ(RunCli(args, out_, err_, false, CliStops{[&asked] { return ++asked, false; }, nullptr, nullptr}), kExitDone);
+    const std::string whole = out_.str();
+    EXPECT_NE(whole.find(std::string(mode) == "-n" ? "would change\n" : "\n+kitsune and a fox"), std::string::npos);
+    ASSERT_GE(asked, 4) << "asked within the file, then after it";
+    // The first question comes before the first file: a stop there opens none.
+    for (int at = 1; at <= asked; ++at) {
+      SCOPED_TRACE(at);
+      out_.str("");
+      // A stop, once asked for, stays asked for, as a signal's record does.
+      int n = 0;
+      bool stop = false;
+      const CliStops stops{[&n, &stop, at] { return stop = stop || ++n == at; }, nullptr, nullptr};
+      EXPECT_EQ(RunCli(args, out_, err_, false, stops), at == 1 ? kExitFileFailed : kExitDone);
+      EXPECT_TRUE(stop);
+      if (at == 1) {
+        EXPECT_EQ(out_.str(), "");
+        continue;
+      }
+      // At the last two questions (after the file, and the tool's look for
+      // a stop line at its end) the file is done: a stop then leaves nothing
+      // out. (Compared whole, shown by its start: the diff is 32 MB.)
+      EXPECT_TRUE(out_.str() == (at < asked - 1 ? stopped : whole)) << out_.str().substr(0, 300);
+    }
+  }
+  out_.str("");
+  int asked = 0;
+  // Asked before the file, after it and at the tool's end, never within
+  // it: the real run finishes the file.
+  EXPECT_EQ(RunCli({"tanuki", "kitsune", a}, out_, err_, false,
+                   CliStops{[&asked] { return ++asked > 1; }, nullptr, nullptr}),
+            kExitDone);
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(Bytes(a).find("tanuki"), std::string::npos) << "the real run finished the file";
+  EXPECT_EQ(err_.str(), "");
+}
+
 // The encoding warning goes to stderr in every mode but the quiet one; the
 // file is still treated as Shift-JIS.
 TEST_F(CliRun, AFileThatLooksLikeUtf8IsNamedInAWarning) {

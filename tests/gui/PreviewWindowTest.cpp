@@ -51,6 +51,12 @@ WhenPreviewShows* WhenPreviewShows::current_ = nullptr;
 
 using guitest::Rows;
 
+std::string Repeated(const std::string& piece, std::size_t times) {
+  std::string s;
+  for (std::size_t i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
 // A file's bytes and last write time, which the preview must keep. The
 // time is set far back first, so that any write would move it.
 struct Kept {
@@ -347,6 +353,8 @@ TEST_F(PreviewTest, ChangedLinesShowAroundTheirFirstChangeWithEachChangeMarked) 
         "株式会社【ＳＯＬ】様、いつもお世話になっております。【ＳＯＬ】の件です。"}},
       {"a" + head + "表tail", "a", "b",
        {"1", "【a】" + head.substr(0, 512 - 3) + "…", "【b】" + head.substr(0, 512 - 3) + "…"}},
+      // A line of 100,000 matches: its cell as any other's.
+      {Repeated("ab", 100000), "a", "x", {"1", Repeated("【a】b", 128) + "…", Repeated("【x】b", 128) + "…"}},
   };
   for (const auto& c : cases) {
     Form1->ListBox1->Items->Clear();
@@ -479,6 +487,39 @@ TEST_F(PreviewTest, EscDuringThePassStopsItWithTheRunsBoxAndNoDialog) {
   EXPECT_TRUE(AllInputsEnabled());
   for (const std::string& p : paths) EXPECT_EQ(guitest::ReadFileBytes(p), "a\nb\r\n");
   EXPECT_FALSE(Form1->Undo1->Enabled()) << "a preview keeps nothing to undo";
+}
+
+// Esc within a large file stops the pass there, not after the file: it
+// writes nothing, so the file in hand is left (not counted as read) and no
+// dialog opens.
+TEST_F(PreviewTest, EscWithinALargeFileStopsThePassThere) {
+  guitest::TempFolder folder;
+  const std::string bytes = Repeated("a and b, ", (std::size_t{16} << 20) / 9) + "\r\n";
+  const std::vector<std::string> paths = {folder.Write("big.txt", bytes), folder.Write("small.txt", "a\r\n")};
+  for (const std::string& p : paths) Form1->ListBox1->Items->Add(p);
+  // Posted as the pass begins (the bar's first position): it waits in the
+  // queue until the pass lets messages through.
+  bool posted = false;
+  RunObserver observer([&posted](const RunSnapshot&) {
+    if (posted) return;
+    posted = true;
+    HWND focus = GetFocus();
+    PostMessageW(focus ? focus : Form1->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+  });
+  WhenPreviewShows shown([](TPreviewDialog& dialog) { dialog.Close(); });
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  Form1->Edit1->SetFocus();
+  PressKeys({VK_SHIFT, VK_F3});
+
+  EXPECT_TRUE(posted);
+  EXPECT_FALSE(shown.Came());
+  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
+  EXPECT_EQ(Utf8(recorder.messageDialogs[0].text),
+            "プレビューを中止しました。ファイルは何も変更していません。\n読んだファイル: 0 / 2");
+  EXPECT_TRUE(AllInputsEnabled());
+  EXPECT_TRUE(guitest::ReadFileBytes(paths[0]) == bytes);
+  EXPECT_EQ(guitest::ReadFileBytes(paths[1]), "a\r\n");
 }
 
 // Tab to a button makes it the one drawn as default (Enter clicks it); the

@@ -19,6 +19,12 @@ namespace {
 using namespace std::string_literals;
 constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
+std::string Repeated(const std::string& piece, std::size_t times) {
+  std::string s;
+  for (std::size_t i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
 struct LinesCase {
   const char* name;
   std::string bytes, search, replacement;  // as typed: escapes not yet decoded
@@ -69,7 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"ChainedInOneGroup", "ab\nbab\nb", "b\\nb", "-", {{1, "ab\nbab\nb", "a-a-"}}},
         LinesCase{"SpanningSearchAfterTakenLf", "\x82\nb\nb", "\\nb", "Z", {{2, "b\nb", "bZ"}}},
         // 表 is 0x95 0x5C: its second byte is no backslash.
-        LinesCase{"SecondByteBackslash", "\x95\x5C\r\n\\\r\n", "\\\\", "/", {{2, "\\\n", "/\n"}}}),
+        LinesCase{"SecondByteBackslash", "\x95\x5C\r\n\\\r\n", "\\\\", "/", {{2, "\\\n", "/\n"}}},
+        // Lines of 100,000 matches, and a match that joins two of them.
+        LinesCase{"LongLinesOfManyMatches", "q\r\n" + Repeated("ab", 100000) + "\r\n" + Repeated("ba", 100000), "a", "x",
+                  {{2, Repeated("ab", 100000) + "\n", Repeated("xb", 100000) + "\n"},
+                   {3, Repeated("ba", 100000), Repeated("bx", 100000)}}},
+        LinesCase{"LongLinesJoined", Repeated("ab", 100000) + "\n" + Repeated("ab", 100000) + "\n", "b\\na", "-",
+                  {{1, Repeated("ab", 100000) + "\n" + Repeated("ab", 100000) + "\n",
+                    Repeated("ab", 99999) + "a-" + Repeated("ba", 99999) + "b\n"}}}),
     [](const ::testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScratchFolderTest, TheLimitKeepsTheFirstLinesAndCountsTheRest) {

@@ -57,8 +57,7 @@ class TPreviewDialog : public TForm {
   // Fills the rows and the summary and selects the first row whose text
   // changes (else the first row). replacer and encoding are the pass's,
   // for the lines.
-  void SetRows(std::vector<PreviewRow> rows, const Replacer& replacer,
-               EncodingChoice encoding = EncodingChoice::ShiftJis);
+  void SetRows(std::vector<PreviewRow> rows, const Replacer& replacer, EncodingChoice encoding);
 
   // Event handlers
   void FileViewSelectItem(TObject* Sender);  // shows the selected row's changed lines

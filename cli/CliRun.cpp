@@ -124,13 +124,10 @@ class ConsoleSink : public RunSink {
       return diff.Write(into, path, toOutput, encodingName, &stop);
     };
     if (IsUtf16(encoding)) {
-      FileBuffer buffer;
-      std::size_t size = 0;
-      const TextReadStatus status = ReadWholeFile(files_, path.c_str(), buffer, &size, nullptr, nullptr, nullptr, &stop);
-      if (status == TextReadStatus::Stopped) return false;
-      if (status != TextReadStatus::Ok || size < 2) return true;
-      std::string text = Utf16BytesToUtf8(buffer.Data() + 2, size - 2, encoding == FileEncoding::Utf16Be);
-      text.resize(TextFromFileBytes(text.data(), text.size(), &text[0]));
+      std::string text;
+      const PreviewRead status = ReadUtf16AsUtf8Text(files_, path.c_str(), encoding, text, &stop);
+      if (status == PreviewRead::Stopped) return false;
+      if (status != PreviewRead::Read) return true;
       return diff.Make(text.data(), text.size(), *diffReplacer_->In(FileEncoding::Utf8), &stop) &&
              write(utf8Lines, EncodingName(encoding));
     }

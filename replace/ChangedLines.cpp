@@ -62,6 +62,24 @@ FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, con
                         FileEncoding::ShiftJis);
 }
 
+// The mark is the file's first unit: the text starts after it.
+PreviewRead ReadUtf16AsUtf8Text(fileio::FileSystem& files, const char* path, FileEncoding encoding,
+                                std::string& text, WorkStop* stop) {
+  FileBuffer buffer;
+  std::size_t size = 0;
+  const TextReadStatus status = ReadWholeFile(files, path, buffer, &size, nullptr, nullptr, nullptr, stop);
+  if (status == TextReadStatus::Stopped) return PreviewRead::Stopped;
+  const std::size_t mark = MarkLength(encoding);
+  if (status != TextReadStatus::Ok || size < mark) return PreviewRead::CannotRead;
+  try {
+    text = Utf16BytesToUtf8(buffer.Data() + mark, size - mark, encoding == FileEncoding::Utf16Be);
+  } catch (const std::bad_alloc&) {
+    return PreviewRead::CannotRead;
+  }
+  text.resize(TextFromFileBytes(text.data(), text.size(), &text[0]));
+  return PreviewRead::Read;
+}
+
 FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const Replacer& replacer,
                                 std::size_t limit, int rewritesBefore, EncodingChoice choice,
                                 FileEncoding encoding) {
@@ -69,18 +87,9 @@ FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, con
   const Replacer* inEncoding = replacer.In(IsUtf16(encoding) ? FileEncoding::Utf8 : encoding);
   if (!inEncoding) return result;
   if (IsUtf16(encoding)) {
-    FileBuffer buffer;
-    std::size_t size = 0;
-    if (ReadWholeFile(files, path, buffer, &size) != TextReadStatus::Ok || size < 2) return result;
     std::string text;
-    try {
-      text = Utf16BytesToUtf8(buffer.Data() + 2, size - 2, encoding == FileEncoding::Utf16Be);
-    } catch (const std::bad_alloc&) {
-      return result;
-    }
-    text.resize(TextFromFileBytes(text.data(), text.size(), &text[0]));
-    result.status = PreviewRead::Read;
-    CollectChangedLines(*inEncoding, text.data(), text.size(), limit, result);
+    result.status = ReadUtf16AsUtf8Text(files, path, encoding, text);
+    if (result.status == PreviewRead::Read) CollectChangedLines(*inEncoding, text.data(), text.size(), limit, result);
     return result;
   }
   TextFileContents read;

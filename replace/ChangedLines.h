@@ -128,7 +128,14 @@ PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFile
 // and the last read ask it as they go.
 PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const Replacer& replacer,
                                int rewritesBefore, TextFileContents& read,
-                               EncodingChoice encoding = EncodingChoice::ShiftJis, WorkStop* stop = nullptr);
+                               EncodingChoice encoding, WorkStop* stop = nullptr);
+
+// The text of the UTF-16 file at path (encoding Utf16Le or Utf16Be) as
+// UTF-8, as its changed lines are shown (the diff, the preview): read
+// whole as it is now, its mark left out, its units turned into UTF-8 and
+// the text rules applied to that. With stop, the read asks it as it goes.
+PreviewRead ReadUtf16AsUtf8Text(fileio::FileSystem& files, const char* path, FileEncoding encoding,
+                                std::string& text, WorkStop* stop = nullptr);
 
 struct FileChangedLines {
   PreviewRead status = PreviewRead::CannotRead;

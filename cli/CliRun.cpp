@@ -250,7 +250,7 @@ int RunSteps(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (!converted) return kExitUsage;
   // The text form holds no CR, so such a search could never match: most
   // likely it was read from a line of a CR LF file, its CR included.
-  if (search.find('\r') != std::string::npos) {
+  if (SearchProblem(search) == PairListProblem::CrInSearch) {
     err << "solmina-cli: the search holds a CR; was it read from a CR LF file?"
            " No file was touched.\n";
     return kExitUsage;

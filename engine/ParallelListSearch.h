@@ -211,12 +211,19 @@ class ParallelListWalk {
 
   const ListSearcher& searcher_;
   const std::vector<std::string>* const replacements_;
-  // With replacements: each needle's length and its replacement's place in
-  // replacementBytes_, where kRoom bytes follow each one, so that a short one
-  // is copied as one word of kRoom bytes.
+  // With replacements: each needle's length (kVaries when its forms differ
+  // in length) and its replacement's place in replacementBytes_, where kRoom
+  // bytes follow each one, so that a short one is copied as one word of
+  // kRoom bytes.
   struct Replacing {
     std::uint32_t needleLength, at, length;
   };
+  static constexpr std::uint32_t kVaries = 0xFFFFFFFFu;
+  // The length of match m of the piece beginning at base.
+  std::size_t LengthOf(std::size_t base, const PieceMatch& m) const {
+    if (!replacing_.empty() && replacing_[m.needle].needleLength != kVaries) return replacing_[m.needle].needleLength;
+    return searcher_.MatchLength(text_ + base + m.offset, m.needle);
+  }
   static constexpr std::size_t kRoom = 16;
   std::vector<Replacing> replacing_;
   std::string replacementBytes_;

@@ -322,30 +322,21 @@ std::uint16_t ListSearcher::AddBucket(const Literals& literals, const std::vecto
 }
 
 std::uint32_t ListSearcher::LongestAnywhere(const char* text, std::size_t p, std::size_t length,
-                                            std::uint16_t bucket, std::uint32_t* found, std::size_t* read,
-                                            FormedNeedles::Cursors& cursors, std::size_t base) const {
+                                            std::uint16_t bucket, std::uint32_t* found, std::size_t* read) const {
   const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
   *read = 0;
   if (p + 1 >= length) {
     const std::uint32_t s = Child(0, bytes[p]);
-    std::uint32_t needle = kNone;
-    if (s != kNone && needleAt_[s] != kNone) {
-      *found = 1;
-      needle = needleAt_[s];
-    }
-    if (!keyBegin_.empty()) LongestFormed(text, p, length, base, cursors, &needle, found);
-    return needle;
+    if (s == kNone || needleAt_[s] == kNone) return kNone;
+    *found = 1;
+    return needleAt_[s];
   }
   if (bucket == kTrieBucket) {
     const std::uint32_t best = LongestByTrie(bytes, p, length, read);
-    std::uint32_t needle = kNone;
-    if (best != kNone) {
-      *found = depth_[best];
-      needle = needleAt_[best];
-    }
-    if (!keyBegin_.empty()) LongestFormed(text, p, length, base, cursors, &needle, found);
-    if (needle != kNone) *read -= std::min<std::size_t>(*read, *found);
-    return needle;
+    if (best == kNone) return kNone;
+    *found = depth_[best];
+    *read -= depth_[best];
+    return needleAt_[best];
   }
   const std::size_t left = length - p;
   std::size_t number = bucket;
@@ -380,6 +371,41 @@ std::uint32_t ListSearcher::LongestAnywhere(const char* text, std::size_t p, std
     return hit.needle;
   }
   return kNone;
+}
+
+void ListSearcher::WalkFormed(const char* text, std::size_t length, MatchSink onMatch) const {
+  Walk<MatchSink, true> walk(*this, text, length, onMatch);
+  while (walk.Step()) {
+  }
+}
+
+void ListSearcher::WalkTwoFormed(const char* first, std::size_t firstLength, MatchSink onFirst, const char* second,
+                                 std::size_t secondLength, MatchSink onSecond) const {
+  Walk<MatchSink, true> a(*this, first, firstLength, onFirst);
+  Walk<MatchSink, true> b(*this, second, secondLength, onSecond);
+  bool goA = firstLength > 0, goB = secondLength > 0;
+  while (goA && goB) {
+    goA = a.Step();
+    goB = b.Step();
+  }
+  while (goA) goA = a.Step();
+  while (goB) goB = b.Step();
+}
+
+void ListSearcher::WalkAutomatonFormed(const char* text, std::size_t length, MatchSink onMatch) const {
+  WalkAutomaton<true>(text, length, onMatch);
+}
+
+std::uint32_t ListSearcher::LongestAnywhereOfAll(const char* text, std::size_t p, std::size_t length,
+                                                 std::uint16_t bucket, std::uint32_t* found, std::size_t* read,
+                                                 FormedNeedles::Cursors& cursors, std::size_t base) const {
+  std::uint32_t needle = LongestAnywhere(text, p, length, bucket, found, read);
+  // Keys begin only where the trie is walked (and at the last byte).
+  if (p + 1 < length && bucket != kTrieBucket) return needle;
+  const std::size_t walked = *read + (needle != kNone ? *found : 0);  // the bytes the trie read
+  LongestFormed(text, p, length, base, cursors, &needle, found);
+  if (needle != kNone) *read = walked > *found ? walked - *found : 0;
+  return needle;
 }
 
 void ListSearcher::LongestFormed(const char* text, std::size_t p, std::size_t length, std::size_t base,

@@ -104,6 +104,32 @@ bool CallAndGoOn(F& f, Args&&... args) {
   }
 }
 
+// A walk's onMatch of any type, called through a pointer: the walks of a
+// list with needles of many forms are compiled once, in ListSearch.cpp,
+// and the callers' own walks stay as they are without them.
+class MatchSink {
+ public:
+  template <class OnMatch>
+  explicit MatchSink(OnMatch& onMatch)
+      : onMatch_(const_cast<void*>(static_cast<const void*>(&onMatch))),
+        call_([](void* f, const char* hit, std::size_t needle) { return CallAndGoOn(*static_cast<OnMatch*>(f), hit, needle); }) {}
+  bool operator()(const char* hit, std::size_t needle) const { return call_(onMatch_, hit, needle); }
+
+ private:
+  void* onMatch_;
+  bool (*call_)(void*, const char*, std::size_t);
+};
+
+// What a walk over a list with needles of many forms keeps besides (none
+// for the others, whose walks are as they were without such needles).
+template <bool kFormed>
+struct FormedWalkState {};
+template <>
+struct FormedWalkState<true> {
+  FormedNeedles::Cursors cursors;
+  std::size_t base = 0;  // the end of the last match: characters are counted from there
+};
+
 class ListSearcher {
  public:
   // needles[i] is the needle of index i; empty ones are left out, and of
@@ -139,7 +165,9 @@ class ListSearcher {
   // back to (so that tests can hold both walks to the reference).
   template <class OnMatch>
   void ForEachMatchByAutomaton(const char* text, std::size_t length, OnMatch&& onMatch) const {
-    if (longest_ > 0 && length > 0) WalkAutomaton(text, length, onMatch);
+    if (longest_ == 0 || length == 0) return;
+    if (keyBegin_.empty()) WalkAutomaton<false>(text, length, onMatch);
+    else WalkAutomatonFormed(text, length, MatchSink(onMatch));
   }
 
   std::size_t NeedleCount() const { return needleLength_.size(); }
@@ -297,11 +325,13 @@ class ListSearcher {
   // none; *found receives its length, *read the bytes read in vain past the
   // first eight.
   // bucket: bucketOf_ of the two bytes at p (when p + 1 < length).
-  // cursors: the walk's, for the needles of many forms; base: a character
-  // start at or before p from which the walk counts them.
   std::uint32_t Longest(const char* text, std::size_t p, std::size_t length, std::uint16_t bucket,
-                        std::uint32_t* found, std::size_t* read, FormedNeedles::Cursors& cursors,
-                        std::size_t base) const;
+                        std::uint32_t* found, std::size_t* read) const;
+  // The same in a list with needles of many forms. cursors: the walk's;
+  // base: a character start at or before p from which the walk counts.
+  std::uint32_t LongestOfAll(const char* text, std::size_t p, std::size_t length, std::uint16_t bucket,
+                             std::uint32_t* found, std::size_t* read, FormedNeedles::Cursors& cursors,
+                             std::size_t base) const;
   // The longest needle at a start nine bytes or more from the text's end,
   // in most cases: true when *needle (kNone for none) and *found are it,
   // false when a longer needle may be there, or bucket is kTrieBucket.
@@ -309,8 +339,11 @@ class ListSearcher {
   // Longest for any start, near the text's end too, and the starts that
   // Settle leaves (out of line: its registers would weigh on every start).
   std::uint32_t LongestAnywhere(const char* text, std::size_t p, std::size_t length, std::uint16_t bucket,
-                                std::uint32_t* found, std::size_t* read, FormedNeedles::Cursors& cursors,
-                                std::size_t base) const;
+                                std::uint32_t* found, std::size_t* read) const;
+  // LongestAnywhere with the needles of many forms too (out of line as well).
+  std::uint32_t LongestAnywhereOfAll(const char* text, std::size_t p, std::size_t length, std::uint16_t bucket,
+                                     std::uint32_t* found, std::size_t* read, FormedNeedles::Cursors& cursors,
+                                     std::size_t base) const;
   // Makes *needle and *found (kNone and any for none) the longest match at
   // p of them and of the needles of many forms whose keys begin there (the
   // earlier one of two as long), settled with cursors; base as for Longest.
@@ -346,19 +379,25 @@ class ListSearcher {
   Entry EntryOf(const std::string& bytes, std::uint32_t index) const;
 
   // The walks of ForEachMatch: the first (a start at a time); the
-  // automaton, which returns false when onMatch stopped it.
-  template <class OnMatch>
+  // automaton, which returns false when onMatch stopped it. kFormed: the
+  // list has needles of many forms (keyBegin_ is not empty).
+  template <class OnMatch, bool kFormed>
   class Walk;
-  template <class OnMatch>
+  template <bool kFormed, class OnMatch>
   bool WalkAutomaton(const char* text, std::size_t length, OnMatch& onMatch) const;
+  // ForEachMatch, ForEachMatchOfTwo and ForEachMatchByAutomaton in a list
+  // with needles of many forms.
+  void WalkFormed(const char* text, std::size_t length, MatchSink onMatch) const;
+  void WalkTwoFormed(const char* first, std::size_t firstLength, MatchSink onFirst, const char* second,
+                     std::size_t secondLength, MatchSink onSecond) const;
+  void WalkAutomatonFormed(const char* text, std::size_t length, MatchSink onMatch) const;
 
   // A candidate in hand: the longest needle seen so far that starts at
-  // start (kNone: none yet), and whether a key begins there.
+  // start (kNone: none yet, where only a key begins there).
   struct Pending {
     std::size_t start = static_cast<std::size_t>(-1);  // -1: the slot is free
     std::uint32_t length = 0;
     std::uint32_t needle = 0;
-    bool keyed = false;
   };
 
   std::uint32_t denseCount_ = 0;         // states 0 .. denseCount_-1 have full rows
@@ -395,8 +434,8 @@ class ListSearcher {
 // The first walk of ForEachMatch over text[0, length), a step at a time:
 // Step until it says the walk is over. onMatch is called from Step, in
 // order, as ForEachMatch calls it.
-template <class OnMatch>
-class ListSearcher::Walk {
+template <class OnMatch, bool kFormed>
+class ListSearcher::Walk : private FormedWalkState<kFormed> {
  public:
   Walk(const ListSearcher& searcher, const char* text, std::size_t length, OnMatch& onMatch)
       : s_(searcher), text_(text), bytes_(reinterpret_cast<const unsigned char*>(text)), length_(length),
@@ -492,18 +531,20 @@ class ListSearcher::Walk {
   SOLMINA_ALWAYS_INLINE bool Take(std::uint16_t bucket) {
     std::uint32_t found = 0;
     std::size_t read = 0;
-    const std::uint32_t needle = s_.Longest(text_, p_, length_, bucket, &found, &read, cursors_, base_);
+    std::uint32_t needle;
+    if constexpr (kFormed) needle = s_.LongestOfAll(text_, p_, length_, bucket, &found, &read, this->cursors, this->base);
+    else needle = s_.Longest(text_, p_, length_, bucket, &found, &read);
     if (needle != kNone) {
       if (!CallAndGoOn(onMatch_, text_ + p_, static_cast<std::size_t>(needle))) return false;
       p_ += found;
-      base_ = p_;
+      if constexpr (kFormed) this->base = p_;
     } else {
       p_ += s_.step_[bytes_[p_]];
     }
     if (read == 0) return true;
     unpaid_ += read;
     if (unpaid_ <= 4 * p_ + slack_) return true;
-    if (p_ < length_) s_.WalkAutomaton(text_ + p_, length_ - p_, onMatch_);
+    if (p_ < length_) s_.template WalkAutomaton<kFormed>(text_ + p_, length_ - p_, onMatch_);
     return false;
   }
 
@@ -514,19 +555,18 @@ class ListSearcher::Walk {
   const std::size_t slack_;
   OnMatch& onMatch_;
   std::size_t p_ = 0;       // a character start: where the walk stands when at_ is 0
-  std::size_t base_ = 0;    // the end of the last match: characters are counted from there
   std::size_t unpaid_ = 0;  // bytes read beyond the matches found (past the first eight)
   std::size_t q_ = 0;       // the window's start
   std::uint64_t candidates_ = 0, leads_ = 0, starts_ = 0;
   std::uint64_t at_ = 0;  // the window's candidates not yet passed by
   alignas(16) std::uint16_t bucket_[kWindow] = {};  // filled by Fill before each window is read
-  FormedNeedles::Cursors cursors_;
 };
 
 template <class OnMatch>
 void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& onMatch) const {
   if (longest_ == 0 || length == 0) return;
-  Walk<OnMatch> walk(*this, text, length, onMatch);
+  if (!keyBegin_.empty()) return WalkFormed(text, length, MatchSink(onMatch));
+  Walk<OnMatch, false> walk(*this, text, length, onMatch);
   while (walk.Step()) {
   }
 }
@@ -535,8 +575,10 @@ template <class OnFirst, class OnSecond>
 void ListSearcher::ForEachMatchOfTwo(const char* first, std::size_t firstLength, OnFirst&& onFirst,
                                      const char* second, std::size_t secondLength, OnSecond&& onSecond) const {
   if (longest_ == 0) return;
-  Walk<OnFirst> a(*this, first, firstLength, onFirst);
-  Walk<OnSecond> b(*this, second, secondLength, onSecond);
+  if (!keyBegin_.empty())
+    return WalkTwoFormed(first, firstLength, MatchSink(onFirst), second, secondLength, MatchSink(onSecond));
+  Walk<OnFirst, false> a(*this, first, firstLength, onFirst);
+  Walk<OnSecond, false> b(*this, second, secondLength, onSecond);
   bool goA = firstLength > 0, goB = secondLength > 0;
   while (goA && goB) {
     goA = a.Step();
@@ -601,15 +643,27 @@ inline bool ListSearcher::Settle(const char* at, std::uint16_t bucket, std::uint
   return !has | !b.follow.Has(bytes[b.length]);
 }
 
-inline std::uint32_t ListSearcher::Longest(const char* text, std::size_t p, std::size_t length,
-                                           std::uint16_t bucket, std::uint32_t* found, std::size_t* read,
-                                           FormedNeedles::Cursors& cursors, std::size_t base) const {
+SOLMINA_ALWAYS_INLINE std::uint32_t ListSearcher::Longest(const char* text, std::size_t p, std::size_t length,
+                                           std::uint16_t bucket, std::uint32_t* found,
+                                           std::size_t* read) const {
   std::uint32_t needle = kNone;
   if (length - p > 8 && Settle(text + p, bucket, &needle, found)) {
     *read = 0;
     return needle;
   }
-  return LongestAnywhere(text, p, length, bucket, found, read, cursors, base);
+  return LongestAnywhere(text, p, length, bucket, found, read);
+}
+
+SOLMINA_ALWAYS_INLINE std::uint32_t ListSearcher::LongestOfAll(const char* text, std::size_t p, std::size_t length,
+                                                std::uint16_t bucket, std::uint32_t* found, std::size_t* read,
+                                                FormedNeedles::Cursors& cursors, std::size_t base) const {
+  // A key's bucket is the trie's: Settle leaves it to LongestAnywhereOfAll.
+  std::uint32_t needle = kNone;
+  if (length - p > 8 && Settle(text + p, bucket, &needle, found)) {
+    *read = 0;
+    return needle;
+  }
+  return LongestAnywhereOfAll(text, p, length, bucket, found, read, cursors, base);
 }
 
 inline std::uint32_t ListSearcher::LongestByTrie(const unsigned char* bytes, std::size_t p,
@@ -631,7 +685,7 @@ inline std::uint32_t ListSearcher::LongestByTrie(const unsigned char* bytes, std
   return best;
 }
 
-template <class OnMatch>
+template <bool kFormed, class OnMatch>
 bool ListSearcher::WalkAutomaton(const char* text, std::size_t length, OnMatch& onMatch) const {
   std::size_t slots = 1;
   while (slots <= deepest_) slots <<= 1;
@@ -644,7 +698,13 @@ bool ListSearcher::WalkAutomaton(const char* text, std::size_t length, OnMatch& 
   std::size_t cursor = 0;   // starts before it are settled
   bool stopped = false;     // onMatch asked to stop
   const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
-  FormedNeedles::Cursors cursors;
+  // With needles of many forms: the cursors, and by start whether a key begins there.
+  struct Formed {
+    FormedNeedles::Cursors cursors;
+    std::vector<bool> keyed;
+  };
+  [[maybe_unused]] std::conditional_t<kFormed, Formed, FormedWalkState<false>> formed;
+  if constexpr (kFormed) formed.keyed.assign(slots, false);
 
   // Settles the starts before frontier, leftmost first; a candidate at a
   // character start is a match.
@@ -660,8 +720,11 @@ bool ListSearcher::WalkAutomaton(const char* text, std::size_t length, OnMatch& 
         --pending;
         std::uint32_t needle = slot.needle, found = slot.length;
         const bool starts = StartsCharacter(starts_, text + known, text + cursor);
-        if (starts && slot.keyed) LongestFormed(text, cursor, length, known, cursors, &needle, &found);
-        if (starts && needle != kNone) {
+        if constexpr (kFormed) {
+          if (starts && formed.keyed[cursor & mask])
+            LongestFormed(text, cursor, length, known, formed.cursors, &needle, &found);
+        }
+        if (starts && (!kFormed || needle != kNone)) {
           const std::size_t end = cursor + found;
           if (!CallAndGoOn(onMatch, text + cursor, static_cast<std::size_t>(needle))) {
             stopped = true;
@@ -697,16 +760,19 @@ bool ListSearcher::WalkAutomaton(const char* text, std::size_t length, OnMatch& 
       Pending& slot = ring[start & mask];
       if (slot.start != start) {
         slot.start = start;
-        slot.needle = kNone;
-        slot.keyed = false;
         ++pending;
+        if constexpr (kFormed) {
+          slot.needle = kNone;
+          formed.keyed[start & mask] = false;
+        }
       }
       // Found later than the needles held at this start, so longer.
-      if (needleAt_[t] != kNone) {
-        slot.length = depth_[t];
-        slot.needle = needleAt_[t];
+      if constexpr (kFormed) {
+        if (IsKey(t)) formed.keyed[start & mask] = true;
+        if (needleAt_[t] == kNone) continue;
       }
-      if (IsKey(t)) slot.keyed = true;
+      slot.length = depth_[t];
+      slot.needle = needleAt_[t];
     }
     settle(frontier);
     if (stopped) return false;

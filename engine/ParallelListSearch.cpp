@@ -59,6 +59,7 @@ ParallelListWalk::ParallelListWalk(const ListSearcher& searcher, const char* tex
   if (replacements_) {
     for (std::size_t i = 0; i < replacements_->size(); ++i) {
       const std::string& r = (*replacements_)[i];
+      anyVaries_ = anyVaries_ || searcher.LengthVaries(i);
       replacing_.push_back({searcher.LengthVaries(i) ? kVaries : static_cast<std::uint32_t>(searcher.NeedleLength(i)),
                             static_cast<std::uint32_t>(replacementBytes_.size()), static_cast<std::uint32_t>(r.size())});
       replacementBytes_ += r;
@@ -234,6 +235,12 @@ void ParallelListWalk::JoinHalves(const Piece& piece, std::size_t mid, std::vect
 }
 
 void ParallelListWalk::Make(Piece& piece, const std::vector<PieceMatch>& found) const {
+  if (anyVaries_) MakeAs<true>(piece, found);
+  else MakeAs<false>(piece, found);
+}
+
+template <bool kSomeVary>
+void ParallelListWalk::MakeAs(Piece& piece, const std::vector<PieceMatch>& found) const {
   // Counted here when it has as many matches as there are needles; else
   // the calling thread counts its matches, as few as they are.
   const bool counted = found.size() >= replacing_.size();
@@ -243,7 +250,11 @@ void ParallelListWalk::Make(Piece& piece, const std::vector<PieceMatch>& found) 
   piece.upTo = piece.end;
   if (!found.empty()) piece.upTo = std::max(piece.upTo, piece.begin + found.back().offset + LengthOf(piece.begin, found.back()));
   std::size_t size = piece.upTo - piece.begin;
-  for (const PieceMatch& m : found) size = size - LengthOf(piece.begin, m) + replacing_[m.needle].length;
+  if constexpr (kSomeVary) {
+    for (const PieceMatch& m : found) size = size - LengthOf(piece.begin, m) + replacing_[m.needle].length;
+  } else {
+    for (const PieceMatch& m : found) size = size - replacing_[m.needle].needleLength + replacing_[m.needle].length;
+  }
   // Room for a word of kRoom bytes written at the last piece's start. A
   // buffer made anew gets an eighth more, so that the pieces after, which
   // take it over (Recycle), mostly fit in it: fresh memory costs the
@@ -272,7 +283,8 @@ void ParallelListWalk::Make(Piece& piece, const std::vector<PieceMatch>& found) 
     if (r.length <= kRoom) std::memcpy(out, replacementBytes_.data() + r.at, kRoom);
     else std::memcpy(out, replacementBytes_.data() + r.at, r.length);
     out += r.length;
-    from = hit + (r.needleLength != kVaries ? r.needleLength : searcher_.MatchLength(hit, m.needle));
+    if constexpr (kSomeVary) from = hit + (r.needleLength != kVaries ? r.needleLength : searcher_.MatchLength(hit, m.needle));
+    else from = hit + r.needleLength;
   }
   CopyBytes(out, from, static_cast<std::size_t>(text_ + piece.upTo - from));
   piece.madeSize = size;

@@ -181,6 +181,9 @@ class ParallelListWalk {
   // Makes piece's new bytes from its matches (with replacements), and its
   // counts when it has as many matches as there are needles.
   void Make(Piece& piece, const std::vector<PieceMatch>& found) const;
+  // Make where some needle's forms differ in length (kSomeVary) or none's.
+  template <bool kSomeVary>
+  void MakeAs(Piece& piece, const std::vector<PieceMatch>& found) const;
   // The end of the pieces a thread may claim now: those laid out, and no
   // more than ahead_ past the one handed out. Called with the lock held.
   std::size_t ClaimableEnd() const { return std::min(known_, nextToHand_ + ahead_); }
@@ -226,6 +229,7 @@ class ParallelListWalk {
   }
   static constexpr std::size_t kRoom = 16;
   std::vector<Replacing> replacing_;
+  bool anyVaries_ = false;  // some needle's kVaries
   std::string replacementBytes_;
   const char* const text_;
   const std::size_t length_;

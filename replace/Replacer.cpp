@@ -125,7 +125,7 @@ Replacer::Replacer(std::vector<ReplacePair> pairs)
     needles.push_back({ShiftJisForms(p.search, LfAs::Lf), ShiftJisForms(p.search, LfAs::CrLf)});
     fileReplacements.push_back({std::string(), FileBytesOfText(p.replacement)});
   }
-  Compile(needles, fileReplacements, CharacterStarts::ShiftJis);
+  Compile(std::move(needles), fileReplacements, CharacterStarts::ShiftJis);
 }
 
 Replacer Replacer::FromUnicode(const std::vector<ReplacePair>& utf8Pairs) {
@@ -158,8 +158,8 @@ Replacer Replacer::FromUnicode(const std::vector<ReplacePair>& utf8Pairs) {
   return r;
 }
 
-void Replacer::Compile(const std::vector<Needle>& needles,
-                       const std::vector<ReplacePair>& fileReplacements, CharacterStarts starts) {
+void Replacer::Compile(std::vector<Needle> needles, const std::vector<ReplacePair>& fileReplacements,
+                       CharacterStarts starts) {
   differs_ = false;
   for (const ReplacePair& p : pairs_) differs_ = differs_ || p.search != p.replacement;
   if (needles.empty() ||
@@ -173,10 +173,10 @@ void Replacer::Compile(const std::vector<Needle>& needles,
     return;
   }
   std::vector<NeedleForms> searches, fileSearches;
-  for (const Needle& n : needles) {
-    searches.push_back(n.search);
-    fileSearches.push_back(n.fileSearch);
+  for (Needle& n : needles) {
     canMatch_ = canMatch_ || !n.search.Typed().empty();
+    searches.push_back(std::move(n.search));
+    fileSearches.push_back(std::move(n.fileSearch));
   }
   auto compiled = std::make_shared<Compiled>(searches, fileSearches, starts);
   for (std::size_t i = 0; i < needles.size(); ++i) {
@@ -197,7 +197,7 @@ std::shared_ptr<const Replacer> Replacer::CompileUnicode(const std::vector<Repla
     needles.push_back({UnicodeForms(p.search, encoding, LfAs::Lf), UnicodeForms(p.search, encoding, LfAs::CrLf)});
     fileReplacements.push_back({std::string(), Encode(FileBytesOfText(p.replacement), encoding)});
   }
-  r->Compile(needles, fileReplacements,
+  r->Compile(std::move(needles), fileReplacements,
              IsUtf16(encoding) ? CharacterStarts::EvenOffset : CharacterStarts::EveryByte);
   return r;
 }
@@ -218,7 +218,7 @@ std::shared_ptr<const Replacer> Replacer::CompileKeepingLineEnds(
     for (const char c : p.replacement) replacement += c == '\n' ? std::string(end) : std::string(1, c);
     fileReplacements.push_back({std::string(), Encode(replacement, encoding)});
   }
-  r->Compile(needles, fileReplacements,
+  r->Compile(std::move(needles), fileReplacements,
              encoding == FileEncoding::ShiftJis ? CharacterStarts::ShiftJis
              : IsUtf16(encoding)                ? CharacterStarts::EvenOffset
                                                 : CharacterStarts::EveryByte);

@@ -197,7 +197,7 @@ class Replacer {
   Replacer() = default;
   // Compiles needles (one per pair of pairs_) with replacements (text and
   // file form per pair): one pair of one form takes the single-pair path.
-  void Compile(const std::vector<Needle>& needles, const std::vector<ReplacePair>& fileReplacements,
+  void Compile(std::vector<Needle> needles, const std::vector<ReplacePair>& fileReplacements,
                CharacterStarts starts);
   // The Replacer of pairs in UTF-8 (well-formed) for encoding, not Shift-JIS.
   static std::shared_ptr<const Replacer> CompileUnicode(const std::vector<ReplacePair>& utf8,

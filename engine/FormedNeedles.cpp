@@ -64,7 +64,8 @@ FormedNeedles::FormedNeedles(CharacterStarts starts, const std::vector<NeedleFor
   for (const NeedleForms& forms : needles)
     for (const NeedleForms::Choice& c : forms.Choices()) {
       bool holds = false;
-      for (std::size_t k = 0; k < c.count; ++k) holds = holds || joined_.compare(0, std::string::npos, c.way[k], c.length[k]) == 0;
+      for (std::size_t k = 0; k < c.count; ++k)
+        holds = holds || joined_.compare(0, std::string::npos, c.way[k], c.length[k]) == 0;
       for (std::size_t k = 0; k < c.count && holds && joinedTail_.empty(); ++k)
         if (c.length[k] < joined_.size() &&
             joined_.compare(joined_.size() - c.length[k], c.length[k], c.way[k], c.length[k]) == 0)

@@ -112,7 +112,9 @@ class MatchSink {
   template <class OnMatch>
   explicit MatchSink(OnMatch& onMatch)
       : onMatch_(const_cast<void*>(static_cast<const void*>(&onMatch))),
-        call_([](void* f, const char* hit, std::size_t needle) { return CallAndGoOn(*static_cast<OnMatch*>(f), hit, needle); }) {}
+        call_([](void* f, const char* hit, std::size_t needle) {
+          return CallAndGoOn(*static_cast<OnMatch*>(f), hit, needle);
+        }) {}
   bool operator()(const char* hit, std::size_t needle) const { return call_(onMatch_, hit, needle); }
 
  private:
@@ -532,8 +534,10 @@ class ListSearcher::Walk : private FormedWalkState<kFormed> {
     std::uint32_t found = 0;
     std::size_t read = 0;
     std::uint32_t needle;
-    if constexpr (kFormed) needle = s_.LongestOfAll(text_, p_, length_, bucket, &found, &read, this->cursors, this->base);
-    else needle = s_.Longest(text_, p_, length_, bucket, &found, &read);
+    if constexpr (kFormed)
+      needle = s_.LongestOfAll(text_, p_, length_, bucket, &found, &read, this->cursors, this->base);
+    else
+      needle = s_.Longest(text_, p_, length_, bucket, &found, &read);
     if (needle != kNone) {
       if (!CallAndGoOn(onMatch_, text_ + p_, static_cast<std::size_t>(needle))) return false;
       p_ += found;
@@ -644,8 +648,8 @@ inline bool ListSearcher::Settle(const char* at, std::uint16_t bucket, std::uint
 }
 
 SOLMINA_ALWAYS_INLINE std::uint32_t ListSearcher::Longest(const char* text, std::size_t p, std::size_t length,
-                                           std::uint16_t bucket, std::uint32_t* found,
-                                           std::size_t* read) const {
+                                                          std::uint16_t bucket, std::uint32_t* found,
+                                                          std::size_t* read) const {
   std::uint32_t needle = kNone;
   if (length - p > 8 && Settle(text + p, bucket, &needle, found)) {
     *read = 0;
@@ -655,8 +659,9 @@ SOLMINA_ALWAYS_INLINE std::uint32_t ListSearcher::Longest(const char* text, std:
 }
 
 SOLMINA_ALWAYS_INLINE std::uint32_t ListSearcher::LongestOfAll(const char* text, std::size_t p, std::size_t length,
-                                                std::uint16_t bucket, std::uint32_t* found, std::size_t* read,
-                                                FormedNeedles::Cursors& cursors, std::size_t base) const {
+                                                               std::uint16_t bucket, std::uint32_t* found,
+                                                               std::size_t* read, FormedNeedles::Cursors& cursors,
+                                                               std::size_t base) const {
   // A key's bucket is the trie's: Settle leaves it to LongestAnywhereOfAll.
   std::uint32_t needle = kNone;
   if (length - p > 8 && Settle(text + p, bucket, &needle, found)) {

@@ -60,7 +60,8 @@ ParallelListWalk::ParallelListWalk(const ListSearcher& searcher, const char* tex
     for (std::size_t i = 0; i < replacements_->size(); ++i) {
       const std::string& r = (*replacements_)[i];
       anyVaries_ = anyVaries_ || searcher.LengthVaries(i);
-      replacing_.push_back({searcher.LengthVaries(i) ? kVaries : static_cast<std::uint32_t>(searcher.NeedleLength(i)),
+      const std::uint32_t length = static_cast<std::uint32_t>(searcher.NeedleLength(i));
+      replacing_.push_back({searcher.LengthVaries(i) ? kVaries : length,
                             static_cast<std::uint32_t>(replacementBytes_.size()), static_cast<std::uint32_t>(r.size())});
       replacementBytes_ += r;
       replacementBytes_.append(kRoom, '\0');
@@ -248,7 +249,8 @@ void ParallelListWalk::MakeAs(Piece& piece, const std::vector<PieceMatch>& found
   if (counted) piece.counts.assign(replacing_.size(), 0);
   std::uint32_t* const counts = piece.counts.data();
   piece.upTo = piece.end;
-  if (!found.empty()) piece.upTo = std::max(piece.upTo, piece.begin + found.back().offset + LengthOf(piece.begin, found.back()));
+  if (!found.empty())
+    piece.upTo = std::max(piece.upTo, piece.begin + found.back().offset + LengthOf(piece.begin, found.back()));
   std::size_t size = piece.upTo - piece.begin;
   if constexpr (kSomeVary) {
     for (const PieceMatch& m : found) size = size - LengthOf(piece.begin, m) + replacing_[m.needle].length;
@@ -283,8 +285,10 @@ void ParallelListWalk::MakeAs(Piece& piece, const std::vector<PieceMatch>& found
     if (r.length <= kRoom) std::memcpy(out, replacementBytes_.data() + r.at, kRoom);
     else std::memcpy(out, replacementBytes_.data() + r.at, r.length);
     out += r.length;
-    if constexpr (kSomeVary) from = hit + (r.needleLength != kVaries ? r.needleLength : searcher_.MatchLength(hit, m.needle));
-    else from = hit + r.needleLength;
+    if constexpr (kSomeVary)
+      from = hit + (r.needleLength != kVaries ? r.needleLength : searcher_.MatchLength(hit, m.needle));
+    else
+      from = hit + r.needleLength;
   }
   CopyBytes(out, from, static_cast<std::size_t>(text_ + piece.upTo - from));
   piece.madeSize = size;

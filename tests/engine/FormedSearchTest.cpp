@@ -204,7 +204,8 @@ TEST(FormedSearch, RandomListsAsTheReference) {
       const std::size_t count = 1 + random() % 4;
       for (std::size_t k = 0; k < count; ++k)
         needles.push_back(DrawNeedle(random, a, 1 + random() % 24, 1 + random() % 3));
-      if (random() % 3 == 0) needles.insert(needles.begin() + random() % (needles.size() + 1), DrawNeedle(random, a, 1, 4));
+      if (random() % 3 == 0)
+        needles.insert(needles.begin() + random() % (needles.size() + 1), DrawNeedle(random, a, 1, 4));
       const std::string text = DrawText(random, a, needles, random() % 40);
       ExpectAsReference(needles, text, a, random);
       if (HasFatalFailure()) return;

@@ -240,6 +240,32 @@ TEST(FormedSearch, RepeatingNeedlesAsTheReference) {
   }
 }
 
+// Needles longer than the automaton lists (kMostListedBytes), of one form
+// or of several, made of a short repeating part so that the text's copies
+// of it, broken off anywhere, are long partial matches; beside a short
+// needle of the same characters.
+TEST(FormedSearch, LongNeedlesAsTheReference) {
+  std::mt19937 random(4096);
+  for (const Alphabet& a : Alphabets()) {
+    for (int i = 0; i < 12; ++i) {
+      const Drawn unit = DrawNeedle(random, a, 2 + random() % 4, i % 2 ? 3 : 1000);
+      Drawn d;
+      while (d.forms.Typed().size() <= ListSearcher::kMostListedBytes + random() % 3000)
+        for (const auto& ways : unit.places) AddPlace(d, ways);
+      if (random() % 2) AddPlace(d, {a.singles[random() % a.singles.size()]});
+      const std::vector<Drawn> needles = {d, unit};
+      std::string text;
+      for (int part = 0; part < 4; ++part) {
+        std::string form = FormOf(random, d.places);
+        if (random() % 2) form.resize(random() % form.size());
+        text += form + a.junk[random() % a.junk.size()];
+      }
+      ExpectAsReference(needles, text, a, random);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 // Cases a walk meets rarely by chance: the LF of a CR LF taken as a start
 // after the CR failed, a lone lead byte before a line end (a needle whose
 // places are no characters), a needle ending in a lead byte, a needle of

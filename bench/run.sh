@@ -17,8 +17,8 @@
 # file on this machine's own disk: the floor, the truncating floor, solmina
 # and sed), tree (100,000 files of 1 KB in 1,000 folders: the walk against
 # find, solmina-cli -r against the floor; bench/tree.sh), pairs (the rows of
-# the replacement lists alone, natively: bench/pairs.sh; also part of
-# native), windows (solmina-cli.exe against a Win32 floor under Wine),
+# the replacement lists alone, natively: bench/pairs.sh, and of the searches
+# of many forms: bench/forms.sh; also part of native), windows (solmina-cli.exe against a Win32 floor under Wine),
 # window (the window's run against solmina-cli.exe under Wine) and
 # window-tree (the window's adding of the tree's 100,000 files against the
 # command line's walk of it, under Wine): see bench/windows.sh. diff
@@ -77,7 +77,7 @@ echo "Building solmina-cli and the helpers in $BUILD (Release)..."
 mkdir -p "$(dirname "$BUILD")"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DSOLMINA_TESTS=OFF >"$BUILD.configure.log" 2>&1 \
   || { cat "$BUILD.configure.log"; exit 1; }
-cmake --build "$BUILD" -j 2 --target solmina-cli bench-floor bench-generate bench-count bench-search bench-pairs bench-tree \
+cmake --build "$BUILD" -j 2 --target solmina-cli bench-floor bench-generate bench-count bench-search bench-pairs bench-forms bench-tree \
   >"$BUILD.build.log" 2>&1 || { tail -n 40 "$BUILD.build.log"; exit 1; }
 CLI=$BUILD/cli/solmina-cli
 
@@ -329,6 +329,9 @@ if wants native || wants pairs; then
   say "Replacement lists (paired medians)"
   pairs_rows "solmina-cli" "$PWD/$CLI"
   pairs_memory_row
+  source bench/forms.sh
+  say "Searches of many forms (medians)"
+  forms_rows
 fi
 if wants native; then
   say ""

@@ -1,7 +1,8 @@
-// Building the automaton of ListSearch.h: the trie of the needles, numbered
-// breadth first (so the states nearest the root come first and get the full
-// rows), then the failure links, the rows and the output links, in that
-// order; then the buckets of the first walk.
+// Building the automaton of ListSearch.h: the trie of the needles (each form
+// of a needle of a few, the keys of one of many), numbered breadth first (so
+// the states nearest the root come first and get the full rows), then the
+// failure links, the rows and the output links, in that order; then the
+// buckets of the first walk.
 #include "engine/ListSearch.h"
 
 #include <algorithm>
@@ -27,22 +28,27 @@ struct Trie {
 }  // namespace
 
 ListSearcher::ListSearcher(const std::vector<std::string>& needles, CharacterStarts starts)
+    : ListSearcher(std::vector<NeedleForms>(needles.begin(), needles.end()), starts) {}
+
+ListSearcher::ListSearcher(const std::vector<NeedleForms>& needles, CharacterStarts starts)
     : starts_(starts) {
   for (int b = 0; b < 256; ++b) {
     const bool pair = starts == CharacterStarts::EvenOffset ||
                       (starts == CharacterStarts::ShiftJis && IsLeadByte(static_cast<unsigned char>(b)));
     step_[b] = pair ? 2 : 1;
   }
+  bool anyForms = false;
+  for (const NeedleForms& n : needles) anyForms = anyForms || n.HasChoices();
+  if (anyForms) formed_ = FormedNeedles(starts, needles);
   needleLength_.reserve(needles.size());
-  std::vector<std::uint32_t> firsts;  // the needles matched: not empty, not repeating an earlier one
+  Literals literals;
+  std::vector<std::uint32_t> firsts;  // the literals matched: not repeating an earlier one
+  std::vector<std::string> keys;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> keyAt;  // (trie state, entry of formed_)
   Trie trie;
-  for (std::size_t i = 0; i < needles.size(); ++i) {
-    const std::string& n = needles[i];
-    needleLength_.push_back(n.size());
-    if (n.empty()) continue;
-    longest_ = std::max(longest_, n.size());
+  auto insert = [&trie](const std::string& bytes) {
     std::uint32_t s = 0;
-    for (char c : n) {
+    for (char c : bytes) {
       const unsigned char b = static_cast<unsigned char>(c);
       std::uint32_t next = trie.Child(s, b);
       if (next == kNone) {
@@ -53,10 +59,40 @@ ListSearcher::ListSearcher(const std::vector<std::string>& needles, CharacterSta
       }
       s = next;
     }
-    if (trie.needle[s] == kNone) {
-      trie.needle[s] = static_cast<std::uint32_t>(i);
-      firsts.push_back(static_cast<std::uint32_t>(i));
+    return s;
+  };
+  auto literal = [&](const std::string& bytes, std::uint32_t needle) {
+    const std::uint32_t s = insert(bytes);
+    deepest_ = std::max(deepest_, bytes.size());
+    if (trie.needle[s] != kNone) return;
+    trie.needle[s] = needle;
+    firsts.push_back(static_cast<std::uint32_t>(literals.bytes.size()));
+    literals.bytes.push_back(bytes);
+    literals.needle.push_back(needle);
+  };
+  for (std::size_t i = 0; i < needles.size(); ++i) {
+    const NeedleForms& n = needles[i];
+    const std::uint32_t index = static_cast<std::uint32_t>(i);
+    needleLength_.push_back(n.Longest());
+    if (n.Typed().empty()) continue;
+    longest_ = std::max(longest_, n.Longest());
+    if (!n.HasChoices() && n.Longest() <= kMostListedBytes) {
+      literal(n.Typed(), index);
+      continue;
     }
+    const std::size_t count = n.CountForms(kMostListedForms);
+    const bool listed = count <= kMostListedForms && count * n.Longest() <= kMostListedBytes;
+    if (listed) n.ForEachForm([&](const std::string& form) { literal(form, index); });
+    if (listed && n.Shortest() == n.Longest()) continue;
+    const std::uint32_t entry = formed_.Add(n, index, !listed);
+    if (n.Shortest() != n.Longest()) needleLength_.back() = kVaries + entry;
+    if (listed) continue;
+    formed_.ForEachKey(entry, [&](const std::string& key) {
+      keyAt.emplace_back(insert(key), entry);
+      deepest_ = std::max(deepest_, key.size());
+      keyDepth_ = std::max(keyDepth_, key.size());
+      keys.push_back(key);
+    });
   }
 
   // Breadth-first numbering: order[k] is the trie state numbered k.
@@ -73,6 +109,15 @@ ListSearcher::ListSearcher(const std::vector<std::string>& needles, CharacterSta
     for (const auto& c : kids) order.push_back(c.second);
   }
   for (std::size_t k = 0; k < count; ++k) number[order[k]] = static_cast<std::uint32_t>(k);
+  if (!keyAt.empty()) {
+    for (auto& key : keyAt) key.first = number[key.first];
+    std::sort(keyAt.begin(), keyAt.end());
+    keyAt.erase(std::unique(keyAt.begin(), keyAt.end()), keyAt.end());
+    keyBegin_.assign(count + 1, 0);
+    for (const auto& key : keyAt) ++keyBegin_[key.first + 1];
+    for (std::size_t k = 0; k < count; ++k) keyBegin_[k + 1] += keyBegin_[k];
+    for (const auto& key : keyAt) keyEntries_.push_back(key.second);
+  }
 
   denseCount_ = static_cast<std::uint32_t>(
       std::min<std::size_t>(count, std::max<std::size_t>(1, kDenseBudgetBytes / (std::size_t{256} * 4))));
@@ -90,7 +135,7 @@ ListSearcher::ListSearcher(const std::vector<std::string>& needles, CharacterSta
   for (std::uint32_t k = 0; k < count; ++k) {
     const std::uint32_t t = order[k];
     needleAt_[k] = trie.needle[t];
-    output_[k] = needleAt_[k] != kNone ? k : (k == 0 ? kNone : output_[fail_[k]]);
+    output_[k] = needleAt_[k] != kNone || IsKey(k) ? k : (k == 0 ? kNone : output_[fail_[k]]);
     for (const auto& c : trie.children[t]) {
       const std::uint32_t child = number[c.second];
       depth_[child] = depth_[k] + 1;
@@ -136,12 +181,13 @@ ListSearcher::ListSearcher(const std::vector<std::string>& needles, CharacterSta
       else if (shortNeedle) entry = s1;
     }
   }
-  BuildBuckets(needles, firsts);
+  BuildBuckets(literals, firsts, keys);
 }
 
-void ListSearcher::BuildBuckets(const std::vector<std::string>& needles,
-                                const std::vector<std::uint32_t>& firsts) {
-  // The needles of two bytes or more by their first two, longest first, then by index.
+void ListSearcher::BuildBuckets(const Literals& literals, const std::vector<std::uint32_t>& firsts,
+                                const std::vector<std::string>& keys) {
+  const std::vector<std::string>& needles = literals.bytes;
+  // The literals of two bytes or more by their first two, longest first, then by index.
   std::vector<std::uint32_t> byKey, oneByte(256, kNone);
   for (const std::uint32_t i : firsts) {
     if (needles[i].size() == 1) oneByte[static_cast<unsigned char>(needles[i][0])] = i;
@@ -151,7 +197,7 @@ void ListSearcher::BuildBuckets(const std::vector<std::string>& needles,
   std::sort(byKey.begin(), byKey.end(), [&](std::uint32_t a, std::uint32_t b) {
     if (keyOf(a) != keyOf(b)) return keyOf(a) < keyOf(b);
     if (needles[a].size() != needles[b].size()) return needles[a].size() > needles[b].size();
-    return a < b;
+    return literals.needle[a] != literals.needle[b] ? literals.needle[a] < literals.needle[b] : a < b;
   });
   bucketOf_.assign(65536, 0);
   buckets_.emplace_back();  // bucket 0: no needle
@@ -160,7 +206,7 @@ void ListSearcher::BuildBuckets(const std::vector<std::string>& needles,
   // keys that begin no longer needle.
   for (unsigned b0 = 0; b0 < 256; ++b0) {
     if (oneByte[b0] == kNone) continue;
-    const std::uint16_t id = AddBucket(needles, {oneByte[b0]}, false);
+    const std::uint16_t id = AddBucket(literals, {oneByte[b0]}, false);
     for (unsigned b1 = 0; b1 < 256; ++b1) {
       const char two[2] = {static_cast<char>(b0), static_cast<char>(b1)};
       bucketOf_[KeyAt(two)] = id;
@@ -173,8 +219,20 @@ void ListSearcher::BuildBuckets(const std::vector<std::string>& needles,
     std::vector<std::uint32_t> members(byKey.begin() + static_cast<long>(k), byKey.begin() + static_cast<long>(end));
     const std::uint32_t shortNeedle = oneByte[static_cast<unsigned char>(needles[byKey[k]][0])];
     if (shortNeedle != kNone) members.push_back(shortNeedle);
-    bucketOf_[key] = members.size() <= kMostInBucket ? AddBucket(needles, members, true) : kTrieBucket;
+    bucketOf_[key] = members.size() <= kMostInBucket ? AddBucket(literals, members, true) : kTrieBucket;
     k = end;
+  }
+  // Where a key begins, the trie is walked: it finds the needles of many
+  // forms there as well as the others.
+  for (const std::string& key : keys) {
+    if (key.size() >= 2) {
+      bucketOf_[KeyAt(key.data())] = kTrieBucket;
+      continue;
+    }
+    for (unsigned b1 = 0; b1 < 256; ++b1) {
+      const char two[2] = {key[0], static_cast<char>(b1)};
+      bucketOf_[KeyAt(two)] = kTrieBucket;
+    }
   }
 }
 
@@ -192,15 +250,16 @@ ListSearcher::Entry ListSearcher::EntryOf(const std::string& needle, std::uint32
   return e;
 }
 
-std::uint16_t ListSearcher::AddBucket(const std::vector<std::string>& needles,
-                                      const std::vector<std::uint32_t>& members, bool split) {
+std::uint16_t ListSearcher::AddBucket(const Literals& literals, const std::vector<std::uint32_t>& members,
+                                      bool split) {
+  const std::vector<std::string>& needles = literals.bytes;
   Bucket bucket;
   std::size_t longCount = 0;
   for (const std::uint32_t i : members) {
     if (needles[i].size() > 2) {
       ++longCount;
     } else if (bucket.fallback == kNone) {
-      bucket.fallback = i;
+      bucket.fallback = literals.needle[i];
       bucket.fallbackLength = static_cast<std::uint8_t>(needles[i].size());
     }
   }
@@ -217,15 +276,15 @@ std::uint16_t ListSearcher::AddBucket(const std::vector<std::string>& needles,
       else bucket.follow.Add(static_cast<unsigned char>(longer[shortest.size()]));
     }
     if (chain) {
-      bucket.word = EntryOf(shortest, members[longCount - 1]).word;
-      bucket.needle = members[longCount - 1];
+      bucket.word = EntryOf(shortest, 0).word;
+      bucket.needle = literals.needle[members[longCount - 1]];
       bucket.length = static_cast<std::uint8_t>(shortest.size());
     }
   }
   if (longCount > 0 && !chain && split && splitShort_.size() + 1 < kSplitBit - 1) {
     // By the third byte: the long needles with it, then the short ones.
     const std::vector<std::uint32_t> shortOnes(members.begin() + static_cast<long>(longCount), members.end());
-    const std::uint16_t shortOnly = AddBucket(needles, shortOnes, false);  // also for none
+    const std::uint16_t shortOnly = AddBucket(literals, shortOnes, false);  // also for none
     std::vector<std::uint16_t> third(256, shortOnly);
     bool fits = shortOnly != kTrieBucket;
     for (unsigned c = 0; c < 256 && fits; ++c) {
@@ -234,7 +293,7 @@ std::uint16_t ListSearcher::AddBucket(const std::vector<std::string>& needles,
         if (static_cast<unsigned char>(needles[members[k]][2]) == c) withIt.push_back(members[k]);
       if (withIt.empty()) continue;
       withIt.insert(withIt.end(), shortOnes.begin(), shortOnes.end());
-      third[c] = AddBucket(needles, withIt, false);
+      third[c] = AddBucket(literals, withIt, false);
       fits = third[c] != kTrieBucket;
     }
     if (fits) {
@@ -253,7 +312,7 @@ std::uint16_t ListSearcher::AddBucket(const std::vector<std::string>& needles,
     bucket.begin = static_cast<std::uint32_t>(entries_.size());
     bucket.count = static_cast<std::uint8_t>(members.size());
     for (const std::uint32_t i : members) {
-      entries_.push_back(EntryOf(needles[i], i));
+      entries_.push_back(EntryOf(needles[i], literals.needle[i]));
       if (needles[i].size() > 8) tail_.append(needles[i], 8, std::string::npos);
     }
   }
@@ -314,11 +373,73 @@ std::uint32_t ListSearcher::LongestAnywhere(const char* text, std::size_t p, std
   return kNone;
 }
 
+void ListSearcher::WalkFormed(const char* text, std::size_t length, MatchSink onMatch) const {
+  Walk<MatchSink, true> walk(*this, text, length, onMatch);
+  while (walk.Step()) {
+  }
+}
+
+void ListSearcher::WalkTwoFormed(const char* first, std::size_t firstLength, MatchSink onFirst, const char* second,
+                                 std::size_t secondLength, MatchSink onSecond) const {
+  Walk<MatchSink, true> a(*this, first, firstLength, onFirst);
+  Walk<MatchSink, true> b(*this, second, secondLength, onSecond);
+  bool goA = firstLength > 0, goB = secondLength > 0;
+  while (goA && goB) {
+    goA = a.Step();
+    goB = b.Step();
+  }
+  while (goA) goA = a.Step();
+  while (goB) goB = b.Step();
+}
+
+void ListSearcher::WalkAutomatonFormed(const char* text, std::size_t length, MatchSink onMatch) const {
+  WalkAutomaton<true>(text, length, onMatch);
+}
+
+std::uint32_t ListSearcher::LongestAnywhereOfAll(const char* text, std::size_t p, std::size_t length,
+                                                 std::uint16_t bucket, std::uint32_t* found, std::size_t* read,
+                                                 FormedNeedles::Cursors& cursors, std::size_t base) const {
+  std::uint32_t needle = LongestAnywhere(text, p, length, bucket, found, read);
+  // Keys begin only where the trie is walked (and at the last byte).
+  if (p + 1 < length && bucket != kTrieBucket) return needle;
+  const std::size_t walked = *read + (needle != kNone ? *found : 0);  // the bytes the trie read
+  LongestFormed(text, p, length, base, cursors, &needle, found);
+  if (needle != kNone) *read = walked > *found ? walked - *found : 0;
+  return needle;
+}
+
+void ListSearcher::LongestFormed(const char* text, std::size_t p, std::size_t length, std::size_t base,
+                                 FormedNeedles::Cursors& cursors, std::uint32_t* needle,
+                                 std::uint32_t* found) const {
+  // The LF of a CR LF that the walk took as a start without a match: no
+  // needle that begins with a line end matches there either.
+  std::size_t joinedAt = 0;
+  const bool afterJoined = formed_.InsideJoined(text, length, p, &joinedAt) && joinedAt >= base &&
+                           StartsCharacter(starts_, text + base, text + joinedAt);
+  const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
+  std::uint32_t s = 0;
+  for (std::size_t d = 0; d < keyDepth_ && p + d < length; ++d) {
+    s = Child(s, bytes[p + d]);
+    if (s == kNone) return;
+    for (std::uint32_t k = keyBegin_[s]; k < keyBegin_[s + 1]; ++k) {
+      const std::uint32_t entry = keyEntries_[k];
+      if (afterJoined && formed_.BeginsWithJoined(entry)) continue;
+      const std::size_t n = formed_.MatchAt(cursors, entry, text, length, p);
+      if (n == FormedNeedles::kNoMatch) continue;
+      const std::uint32_t which = formed_.NeedleOf(entry);
+      if (*needle == kNone || n > *found || (n == *found && which < *needle)) {
+        *needle = which;
+        *found = static_cast<std::uint32_t>(n);
+      }
+    }
+  }
+}
+
 std::size_t ListSearcher::MemoryBytes() const {
   return dense_.size() * 4 + edgeBegin_.size() * 4 + edgeByte_.size() + edgeTarget_.size() * 4 +
          (fail_.size() + depth_.size() + needleAt_.size() + output_.size()) * 4 +
          needleLength_.size() * sizeof(std::size_t) + startState_.size() * 4 +
          bucketOf_.size() * 2 + buckets_.size() * sizeof(Bucket) + (splits_.size() + splitShort_.size()) * 2 +
-         entries_.size() * sizeof(Entry) +
-         tail_.size();
+         entries_.size() * sizeof(Entry) + tail_.size() + (keyBegin_.size() + keyEntries_.size()) * 4 +
+         formed_.MemoryBytes();
 }

@@ -55,6 +55,18 @@
 // which is one for most lists. Memory: the states nearest the root (the
 // busiest) hold a full row of 256 transitions, up to kDenseBudgetBytes; the
 // deeper ones hold only their own edges and fall back along failure links.
+//
+// A needle may have several forms (NeedleForms: a character of two codes, a
+// line end written CR LF or LF): any of them matches as the needle, its
+// length the form's (MatchLength). A needle of up to kMostListedForms forms,
+// of kMostListedBytes together, has each form in the automaton; any other
+// (of more forms, or longer) has only its keys there (FormedNeedles.h), and
+// where a key begins, its bucket is walked down the trie and the needle is
+// settled by FormedNeedles, its match a candidate as long as its form there.
+// Both walks ask about the starts in order, so that settling costs each
+// needle at most one reading of the text; time and memory stay linear in
+// the needles however many forms they have, a few bytes per character for
+// those settled so (the trie takes tens per byte).
 #pragma once
 
 #include <cstddef>
@@ -68,6 +80,8 @@
 #include "engine/ByteCandidates.h"
 #include "engine/CallAndGoOn.h"
 #include "engine/CharacterRule.h"
+#include "engine/FormedNeedles.h"
+#include "engine/NeedleForms.h"
 
 // A walk's step is inlined where it is taken: two walks' steps side by side
 // in one loop, which a call would keep apart.
@@ -79,6 +93,34 @@
 #define SOLMINA_ALWAYS_INLINE inline
 #endif
 
+// A walk's onMatch of any type, called through a pointer: the walks of a
+// list with needles of many forms are compiled once, in ListSearch.cpp,
+// and the callers' own walks stay as they are without them.
+class MatchSink {
+ public:
+  template <class OnMatch>
+  explicit MatchSink(OnMatch& onMatch)
+      : onMatch_(const_cast<void*>(static_cast<const void*>(&onMatch))),
+        call_([](void* f, const char* hit, std::size_t needle) {
+          return CallAndGoOn(*static_cast<OnMatch*>(f), hit, needle);
+        }) {}
+  bool operator()(const char* hit, std::size_t needle) const { return call_(onMatch_, hit, needle); }
+
+ private:
+  void* onMatch_;
+  bool (*call_)(void*, const char*, std::size_t);
+};
+
+// What a walk over a list with needles of many forms keeps besides (none
+// for the others, whose walks are as they were without such needles).
+template <bool kFormed>
+struct FormedWalkState {};
+template <>
+struct FormedWalkState<true> {
+  FormedNeedles::Cursors cursors;
+  std::size_t base = 0;  // the end of the last match: characters are counted from there
+};
+
 class ListSearcher {
  public:
   // needles[i] is the needle of index i; empty ones are left out, and of
@@ -86,10 +128,17 @@ class ListSearcher {
   // starts: where a match may begin (see CharacterRule.h).
   explicit ListSearcher(const std::vector<std::string>& needles,
                         CharacterStarts starts = CharacterStarts::ShiftJis);
+  // The same with needles of several forms (an empty one is left out).
+  ListSearcher(const std::vector<NeedleForms>& needles, CharacterStarts starts);
+
+  // A needle with at most this many forms, of at most kMostListedBytes
+  // together, has each of them in the automaton; any other, its keys.
+  static constexpr std::size_t kMostListedForms = 16;
+  static constexpr std::size_t kMostListedBytes = 4096;
 
   // Calls onMatch(const char* hit, std::size_t needle) for each match of
   // text[0, length), in order, as the walk above finds them; the match is
-  // NeedleLength(needle) bytes long. Any bytes, NUL included. An onMatch
+  // MatchLength(hit, needle) bytes long. Any bytes, NUL included. An onMatch
   // that returns bool stops the walk by returning false.
   template <class OnMatch>
   void ForEachMatch(const char* text, std::size_t length, OnMatch&& onMatch) const;
@@ -107,11 +156,25 @@ class ListSearcher {
   // back to (so that tests can hold both walks to the reference).
   template <class OnMatch>
   void ForEachMatchByAutomaton(const char* text, std::size_t length, OnMatch&& onMatch) const {
-    if (longest_ > 0 && length > 0) WalkAutomaton(text, length, onMatch);
+    if (longest_ == 0 || length == 0) return;
+    if (keyBegin_.empty()) WalkAutomaton<false>(text, length, onMatch);
+    else WalkAutomatonFormed(text, length, MatchSink(onMatch));
   }
 
   std::size_t NeedleCount() const { return needleLength_.size(); }
-  std::size_t NeedleLength(std::size_t needle) const { return needleLength_[needle]; }
+  // The length of needle's longest form (of every match, when its forms
+  // are all as long).
+  std::size_t NeedleLength(std::size_t needle) const {
+    const std::size_t n = needleLength_[needle];
+    return n < kVaries ? n : formed_.LongestOf(static_cast<std::uint32_t>(n - kVaries));
+  }
+  // The length of needle's match at hit, one that a walk handed out.
+  std::size_t MatchLength(const char* hit, std::size_t needle) const {
+    const std::size_t n = needleLength_[needle];
+    return n < kVaries ? n : formed_.LengthAt(hit, static_cast<std::uint32_t>(n - kVaries));
+  }
+  // Whether needle's forms differ in length (MatchLength then reads its match).
+  bool LengthVaries(std::size_t needle) const { return needleLength_[needle] >= kVaries; }
   // The longest needle's length: no match reads further from its start.
   std::size_t LongestNeedleLength() const { return longest_; }
   CharacterStarts Starts() const { return starts_; }
@@ -133,6 +196,9 @@ class ListSearcher {
   static constexpr std::uint32_t kOutputBit = 0x80000000u;  // set on a target that ends a needle
   static constexpr std::uint32_t kChildBit = 0x40000000u;   // set in dense_ on a trie child
   static constexpr std::uint32_t kFlagBits = kOutputBit | kChildBit;
+  // In needleLength_: a needle whose forms differ in length, with its entry
+  // in formed_ added.
+  static constexpr std::size_t kVaries = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
 
   // The target of state s on byte b, kOutputBit set when a needle ends there
   // (and kChildBit when it is s's child in the trie).
@@ -252,6 +318,11 @@ class ListSearcher {
   // bucket: bucketOf_ of the two bytes at p (when p + 1 < length).
   std::uint32_t Longest(const char* text, std::size_t p, std::size_t length, std::uint16_t bucket,
                         std::uint32_t* found, std::size_t* read) const;
+  // The same in a list with needles of many forms. cursors: the walk's;
+  // base: a character start at or before p from which the walk counts.
+  std::uint32_t LongestOfAll(const char* text, std::size_t p, std::size_t length, std::uint16_t bucket,
+                             std::uint32_t* found, std::size_t* read, FormedNeedles::Cursors& cursors,
+                             std::size_t base) const;
   // The longest needle at a start nine bytes or more from the text's end,
   // in most cases: true when *needle (kNone for none) and *found are it,
   // false when a longer needle may be there, or bucket is kTrieBucket.
@@ -260,33 +331,60 @@ class ListSearcher {
   // Settle leaves (out of line: its registers would weigh on every start).
   std::uint32_t LongestAnywhere(const char* text, std::size_t p, std::size_t length, std::uint16_t bucket,
                                 std::uint32_t* found, std::size_t* read) const;
+  // LongestAnywhere with the needles of many forms too (out of line as well).
+  std::uint32_t LongestAnywhereOfAll(const char* text, std::size_t p, std::size_t length, std::uint16_t bucket,
+                                     std::uint32_t* found, std::size_t* read, FormedNeedles::Cursors& cursors,
+                                     std::size_t base) const;
+  // Makes *needle and *found (kNone and any for none) the longest match at
+  // p of them and of the needles of many forms whose keys begin there (the
+  // earlier one of two as long), settled with cursors; base as for Longest.
+  void LongestFormed(const char* text, std::size_t p, std::size_t length, std::size_t base,
+                     FormedNeedles::Cursors& cursors, std::uint32_t* needle, std::uint32_t* found) const;
+  // Whether trie state s is a key of needles of many forms.
+  bool IsKey(std::uint32_t s) const { return !keyBegin_.empty() && keyBegin_[s] != keyBegin_[s + 1]; }
 
   // The longest needle at p by the trie (a bucket of kTrieBucket), or kNone
   // for none; *read receives the bytes the trie read.
   std::uint32_t LongestByTrie(const unsigned char* bytes, std::size_t p, std::size_t length,
                               std::size_t* read) const;
 
+  // The strings the automaton holds as needles: each needle of one form,
+  // and each form of a needle of a few, with the needle it is.
+  struct Literals {
+    std::vector<std::string> bytes;
+    std::vector<std::uint32_t> needle;
+  };
   // Fills the buckets of the first walk from the start table (made first)
-  // and the needles; firsts: the needles matched, in order.
-  void BuildBuckets(const std::vector<std::string>& needles, const std::vector<std::uint32_t>& firsts);
-  // Adds a bucket of members (needle indexes, longest first, then by index;
-  // the short ones last) and returns its number (kSplitBit and the split's
-  // when split), or kTrieBucket when no number is left. split: whether one
-  // that is not a chain is split by the third byte (its buckets are not
-  // split again).
-  std::uint16_t AddBucket(const std::vector<std::string>& needles, const std::vector<std::uint32_t>& members,
-                          bool split);
-  // The entry of needles[index], its bytes past the eighth to be appended to tail_ next.
-  Entry EntryOf(const std::string& needle, std::uint32_t index) const;
+  // and the literals; firsts: those matched (not repeating an earlier
+  // one), in order; keys: those of the needles of many forms, whose
+  // buckets are walked down the trie.
+  void BuildBuckets(const Literals& literals, const std::vector<std::uint32_t>& firsts,
+                    const std::vector<std::string>& keys);
+  // Adds a bucket of members (literal indexes, longest first, then by
+  // index; the short ones last) and returns its number (kSplitBit and the
+  // split's when split), or kTrieBucket when no number is left. split:
+  // whether one that is not a chain is split by the third byte (its
+  // buckets are not split again).
+  std::uint16_t AddBucket(const Literals& literals, const std::vector<std::uint32_t>& members, bool split);
+  // The entry of a literal of needle index, its bytes past the eighth to be appended to tail_ next.
+  Entry EntryOf(const std::string& bytes, std::uint32_t index) const;
 
   // The walks of ForEachMatch: the first (a start at a time); the
-  // automaton, which returns false when onMatch stopped it.
-  template <class OnMatch>
+  // automaton, which returns false when onMatch stopped it. kFormed: the
+  // list has needles of many forms (keyBegin_ is not empty).
+  template <class OnMatch, bool kFormed>
   class Walk;
-  template <class OnMatch>
+  template <bool kFormed, class OnMatch>
   bool WalkAutomaton(const char* text, std::size_t length, OnMatch& onMatch) const;
+  // ForEachMatch, ForEachMatchOfTwo and ForEachMatchByAutomaton in a list
+  // with needles of many forms.
+  void WalkFormed(const char* text, std::size_t length, MatchSink onMatch) const;
+  void WalkTwoFormed(const char* first, std::size_t firstLength, MatchSink onFirst, const char* second,
+                     std::size_t secondLength, MatchSink onSecond) const;
+  void WalkAutomatonFormed(const char* text, std::size_t length, MatchSink onMatch) const;
 
-  // A candidate in hand: the longest needle seen so far that starts at start.
+  // A candidate in hand: the longest needle seen so far that starts at
+  // start (kNone: none yet, where only a key begins there).
   struct Pending {
     std::size_t start = static_cast<std::size_t>(-1);  // -1: the slot is free
     std::uint32_t length = 0;
@@ -301,9 +399,16 @@ class ListSearcher {
   std::vector<std::uint32_t> fail_;      // per state: the longest proper suffix that is a state
   std::vector<std::uint32_t> depth_;     // per state: its length
   std::vector<std::uint32_t> needleAt_;  // per state: the needle it is, or kNone
-  std::vector<std::uint32_t> output_;    // per state: itself or the nearest suffix state that is a needle
-  std::vector<std::size_t> needleLength_;
+  std::vector<std::uint32_t> output_;    // per state: itself or the nearest suffix state that is a needle or a key
+  std::vector<std::size_t> needleLength_;  // or kVaries and its entry in formed_
   std::size_t longest_ = 0;
+  std::size_t deepest_ = 0;  // the trie's deepest state: no candidate is decided by more bytes
+  // The needles of many forms; the entries of formed_ whose key each state
+  // is: keyEntries_[keyBegin_[s], keyBegin_[s + 1]) (empty without keys),
+  // the longest key keyDepth_ bytes.
+  FormedNeedles formed_;
+  std::vector<std::uint32_t> keyBegin_, keyEntries_;
+  std::size_t keyDepth_ = 0;
   std::vector<std::uint32_t> startState_;  // 65536 entries, by StartState's b0 << 8 | b1
   std::vector<std::uint16_t> bucketOf_;    // 65536 entries, by KeyAt: 0 (no needle), a bucket or kTrieBucket
   std::vector<Bucket> buckets_;           // numbered below kSplitBit
@@ -320,8 +425,8 @@ class ListSearcher {
 // The first walk of ForEachMatch over text[0, length), a step at a time:
 // Step until it says the walk is over. onMatch is called from Step, in
 // order, as ForEachMatch calls it.
-template <class OnMatch>
-class ListSearcher::Walk {
+template <class OnMatch, bool kFormed>
+class ListSearcher::Walk : private FormedWalkState<kFormed> {
  public:
   Walk(const ListSearcher& searcher, const char* text, std::size_t length, OnMatch& onMatch)
       : s_(searcher), text_(text), bytes_(reinterpret_cast<const unsigned char*>(text)), length_(length),
@@ -417,17 +522,22 @@ class ListSearcher::Walk {
   SOLMINA_ALWAYS_INLINE bool Take(std::uint16_t bucket) {
     std::uint32_t found = 0;
     std::size_t read = 0;
-    const std::uint32_t needle = s_.Longest(text_, p_, length_, bucket, &found, &read);
+    std::uint32_t needle;
+    if constexpr (kFormed)
+      needle = s_.LongestOfAll(text_, p_, length_, bucket, &found, &read, this->cursors, this->base);
+    else
+      needle = s_.Longest(text_, p_, length_, bucket, &found, &read);
     if (needle != kNone) {
       if (!CallAndGoOn(onMatch_, text_ + p_, static_cast<std::size_t>(needle))) return false;
       p_ += found;
+      if constexpr (kFormed) this->base = p_;
     } else {
       p_ += s_.step_[bytes_[p_]];
     }
     if (read == 0) return true;
     unpaid_ += read;
     if (unpaid_ <= 4 * p_ + slack_) return true;
-    if (p_ < length_) s_.WalkAutomaton(text_ + p_, length_ - p_, onMatch_);
+    if (p_ < length_) s_.template WalkAutomaton<kFormed>(text_ + p_, length_ - p_, onMatch_);
     return false;
   }
 
@@ -448,7 +558,8 @@ class ListSearcher::Walk {
 template <class OnMatch>
 void ListSearcher::ForEachMatch(const char* text, std::size_t length, OnMatch&& onMatch) const {
   if (longest_ == 0 || length == 0) return;
-  Walk<OnMatch> walk(*this, text, length, onMatch);
+  if (!keyBegin_.empty()) return WalkFormed(text, length, MatchSink(onMatch));
+  Walk<OnMatch, false> walk(*this, text, length, onMatch);
   while (walk.Step()) {
   }
 }
@@ -457,8 +568,10 @@ template <class OnFirst, class OnSecond>
 void ListSearcher::ForEachMatchOfTwo(const char* first, std::size_t firstLength, OnFirst&& onFirst,
                                      const char* second, std::size_t secondLength, OnSecond&& onSecond) const {
   if (longest_ == 0) return;
-  Walk<OnFirst> a(*this, first, firstLength, onFirst);
-  Walk<OnSecond> b(*this, second, secondLength, onSecond);
+  if (!keyBegin_.empty())
+    return WalkTwoFormed(first, firstLength, MatchSink(onFirst), second, secondLength, MatchSink(onSecond));
+  Walk<OnFirst, false> a(*this, first, firstLength, onFirst);
+  Walk<OnSecond, false> b(*this, second, secondLength, onSecond);
   bool goA = firstLength > 0, goB = secondLength > 0;
   while (goA && goB) {
     goA = a.Step();
@@ -523,15 +636,28 @@ inline bool ListSearcher::Settle(const char* at, std::uint16_t bucket, std::uint
   return !has | !b.follow.Has(bytes[b.length]);
 }
 
-inline std::uint32_t ListSearcher::Longest(const char* text, std::size_t p, std::size_t length,
-                                           std::uint16_t bucket, std::uint32_t* found,
-                                           std::size_t* read) const {
+SOLMINA_ALWAYS_INLINE std::uint32_t ListSearcher::Longest(const char* text, std::size_t p, std::size_t length,
+                                                          std::uint16_t bucket, std::uint32_t* found,
+                                                          std::size_t* read) const {
   std::uint32_t needle = kNone;
   if (length - p > 8 && Settle(text + p, bucket, &needle, found)) {
     *read = 0;
     return needle;
   }
   return LongestAnywhere(text, p, length, bucket, found, read);
+}
+
+SOLMINA_ALWAYS_INLINE std::uint32_t ListSearcher::LongestOfAll(const char* text, std::size_t p, std::size_t length,
+                                                               std::uint16_t bucket, std::uint32_t* found,
+                                                               std::size_t* read, FormedNeedles::Cursors& cursors,
+                                                               std::size_t base) const {
+  // A key's bucket is the trie's: Settle leaves it to LongestAnywhereOfAll.
+  std::uint32_t needle = kNone;
+  if (length - p > 8 && Settle(text + p, bucket, &needle, found)) {
+    *read = 0;
+    return needle;
+  }
+  return LongestAnywhereOfAll(text, p, length, bucket, found, read, cursors, base);
 }
 
 inline std::uint32_t ListSearcher::LongestByTrie(const unsigned char* bytes, std::size_t p,
@@ -553,11 +679,11 @@ inline std::uint32_t ListSearcher::LongestByTrie(const unsigned char* bytes, std
   return best;
 }
 
-template <class OnMatch>
+template <bool kFormed, class OnMatch>
 bool ListSearcher::WalkAutomaton(const char* text, std::size_t length, OnMatch& onMatch) const {
   std::size_t slots = 1;
-  while (slots <= longest_) slots <<= 1;
-  // Candidates by start; the starts held lie within longest_ bytes of each other.
+  while (slots <= deepest_) slots <<= 1;
+  // Candidates by start; the starts held lie within deepest_ bytes of each other.
   std::vector<Pending> ring(slots);
   const std::size_t mask = slots - 1;
   std::size_t pending = 0;  // candidates held
@@ -566,6 +692,13 @@ bool ListSearcher::WalkAutomaton(const char* text, std::size_t length, OnMatch& 
   std::size_t cursor = 0;   // starts before it are settled
   bool stopped = false;     // onMatch asked to stop
   const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
+  // With needles of many forms: the cursors, and by start whether a key begins there.
+  struct Formed {
+    FormedNeedles::Cursors cursors;
+    std::vector<bool> keyed;
+  };
+  [[maybe_unused]] std::conditional_t<kFormed, Formed, FormedWalkState<false>> formed;
+  if constexpr (kFormed) formed.keyed.assign(slots, false);
 
   // Settles the starts before frontier, leftmost first; a candidate at a
   // character start is a match.
@@ -579,9 +712,15 @@ bool ListSearcher::WalkAutomaton(const char* text, std::size_t length, OnMatch& 
       if (slot.start == cursor) {
         slot.start = static_cast<std::size_t>(-1);
         --pending;
-        if (StartsCharacter(starts_, text + known, text + cursor)) {
-          const std::size_t end = cursor + slot.length;
-          if (!CallAndGoOn(onMatch, text + cursor, static_cast<std::size_t>(slot.needle))) {
+        std::uint32_t needle = slot.needle, found = slot.length;
+        const bool starts = StartsCharacter(starts_, text + known, text + cursor);
+        if constexpr (kFormed) {
+          if (starts && formed.keyed[cursor & mask])
+            LongestFormed(text, cursor, length, known, formed.cursors, &needle, &found);
+        }
+        if (starts && (!kFormed || needle != kNone)) {
+          const std::size_t end = cursor + found;
+          if (!CallAndGoOn(onMatch, text + cursor, static_cast<std::size_t>(needle))) {
             stopped = true;
             return;
           }
@@ -596,7 +735,7 @@ bool ListSearcher::WalkAutomaton(const char* text, std::size_t length, OnMatch& 
           base = known = cursor = end;
           continue;
         }
-        known = cursor + 1;  // cursor is a second byte: the next byte starts a character
+        if (!starts) known = cursor + 1;  // cursor is a second byte: the next byte starts a character
       }
       ++cursor;
     }
@@ -616,8 +755,16 @@ bool ListSearcher::WalkAutomaton(const char* text, std::size_t length, OnMatch& 
       if (slot.start != start) {
         slot.start = start;
         ++pending;
+        if constexpr (kFormed) {
+          slot.needle = kNone;
+          formed.keyed[start & mask] = false;
+        }
       }
       // Found later than the needles held at this start, so longer.
+      if constexpr (kFormed) {
+        if (IsKey(t)) formed.keyed[start & mask] = true;
+        if (needleAt_[t] == kNone) continue;
+      }
       slot.length = depth_[t];
       slot.needle = needleAt_[t];
     }

@@ -59,7 +59,9 @@ ParallelListWalk::ParallelListWalk(const ListSearcher& searcher, const char* tex
   if (replacements_) {
     for (std::size_t i = 0; i < replacements_->size(); ++i) {
       const std::string& r = (*replacements_)[i];
-      replacing_.push_back({static_cast<std::uint32_t>(searcher.NeedleLength(i)),
+      anyVaries_ = anyVaries_ || searcher.LengthVaries(i);
+      const std::uint32_t length = static_cast<std::uint32_t>(searcher.NeedleLength(i));
+      replacing_.push_back({searcher.LengthVaries(i) ? kVaries : length,
                             static_cast<std::uint32_t>(replacementBytes_.size()), static_cast<std::uint32_t>(r.size())});
       replacementBytes_ += r;
       replacementBytes_.append(kRoom, '\0');
@@ -190,7 +192,7 @@ void ParallelListWalk::Search(std::size_t k, Scratch& scratch) {
   }
   matchesHint_.store(found.size(), std::memory_order_relaxed);
   piece.matchCount = found.size();
-  piece.lastEnd = found.empty() ? 0 : piece.begin + found.back().offset + searcher_.NeedleLength(found.back().needle);
+  piece.lastEnd = found.empty() ? 0 : piece.begin + found.back().offset + LengthOf(piece.begin, found.back());
   if (!replacements_) return;
   Make(piece, found);
   const std::size_t kept = piece.counted ? std::min(found.size(), kHeadMatches) : found.size();
@@ -221,7 +223,7 @@ const PieceMatch* ParallelListWalk::WalkUntilMet(const Piece& piece, std::size_t
 void ParallelListWalk::JoinHalves(const Piece& piece, std::size_t mid, std::vector<PieceMatch>& found,
                                   const std::vector<PieceMatch>& later) const {
   std::size_t stands = piece.begin;  // where the first half's walk stands: its last match's end
-  if (!found.empty()) stands += found.back().offset + searcher_.NeedleLength(found.back().needle);
+  if (!found.empty()) stands += found.back().offset + LengthOf(piece.begin, found.back());
   const PieceMatch* laterFrom = later.data();
   if (stands > mid || !StartsCharacter(searcher_.Starts(), text_ + stands, text_ + mid)) {
     // A match (or a character) runs across mid: the walk goes on from its
@@ -234,6 +236,12 @@ void ParallelListWalk::JoinHalves(const Piece& piece, std::size_t mid, std::vect
 }
 
 void ParallelListWalk::Make(Piece& piece, const std::vector<PieceMatch>& found) const {
+  if (anyVaries_) MakeAs<true>(piece, found);
+  else MakeAs<false>(piece, found);
+}
+
+template <bool kSomeVary>
+void ParallelListWalk::MakeAs(Piece& piece, const std::vector<PieceMatch>& found) const {
   // Counted here when it has as many matches as there are needles; else
   // the calling thread counts its matches, as few as they are.
   const bool counted = found.size() >= replacing_.size();
@@ -242,9 +250,13 @@ void ParallelListWalk::Make(Piece& piece, const std::vector<PieceMatch>& found) 
   std::uint32_t* const counts = piece.counts.data();
   piece.upTo = piece.end;
   if (!found.empty())
-    piece.upTo = std::max(piece.upTo, piece.begin + found.back().offset + replacing_[found.back().needle].needleLength);
+    piece.upTo = std::max(piece.upTo, piece.begin + found.back().offset + LengthOf(piece.begin, found.back()));
   std::size_t size = piece.upTo - piece.begin;
-  for (const PieceMatch& m : found) size = size - replacing_[m.needle].needleLength + replacing_[m.needle].length;
+  if constexpr (kSomeVary) {
+    for (const PieceMatch& m : found) size = size - LengthOf(piece.begin, m) + replacing_[m.needle].length;
+  } else {
+    for (const PieceMatch& m : found) size = size - replacing_[m.needle].needleLength + replacing_[m.needle].length;
+  }
   // Room for a word of kRoom bytes written at the last piece's start. A
   // buffer made anew gets an eighth more, so that the pieces after, which
   // take it over (Recycle), mostly fit in it: fresh memory costs the
@@ -273,7 +285,10 @@ void ParallelListWalk::Make(Piece& piece, const std::vector<PieceMatch>& found) 
     if (r.length <= kRoom) std::memcpy(out, replacementBytes_.data() + r.at, kRoom);
     else std::memcpy(out, replacementBytes_.data() + r.at, r.length);
     out += r.length;
-    from = hit + r.needleLength;
+    if constexpr (kSomeVary)
+      from = hit + (r.needleLength != kVaries ? r.needleLength : searcher_.MatchLength(hit, m.needle));
+    else
+      from = hit + r.needleLength;
   }
   CopyBytes(out, from, static_cast<std::size_t>(text_ + piece.upTo - from));
   piece.madeSize = size;
@@ -293,7 +308,7 @@ bool ParallelListWalk::Next(Batch* batch) {
       // which its counts no longer hold.
       std::size_t at = met->offset;
       for (const PieceMatch* m = piece.matches.data(); m != met; ++m) {
-        at = at - replacing_[m->needle].needleLength + replacing_[m->needle].length;
+        at = at - LengthOf(piece.begin, *m) + replacing_[m->needle].length;
         if (piece.counted) --piece.counts[m->needle];
       }
       batch->made = piece.made.get() + at;
@@ -381,7 +396,7 @@ void ParallelListWalk::Settle(std::size_t k, Batch* batch) {
   if (end_ < piece.end) {
     met = WalkUntilMet(piece, end_, found, [this, &piece](std::uint32_t offset, std::uint32_t needle) {
       walkedAgain_.push_back({offset, needle});
-      end_ = piece.begin + offset + searcher_.NeedleLength(needle);
+      end_ = piece.begin + offset + LengthOf(piece.begin, {offset, needle});
     });
   }
   restPending_ = met != none;

@@ -181,6 +181,9 @@ class ParallelListWalk {
   // Makes piece's new bytes from its matches (with replacements), and its
   // counts when it has as many matches as there are needles.
   void Make(Piece& piece, const std::vector<PieceMatch>& found) const;
+  // Make where some needle's forms differ in length (kSomeVary) or none's.
+  template <bool kSomeVary>
+  void MakeAs(Piece& piece, const std::vector<PieceMatch>& found) const;
   // The end of the pieces a thread may claim now: those laid out, and no
   // more than ahead_ past the one handed out. Called with the lock held.
   std::size_t ClaimableEnd() const { return std::min(known_, nextToHand_ + ahead_); }
@@ -211,14 +214,22 @@ class ParallelListWalk {
 
   const ListSearcher& searcher_;
   const std::vector<std::string>* const replacements_;
-  // With replacements: each needle's length and its replacement's place in
-  // replacementBytes_, where kRoom bytes follow each one, so that a short one
-  // is copied as one word of kRoom bytes.
+  // With replacements: each needle's length (kVaries when its forms differ
+  // in length) and its replacement's place in replacementBytes_, where kRoom
+  // bytes follow each one, so that a short one is copied as one word of
+  // kRoom bytes.
   struct Replacing {
     std::uint32_t needleLength, at, length;
   };
+  static constexpr std::uint32_t kVaries = 0xFFFFFFFFu;
+  // The length of match m of the piece beginning at base.
+  std::size_t LengthOf(std::size_t base, const PieceMatch& m) const {
+    if (!replacing_.empty() && replacing_[m.needle].needleLength != kVaries) return replacing_[m.needle].needleLength;
+    return searcher_.MatchLength(text_ + base + m.offset, m.needle);
+  }
   static constexpr std::size_t kRoom = 16;
   std::vector<Replacing> replacing_;
+  bool anyVaries_ = false;  // some needle's kVaries
   std::string replacementBytes_;
   const char* const text_;
   const std::size_t length_;

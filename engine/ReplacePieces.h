@@ -80,7 +80,7 @@ std::size_t ReplaceListPieces(const ListSearcher& searcher, const char* text, st
     if (hit > p) going = CallAndGoOn(emit, p, static_cast<std::size_t>(hit - p));
     const std::string& replacement = replacements[needle];
     if (going && !replacement.empty()) going = CallAndGoOn(emit, replacement.data(), replacement.size());
-    p = hit + searcher.NeedleLength(needle);
+    p = hit + searcher.MatchLength(hit, needle);
     ++count;
     if (counts) ++counts[needle];
     return going;

@@ -3,11 +3,13 @@
 // for Shift-JIS here and for the other encodings when a file first needs them.
 #include "replace/Replacer.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
 #include "charset/Cp932Text.h"
 #include "charset/Unicode.h"
+#include "engine/CharacterRule.h"
 #include "engine/DecodeEscapes.h"
 #include "textfile/TextRules.h"
 
@@ -25,34 +27,41 @@ struct Replacer::Encodings {
 
 namespace {
 
-// A search that holds more than this many codes (a character with two codes
-// doubles them) is searched in the first kMostCodes only.
-constexpr std::size_t kMostCodes = 256;
+// How a search's LFs are written in the bytes searched: as they are (the
+// text), as CR LF (a file's bytes in text form), or either way (a file
+// whose line ends are kept).
+enum class LfAs { Lf, CrLf, Either };
 
-// Every code of a Shift-JIS search: each two-byte character written in each
-// of its codes, the search as given first.
-std::vector<std::string> ShiftJisCodes(const std::string& search) {
-  std::vector<std::string> codes{std::string()};
-  for (std::size_t i = 0; i < search.size();) {
-    std::vector<std::string> character{search.substr(i, 1)};
-    if (IsLeadByte(search[i]) && i + 1 < search.size())
-      character = Cp932Codes(static_cast<unsigned char>(search[i]),
-                             static_cast<unsigned char>(search[i + 1]));
-    i += character[0].size();
-    if (codes.size() * character.size() > kMostCodes) character.resize(1);
-    std::vector<std::string> longer;
-    longer.reserve(codes.size() * character.size());
-    for (const std::string& code : codes)
-      for (const std::string& c : character) longer.push_back(code + c);
-    codes = std::move(longer);
-  }
-  return codes;
+// Appends an LF of a search as lfAs says, with lf and crLf its bytes.
+void AppendLf(NeedleForms& forms, LfAs lfAs, const std::string& lf, const std::string& crLf) {
+  if (lfAs == LfAs::Either) forms.AppendChoice({lf, crLf});
+  else if (lfAs == LfAs::CrLf) forms.Append(crLf.data(), crLf.size());
+  else forms.Append(lf.data(), lf.size());
 }
 
-// The file form of a text search: each LF as CR LF; empty when it holds a
-// CR, which never matches the text.
-std::string FileSearchOf(const std::string& search) {
-  return search.find('\r') == std::string::npos ? FileBytesOfText(search) : std::string();
+// A Shift-JIS search as the needle of all its forms: each two-byte
+// character in each of its codes (the one given first), each LF as lfAs
+// says, even the LF that a lead byte takes as its second (the file's bytes
+// hold it so). A search holding a CR never matches the bytes of a file
+// (empty), which hold none but in CR LF.
+NeedleForms ShiftJisForms(const std::string& search, LfAs lfAs) {
+  NeedleForms forms;
+  if (lfAs != LfAs::Lf && search.find('\r') != std::string::npos) return forms;
+  for (std::size_t i = 0; i < search.size();) {
+    const unsigned char c = static_cast<unsigned char>(search[i]);
+    if (IsLeadByte(c) && i + 1 < search.size() && search[i + 1] != '\n') {
+      const std::vector<std::string> codes = Cp932Codes(c, static_cast<unsigned char>(search[i + 1]));
+      forms.AppendChoice(codes);
+      i += 2;
+    } else if (c == '\n') {
+      AppendLf(forms, lfAs, "\n", "\r\n");
+      ++i;
+    } else {
+      forms.Append(search.data() + i, 1);
+      ++i;
+    }
+  }
+  return forms;
 }
 
 // UTF-8 (well-formed) as the bytes of encoding, one of the Unicode ones.
@@ -63,17 +72,20 @@ std::string Encode(const std::string& utf8, FileEncoding encoding) {
   return Utf16Bytes(units, encoding == FileEncoding::Utf16Be);
 }
 
-// Every way to write a search's LFs in a file whose line ends are kept: each
-// LF as CR LF or as LF (the search as given first); a search holding a CR
-// has none. Past kMostCodes the LFs after are written as LF only.
-std::vector<std::string> LineEndForms(const std::string& search) {
-  if (search.find('\r') != std::string::npos) return {};
-  std::vector<std::string> forms{std::string()};
-  for (const char c : search) {
-    const bool both = c == '\n' && forms.size() * 2 <= kMostCodes;
-    const std::size_t count = forms.size();
-    for (std::size_t k = 0; k < count && both; ++k) forms.push_back(forms[k] + "\r\n");
-    for (std::size_t k = 0; k < count; ++k) forms[k] += c;
+// A UTF-8 search (well-formed) in encoding, one of the Unicode ones, its
+// LFs as lfAs says; empty when it holds a CR and lfAs is not Lf. The line
+// ends are made on the characters: in UTF-16 a CR LF is four bytes.
+NeedleForms UnicodeForms(const std::string& utf8, FileEncoding encoding, LfAs lfAs) {
+  NeedleForms forms;
+  if (lfAs != LfAs::Lf && utf8.find('\r') != std::string::npos) return forms;
+  const std::string lf = Encode("\n", encoding), crLf = Encode("\r\n", encoding);
+  for (std::size_t i = 0; i <= utf8.size();) {
+    const std::size_t next = std::min(utf8.find('\n', i), utf8.size());
+    const std::string run = Encode(utf8.substr(i, next - i), encoding);
+    forms.Append(run.data(), run.size());
+    if (next == utf8.size()) break;
+    AppendLf(forms, lfAs, lf, crLf);
+    i = next + 1;
   }
   return forms;
 }
@@ -109,14 +121,11 @@ Replacer::Replacer(std::vector<ReplacePair> pairs)
   }
   std::vector<Needle> needles;
   std::vector<ReplacePair> fileReplacements;
-  for (std::size_t i = 0; i < pairs_.size(); ++i) {
-    for (std::string& code : ShiftJisCodes(pairs_[i].search)) {
-      std::string file = FileSearchOf(code);
-      needles.push_back({std::move(code), std::move(file), i});
-    }
-    fileReplacements.push_back({FileSearchOf(pairs_[i].search), FileBytesOfText(pairs_[i].replacement)});
+  for (const ReplacePair& p : pairs_) {
+    needles.push_back({ShiftJisForms(p.search, LfAs::Lf), ShiftJisForms(p.search, LfAs::CrLf)});
+    fileReplacements.push_back({std::string(), FileBytesOfText(p.replacement)});
   }
-  Compile(needles, fileReplacements, CharacterStarts::ShiftJis);
+  Compile(std::move(needles), fileReplacements, CharacterStarts::ShiftJis);
 }
 
 Replacer Replacer::FromUnicode(const std::vector<ReplacePair>& utf8Pairs) {
@@ -149,32 +158,31 @@ Replacer Replacer::FromUnicode(const std::vector<ReplacePair>& utf8Pairs) {
   return r;
 }
 
-void Replacer::Compile(const std::vector<Needle>& needles,
-                       const std::vector<ReplacePair>& fileReplacements, CharacterStarts starts) {
+void Replacer::Compile(std::vector<Needle> needles, const std::vector<ReplacePair>& fileReplacements,
+                       CharacterStarts starts) {
   differs_ = false;
   for (const ReplacePair& p : pairs_) differs_ = differs_ || p.search != p.replacement;
-  if (needles.size() <= 1) {
+  if (needles.empty() ||
+      (needles.size() == 1 && !needles[0].search.HasChoices() && !needles[0].fileSearch.HasChoices())) {
     single_ = needles.empty()
                   ? std::make_shared<LineReplacer>("", "")
-                  : std::make_shared<LineReplacer>(needles[0].search, pairs_[0].replacement,
-                                                   needles[0].fileSearch,
+                  : std::make_shared<LineReplacer>(needles[0].search.Typed(), pairs_[0].replacement,
+                                                   needles[0].fileSearch.Typed(),
                                                    fileReplacements[0].replacement, starts);
     canMatch_ = single_->CanMatch();
     return;
   }
-  std::vector<std::string> searches, fileSearches;
-  for (const Needle& n : needles) {
-    searches.push_back(n.search);
-    fileSearches.push_back(n.fileSearch);
-    canMatch_ = canMatch_ || !n.search.empty();
+  std::vector<NeedleForms> searches, fileSearches;
+  for (Needle& n : needles) {
+    canMatch_ = canMatch_ || !n.search.Typed().empty();
+    searches.push_back(std::move(n.search));
+    fileSearches.push_back(std::move(n.fileSearch));
   }
   auto compiled = std::make_shared<Compiled>(searches, fileSearches, starts);
-  for (const Needle& n : needles) {
-    compiled->replacements.push_back(pairs_[n.pair].replacement);
-    compiled->fileReplacements.push_back(fileReplacements[n.pair].replacement);
-    compiled->pairOf.push_back(n.pair);
+  for (std::size_t i = 0; i < needles.size(); ++i) {
+    compiled->replacements.push_back(pairs_[i].replacement);
+    compiled->fileReplacements.push_back(fileReplacements[i].replacement);
   }
-  compiled->morePairsThanNeedles = needles.size() != pairs_.size();
   list_ = std::move(compiled);
 }
 
@@ -186,12 +194,10 @@ std::shared_ptr<const Replacer> Replacer::CompileUnicode(const std::vector<Repla
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const ReplacePair& p = utf8[i];
     r->pairs_.push_back({Encode(p.search, encoding), Encode(p.replacement, encoding)});
-    // The file forms are made on the characters: in UTF-16 a CR LF is four bytes.
-    const std::string fileSearch = FileSearchOf(p.search);
-    needles.push_back({r->pairs_.back().search, fileSearch.empty() ? fileSearch : Encode(fileSearch, encoding), i});
+    needles.push_back({UnicodeForms(p.search, encoding, LfAs::Lf), UnicodeForms(p.search, encoding, LfAs::CrLf)});
     fileReplacements.push_back({std::string(), Encode(FileBytesOfText(p.replacement), encoding)});
   }
-  r->Compile(needles, fileReplacements,
+  r->Compile(std::move(needles), fileReplacements,
              IsUtf16(encoding) ? CharacterStarts::EvenOffset : CharacterStarts::EveryByte);
   return r;
 }
@@ -205,19 +211,14 @@ std::shared_ptr<const Replacer> Replacer::CompileKeepingLineEnds(
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const ReplacePair& p = pairs[i];
     r->pairs_.push_back({Encode(p.search, encoding), Encode(p.replacement, encoding)});
-    const std::vector<std::string> codes =
-        encoding == FileEncoding::ShiftJis ? ShiftJisCodes(p.search) : std::vector<std::string>{p.search};
-    for (const std::string& code : codes)
-      for (const std::string& form : LineEndForms(code)) {
-        const std::string bytes = Encode(form, encoding);
-        needles.push_back({bytes, bytes, i});
-      }
+    const NeedleForms forms = encoding == FileEncoding::ShiftJis ? ShiftJisForms(p.search, LfAs::Either)
+                                                                 : UnicodeForms(p.search, encoding, LfAs::Either);
+    needles.push_back({forms, forms});
     std::string replacement;
     for (const char c : p.replacement) replacement += c == '\n' ? std::string(end) : std::string(1, c);
     fileReplacements.push_back({std::string(), Encode(replacement, encoding)});
   }
-  if (needles.empty() && !pairs.empty()) needles.push_back({std::string(), std::string(), 0});  // nothing matches
-  r->Compile(needles, fileReplacements,
+  r->Compile(std::move(needles), fileReplacements,
              encoding == FileEncoding::ShiftJis ? CharacterStarts::ShiftJis
              : IsUtf16(encoding)                ? CharacterStarts::EvenOffset
                                                 : CharacterStarts::EveryByte);

@@ -14,8 +14,8 @@
 // encoding met, into the searches of a file in that encoding (In): UTF-8
 // matches anywhere a well-formed search begins, UTF-16 at even offsets, and
 // Shift-JIS by the double-byte rule, where a character that code page 932
-// holds under two or three codes (纊 ED40 and FA5C) matches in each: every
-// other code of a search is one more needle of the same pair.
+// holds under two or three codes (纊 ED40 and FA5C) matches in each: a
+// search is one needle of all its forms (NeedleForms), however many.
 //
 // The Replacer itself is the Shift-JIS one: Pairs() are code page 932 bytes,
 // escapes already decoded. The value is cheap to copy: its compiled
@@ -30,6 +30,7 @@
 #include "charset/Encoding.h"
 #include "replace/LineReplacer.h"
 #include "engine/ListSearch.h"
+#include "engine/NeedleForms.h"
 #include "engine/ParallelListSearch.h"
 #include "engine/ReplacePieces.h"
 
@@ -86,7 +87,8 @@ class Replacer {
   // them), to show them; false when they are code page 932 bytes.
   bool PairsAreUtf8() const { return pairsAreUtf8_; }
   std::size_t PairCount() const { return pairs_.size(); }
-  // More than one pair: the run goes through the list search.
+  // More than one pair, or a search of several forms: the run goes
+  // through the list search.
   bool IsList() const { return list_ != nullptr; }
 
   // False when no search can ever match: a rewrite only normalises line ends.
@@ -105,9 +107,7 @@ class Replacer {
   std::size_t Rewrite(const char* text, std::size_t length, Emit&& emit,
                       std::size_t* counts = nullptr) const {
     if (!list_) return Count(single_->Rewrite(text, length, emit), counts);
-    PairCounts byPair(*list_, counts);
-    return byPair.Fold(
-        ReplaceListPieces(list_->text, text, length, list_->replacements, emit, byPair.Needles()));
+    return ReplaceListPieces(list_->text, text, length, list_->replacements, emit, counts);
   }
 
   // The same over the bytes of a file in text form, handing out the new
@@ -118,9 +118,8 @@ class Replacer {
   std::size_t RewriteFileBytes(const char* bytes, std::size_t size, Emit&& emit,
                                std::size_t* counts = nullptr, ParallelListWalk* started = nullptr) const {
     if (!list_) return Count(single_->RewriteFileBytes(bytes, size, emit), counts);
-    PairCounts byPair(*list_, counts);
-    return byPair.Fold(ReplaceListPieces(list_->File(), bytes, size, list_->fileReplacements, emit,
-                                         byPair.Needles(), ParallelListWalk::Plan(), started));
+    return ReplaceListPieces(list_->File(), bytes, size, list_->fileReplacements, emit, counts,
+                             ParallelListWalk::Plan(), started);
   }
 
   // RewriteFileBytes on this thread alone, without counts: for a check of
@@ -157,7 +156,7 @@ class Replacer {
     std::size_t count = 0;
     ForEachListMatch(list_->text, text, length, [&](const char* hit, std::size_t needle) {
       ++count;
-      return CallAndGoOn(onMatch, hit, list_->text.NeedleLength(needle));
+      return CallAndGoOn(onMatch, hit, list_->text.MatchLength(hit, needle));
     });
     return count;
   }
@@ -174,18 +173,17 @@ class Replacer {
   }
 
  private:
-  // One needle of a compiled search: a pair's search (or another code of
-  // it), with its file form (each LF as CR LF; empty when it holds a CR).
+  // The needle of a pair's search in a compiled one, in the text and in
+  // the file's bytes (there each LF as CR LF; never matching when the
+  // search holds a CR).
   struct Needle {
-    std::string search, fileSearch;
-    std::size_t pair;
+    NeedleForms search, fileSearch;
   };
-  // The compiled list: the search of the text and that of a file's bytes
-  // (the same one unless a search holds an LF, which the file's bytes hold
-  // as CR LF), and the pair of each needle (needles past the pairs are
-  // other codes).
+  // The compiled list, a needle per pair: the search of the text and that
+  // of a file's bytes (the same one unless a search holds an LF, which the
+  // file's bytes hold as CR LF).
   struct Compiled {
-    Compiled(const std::vector<std::string>& searches, const std::vector<std::string>& fileSearches,
+    Compiled(const std::vector<NeedleForms>& searches, const std::vector<NeedleForms>& fileSearches,
              CharacterStarts starts)
         : text(searches, starts),
           ownFile(fileSearches == searches ? nullptr : std::make_unique<const ListSearcher>(fileSearches, starts)) {}
@@ -194,34 +192,14 @@ class Replacer {
     std::vector<std::string> replacements;
     std::unique_ptr<const ListSearcher> ownFile;  // null: File() is text
     std::vector<std::string> fileReplacements;
-    std::vector<std::size_t> pairOf;
-    bool morePairsThanNeedles = false;  // some pair has more than one needle
-  };
-  // Per-needle counts gathered for a list whose pairs have several needles,
-  // then added to the pairs' counts.
-  class PairCounts {
-   public:
-    PairCounts(const Compiled& list, std::size_t* counts) : list_(list), counts_(counts) {
-      if (counts && list.morePairsThanNeedles) needles_.assign(list.pairOf.size(), 0);
-    }
-    std::size_t* Needles() { return needles_.empty() ? counts_ : needles_.data(); }
-    std::size_t Fold(std::size_t made) {
-      for (std::size_t i = 0; i < needles_.size(); ++i) counts_[list_.pairOf[i]] += needles_[i];
-      return made;
-    }
-
-   private:
-    const Compiled& list_;
-    std::size_t* counts_;
-    std::vector<std::size_t> needles_;
   };
   // The pairs as Unicode and what was compiled of them, shared by copies.
   struct Encodings;
 
   Replacer() = default;
-  // Compiles needles (at least one per pair, the pair's own first) of
-  // pairs_ with replacements (text and file form per pair).
-  void Compile(const std::vector<Needle>& needles, const std::vector<ReplacePair>& fileReplacements,
+  // Compiles needles (one per pair of pairs_) with replacements (text and
+  // file form per pair): one pair of one form takes the single-pair path.
+  void Compile(std::vector<Needle> needles, const std::vector<ReplacePair>& fileReplacements,
                CharacterStarts starts);
   // The Replacer of pairs in UTF-8 (well-formed) for encoding, not Shift-JIS.
   static std::shared_ptr<const Replacer> CompileUnicode(const std::vector<ReplacePair>& utf8,
@@ -239,7 +217,7 @@ class Replacer {
 
   std::vector<ReplacePair> pairs_;
   std::shared_ptr<const LineReplacer> single_;  // one pair (or none)
-  std::shared_ptr<const Compiled> list_;        // more than one needle
+  std::shared_ptr<const Compiled> list_;        // more than one pair, or a search of several forms
   std::shared_ptr<Encodings> encodings_;        // null in a compiled one
   bool canMatch_ = false;
   bool differs_ = false;

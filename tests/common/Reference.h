@@ -175,6 +175,65 @@ inline Replaced ReplaceList(const std::string& text, const std::vector<Pair>& pa
   return result;
 }
 
+// A search given place by place, each place a list of the ways it may be
+// written (a character that a code page holds under several codes, a line
+// end that is CR LF or LF; one way for any other character).
+using Places = std::vector<std::vector<std::string>>;
+
+// Every length of a match of places[k...] at text[pos...]: each way of
+// place k that the text has there, followed by a match of the rest. All the
+// ways are tried, however they begin one another.
+inline void MatchLengthsFrom(const std::string& text, std::size_t pos, const Places& places, std::size_t k,
+                             std::size_t matched, std::vector<std::size_t>* lengths) {
+  if (k == places.size()) {
+    lengths->push_back(matched);
+    return;
+  }
+  for (const std::string& way : places[k])
+    if (pos + way.size() <= text.size() && text.compare(pos, way.size(), way) == 0)
+      MatchLengthsFrom(text, pos + way.size(), places, k + 1, matched + way.size(), lengths);
+}
+
+// ReplaceList with each search given by its places: at each character start
+// every way of every search is tried; the longest match wins, the earlier
+// search among equals (an empty search, of no places, never matches); the
+// walk goes on after it, characters counted afresh; else one character.
+inline Replaced ReplaceListOfPlaces(const std::string& text, const std::vector<Places>& searches,
+                                    const std::vector<std::string>& replacements,
+                                    std::vector<std::size_t>* counts = nullptr,
+                                    Characters characters = Characters::ShiftJis) {
+  Replaced result;
+  if (counts) counts->assign(searches.size(), 0);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    long best = -1;
+    std::size_t bestLength = 0;
+    for (std::size_t i = 0; i < searches.size(); ++i) {
+      if (searches[i].empty()) continue;
+      std::vector<std::size_t> lengths;
+      MatchLengthsFrom(text, pos, searches[i], 0, 0, &lengths);
+      for (const std::size_t n : lengths)
+        if (n > 0 && (best < 0 || n > bestLength)) {
+          best = static_cast<long>(i);
+          bestLength = n;
+        }
+    }
+    if (best >= 0) {
+      result.text += replacements[static_cast<std::size_t>(best)];
+      pos += bestLength;
+      ++result.count;
+      if (counts) ++(*counts)[static_cast<std::size_t>(best)];
+      continue;
+    }
+    std::size_t step = IsLeadByte(text[pos]) && pos + 1 < text.size() ? 2 : 1;
+    if (characters == Characters::Bytes) step = 1;
+    if (characters == Characters::BytePairs) step = pos + 1 < text.size() ? 2 : 1;
+    result.text.append(text, pos, step);
+    pos += step;
+  }
+  return result;
+}
+
 struct Rewritten {
   std::string text;
   std::size_t replacements = 0;

@@ -2,7 +2,10 @@
 //
 // Input: a needle field, a replacement field, a start-offset byte, then the
 // text (see FuzzSupport.h). The list search gets a list made of the two
-// fields (a swap, a needle's tail, a prefix of it, a duplicate). The NUL-terminated functions see each string up
+// fields (a swap, a needle's tail, a prefix of it, a duplicate), and a list
+// of needles of several forms made of the needle (its LFs CR LF or LF, its
+// two-byte characters of a lead byte below 0xA0 also with that byte 0x60
+// higher), under the rule of starts the start byte picks. The NUL-terminated functions see each string up
 // to its first NUL; DbcsFind and DbcsSearcher see every byte. Each call gets
 // its own exactly sized copy, so AddressSanitizer catches a read past the
 // terminator (or past the length) and a write past the buffer.
@@ -16,6 +19,7 @@
 #include "engine/DbcsSearch.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "engine/ListSearch.h"
+#include "engine/NeedleForms.h"
 #include "engine/ParallelListSearch.h"
 #include "tests/common/Reference.h"
 #include "engine/ReplacePieces.h"
@@ -181,6 +185,73 @@ void CheckList(const std::string& text, const std::string& needle, const std::st
                "ReplaceListPieces in pieces counted differently from the reference");
 }
 
+// The places of needle: each LF a line end of two forms, each two-byte
+// character of a lead byte below 0xA0 of two codes (that lead and the one
+// 0x60 higher), any other byte as it is.
+reference::Places PlacesOf(const std::string& needle) {
+  reference::Places places;
+  for (std::size_t i = 0; i < needle.size();) {
+    const unsigned char c = static_cast<unsigned char>(needle[i]);
+    if (c == '\n') {
+      places.push_back({"\n", "\r\n"});
+      ++i;
+    } else if (c >= 0x81 && c <= 0x9F && i + 1 < needle.size()) {
+      places.push_back({needle.substr(i, 2), std::string{static_cast<char>(c + 0x60), needle[i + 1]}});
+      i += 2;
+    } else {
+      places.push_back({needle.substr(i, 1)});
+      ++i;
+    }
+  }
+  return places;
+}
+
+// The list search with needles of several forms against the reference's
+// list of places: the needle's places, those of its second half, the
+// replacement as it is; both walks, and in pieces on two threads.
+void CheckFormedList(const std::string& text, const std::string& needle, const std::string& replacement,
+                     std::uint8_t startByte) {
+  const CharacterStarts rules[] = {CharacterStarts::ShiftJis, CharacterStarts::EveryByte, CharacterStarts::EvenOffset};
+  const reference::Characters characters[] = {reference::Characters::ShiftJis, reference::Characters::Bytes,
+                                              reference::Characters::BytePairs};
+  const CharacterStarts starts = rules[startByte % 3];
+  reference::Places literal;
+  for (std::size_t i = 0; i < replacement.size(); ++i) literal.push_back({replacement.substr(i, 1)});
+  const std::vector<reference::Places> all = {PlacesOf(needle), PlacesOf(needle.substr(needle.size() / 2)), literal};
+  std::vector<NeedleForms> needles;
+  for (const reference::Places& p : all) {
+    NeedleForms forms;
+    for (const auto& ways : p) forms.AppendChoice(ways);
+    needles.push_back(forms);
+  }
+  const std::vector<std::string> replacements = {"<0>", "<1>", "<2>"};
+  std::vector<std::size_t> wantCounts, counts(3, 0);
+  const reference::Replaced want =
+      reference::ReplaceListOfPlaces(text, all, replacements, &wantCounts, characters[startByte % 3]);
+  auto owned = Unterminated(text);
+  const ListSearcher searcher(needles, starts);
+  std::string got;
+  const std::size_t count = ReplaceListPieces(searcher, owned.get(), text.size(), replacements,
+                                              [&got](const char* p, std::size_t n) { got.append(p, n); },
+                                              counts.data());
+  fuzz::ExpectSame(got, want.text, "ReplaceListPieces of forms differs from the reference");
+  fuzz::Expect(count == want.count && counts == wantCounts,
+               "ReplaceListPieces of forms counted differently from the reference");
+  std::vector<std::pair<const char*, std::size_t>> walked, byAutomaton;
+  searcher.ForEachMatch(owned.get(), text.size(), [&](const char* hit, std::size_t n) { walked.emplace_back(hit, n); });
+  searcher.ForEachMatchByAutomaton(owned.get(), text.size(),
+                                   [&](const char* hit, std::size_t n) { byAutomaton.emplace_back(hit, n); });
+  fuzz::Expect(walked == byAutomaton, "the automaton's walk of forms differs from the walk by starts");
+  ParallelListWalk::Plan plan;
+  plan.pieceBytes = text.size() / 3 + 1;
+  plan.workers = 1;
+  if (!ParallelListWalk::Worthwhile(text.size(), plan)) return;
+  std::string inPieces;
+  ReplaceListPieces(searcher, owned.get(), text.size(), replacements,
+                    [&inPieces](const char* p, std::size_t n) { inPieces.append(p, n); }, nullptr, plan);
+  fuzz::ExpectSame(inPieces, want.text, "ReplaceListPieces of forms in pieces differs from the reference");
+}
+
 void CheckDecode(const std::string& typed) {
   auto buffer = Terminated(typed);
   DecodeEscapes(buffer.get());
@@ -203,6 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckSearch(text, needle, startByte);
   CheckWalk(text, needle);
   CheckList(text, needle, replacement);
+  CheckFormedList(text, needle, replacement, startByte);
   const std::string cText = fuzz::UpToNul(text);
   const std::string cNeedle = fuzz::UpToNul(needle);
   CheckReplaceAll(cText, cNeedle, replacement);

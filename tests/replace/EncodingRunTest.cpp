@@ -3,7 +3,8 @@
 // read as and whether the pairs could be written in it. Among the cases the
 // two that reading everything as Shift-JIS got wrong (a match missed after
 // あ in UTF-8, a Õ damaged by a search it does not hold), UTF-16 at even
-// offsets only, and the second codes of a Shift-JIS character.
+// offsets only, and the second codes of a Shift-JIS character, however many
+// such characters a search holds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,6 +60,15 @@ const Replacer kOmoteToUra = Replacer::FromTyped("\x95\x5C", "\x97\xA0");
 const Replacer kAToSmile = Replacer::FromTypedUnicode("a", "\xF0\x9F\x98\x80");
 // 纊 typed as FA5C (its IBM code) to 糸 (8E 85).
 const Replacer kKouToIto = Replacer::FromTyped("\xFA\x5C", "\x8E\x85");
+// ⅠⅡⅢⅣⅤⅥⅦⅧⅨ typed in UTF-8 (code page 932 gives the NEC codes 8754 to
+// 875C; the IBM ones are FA4A to FA52), and in a file: all in the IBM
+// codes, or the two mixed.
+const Replacer kNumerals = Replacer::FromTypedUnicode(
+    "\xE2\x85\xA0\xE2\x85\xA1\xE2\x85\xA2\xE2\x85\xA3\xE2\x85\xA4\xE2\x85\xA5\xE2\x85\xA6\xE2\x85\xA7\xE2\x85\xA8", "9");
+const std::string kIbmNumerals = "\xFA\x4A\xFA\x4B\xFA\x4C\xFA\x4D\xFA\x4E\xFA\x4F\xFA\x50\xFA\x51\xFA\x52";
+const std::string kMixedNumerals = "\xFA\x4A\x87\x55\xFA\x4C\x87\x57\xFA\x4E\x87\x59\xFA\x50\x87\x5B\xFA\x52";
+// ￢ six times typed as 81CA; the file holds it as EEF9 (NEC-selected IBM) and FA54 (IBM).
+const std::string kNot = "\x81\xCA";
 // あい to か\n (UTF-8 typed, an escape in the replacement).
 const Replacer kAiToKa = Replacer::FromTypedUnicode("\xE3\x81\x82\xE3\x81\x84", "\xE3\x81\x8B\\n");
 
@@ -97,6 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"ShiftJisThreeCodesOfACharacter", "\x81\xCA\xEE\xF9\xFA\x54" "a\r\n",
                      Replacer({{"\xEE\xF9", "-"}, {"a", "b"}}), EncodingChoice::ShiftJis,
                      "---b\r\n", E::ShiftJis, 4, false},
+        EncodingCase{"ShiftJisNineCharactersInTheirOtherCodes", kIbmNumerals + "a" + kMixedNumerals + "\r\n",
+                     kNumerals, EncodingChoice::Auto, "9a9\r\n", E::ShiftJis, 2, false},
+        EncodingCase{"ShiftJisSixCharactersOfThreeCodes",
+                     "\xEE\xF9\xEE\xF9\xEE\xF9\xEE\xF9\xEE\xF9\xEE\xF9/\xFA\x54\xEE\xF9\x81\xCA\xFA\x54\xEE\xF9\xFA\x54\r\n",
+                     Replacer::FromTyped(kNot + kNot + kNot + kNot + kNot + kNot, "-"), EncodingChoice::Auto,
+                     "-/-\r\n", E::ShiftJis, 2, false},
         EncodingCase{"ShiftJisCannotHoldTheReplacement", "a\n\x82\xA0\r\n", kAToSmile,
                      EncodingChoice::Auto, "a\n\x82\xA0\r\n", E::ShiftJis, 0, true},
         EncodingCase{"Utf8HoldsIt", "\xC3\xA9" "a\n", kAToSmile, EncodingChoice::Auto,

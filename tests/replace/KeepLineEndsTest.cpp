@@ -1,7 +1,7 @@
 // What a rewrite keeps when asked. Line ends: nothing but the matched text
 // changes, byte for byte, on files that mix CR LF, LF and lone CRs and end
-// in a 0x1A tail; an LF of a search matches either line end, an LF of a
-// replacement is the file's own. The date: a rewritten file keeps its
+// in a 0x1A tail; an LF of a search matches either line end, however many
+// the search holds, an LF of a replacement is the file's own. The date: a rewritten file keeps its
 // last-write time.
 #include <gtest/gtest.h>
 
@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\r\n\r\nb\r\n\r\nc", 2},
         KeepCase{"ShiftJisSecondCode", "\xED\x40\n\x82\xA0\r", Replacer::FromTyped("\xFA\x5C", "\x8E\x85"),
                  "\x8E\x85\n\x82\xA0\r", 1},
+        // Nine line ends in one search, each of them CR LF or LF in the file.
+        KeepCase{"NineLineEndsOfEitherForm", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n0|1\r\n2\n3\r\n4\n5\n6\r\n7\n8\r\n9\n0",
+                 Replacer::FromTyped("1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\\n9\\n0", "X"), "X|X", 2},
         KeepCase{"Utf8WithMark", "\xEF\xBB\xBF" "a\nb\r\x1A" "a", Replacer::FromTyped("a", "1\\n2"),
                  "\xEF\xBB\xBF" "1\n2\nb\r\x1A" "a", 1},
         KeepCase{"Utf16LeLoneCrAndTail", "\xFF\xFE" "a\0\r\0b\0\n\0\x1A\0" "a\0"s,

@@ -27,11 +27,12 @@
 #include <functional>
 #include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/xattr.h>
 #endif
+
+#include "tests/common/InChild.h"
 #endif
 
 namespace {
@@ -334,25 +335,7 @@ TEST_F(Backup, TheNewBackupIsPrivateAndEmptyUntilItHasTheFilesRights) {
 // nobody, also a member of group), and returns what it returned;
 // "child failed" when the child could not become nobody or report.
 std::string AsNobody(gid_t group, const std::function<std::string()>& body) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return "child failed: no pipe";
-  const pid_t child = fork();
-  if (child < 0) return "child failed: no fork";
-  if (child == 0) {
-    close(pipeFds[0]);
-    if (setgroups(1, &group) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-    const std::string seen = body();
-    _exit(write(pipeFds[1], seen.data(), seen.size()) == static_cast<ssize_t>(seen.size()) ? 0 : 4);
-  }
-  close(pipeFds[1]);
-  std::string result;
-  char buffer[256];
-  ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : "child failed: status " + std::to_string(status);
+  return InChild([group] { return setgroups(1, &group) == 0 && setgid(65534) == 0 && setuid(65534) == 0; }, body);
 }
 
 constexpr gid_t kGroup = 4242;  // a group nobody is made a member of

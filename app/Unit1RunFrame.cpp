@@ -16,6 +16,7 @@
 #include "app/Unit1.h"
 #include "charset/Cp932Text.h"
 #include "replace/PairListFile.h"
+#include "replace/RunPairs.h"
 
 namespace {
 
@@ -107,10 +108,13 @@ bool RunListPass(TForm1& form, const ListPass& pass) {
   form.ProgressBar1->SetMax(form.ListBox1->Items->Count());
   form.ProgressBar1->SetPosition(0);
   ListBoxFileList files(*form.ListBox1->Items);
-  pass(files, list && shiftJisOnly ? Replacer(std::move(listPairs))
-              : list               ? Replacer::FromUnicode(form.PairList().pairs)
-              : shiftJisOnly       ? Replacer::FromTyped(search, replacement)
-                                   : Replacer::FromTypedUnicode(search, replacement));
+  HeldPairs held;
+  held.list = list;
+  if (list) held.listPairs = shiftJisOnly ? std::move(listPairs) : form.PairList().pairs;
+  held.search = std::move(search);
+  held.replacement = std::move(replacement);
+  held.shiftJis = shiftJisOnly;
+  pass(files, RunPairs(std::move(held)));
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "cli/CliReport.h"
 #include "cli/CliOptions.h"
 #include "replace/ReplaceRun.h"
+#include "replace/RunPairs.h"
 #include "cli/CommandLineText.h"
 #include "SolminaVersion.h"
 #include "cli/UnifiedDiff.h"
@@ -271,10 +272,13 @@ int RunSteps(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const PathList files(std::move(gathered.paths));
   const bool showProgress = errIsTerminal && !line.quiet && files.Count() >= kManyFiles;
   const int progressTotal = showProgress ? files.Count() : 0;
-  const Replacer replacer = list && listUnicode ? Replacer::FromUnicode(pairs)
-                            : list              ? Replacer(std::move(pairs))
-                            : typedShiftJis ? Replacer::FromTyped(search, replacement)
-                                            : Replacer::FromTypedUnicode(search, replacement);
+  HeldPairs held;
+  held.list = list;
+  held.listPairs = std::move(pairs);
+  held.search = std::move(search);
+  held.replacement = std::move(replacement);
+  held.shiftJis = list ? !listUnicode : typedShiftJis;
+  const Replacer replacer = RunPairs(std::move(held));
   ConsoleSink sink(out, err, line, progressTotal, line.diff ? &replacer : nullptr, fileSystem,
                    stopRequested);
   RunOptions options(fileSystem);

@@ -126,10 +126,9 @@ std::size_t Utf8SequenceLength(const unsigned char* b, std::size_t n) {
 }
 
 Utf8BlocksWay WidestUtf8BlocksWay() {
-#if defined(SOLMINA_UTF8_AVX2)
-  static const bool avx2 = ProcessorHasAvx2();
-  return avx2 ? Utf8BlocksWellFormedAvx2 : Utf8BlocksWellFormedSse2;
-#elif defined(SOLMINA_UTF8_BLOCKS)
+#if defined(SOLMINA_AVX2)
+  return CpuHasAvx2() ? Utf8BlocksWellFormedAvx2 : Utf8BlocksWellFormedSse2;
+#elif defined(SOLMINA_SSE2)
   return Utf8BlocksWellFormedSse2;
 #else
   return nullptr;

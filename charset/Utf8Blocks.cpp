@@ -3,7 +3,7 @@
 // F0..FF): a block with none of them skips those rules.
 #include "charset/Utf8Blocks.h"
 
-#ifdef SOLMINA_UTF8_BLOCKS
+#ifdef SOLMINA_SSE2
 
 #include "charset/Utf8Vectors.h"
 
@@ -57,10 +57,10 @@ bool Utf8BlocksWellFormedSse2(const unsigned char* b, std::size_t from, std::siz
   return true;
 }
 
-#ifdef SOLMINA_UTF8_AVX2
+#ifdef SOLMINA_AVX2
 
-SOLMINA_AVX2 bool Utf8BlocksWellFormedAvx2(const unsigned char* b, std::size_t from, std::size_t to,
-                                           bool* seen) {
+SOLMINA_TARGET_AVX2 bool Utf8BlocksWellFormedAvx2(const unsigned char* b, std::size_t from, std::size_t to,
+                                                  bool* seen) {
   __m256i high = _mm256_setzero_si256();
   for (std::size_t i = from; i < to; i += 64) {
     const __m256i odd = _mm256_or_si256(_mm256_or_si256(SequenceFaults32(b + i), RareBefore32(b + i)),
@@ -71,8 +71,6 @@ SOLMINA_AVX2 bool Utf8BlocksWellFormedAvx2(const unsigned char* b, std::size_t f
   if (_mm256_movemask_epi8(high) != 0) *seen = true;
   return true;
 }
-
-bool ProcessorHasAvx2() { return __builtin_cpu_supports("avx2"); }
 
 #endif
 

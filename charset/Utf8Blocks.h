@@ -1,7 +1,6 @@
 // The UTF-8 check's wide way (Encoding.cpp): whole blocks of 64 bytes at a
-// time, with vector instructions, where the processor has them (SSE2 on
-// every x86_64 build; AVX2, chosen at run time, where it is there and the
-// build can use it). Every rule of a well-formed sequence is checked from a
+// time, with vector instructions, where engine/arch/Vectors.h says they may
+// be used (SSE2; AVX2, chosen at run time by CpuHasAvx2()). Every rule of a well-formed sequence is checked from a
 // byte back to the three before it, so a block needs no state from the one
 // before: a sequence cut by a block's end is whole when the next block looks
 // back at it.
@@ -9,8 +8,9 @@
 
 #include <cstddef>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define SOLMINA_UTF8_BLOCKS 1
+#include "engine/arch/Vectors.h"
+
+#ifdef SOLMINA_SSE2
 
 // Checks b[from, to) (from >= 3, to - from a multiple of 64), where no
 // sequence that starts before from is still open at from, by the table of
@@ -24,13 +24,10 @@
 // bytes to a vector.
 bool Utf8BlocksWellFormedSse2(const unsigned char* b, std::size_t from, std::size_t to, bool* seen);
 
-// With AVX2, 32 bytes to a vector: built by GCC and Clang for x86_64, but
-// not for Windows, where the compiler does not align its stack for 32-byte
-// values that it may spill there; used when the processor has AVX2.
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(_WIN32)
-#define SOLMINA_UTF8_AVX2 1
+// With AVX2, 32 bytes to a vector: built where SOLMINA_AVX2 is, used when
+// CpuHasAvx2().
+#ifdef SOLMINA_AVX2
 bool Utf8BlocksWellFormedAvx2(const unsigned char* b, std::size_t from, std::size_t to, bool* seen);
-bool ProcessorHasAvx2();
 #endif
 
 #endif

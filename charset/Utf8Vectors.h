@@ -13,12 +13,7 @@
 
 #include "charset/Utf8Blocks.h"
 
-#ifdef SOLMINA_UTF8_BLOCKS
-
-#include <emmintrin.h>
-#ifdef SOLMINA_UTF8_AVX2
-#include <immintrin.h>
-#endif
+#ifdef SOLMINA_SSE2
 
 namespace utf8vectors {
 
@@ -46,17 +41,15 @@ inline __m128i RareBefore(const unsigned char* p) {
       _mm_or_si128(_mm_cmpeq_epi8(x, Bytes(0xED)), _mm_cmpeq_epi8(_mm_max_epu8(x, Bytes(0xF0)), x)));
 }
 
-#ifdef SOLMINA_UTF8_AVX2
+#ifdef SOLMINA_AVX2
 
-#define SOLMINA_AVX2 __attribute__((target("avx2")))
-
-SOLMINA_AVX2 inline __m256i Load32(const unsigned char* p) {
+SOLMINA_TARGET_AVX2 inline __m256i Load32(const unsigned char* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
-SOLMINA_AVX2 inline __m256i Bytes32(int c) { return _mm256_set1_epi8(static_cast<char>(c)); }
+SOLMINA_TARGET_AVX2 inline __m256i Bytes32(int c) { return _mm256_set1_epi8(static_cast<char>(c)); }
 
 // SequenceFaults and RareBefore, 32 bytes at a time.
-SOLMINA_AVX2 inline __m256i SequenceFaults32(const unsigned char* p) {
+SOLMINA_TARGET_AVX2 inline __m256i SequenceFaults32(const unsigned char* p) {
   const __m256i due = _mm256_or_si256(_mm256_or_si256(_mm256_subs_epu8(Load32(p - 1), Bytes32(0xBF)),
                                                       _mm256_subs_epu8(Load32(p - 2), Bytes32(0xDF))),
                                       _mm256_subs_epu8(Load32(p - 3), Bytes32(0xEF)));
@@ -67,7 +60,7 @@ SOLMINA_AVX2 inline __m256i SequenceFaults32(const unsigned char* p) {
 // RareBefore by two table lookups, on the high and the low half of each
 // byte: a bit of the class of the rare bytes with that high half (C: 0, 1;
 // E: 0, D; F: any) is set in both tables exactly for them.
-SOLMINA_AVX2 inline __m256i RareBefore32(const unsigned char* p) {
+SOLMINA_TARGET_AVX2 inline __m256i RareBefore32(const unsigned char* p) {
   const __m256i x = Load32(p - 1);
   const __m256i byHigh = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 4,  //
                                           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 4);

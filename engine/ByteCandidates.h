@@ -8,10 +8,10 @@
 // fewer candidates there are to confirm.
 //
 // Bytes are compared as they are, NUL included; nothing outside [from, end)
-// is read. The SSE2 scan is compiled where the compiler targets SSE2 (every
-// x86_64 build; 32-bit x86 builds get -msse2, MSVC has it by default), the
-// plain one (memchr, then the other byte) elsewhere; where the processor has
-// AVX2, the SSE2 scan takes its blocks with it (on a large file the scan
+// is read. The SSE2 scan is compiled where engine/arch/Vectors.h says SSE2
+// may be used, the plain one (memchr, then the other byte) elsewhere; where
+// the build and the processor have AVX2, the SSE2 scan takes its blocks with
+// it (on a large file the scan
 // then costs about half the instructions). The scan is inline and
 // hands out blocks of candidates, so that the search walks them in its own
 // loop.
@@ -22,13 +22,7 @@
 #include <cstring>
 #include <string>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define SOLMINA_HAVE_SSE2 1
-#include <emmintrin.h>
-#endif
-#if defined(_MSC_VER) && !defined(__clang__)
-#include <intrin.h>
-#endif
+#include "engine/arch/Vectors.h"
 
 // The two bytes a scan compares: needle[at1] and needle[at2], two different
 // places when the needle has two bytes or more.
@@ -39,48 +33,20 @@ struct Probe {
 };
 
 // The SSE2 scan's blocks of 64 starts with AVX2 (ByteCandidatesAvx2.cpp),
-// built where the UTF-8 check's AVX2 way is (GCC and Clang for x86_64, not
-// for Windows) and used when the processor has AVX2.
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(_WIN32)
-#define SOLMINA_CANDIDATES_AVX2 1
+// built where SOLMINA_AVX2 is and used when CpuHasAvx2().
+#ifdef SOLMINA_AVX2
 // From p (limit - p >= 64, limit as in the scans), the first block of 64
 // starts that holds a candidate, with its bits in *bits; or, when none
 // does, the first place from which fewer than 64 starts are left, with
 // *bits 0.
 const char* Avx2CandidateBlock(const char* p, const char* limit, const Probe& probe, std::uint64_t* bits);
-bool CandidatesHaveAvx2();
 #endif
 
 // Whether the scans take their blocks with AVX2 unless told otherwise.
-inline bool WideCandidatesByDefault() {
-#ifdef SOLMINA_CANDIDATES_AVX2
-  return CandidatesHaveAvx2();
-#else
-  return false;
-#endif
-}
+inline bool WideCandidatesByDefault() { return CpuHasAvx2(); }
 
 // The probe of a non-empty needle: its two least common bytes.
 Probe ProbeFor(const std::string& needle);
-
-// The index of the lowest set bit of a non-zero mask.
-inline unsigned LowestBit(std::uint64_t mask) {
-#if defined(_MSC_VER) && !defined(__clang__)
-  unsigned long index;
-  if (static_cast<std::uint32_t>(mask) != 0) {
-    _BitScanForward(&index, static_cast<std::uint32_t>(mask));
-    return static_cast<unsigned>(index);
-  }
-  _BitScanForward(&index, static_cast<std::uint32_t>(mask >> 32));
-  return static_cast<unsigned>(index) + 32;
-#elif defined(__GNUC__)
-  return static_cast<unsigned>(__builtin_ctzll(mask));
-#else
-  unsigned i = 0;
-  for (; !(mask & 1); mask >>= 1) ++i;
-  return i;
-#endif
-}
 
 // The candidates of [from, end) in order, a block at a time: each call of
 // Next gives a block start and a non-zero mask whose bit i is set when
@@ -118,7 +84,7 @@ class PlainCandidateScan {
   const Probe probe_;
 };
 
-#ifdef SOLMINA_HAVE_SSE2
+#ifdef SOLMINA_SSE2
 // As PlainCandidateScan, with blocks of 64 starts (16 near the end, then the
 // last few starts one by one). Wide: the blocks of 64 by Avx2CandidateBlock
 // (where it is built; else ignored), so that the tests can hold both ways
@@ -148,7 +114,7 @@ class Sse2CandidateScan {
       return _mm_and_si128(_mm_cmpeq_epi8(Load(q + at1), byte1),
                            _mm_cmpeq_epi8(Load(q + at2), byte2));
     };
-#ifdef SOLMINA_CANDIDATES_AVX2
+#ifdef SOLMINA_AVX2
     if (wide_ && limit - p >= 64) {
       std::uint64_t found = 0;
       p = Avx2CandidateBlock(p, limit, probe_, &found);

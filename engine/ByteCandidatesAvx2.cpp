@@ -3,19 +3,15 @@
 // needs AVX2; one call per block that holds a candidate.
 #include "engine/ByteCandidates.h"
 
-#ifdef SOLMINA_CANDIDATES_AVX2
+#ifdef SOLMINA_AVX2
 
-#include <immintrin.h>
-
-#define SOLMINA_AVX2 __attribute__((target("avx2")))
-
-SOLMINA_AVX2 const char* Avx2CandidateBlock(const char* p, const char* limit, const Probe& probe,
-                                            std::uint64_t* bits) {
+SOLMINA_TARGET_AVX2 const char* Avx2CandidateBlock(const char* p, const char* limit, const Probe& probe,
+                                                   std::uint64_t* bits) {
   const std::size_t at1 = probe.at1, at2 = probe.at2;
   const __m256i byte1 = _mm256_set1_epi8(probe.byte1), byte2 = _mm256_set1_epi8(probe.byte2);
   // 0xFF in byte i when a candidate starts at q + i, for the 32 from q: the
   // loads end at q + at + 31 for at < m, within the text while q + 32 <= limit.
-  auto starts32 = [&](const char* q) SOLMINA_AVX2 {
+  auto starts32 = [&](const char* q) SOLMINA_TARGET_AVX2 {
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + at1));
     const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + at2));
     return _mm256_and_si256(_mm256_cmpeq_epi8(first, byte1), _mm256_cmpeq_epi8(second, byte2));
@@ -31,11 +27,6 @@ SOLMINA_AVX2 const char* Avx2CandidateBlock(const char* p, const char* limit, co
   }
   *bits = 0;
   return p;
-}
-
-bool CandidatesHaveAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
 }
 
 #endif

@@ -78,6 +78,7 @@
 #include <vector>
 
 #include "engine/ByteCandidates.h"
+#include "engine/arch/Vectors.h"
 #include "engine/CallAndGoOn.h"
 #include "engine/CharacterRule.h"
 #include "engine/FormedNeedles.h"
@@ -478,7 +479,7 @@ class ListSearcher::Walk : private FormedWalkState<kFormed> {
       bucket_[i + 3] = s_.bucketOf_[KeyAt(w + i + 3)];
     }
     candidates_ = 0;
-#ifdef SOLMINA_HAVE_SSE2
+#ifdef SOLMINA_SSE2
     const __m128i zero = _mm_setzero_si128();
     for (unsigned i = 0; i < kWindow; i += 16) {
       const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(bucket_ + i));
@@ -584,7 +585,7 @@ void ListSearcher::ForEachMatchOfTwo(const char* first, std::size_t firstLength,
 inline std::uint64_t ListSearcher::LeadsOf(const unsigned char* bytes) const {
   if (starts_ != CharacterStarts::ShiftJis) return starts_ == CharacterStarts::EvenOffset ? ~std::uint64_t{0} : 0;
   std::uint64_t leads = 0;
-#ifdef SOLMINA_HAVE_SSE2
+#ifdef SOLMINA_SSE2
   // With the top bit flipped, 0x81..0x9F and 0xE0..0xFC are the signed
   // ranges 0x01..0x1F and 0x60..0x7C.
   const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));

@@ -32,7 +32,7 @@ inline bool Breaks(bool prevCr, unsigned char c) { return ((c == '\n') != prevCr
 std::size_t CleanChunks(const unsigned char* b, std::size_t n, bool* prevCr) {
   if (n == 0 || b[0] == 0 || Breaks(*prevCr, b[0])) return 0;
   std::size_t i = 1;
-#ifdef SOLMINA_TEXT_FORM_SSE2
+#ifdef SOLMINA_SSE2
   // The rule per 16 bytes (TextFormVectors.h): whole stretches of kWide
   // bytes first, then 16 at a time.
   const __m128i zero = _mm_setzero_si128();

@@ -4,14 +4,9 @@
 // is a CR" (a load one byte earlier), and no byte is NUL or 0x1A.
 #pragma once
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define SOLMINA_TEXT_FORM_SSE2 1
-#include <emmintrin.h>
+#include "engine/arch/Vectors.h"
 
-#include "charset/Utf8Blocks.h"  // SOLMINA_UTF8_AVX2: where a 256-bit way is built
-#ifdef SOLMINA_UTF8_AVX2
-#include <immintrin.h>
-#endif
+#ifdef SOLMINA_SSE2
 
 namespace textvectors {
 
@@ -24,14 +19,14 @@ inline __m128i LineEndFaults(__m128i v, __m128i before) {
 // min(v, v ^ 0x1A). The least of these over many vectors tells of all.
 inline __m128i ZeroAtNulOrMarker(__m128i v) { return _mm_min_epu8(v, _mm_xor_si128(v, _mm_set1_epi8(0x1A))); }
 
-#ifdef SOLMINA_UTF8_AVX2
+#ifdef SOLMINA_AVX2
 // The same, 32 bytes at a time.
-__attribute__((target("avx2"))) inline __m256i LineEndFaults32(__m256i v, __m256i before) {
+SOLMINA_TARGET_AVX2 inline __m256i LineEndFaults32(__m256i v, __m256i before) {
   return _mm256_xor_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')),
                           _mm256_cmpeq_epi8(before, _mm256_set1_epi8('\r')));
 }
 
-__attribute__((target("avx2"))) inline __m256i ZeroAtNulOrMarker32(__m256i v) {
+SOLMINA_TARGET_AVX2 inline __m256i ZeroAtNulOrMarker32(__m256i v) {
   return _mm256_min_epu8(v, _mm256_xor_si256(v, _mm256_set1_epi8(0x1A)));
 }
 #endif

@@ -2,12 +2,7 @@
 
 #include <cstring>
 
-// GCC and Clang (both x86 builds: 32-bit ones get -msse2): the copy of a
-// text's file bytes takes 16 bytes at a time.
-#if defined(__SSE2__) && defined(__GNUC__)
-#include <emmintrin.h>
-#define SOLMINA_TEXT_RULES_SSE2 1
-#endif
+#include "engine/arch/Vectors.h"
 
 namespace {
 // Bytes up to the first 0x1A, which ends the text.
@@ -50,7 +45,7 @@ std::size_t CopyFileBytesOfText(const char* text, std::size_t n, char* out) {
   const char* p = text;
   const char* const end = text + n;
   char* w = out;
-#ifdef SOLMINA_TEXT_RULES_SSE2
+#ifdef SOLMINA_SSE2
   const __m128i lf = _mm_set1_epi8('\n');
   while (end - p >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -61,7 +56,7 @@ std::size_t CopyFileBytesOfText(const char* text, std::size_t n, char* out) {
       w += 16;
       continue;
     }
-    const std::size_t k = static_cast<std::size_t>(__builtin_ctz(lfs));  // the first LF
+    const std::size_t k = static_cast<std::size_t>(LowestBit32(lfs));  // the first LF
     w[k] = '\r';
     w[k + 1] = '\n';
     p += k + 1;

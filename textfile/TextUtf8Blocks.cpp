@@ -6,7 +6,7 @@
 // against 365 million on 236 MB, AVX2), and about a third less time.
 #include "textfile/TextUtf8Blocks.h"
 
-#ifdef SOLMINA_UTF8_BLOCKS
+#ifdef SOLMINA_SSE2
 
 #include "charset/Utf8Vectors.h"
 #include "textfile/TextFormVectors.h"
@@ -35,14 +35,14 @@ std::size_t TextUtf8BlocksSse2(const unsigned char* b, std::size_t from, std::si
   return i;
 }
 
-#ifdef SOLMINA_UTF8_AVX2
+#ifdef SOLMINA_AVX2
 
-SOLMINA_AVX2 std::size_t TextUtf8BlocksAvx2(const unsigned char* b, std::size_t from, std::size_t to,
-                                            bool* seen) {
+SOLMINA_TARGET_AVX2 std::size_t TextUtf8BlocksAvx2(const unsigned char* b, std::size_t from, std::size_t to,
+                                                   bool* seen) {
   __m256i high = _mm256_setzero_si256();
   // One vector at a time, each tested alone: the rules' constants then fit
   // in the registers, with nothing carried from one vector to the next.
-  auto clean = [](const unsigned char* p, __m256i v) SOLMINA_AVX2 {
+  auto clean = [](const unsigned char* p, __m256i v) SOLMINA_TARGET_AVX2 {
     const __m256i odd = _mm256_or_si256(_mm256_or_si256(SequenceFaults32(p), RareBefore32(p)),
                                         LineEndFaults32(v, Load32(p - 1)));
     const __m256i marks = _mm256_cmpeq_epi8(ZeroAtNulOrMarker32(v), _mm256_setzero_si256());
@@ -63,10 +63,9 @@ SOLMINA_AVX2 std::size_t TextUtf8BlocksAvx2(const unsigned char* b, std::size_t 
 #endif
 
 TextUtf8BlocksWay WidestTextUtf8BlocksWay() {
-#if defined(SOLMINA_UTF8_AVX2)
-  static const bool avx2 = ProcessorHasAvx2();
-  return avx2 ? TextUtf8BlocksAvx2 : TextUtf8BlocksSse2;
-#elif defined(SOLMINA_UTF8_BLOCKS)
+#if defined(SOLMINA_AVX2)
+  return CpuHasAvx2() ? TextUtf8BlocksAvx2 : TextUtf8BlocksSse2;
+#elif defined(SOLMINA_SSE2)
   return TextUtf8BlocksSse2;
 #else
   return nullptr;

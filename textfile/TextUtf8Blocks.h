@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "charset/Utf8Blocks.h"
+#include "engine/arch/Vectors.h"
 
 // Takes the blocks of b[from, to) (from >= 3, to - from a multiple of 64;
 // b[from - 3, from) are read, not judged) in order while each is clean:
@@ -20,12 +20,12 @@
 // (left alone otherwise).
 using TextUtf8BlocksWay = std::size_t (*)(const unsigned char* b, std::size_t from, std::size_t to, bool* seen);
 
-#ifdef SOLMINA_UTF8_BLOCKS
+#ifdef SOLMINA_SSE2
 // 16 bytes to a vector.
 std::size_t TextUtf8BlocksSse2(const unsigned char* b, std::size_t from, std::size_t to, bool* seen);
 #endif
-#ifdef SOLMINA_UTF8_AVX2
-// 32 bytes to a vector; only where the processor has AVX2.
+#ifdef SOLMINA_AVX2
+// 32 bytes to a vector; only where CpuHasAvx2().
 std::size_t TextUtf8BlocksAvx2(const unsigned char* b, std::size_t from, std::size_t to, bool* seen);
 #endif
 

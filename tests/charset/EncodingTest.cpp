@@ -108,11 +108,11 @@ void PrintTo(const BlocksWay& w, std::ostream* os) { *os << w.name; }
 
 std::vector<BlocksWay> BlocksWays() {
   std::vector<BlocksWay> ways{{"ByteByByte", nullptr}};
-#ifdef SOLMINA_UTF8_BLOCKS
+#ifdef SOLMINA_SSE2
   ways.push_back({"Sse2", Utf8BlocksWellFormedSse2});
 #endif
-#ifdef SOLMINA_UTF8_AVX2
-  if (ProcessorHasAvx2()) ways.push_back({"Avx2", Utf8BlocksWellFormedAvx2});
+#ifdef SOLMINA_AVX2
+  if (CpuHasAvx2()) ways.push_back({"Avx2", Utf8BlocksWellFormedAvx2});
 #endif
   return ways;
 }

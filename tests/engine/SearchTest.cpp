@@ -80,11 +80,11 @@ TEST(CandidateScan, EveryScanFindsExactlyTheCandidates) {
     probe.byte2 = probe.at2 == probe.at1 ? probe.byte1 : "ab\x81"[random() % 3];
     const std::vector<long> want = NaiveCandidates(text, probe);
     ASSERT_EQ(ScannedCandidates<PlainCandidateScan>(text, probe), want) << "case " << i;
-#ifdef SOLMINA_HAVE_SSE2
+#ifdef SOLMINA_SSE2
     ASSERT_EQ(ScannedCandidates<Sse2CandidateScan>(text, probe, false), want) << "case " << i;
 #endif
-#ifdef SOLMINA_CANDIDATES_AVX2
-    if (CandidatesHaveAvx2()) {
+#ifdef SOLMINA_AVX2
+    if (CpuHasAvx2()) {
       ASSERT_EQ(ScannedCandidates<Sse2CandidateScan>(text, probe, true), want) << "case " << i << ", AVX2";
     }
 #endif

@@ -109,7 +109,7 @@ void CheckWalk(const std::string& text, const std::string& needle) {
       candidates.push_back(static_cast<long>(c));
   fuzz::Expect(Scanned<PlainCandidateScan>(text, probe) == candidates,
                "the plain candidate scan differs from the definition");
-#ifdef SOLMINA_HAVE_SSE2
+#ifdef SOLMINA_SSE2
   fuzz::Expect(Scanned<Sse2CandidateScan>(text, probe) == candidates,
                "the SSE2 candidate scan differs from the definition");
 #endif

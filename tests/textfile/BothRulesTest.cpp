@@ -30,11 +30,11 @@ void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
 
 std::vector<Way> Ways() {
   std::vector<Way> ways{{"EachRuleApart", WidestUtf8BlocksWay(), nullptr}};
-#ifdef SOLMINA_UTF8_BLOCKS
+#ifdef SOLMINA_SSE2
   ways.push_back({"BothSse2", Utf8BlocksWellFormedSse2, TextUtf8BlocksSse2});
 #endif
-#ifdef SOLMINA_UTF8_AVX2
-  if (ProcessorHasAvx2()) ways.push_back({"BothAvx2", Utf8BlocksWellFormedAvx2, TextUtf8BlocksAvx2});
+#ifdef SOLMINA_AVX2
+  if (CpuHasAvx2()) ways.push_back({"BothAvx2", Utf8BlocksWellFormedAvx2, TextUtf8BlocksAvx2});
 #endif
   return ways;
 }

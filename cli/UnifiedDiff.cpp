@@ -149,8 +149,8 @@ class UnifiedDiff::Collector {
     std::vector<Line>& newLines = diff_.newLines_;
     const std::size_t newFirst = newLines.size();
     for (std::size_t pos = newFrom_; pos < bytes.size();) {
-      const void* lf = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
-      const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1 : bytes.size();
+      const std::size_t lf = bytes.find('\n', pos);
+      const std::size_t end = lf == std::string::npos ? bytes.size() : lf + 1;
       newLines.push_back(Line{pos, end});
       pos = end;
     }

@@ -64,7 +64,9 @@ TEST_P(Vanishing, BetweenReadAndRewrite) {
 
   const RecordingSink sink = RunWithInTheMiddle(file.string());
   EXPECT_EQ(fs::symlink_status(file).type(), c.afterwards);
-  if (c.afterwards == fs::file_type::regular) EXPECT_EQ(Bytes(file.string()), c.bytesAfterwards);
+  if (c.afterwards == fs::file_type::regular) {
+    EXPECT_EQ(Bytes(file.string()), c.bytesAfterwards);
+  }
   ExpectStoppedAtTheMiddle(sink, c.failure);
 }
 

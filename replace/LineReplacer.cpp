@@ -12,7 +12,7 @@ LineReplacer::LineReplacer(std::string search, std::string replacement)
       canMatch_(!searcher_.Needle().empty()),
       fileSearcher_(FileBytesOfText(searcher_.Needle())),
       fileReplacement_(FileBytesOfText(replacement_)),
-      fileCanMatch_(canMatch_ && searcher_.Needle().find('\r') == std::string::npos) {}
+      fileCanMatch_(canMatch_ && !HoldsCr(searcher_.Needle())) {}
 
 LineReplacer::LineReplacer(std::string search, std::string replacement, std::string fileSearch,
                            std::string fileReplacement, CharacterStarts starts)

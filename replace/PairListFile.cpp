@@ -11,6 +11,7 @@
 #include "charset/Encoding.h"
 #include "charset/Unicode.h"
 #include "engine/CharacterRule.h"
+#include "textfile/TextRules.h"
 #include "replace/FileNotes.h"
 #include "engine/DecodeEscapes.h"
 
@@ -201,7 +202,7 @@ bool PairCanBeWritten(const ReplacePair& pair) {
 
 PairListProblem SearchProblem(const std::string& search) {
   if (search.empty()) return PairListProblem::EmptySearch;
-  if (search.find('\r') != std::string::npos) return PairListProblem::CrInSearch;
+  if (HoldsCr(search)) return PairListProblem::CrInSearch;
   return PairListProblem::None;
 }
 

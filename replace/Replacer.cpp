@@ -46,7 +46,7 @@ void AppendLf(NeedleForms& forms, LfAs lfAs, const std::string& lf, const std::s
 // (empty), which hold none but in CR LF.
 NeedleForms ShiftJisForms(const std::string& search, LfAs lfAs) {
   NeedleForms forms;
-  if (lfAs != LfAs::Lf && search.find('\r') != std::string::npos) return forms;
+  if (lfAs != LfAs::Lf && HoldsCr(search)) return forms;
   for (std::size_t i = 0; i < search.size();) {
     const unsigned char c = static_cast<unsigned char>(search[i]);
     if (IsLeadByte(c) && i + 1 < search.size() && search[i + 1] != '\n') {
@@ -77,7 +77,7 @@ std::string Encode(const std::string& utf8, FileEncoding encoding) {
 // ends are made on the characters: in UTF-16 a CR LF is four bytes.
 NeedleForms UnicodeForms(const std::string& utf8, FileEncoding encoding, LfAs lfAs) {
   NeedleForms forms;
-  if (lfAs != LfAs::Lf && utf8.find('\r') != std::string::npos) return forms;
+  if (lfAs != LfAs::Lf && HoldsCr(utf8)) return forms;
   const std::string lf = Encode("\n", encoding), crLf = Encode("\r\n", encoding);
   for (std::size_t i = 0; i <= utf8.size();) {
     const std::size_t next = std::min(utf8.find('\n', i), utf8.size());

@@ -17,6 +17,11 @@ std::size_t TextLengthOfFileBytes(const char* bytes, std::size_t n);
 // text is never longer) and returns its length.
 std::size_t TextFromFileBytes(const char* bytes, std::size_t n, char* out);
 
+// True when s holds a CR. Reading drops every CR, so no text holds one, and
+// a search that holds one can never match a text, nor the bytes of a file
+// where each of the text's LFs stands as CR LF.
+inline bool HoldsCr(const std::string& s) { return s.find('\r') != std::string::npos; }
+
 // True when reading bytes[0, n) as text and writing that text back gives the
 // same bytes: no 0x1A, every LF preceded by a CR and every CR followed by an
 // LF. The empty file is in text form. Bytes 0x80..0xFF play no part.

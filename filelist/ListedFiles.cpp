@@ -8,6 +8,25 @@
 
 #include "filelist/PathParts.h"
 
+namespace {
+
+// Doubles a table of open addressing (1024 slots at first) and puts each
+// slot in use (hash not 0) where linear probing finds it in the new size.
+template <class Slot>
+void GrowTable(std::vector<Slot>& slots) {
+  std::vector<Slot> old(slots.empty() ? 1024 : slots.size() * 2);
+  old.swap(slots);
+  const std::size_t mask = slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.hash == 0) continue;
+    std::size_t i = slot.hash & mask;
+    while (slots[i].hash != 0) i = (i + 1) & mask;
+    slots[i] = slot;
+  }
+}
+
+}  // namespace
+
 // The library's string hash on the bytes as they are; with ignoreCase, FNV-1a
 // over the folded bytes, its bits mixed at the end so that the low ones,
 // which pick the slot, depend on every byte. The low bit is set: 0 marks an
@@ -30,17 +49,7 @@ bool ListedPaths::Same(const Slot& slot, const std::string& path) const {
   return true;
 }
 
-void ListedPaths::Grow() {
-  std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
-  old.swap(slots_);
-  const std::size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.hash == 0) continue;
-    std::size_t i = slot.hash & mask;
-    while (slots_[i].hash != 0) i = (i + 1) & mask;
-    slots_[i] = slot;
-  }
-}
+void ListedPaths::Grow() { GrowTable(slots_); }
 
 bool ListedPaths::Add(const std::string& path) {
   if (unchecked_) return true;
@@ -72,17 +81,7 @@ std::uint64_t IdentityHash(std::uint64_t volume, std::uint64_t index) {
 
 }  // namespace
 
-void FileIdentities::Grow() {
-  std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
-  old.swap(slots_);
-  const std::size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.hash == 0) continue;
-    std::size_t i = slot.hash & mask;
-    while (slots_[i].hash != 0) i = (i + 1) & mask;
-    slots_[i] = slot;
-  }
-}
+void FileIdentities::Grow() { GrowTable(slots_); }
 
 bool FileIdentities::Add(std::uint64_t volume, std::uint64_t index) {
   if ((count_ + 1) * 4 > slots_.size() * 3) Grow();

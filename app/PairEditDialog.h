@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "replace/Replacer.h"
+#include "replace/ReplacePair.h"
 #include "vcl/Vcl.h"
 
 class TPairEditDialog : public TForm {

@@ -117,9 +117,9 @@ void Append(MarkedLine& line, const char* p, std::size_t n, bool changed) {
 // changed pieces, as far as a cell shows them: once both sides hold
 // kBytesFillingACell bytes from their first change the rest is left out
 // (a line of a million matches is marked in a few pieces, not a million).
-// The replacer hands on runs of the line (pointers into it) and copies of
+// The matcher hands on runs of the line (pointers into it) and copies of
 // the replacement: what lies between two runs was matched.
-void MarkChanges(const Replacer& replacer, const std::string& line, MarkedLine& before, MarkedLine& after) {
+void MarkChanges(const Matcher& matcher, const std::string& line, MarkedLine& before, MarkedLine& after) {
   const char* const p = line.data();
   const std::size_t n = line.size();
   std::size_t consumed = 0;
@@ -132,7 +132,7 @@ void MarkChanges(const Replacer& replacer, const std::string& line, MarkedLine& 
     if (changed) shown += k;
   };
   bool filled = false;
-  replacer.Rewrite(p, n, [&](const char* q, std::size_t k) {
+  matcher.Rewrite(p, n, [&](const char* q, std::size_t k) {
     if (q >= p && q < p + n) {
       const std::size_t at = static_cast<std::size_t>(q - p);
       if (at > consumed) {
@@ -209,9 +209,9 @@ std::string NameThenFolder(const std::string& path) {
 
 // The cells of one changed line: both sides without their line end when
 // both keep it, so that only breaks that come or go show.
-std::array<std::string, 3> ChangedLineCells(const Replacer& replacer, const ChangedLine& line, bool utf8) {
+std::array<std::string, 3> ChangedLineCells(const Matcher& matcher, const ChangedLine& line, bool utf8) {
   MarkedLine before, after;
-  MarkChanges(replacer, line.before, before, after);
+  MarkChanges(matcher, line.before, before, after);
   const bool bothEnd = !before.empty() && !after.empty() && !before.back().changed && !after.back().changed &&
                        before.back().bytes.back() == '\n' && after.back().bytes.back() == '\n';
   if (bothEnd) {
@@ -317,18 +317,18 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
   CloseButton->SetTabOrder(4);
 }
 
-void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const Replacer& replacer, EncodingChoice encoding) {
+void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const PairSet& pairs, EncodingChoice encoding) {
   rows_ = std::move(rows);
   encodingChoice_ = encoding;
   stopRow_ = StopRow(rows_);
-  replacer_.reset(new Replacer(replacer));
+  pairs_.reset(new PairSet(pairs));
   int first = -1;  // the first row whose text changes
   for (std::size_t i = 0; i < rows_.size() && first < 0; ++i) {
     const PreviewRow& row = rows_[i];
     if (!row.failed && !row.report.skippedNotText && row.report.notes.textChanged) first = static_cast<int>(i);
   }
   if (first < 0 && !rows_.empty()) first = 0;
-  pairTotals_.assign(replacer.PairCount(), 0);
+  pairTotals_.assign(pairs.PairCount(), 0);
   for (std::size_t i = 0; i < stopRow_; ++i)
     for (std::size_t p = 0; p < rows_[i].report.pairCounts.size() && p < pairTotals_.size(); ++p)
       pairTotals_[p] += rows_[i].report.pairCounts[p];
@@ -366,13 +366,13 @@ std::string TPreviewDialog::LineViewTip(int item) {
 // The pair's texts with their escapes, as the list dialog shows them; the
 // selected row's count is blank for a file not read as text.
 std::string TPreviewDialog::PairViewData(int item, int column) {
-  if (!replacer_ || item < 0 || static_cast<std::size_t>(item) >= pairTotals_.size()) return std::string();
+  if (!pairs_ || item < 0 || static_cast<std::size_t>(item) >= pairTotals_.size()) return std::string();
   const std::size_t pair = static_cast<std::size_t>(item);
   switch (column) {
     case 0:
     case 1: {
-      const ReplacePair& p = replacer_->Pairs()[pair];
-      const bool utf8 = replacer_->PairsAreUtf8();
+      const ReplacePair& p = pairs_->Pairs()[pair];
+      const bool utf8 = pairs_->PairsAreUtf8();
       return WholeLine(EscapedPairField(column == 0 ? p.search : p.replacement, utf8), utf8);
     }
     case 2: {
@@ -396,19 +396,19 @@ void TPreviewDialog::FileViewSelectItem(TObject*) {
   const int index = FileView->ItemIndex();
   lineCells_.clear();
   lineTips_.clear();
-  if (index >= 0 && static_cast<std::size_t>(index) < rows_.size() && replacer_) {
+  if (index >= 0 && static_cast<std::size_t>(index) < rows_.size() && pairs_) {
     const PreviewRow& row = rows_[static_cast<std::size_t>(index)];
     if (!row.failed && !row.report.skippedNotText && row.report.notes.textChanged) {
       // The lines of a file not in Shift-JIS are UTF-8 (those of UTF-16 ones turned so).
       const FileEncoding encoding = row.report.encoding;
       const bool utf8 = encoding != FileEncoding::ShiftJis;
-      const Replacer* lineReplacer = replacer_->In(IsUtf16(encoding) ? FileEncoding::Utf8 : encoding);
-      const FileChangedLines lines = ChangedLinesOf(files_, row.report.path.c_str(), *replacer_, kMaxShownLines,
+      const Matcher* lineMatcher = ShownTextMatcher(*pairs_, encoding);
+      const FileChangedLines lines = ChangedLinesOf(files_, row.report.path.c_str(), *pairs_, kMaxShownLines,
                                                     RewritesBefore(rows_, row), encodingChoice_, encoding);
       if (lines.status == PreviewRead::CannotRead) lineCells_.push_back(NoteCells("（ファイルを読めません）"));
       if (lines.status == PreviewRead::NotText) lineCells_.push_back(NoteCells("（テキストではありません）"));
       for (const ChangedLine& line : lines.lines) {
-        lineCells_.push_back(ChangedLineCells(*lineReplacer, line, utf8));
+        lineCells_.push_back(ChangedLineCells(*lineMatcher, line, utf8));
         lineTips_.resize(lineCells_.size() - 1);
         lineTips_.push_back("変更前: " + WholeLine(line.before, utf8) + "\n変更後: " + WholeLine(line.after, utf8));
       }

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "replace/Replacer.h"
+#include "replace/PairSet.h"
 #include "replace/ReplaceRun.h"
 #include "vcl/Vcl.h"
 
@@ -55,9 +55,9 @@ class TPreviewDialog : public TForm {
   TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, bool perPair = false);
 
   // Fills the rows and the summary and selects the first row whose text
-  // changes (else the first row). replacer and encoding are the pass's,
+  // changes (else the first row). pairs and encoding are the pass's,
   // for the lines.
-  void SetRows(std::vector<PreviewRow> rows, const Replacer& replacer, EncodingChoice encoding);
+  void SetRows(std::vector<PreviewRow> rows, const PairSet& pairs, EncodingChoice encoding);
 
   // Event handlers
   void FileViewSelectItem(TObject* Sender);  // shows the selected row's changed lines
@@ -71,7 +71,7 @@ class TPreviewDialog : public TForm {
   fileio::FileSystem& files_;
   std::vector<PreviewRow> rows_;
   std::size_t stopRow_ = 0;  // the first failed row, where the run stops; else rows_.size()
-  std::unique_ptr<Replacer> replacer_;
+  std::unique_ptr<PairSet> pairs_;
   EncodingChoice encodingChoice_ = EncodingChoice::ShiftJis;
   std::vector<std::array<std::string, 3>> lineCells_;  // of the selected row, as shown
   std::vector<std::string> lineTips_;                  // their tooltips

@@ -55,18 +55,18 @@ class PreviewSink : public RunSink {
 
 void TForm1::Preview1Click(TObject* Sender) {
   std::vector<PreviewRow> rows;
-  std::unique_ptr<Replacer> applied;
+  std::unique_ptr<PairSet> applied;
   RunTotals totals;
   int listed = 0;
-  const bool passed = RunListPass(*this, [&](const FileList& list, const Replacer& replacer) {
-    applied.reset(new Replacer(replacer));
+  const bool passed = RunListPass(*this, [&](const FileList& list, const PairSet& pairs) {
+    applied.reset(new PairSet(pairs));
     PreviewSink sink(*ProgressBar1, rows, Run);
     RunOptions options(*Files);
     options.dryRun = true;
     options.keepGoing = true;
     options.encodingNote = true;
     ApplyRunSetting(options);
-    totals = RunReplace(list, replacer, sink, options);
+    totals = RunReplace(list, pairs, sink, options);
     listed = list.Count();
   });
   // A close asked for during the pass ends the program now, as after a run.

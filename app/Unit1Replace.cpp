@@ -60,12 +60,12 @@ void TForm1::Button3Click(TObject*) {
   RunTotals totals;
   int listed = 0;
   std::vector<std::string> notHeld;
-  const bool ran = RunListPass(*this, [&](const FileList& list, const Replacer& replacer) {
+  const bool ran = RunListPass(*this, [&](const FileList& list, const PairSet& pairs) {
     WindowRunSink sink(*ProgressBar1, list, Run);
     RunOptions options(*Files);
     ApplyRunSetting(options);
     options.observer = StartUndoRecord();
-    totals = RunReplace(list, replacer, sink, options);
+    totals = RunReplace(list, pairs, sink, options);
     listed = list.Count();
     notHeld = std::move(sink.notHeld);
   });

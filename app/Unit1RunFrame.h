@@ -2,8 +2,8 @@
 // the two strings in the encoding chosen in the settings menu (with シフト
 // JIS, as code page 932 bytes: a character that code page cannot hold is
 // refused with a box naming the field, before anything is touched; else as
-// Unicode, any character) and decode them into one Replacer (or take the replacement
-// list's pairs, when it is in use), lock the inputs but the
+// Unicode, any character) and decode them into one PairSet (or take the
+// replacement list's pairs, when it is in use), lock the inputs but the
 // Replace button, show the progress bar counting the files, walk the file
 // list as it is before each file, and unlock however they end. While one is in progress, another does nothing.
 #pragma once
@@ -20,7 +20,7 @@ class TProgressBar;
 
 // The work done inside the frame: the list as the run sees it and what the
 // run applies.
-using ListPass = std::function<void(const FileList& list, const Replacer& replacer)>;
+using ListPass = std::function<void(const FileList& list, const PairSet& pairs)>;
 
 // The lock of a pass over the list, or of a folder's walk: from its
 // making, Run is active and the inputs but the Replace button are locked;

@@ -31,6 +31,7 @@
 #include "engine/CharacterRule.h"
 #include "engine/ListSearch.h"
 #include "replace/PairListFile.h"
+#include "replace/PairSet.h"
 
 namespace {
 
@@ -127,9 +128,10 @@ int TimeList(const char* textPath, const char* listPath) {
   const double automaton = BestSeconds([&] {
     searcher.ForEachMatchByAutomaton(bytes.data(), bytes.size(), [](const char*, std::size_t) {});
   });
-  const Replacer replacer(read.pairs);
+  const PairSet pairs(read.pairs);
+  const Matcher& matcher = *pairs.MatcherFor(FileKind{FileEncoding::ShiftJis, LineEnds::AsText});
   const double rewrite = BestSeconds([&] {
-    made = replacer.RewriteFileBytes(bytes.data(), bytes.size(), [](const char*, std::size_t) {});
+    made = matcher.RewriteFileBytes(bytes.data(), bytes.size(), [](const char*, std::size_t) {});
   });
   std::printf("%zu pairs, %zu bytes, %zu matches (%zu replaced)\n", read.pairs.size(), bytes.size(), matches, made);
   std::printf("search %.3f s, by the automaton alone %.3f s, rewrite %.3f s\n", search, automaton, rewrite);

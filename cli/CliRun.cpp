@@ -43,7 +43,7 @@ class PathList : public FileList {
 class ConsoleSink : public RunSink {
  public:
   ConsoleSink(std::ostream& out, std::ostream& err, const CommandLine& line, int progressTotal,
-              const Replacer* diffReplacer, fileio::FileSystem& files,
+              const PairSet* diffPairs, fileio::FileSystem& files,
               const std::function<bool()>& stopRequested)
       : out_(out),
         err_(err),
@@ -51,7 +51,7 @@ class ConsoleSink : public RunSink {
         encoding_(line.encoding),
         quiet_(line.quiet),
         progressTotal_(progressTotal),
-        diffReplacer_(diffReplacer),
+        diffPairs_(diffPairs),
         files_(files),
         stopRequested_(stopRequested) {}
 
@@ -64,7 +64,7 @@ class ConsoleSink : public RunSink {
   // terminal and all; FileDone writes it out whole.
   bool Examine(const FileReport& report, WorkStop& stop) override {
     diffText_.Clear();
-    if (!diffReplacer_ || !report.notes.textChanged) return true;
+    if (!diffPairs_ || !report.notes.textChanged) return true;
     return MakeDiff(report.path, diffedBefore_[report.path], report.encoding, stop);
   }
 
@@ -73,7 +73,7 @@ class ConsoleSink : public RunSink {
       ClearProgress();
       err_ << EncodingWarningLine(report) << std::flush;
     }
-    if (diffReplacer_) {
+    if (diffPairs_) {
       ++diffedBefore_[report.path];
       if (!diffText_.Empty()) {
         diffText_.WriteTo(out_);
@@ -107,7 +107,7 @@ class ConsoleSink : public RunSink {
 
   // The file is read again (nothing is written), as the entry meets it
   // after rewritesBefore earlier entries of its path: its text, the run's
-  // replacer and the lines that change make the diff, written into
+  // matcher and the lines that change make the diff, written into
   // diffText_. False when stop said stop; a file that cannot be read again
   // gets no diff.
   // A UTF-8 file's text is diffed as it is, without its mark; a UTF-16
@@ -115,8 +115,8 @@ class ConsoleSink : public RunSink {
   // characters), as it is now, whatever entries before left it. Both go to
   // the terminal from UTF-8.
   bool MakeDiff(const std::string& path, int rewritesBefore, FileEncoding encoding, WorkStop& stop) {
-    const Replacer* replacer = diffReplacer_->In(encoding);
-    if (!replacer) return true;
+    const Matcher* matcher = ShownTextMatcher(*diffPairs_, encoding);
+    if (!matcher) return true;
     UnifiedDiff diff;
     const LineToOutput shiftJisLines = [this](const char* bytes, std::size_t n) { return terminal_.Convert(bytes, n); };
     const LineToOutput utf8Lines = [this](const char* bytes, std::size_t n) { return terminal_.ConvertUtf8(bytes, n); };
@@ -129,17 +129,17 @@ class ConsoleSink : public RunSink {
       const PreviewRead status = ReadUtf16AsUtf8Text(files_, path.c_str(), encoding, text, &stop);
       if (status == PreviewRead::Stopped) return false;
       if (status != PreviewRead::Read) return true;
-      return diff.Make(text.data(), text.size(), *diffReplacer_->In(FileEncoding::Utf8), &stop) &&
+      return diff.Make(text.data(), text.size(), *matcher, &stop) &&
              write(utf8Lines, EncodingName(encoding));
     }
     TextFileContents read;
     const PreviewRead status =
-        ReadAsEntryMeetsIt(files_, path.c_str(), *diffReplacer_, rewritesBefore, read, encoding_, &stop);
+        ReadAsEntryMeetsIt(files_, path.c_str(), *diffPairs_, rewritesBefore, read, encoding_, &stop);
     if (status == PreviewRead::Stopped) return false;
     if (status != PreviewRead::Read) return true;
     const std::size_t mark = MarkLength(encoding);
     const std::size_t length = static_cast<std::size_t>(read.length);
-    if (!diff.Make(read.text.get() + mark, length - mark, *replacer, &stop)) return false;
+    if (!diff.Make(read.text.get() + mark, length - mark, *matcher, &stop)) return false;
     return encoding == FileEncoding::ShiftJis ? write(shiftJisLines, std::string())
                                               : write(utf8Lines, EncodingName(encoding));
   }
@@ -150,7 +150,7 @@ class ConsoleSink : public RunSink {
   const EncodingChoice encoding_;  // what the run reads each file as
   const bool quiet_;
   const int progressTotal_;  // 0: no progress line
-  const Replacer* const diffReplacer_;  // with --diff
+  const PairSet* const diffPairs_;  // with --diff
   fileio::FileSystem& files_;               // the run's, for the diff's read
   const std::function<bool()>& stopRequested_;
   std::unordered_map<std::string, int> diffedBefore_;  // entries of each path dealt with
@@ -278,8 +278,8 @@ int RunSteps(const std::vector<std::string>& args, std::ostream& out, std::ostre
   held.search = std::move(search);
   held.replacement = std::move(replacement);
   held.shiftJis = list ? !listUnicode : typedShiftJis;
-  const Replacer replacer = RunPairs(std::move(held));
-  ConsoleSink sink(out, err, line, progressTotal, line.diff ? &replacer : nullptr, fileSystem,
+  const PairSet pairSet = RunPairs(std::move(held));
+  ConsoleSink sink(out, err, line, progressTotal, line.diff ? &pairSet : nullptr, fileSystem,
                    stopRequested);
   RunOptions options(fileSystem);
   options.dryRun = line.dryRun || line.diff;
@@ -289,15 +289,15 @@ int RunSteps(const std::vector<std::string>& args, std::ostream& out, std::ostre
   options.encoding = line.encoding;
   options.keepLineEnds = line.keepLineEnds;
   options.keepModificationTime = line.keepMtime;
-  const RunTotals totals = RunReplace(files, replacer, sink, options);
+  const RunTotals totals = RunReplace(files, pairSet, sink, options);
   if (totals.filesDone + totals.filesFailed > 0 || totals.stopped)
     stopPoint = options.dryRun ? StopPoint::InADryRun : StopPoint::AfterAFile;
   sink.ClearProgress();
   if (!line.quiet) out << SummaryLine(totals, files.Count(), options.dryRun) << std::flush;
   if (!line.quiet && line.verbose) {
     const TerminalText terminal;
-    const bool utf8 = replacer.PairsAreUtf8();
-    out << PairCountLines(totals, replacer.Pairs(), utf8, [&terminal, utf8](const std::string& bytes) {
+    const bool utf8 = pairSet.PairsAreUtf8();
+    out << PairCountLines(totals, pairSet.Pairs(), utf8, [&terminal, utf8](const std::string& bytes) {
       return utf8 ? terminal.ConvertUtf8(bytes.data(), bytes.size()) : terminal.Convert(bytes.data(), bytes.size());
     }) << std::flush;
   }

@@ -180,7 +180,7 @@ class UnifiedDiff::Collector {
   std::size_t newFrom_ = 0;           // where the open change's new bytes begin
 };
 
-bool UnifiedDiff::Make(const char* text, std::size_t length, const Replacer& replacer, WorkStop* stop) {
+bool UnifiedDiff::Make(const char* text, std::size_t length, const Matcher& matcher, WorkStop* stop) {
   Clear();
   text_ = text;
   for (const char* p = text; p < text + length;) {
@@ -192,7 +192,7 @@ bool UnifiedDiff::Make(const char* text, std::size_t length, const Replacer& rep
   }
   oldStarts_.push_back(length);
   Collector collector(*this);
-  if (!ForEachChangedLine(replacer, text, length, [&collector](const ChangedLineView& line) { collector.Add(line); },
+  if (!ForEachChangedLine(matcher, text, length, [&collector](const ChangedLineView& line) { collector.Add(line); },
                           stop))
     return Clear();
   collector.Finish();
@@ -256,9 +256,9 @@ bool UnifiedDiff::Write(std::ostream& out, const std::string& path, const LineTo
 }
 
 void WriteUnifiedDiff(std::ostream& out, const std::string& path, const char* text,
-                      std::size_t length, const Replacer& replacer,
+                      std::size_t length, const Matcher& matcher,
                       const LineToOutput& toOutput, const std::string& encoding) {
   UnifiedDiff diff;
-  diff.Make(text, length, replacer);
+  diff.Make(text, length, matcher);
   diff.Write(out, path, toOutput, encoding);
 }

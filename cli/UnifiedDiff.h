@@ -7,7 +7,7 @@
 // without a line end is followed by "\ No newline at end of file", as
 // diff -u writes it.
 //
-// The changed lines come from the run's replacer (ForEachChangedLine). Each
+// The changed lines come from the run's matcher (ForEachChangedLine). Each
 // run of changed lines, with the line a search that took an LF joined to
 // it, is one change; lines that a change leaves the same at its start or
 // end are shown as context. The path's bytes are written as given (quoted
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "replace/Replacer.h"
+#include "replace/Matcher.h"
 #include "textfile/WorkStop.h"
 
 // Turns a line's Shift-JIS bytes into what is written (see TerminalText).
@@ -39,7 +39,7 @@ class UnifiedDiff {
   // Gathers the changes of text[0, length), which must stay as it is while
   // this diff is used. stop, when given, is told of the work as it goes:
   // false when it said stop, the diff then empty.
-  bool Make(const char* text, std::size_t length, const Replacer& replacer, WorkStop* stop = nullptr);
+  bool Make(const char* text, std::size_t length, const Matcher& matcher, WorkStop* stop = nullptr);
   // True when the text stays the same: nothing is written.
   bool Empty() const { return changes_.empty(); }
   // Writes the diff to out; nothing when Empty. encoding, when not empty,
@@ -78,5 +78,5 @@ class UnifiedDiff {
 // Makes and writes the diff of text[0, length) to out at once; nothing
 // when the text stays the same.
 void WriteUnifiedDiff(std::ostream& out, const std::string& path, const char* text,
-                      std::size_t length, const Replacer& replacer,
+                      std::size_t length, const Matcher& matcher,
                       const LineToOutput& toOutput, const std::string& encoding = std::string());

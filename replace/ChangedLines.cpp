@@ -23,7 +23,7 @@ PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFile
   return HoldsNul(read) ? PreviewRead::NotText : PreviewRead::Read;
 }
 
-PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const Replacer& replacer,
+PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const PairSet& pairs,
                                int rewritesBefore, TextFileContents& read, EncodingChoice encoding,
                                WorkStop* stop) {
   DryRunFiles inMemory(files);
@@ -33,7 +33,7 @@ PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, cons
     intoMemory.encoding = encoding;
     intoMemory.stopWithinFile = stop;
     for (int i = 0; i < rewritesBefore; ++i) {
-      const RewriteOutcome outcome = rewriter.Rewrite(path, replacer, intoMemory);
+      const RewriteOutcome outcome = rewriter.Rewrite(path, pairs, intoMemory);
       if (outcome.stopped) return PreviewRead::Stopped;
       if (outcome.failed) return PreviewRead::CannotRead;
     }
@@ -44,9 +44,9 @@ PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, cons
 namespace {
 
 // The first limit changed lines of text[0, n) into result, and how many more.
-void CollectChangedLines(const Replacer& replacer, const char* text, std::size_t n, std::size_t limit,
+void CollectChangedLines(const Matcher& matcher, const char* text, std::size_t n, std::size_t limit,
                          FileChangedLines& result) {
-  ForEachChangedLine(replacer, text, n, [&result, limit](const ChangedLineView& line) {
+  ForEachChangedLine(matcher, text, n, [&result, limit](const ChangedLineView& line) {
     if (result.lines.size() < limit)
       result.lines.push_back(ChangedLine{line.number, std::string(line.before, line.beforeSize), line.after});
     else
@@ -56,9 +56,9 @@ void CollectChangedLines(const Replacer& replacer, const char* text, std::size_t
 
 }  // namespace
 
-FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const Replacer& replacer,
+FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const PairSet& pairs,
                                 std::size_t limit, int rewritesBefore) {
-  return ChangedLinesOf(files, path, replacer, limit, rewritesBefore, EncodingChoice::ShiftJis,
+  return ChangedLinesOf(files, path, pairs, limit, rewritesBefore, EncodingChoice::ShiftJis,
                         FileEncoding::ShiftJis);
 }
 
@@ -80,11 +80,15 @@ PreviewRead ReadUtf16AsUtf8Text(fileio::FileSystem& files, const char* path, Fil
   return PreviewRead::Read;
 }
 
-FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const Replacer& replacer,
+const Matcher* ShownTextMatcher(const PairSet& pairs, FileEncoding encoding) {
+  return pairs.MatcherFor(FileKind{IsUtf16(encoding) ? FileEncoding::Utf8 : encoding, LineEnds::AsText});
+}
+
+FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const PairSet& pairs,
                                 std::size_t limit, int rewritesBefore, EncodingChoice choice,
                                 FileEncoding encoding) {
   FileChangedLines result;
-  const Replacer* inEncoding = replacer.In(IsUtf16(encoding) ? FileEncoding::Utf8 : encoding);
+  const Matcher* inEncoding = ShownTextMatcher(pairs, encoding);
   if (!inEncoding) return result;
   if (IsUtf16(encoding)) {
     std::string text;
@@ -93,7 +97,7 @@ FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, con
     return result;
   }
   TextFileContents read;
-  result.status = ReadAsEntryMeetsIt(files, path, replacer, rewritesBefore, read, choice);
+  result.status = ReadAsEntryMeetsIt(files, path, pairs, rewritesBefore, read, choice);
   if (result.status != PreviewRead::Read) return result;
   const std::size_t length = static_cast<std::size_t>(read.length);
   const std::size_t mark = std::min(MarkLength(encoding), length);

@@ -4,7 +4,7 @@
 // break) go together, with the lines that further matches starting in them
 // reach: such a group is handed on as one ChangedLine holding all its lines.
 // Built on the run's own matches, and each group rewritten by the run's own
-// replacer: so the changed lines put back in place of the lines they come
+// matcher: so the changed lines put back in place of the lines they come
 // from give exactly the text a run writes.
 //
 // Text is Shift-JIS bytes with an explicit length. A line is a line with its
@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "replace/Replacer.h"
+#include "replace/Matcher.h"
+#include "replace/PairSet.h"
 #include "textfile/TextFile.h"
 #include "textfile/WorkStop.h"
 
@@ -50,9 +51,9 @@ struct ChangedLineView {
 // tells it of the bytes it passes and of those it rewrites, and ends as soon
 // as it says stop: false then (the lines visited so far stand).
 template <class Visit>
-bool ForEachChangedLine(const Replacer& replacer, const char* text, std::size_t length, Visit&& visit,
+bool ForEachChangedLine(const Matcher& matcher, const char* text, std::size_t length, Visit&& visit,
                         WorkStop* stop = nullptr) {
-  if (!replacer.CanMatch()) return true;
+  if (!matcher.CanMatch()) return true;
   const char* const end = text + length;
   std::string after;                 // the open group's rewrite, its memory kept
   const char* scanned = text;        // the lines are counted up to here, a line start
@@ -79,7 +80,7 @@ bool ForEachChangedLine(const Replacer& replacer, const char* text, std::size_t 
   auto closeGroup = [&] {
     const std::size_t n = static_cast<std::size_t>(groupEnd - groupStart);
     after.clear();
-    replacer.Rewrite(groupStart, n, [&](const char* q, std::size_t k) {
+    matcher.Rewrite(groupStart, n, [&](const char* q, std::size_t k) {
       after.append(q, k);
       return !StopsAfter(stop, k);
     });
@@ -90,7 +91,7 @@ bool ForEachChangedLine(const Replacer& replacer, const char* text, std::size_t 
     return true;
   };
   bool going = true;
-  replacer.ForEachMatch(text, length, [&](const char* hit, std::size_t a) {
+  matcher.ForEachMatch(text, length, [&](const char* hit, std::size_t a) {
     // A match that begins past the group's last line closes the group.
     if (groupStart && hit >= groupEnd && !(going = closeGroup())) return false;
     if (!groupStart) {
@@ -126,7 +127,7 @@ PreviewRead ReadForPreview(fileio::FileSystem& files, const char* path, TextFile
 // now; those rewrites are made in memory, as a dry run makes them, each
 // file read as encoding chooses). With stop, the reads of those rewrites
 // and the last read ask it as they go.
-PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const Replacer& replacer,
+PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, const PairSet& pairs,
                                int rewritesBefore, TextFileContents& read,
                                EncodingChoice encoding, WorkStop* stop = nullptr);
 
@@ -137,6 +138,11 @@ PreviewRead ReadAsEntryMeetsIt(fileio::FileSystem& files, const char* path, cons
 PreviewRead ReadUtf16AsUtf8Text(fileio::FileSystem& files, const char* path, FileEncoding encoding,
                                 std::string& text, WorkStop* stop = nullptr);
 
+// The pairs' matcher over the text a file read as encoding is shown by:
+// its own encoding's, UTF-8's for UTF-16 (ReadUtf16AsUtf8Text). Null when
+// the pairs cannot be written in that encoding.
+const Matcher* ShownTextMatcher(const PairSet& pairs, FileEncoding encoding);
+
 struct FileChangedLines {
   PreviewRead status = PreviewRead::CannotRead;
   std::vector<ChangedLine> lines;  // the first changed lines, at most the limit asked for
@@ -146,14 +152,14 @@ struct FileChangedLines {
 // The changed lines of the file at path (read through files), at most limit
 // of them, for the entry that finds the file as rewritesBefore earlier
 // entries of the same path leave it (see ReadAsEntryMeetsIt).
-FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const Replacer& replacer,
+FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const PairSet& pairs,
                                 std::size_t limit, int rewritesBefore);
 
 // The same for a file the run read as encoding (its entry's report) with
 // the run's choice: the lines of a UTF-8 file without its mark, those of a
 // UTF-16 file turned into UTF-8 (as the file is now, whatever entries
-// before left it), searched by replacer.In(encoding) (UTF-8's for UTF-16).
+// before left it), searched by ShownTextMatcher.
 // CannotRead when the pairs cannot be written in that encoding.
-FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const Replacer& replacer,
+FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const PairSet& pairs,
                                 std::size_t limit, int rewritesBefore, EncodingChoice choice,
                                 FileEncoding encoding);

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "replace/Replacer.h"
+#include "replace/ReplacePair.h"
 
 // The form ParsePairList gives the pairs in (PairListRead::unicode tells).
 enum class PairListForm {

@@ -77,7 +77,7 @@ class RepeatedPaths {
 
 }  // namespace
 
-RunTotals RunReplace(const FileList& list, const Replacer& replacer, RunSink& sink,
+RunTotals RunReplace(const FileList& list, const PairSet& pairs, RunSink& sink,
                      const RunOptions& options) {
   // A dry run writes a file listed again into memory, where its next entry
   // reads it (DryRunFiles); the other files it only reads.
@@ -93,7 +93,7 @@ RunTotals RunReplace(const FileList& list, const Replacer& replacer, RunSink& si
   intoMemory.observer = nullptr;
   RepeatedPaths repeated(list, options.dryRun);
   RunTotals totals;
-  totals.pairReplacements.assign(replacer.PairCount(), 0);
+  totals.pairReplacements.assign(pairs.PairCount(), 0);
   // Asked after each file dealt with; a stop counts when entries are left.
   auto stopHere = [&](int index) {
     if (!sink.StopRequested()) return false;
@@ -105,7 +105,7 @@ RunTotals RunReplace(const FileList& list, const Replacer& replacer, RunSink& si
     const int listedBefore = repeated.Meet(path, index);
     const bool again = options.dryRun && repeated.ListedAgain(path);
     stopWithinFile.Restart();
-    const RewriteOutcome outcome = rewriter.Rewrite(path.c_str(), replacer, again ? intoMemory : perFile);
+    const RewriteOutcome outcome = rewriter.Rewrite(path.c_str(), pairs, again ? intoMemory : perFile);
     if (options.dryRun && !again) dryRunFiles.Forget(path);
     if (outcome.stopped) {
       totals.stopped = true;  // the file in hand is left too

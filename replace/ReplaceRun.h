@@ -1,11 +1,11 @@
-// The replace run: one Replacer (a pair, or a list of pairs) applied to every
+// The replace run: one PairSet (a pair, or a list of pairs) applied to every
 // file of an ordered list, each file rewritten in place in text form. The
 // run walks the list and reports to a RunSink; the window, the command-line
 // tool and the tests each implement one.
 //
 // Each file is read in its own encoding (RunOptions::encoding) and searched
-// with the Replacer compiled for it. The Replacer comes decoded from the
-// edge that built it.
+// with the pairs compiled for its kind (PairSet::MatcherFor). The pairs
+// come decoded from the edge that built them (RunPairs).
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "replace/FileNotes.h"
-#include "replace/Replacer.h"
+#include "replace/PairSet.h"
 #include "replace/RunVocabulary.h"
 
 // The list the run walks. Count is asked again before each file, so entries
@@ -30,7 +30,7 @@ struct FileReport {
   int index = 0;
   std::string path;
   std::size_t replacements = 0;
-  std::vector<std::size_t> pairCounts;  // the replacements of each pair of the Replacer
+  std::vector<std::size_t> pairCounts;  // the replacements of each pair of the run
   bool changed = false;          // its bytes differ (or would, in a dry run)
   bool skippedNotText = false;   // it holds a NUL byte: left exactly as it was
   bool oddUtf16Length = false;   // with skippedNotText: UTF-16 with an odd number of bytes, not a NUL
@@ -87,10 +87,10 @@ struct RunTotals {
   int filesNotHeld = 0;    // in an encoding that cannot hold the pairs
   int filesFailed = 0;
   std::size_t replacements = 0;
-  std::vector<std::size_t> pairReplacements;  // per pair of the Replacer, over the files done
+  std::vector<std::size_t> pairReplacements;  // per pair of the run, over the files done
   bool stopped = false;    // the sink asked to stop with entries left (or within one)
 };
 
 // Runs over list from its first entry while the index is below Count().
-RunTotals RunReplace(const FileList& list, const Replacer& replacer, RunSink& sink,
+RunTotals RunReplace(const FileList& list, const PairSet& pairs, RunSink& sink,
                      const RunOptions& options);

@@ -53,8 +53,8 @@ class SameTextCheck {
 
 // True when a replacement holds a CR or a 0x1A byte: written into a file
 // not in text form, it may give back the very bytes the text left out.
-bool WritesCrOrEndMarker(const Replacer& replacer) {
-  for (const ReplacePair& pair : replacer.Pairs())
+bool WritesCrOrEndMarker(const Matcher& matcher) {
+  for (const ReplacePair& pair : matcher.Pairs())
     if (pair.replacement.find_first_of("\r\x1A") != std::string::npos) return true;
   return false;
 }
@@ -64,19 +64,19 @@ unsigned UnitAt(const char* body, std::size_t i, bool utf16, bool bigEndian) {
   return utf16 ? Utf16Unit(body, i, bigEndian) : static_cast<unsigned char>(body[i]);
 }
 
-// The line end of the body's first line: CR LF, LF or a lone CR; CR LF when
-// it has none.
-Replacer::KeptLineEnd FirstLineEnd(const char* body, std::size_t n, bool utf16, bool bigEndian) {
+// The line end of the body's first line (CR LF, LF or a lone CR; CR LF when
+// it has none), which a file whose line ends are kept writes.
+LineEnds FirstLineEnd(const char* body, std::size_t n, bool utf16, bool bigEndian) {
   const std::size_t width = utf16 ? 2 : 1;
   for (std::size_t i = 0; i + width <= n; i += width) {
     const unsigned u = UnitAt(body, i, utf16, bigEndian);
-    if (u == '\n') return Replacer::KeptLineEnd::Lf;
+    if (u == '\n') return LineEnds::KeptLf;
     if (u == '\r')
       return i + 2 * width <= n && UnitAt(body, i + width, utf16, bigEndian) == '\n'
-                 ? Replacer::KeptLineEnd::CrLf
-                 : Replacer::KeptLineEnd::Cr;
+                 ? LineEnds::KeptCrLf
+                 : LineEnds::KeptCr;
   }
-  return Replacer::KeptLineEnd::CrLf;
+  return LineEnds::KeptCrLf;
 }
 
 // Where the first 0x1A of the body is, or n.
@@ -97,18 +97,18 @@ RewriteOutcome Stopped() {
 }  // namespace
 
 template <class Put>
-std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, std::size_t* counts,
+std::size_t FileRewriter::ForEachNewPiece(const Matcher& matcher, Put&& put, std::size_t* counts,
                                           bool* textChanged, WorkStop* stop) {
   // With one pair a replacement that differs always changes the text; a
   // list's replacements may cancel out ("a" to "", "b" to "ab" in "ab").
-  const bool compare = textChanged && replacer.IsList() && replacer.ReplacementDiffers();
+  const bool compare = textChanged && matcher.IsList() && matcher.ReplacementDiffers();
   SameTextCheck check(overOwnBytes_ ? Body() : textData_, overOwnBytes_ ? searched_ : length_);
   if (mark_ > 0) put(bytes_.Data(), mark_);
   // goOn(n) after each piece of n bytes: void for a rewrite without a stop,
   // so that its loops stay free of the question; else whether to go on.
   auto pieces = [&](auto goOn) -> std::size_t {
     if (overOwnBytes_) {
-      const std::size_t replaced = replacer.RewriteFileBytes(Body(), searched_, [&](const char* p, std::size_t n) {
+      const std::size_t replaced = matcher.RewriteFileBytes(Body(), searched_, [&](const char* p, std::size_t n) {
         if (compare) check.Feed(p, n);
         put(p, n);
         return goOn(n);
@@ -116,7 +116,7 @@ std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, s
       searchedEarly_.reset();
       return replaced;
     }
-    return replacer.Rewrite(textData_, length_, [&](const char* p, std::size_t n) {
+    return matcher.Rewrite(textData_, length_, [&](const char* p, std::size_t n) {
       if (compare) check.Feed(p, n);
       if (utf16_)
         PutFileBytesOfUtf16(p, n, bigEndian_, put);
@@ -139,7 +139,7 @@ std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, s
   if (stop && stop->Stopped()) return made;
   if (overOwnBytes_ && searched_ < BodySize()) put(Body() + searched_, BodySize() - searched_);
   if (textChanged)
-    *textChanged = made > 0 && replacer.ReplacementDiffers() && (!compare || check.Differs());
+    *textChanged = made > 0 && matcher.ReplacementDiffers() && (!compare || check.Differs());
   return made;
 }
 
@@ -149,15 +149,15 @@ std::size_t FileRewriter::ForEachNewPiece(const Replacer& replacer, Put&& put, s
 // out), up to the first difference; a pair whose matches all give the same
 // bytes back is searched whole. When nothing changes, the whole search has
 // counted the replacements.
-bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcome) const {
+bool FileRewriter::ChangesBytes(const Matcher& matcher, RewriteOutcome& outcome) const {
   if (!overOwnBytes_) return true;
-  if (!replacer.CanMatch()) return false;
-  if (!replacer.ReplacementDiffers()) {
-    outcome.replacements = replacer.RewriteFileBytes(
+  if (!matcher.CanMatch()) return false;
+  if (!matcher.ReplacementDiffers()) {
+    outcome.replacements = matcher.RewriteFileBytes(
         Body(), searched_, [](const char*, std::size_t) {}, outcome.pairCounts.data());
     return false;
   }
-  if (!replacer.IsList()) return replacer.FirstFileBytesMatch(Body(), searched_) != nullptr;
+  if (!matcher.IsList()) return matcher.FirstFileBytesMatch(Body(), searched_) != nullptr;
   if (ParallelListWalk::Worthwhile(searched_, ParallelListWalk::Plan())) {
     // Most files that change do so near their start: a search of their
     // first bytes on this thread alone settles those, without a second set
@@ -168,12 +168,12 @@ bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcom
     // then the whole file's new bytes). A file whose first bytes all go
     // (matches replaced by nothing) is so searched no further than them.
     constexpr std::size_t kFirstBytes = std::size_t{64} << 10;
-    const std::size_t longest = replacer.LongestFileSearch();
+    const std::size_t longest = matcher.LongestFileSearch();
     const std::size_t prefix = std::min(searched_, kFirstBytes + longest);
     const char* const sure = Body() + prefix - (prefix < searched_ ? longest : 0);
     SameTextCheck start(Body(), searched_);
     bool differs = false;
-    replacer.RewriteFileBytesOnThisThread(Body(), prefix, [&](const char* p, std::size_t n) {
+    matcher.RewriteFileBytesOnThisThread(Body(), prefix, [&](const char* p, std::size_t n) {
       start.Feed(p, n);
       const std::less<const char*> before;
       const bool runEndingInTime = !before(p, Body()) && !before(sure, p + n);
@@ -184,7 +184,7 @@ bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcom
   }
   SameTextCheck check(Body(), searched_);
   std::vector<std::size_t> counts(outcome.pairCounts.size());
-  const std::size_t made = replacer.RewriteFileBytes(Body(), searched_, [&check](const char* p, std::size_t n) {
+  const std::size_t made = matcher.RewriteFileBytes(Body(), searched_, [&check](const char* p, std::size_t n) {
     check.Feed(p, n);
     return check.SameSoFar();
   }, counts.data());
@@ -198,7 +198,7 @@ bool FileRewriter::ChangesBytes(const Replacer& replacer, RewriteOutcome& outcom
 // wrote back a CR or a 0x1A that the text left out. The new bytes are
 // compared with a copy of the old (the buffer holds the text); when they
 // are the same, outcome receives the replacements and their counts.
-bool FileRewriter::RewritesToSameBytes(const Replacer& replacer, RewriteOutcome& outcome) {
+bool FileRewriter::RewritesToSameBytes(const Matcher& matcher, RewriteOutcome& outcome) {
   HoldOriginal();
   std::string original;
   try {
@@ -211,7 +211,7 @@ bool FileRewriter::RewritesToSameBytes(const Replacer& replacer, RewriteOutcome&
   SameTextCheck check(original.data(), original.size());
   std::vector<std::size_t> counts(outcome.pairCounts.size());
   const std::size_t made = ForEachNewPiece(
-      replacer, [&check](const char* p, std::size_t n) { check.Feed(p, n); }, counts.data());
+      matcher, [&check](const char* p, std::size_t n) { check.Feed(p, n); }, counts.data());
   if (check.Differs()) return false;
   outcome.replacements = made;
   outcome.pairCounts = std::move(counts);
@@ -289,21 +289,21 @@ bool FileRewriter::OpenForRewrite(const char* path, RewriteOutcome& outcome) {
 // file failed. With fingerprint, the bytes that reach the file are
 // fingerprinted on the way, and with recipe, the pieces tell it how to make
 // the original from them.
-bool FileRewriter::WriteBack(const char* path, const Replacer& replacer,
+bool FileRewriter::WriteBack(const char* path, const Matcher& matcher,
                              RewriteOutcome& outcome, FingerprintBuilder* fingerprint,
                              OriginalRecipeRecorder* recipe, bool* textChanged) {
   // Every byte of the new file passes here, piece by piece, while bytes_
   // holds the original bytes or the text they can be made again from.
   HoldText();
   if (fingerprint) {
-    outcome.replacements = ForEachNewPiece(replacer, [this, fingerprint, recipe](const char* p, std::size_t n) {
+    outcome.replacements = ForEachNewPiece(matcher, [this, fingerprint, recipe](const char* p, std::size_t n) {
       writer_.Put(p, n);
       fingerprint->Add(p, n);
       if (recipe) recipe->Piece(p, n);
     }, outcome.pairCounts.data(), textChanged);
   } else {
     outcome.replacements = ForEachNewPiece(
-        replacer, [this](const char* p, std::size_t n) { writer_.Put(p, n); },
+        matcher, [this](const char* p, std::size_t n) { writer_.Put(p, n); },
         outcome.pairCounts.data(), textChanged);
   }
   if (!writer_.Close()) {
@@ -313,7 +313,7 @@ bool FileRewriter::WriteBack(const char* path, const Replacer& replacer,
   return true;
 }
 
-RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
+RewriteOutcome FileRewriter::Rewrite(const char* path, const PairSet& pairs,
                                      const RunOptions& options) {
   // The early search's threads read bytes_: they stop before this returns.
   struct DropEarlySearch {
@@ -322,14 +322,14 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
   } dropEarlySearch{searchedEarly_};
   RewriteOutcome outcome;
   bool looksLikeUtf8 = false;  // the encoding rule's UTF-8, learned during the read
-  const Replacer* compiled = nullptr;  // the pairs in the file's encoding
+  const Matcher* compiled = nullptr;  // the pairs for the file's kind
   try {
     FormScanner scanner(options.encodingNote || options.encoding == EncodingChoice::Auto);
     // A list's search of the file's own bytes, begun while it is read; kept
     // line ends search other bytes.
     SearchWhileReading early(pairs, options.encoding, scanner);
     const TextReadStatus status = ReadWholeFile(files_, path, bytes_, &size_, &scanner,
-                                                pairs.IsList() && !options.keepLineEnds ? &early : nullptr,
+                                                early.Searches() && !options.keepLineEnds ? &early : nullptr,
                                                 &identity_, options.stopWithinFile);
     if (status == TextReadStatus::Stopped) return Stopped();
     if (status != TextReadStatus::Ok) {
@@ -352,11 +352,10 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
       outcome.oddUtf16Length = utf16_ && BodySize() % 2 != 0;  // else it holds a NUL
       return outcome;
     }
-    compiled = options.keepLineEnds
-                   ? pairs.InKeepingLineEnds(outcome.encoding,
-                                             FirstLineEnd(Body(), BodySize(), utf16_, bigEndian_),
-                                             &outcome.refused)
-                   : pairs.In(outcome.encoding, &outcome.refused);
+    FileKind kind;
+    kind.encoding = outcome.encoding;
+    if (options.keepLineEnds) kind.lineEnds = FirstLineEnd(Body(), BodySize(), utf16_, bigEndian_);
+    compiled = pairs.MatcherFor(kind, &outcome.refused);
     if (!compiled) {
       outcome.skippedNotHeld = true;
       return outcome;
@@ -368,7 +367,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
     // mark), over its own bytes, with the pairs as they are (kept line ends
     // began none).
     searchedEarly_ = early.Take(bytes_.Data(), size_);
-    if (outcome.encoding != FileEncoding::ShiftJis || compiled != &pairs || !overOwnBytes_) searchedEarly_.reset();
+    if (outcome.encoding != FileEncoding::ShiftJis || compiled != early.SearchedWith() || !overOwnBytes_) searchedEarly_.reset();
     holdsText_ = false;
     textData_ = nullptr;
     HoldText();  // the first allocation of the log, under the catch
@@ -378,8 +377,8 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
     return outcome;
   }
   outcome.overOwnBytes = overOwnBytes_;
-  const Replacer& replacer = *compiled;
-  outcome.pairCounts.assign(replacer.PairCount(), 0);
+  const Matcher& matcher = *compiled;
+  outcome.pairCounts.assign(matcher.PairCount(), 0);
 
   RewriteObserver* const observer =
       options.observer && !options.dryRun && options.observer->WantsFiles() ? options.observer
@@ -393,12 +392,12 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
   // A file not in text form changes (its line ends or its tail go) unless
   // a replacement writes them back.
   const bool sameBytes =
-      !overOwnBytes_ && WritesCrOrEndMarker(replacer) && RewritesToSameBytes(replacer, outcome);
+      !overOwnBytes_ && WritesCrOrEndMarker(matcher) && RewritesToSameBytes(matcher, outcome);
   if (options.dryRun && !sameBytes) {
-    outcome.replacements = ForEachNewPiece(replacer, [](const char*, std::size_t) {},
+    outcome.replacements = ForEachNewPiece(matcher, [](const char*, std::size_t) {},
                                            outcome.pairCounts.data(), &textChanged, options.stopWithinFile);
     if (options.stopWithinFile && options.stopWithinFile->Stopped()) return Stopped();
-  } else if (options.dryRun || sameBytes || !ChangesBytes(replacer, outcome)) {
+  } else if (options.dryRun || sameBytes || !ChangesBytes(matcher, outcome)) {
     // nothing to write: not opened (the replacements of the same bytes counted)
   } else if (!OpenForRewrite(path, outcome)) {
     return outcome;  // before the backup: a file changed since gets none
@@ -414,7 +413,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const Replacer& pairs,
     // The date is read before the write and given back after it.
     std::int64_t lastWrite = 0;
     const bool keepDate = options.keepModificationTime && files_.GetLastWriteTime(path, &lastWrite);
-    if (!WriteBack(path, replacer, outcome, observer ? &fingerprint : nullptr,
+    if (!WriteBack(path, matcher, outcome, observer ? &fingerprint : nullptr,
                    recordRecipe ? &recipe : nullptr, &textChanged))
       return outcome;
     outcome.dateNotKept = options.keepModificationTime && !(keepDate && files_.SetLastWriteTime(path, lastWrite));

@@ -1,11 +1,11 @@
 // One file of the replace run: read it whole, rewrite it in place with the
-// pairs applied over its whole text in one pass (the Replacer, compiled for
-// the file's encoding: Shift-JIS, UTF-8 or UTF-16, its byte order mark kept
+// pairs applied over its whole text in one pass (the run's PairSet, compiled for
+// the file's kind: Shift-JIS, UTF-8 or UTF-16, its byte order mark kept
 // as it was), and never lose it.
 //
 // A file in text form (every line end CR LF, no other CR, no 0x1A), and
 // with kept line ends any text file, is searched and written over its own
-// bytes, a CR LF standing for the text's LF (Replacer::RewriteFileBytes):
+// bytes, a CR LF standing for the text's LF (Matcher::RewriteFileBytes):
 // the runs between matches go to the writer as they lie in the read
 // buffer, with no CR taken out or put back. Any other file goes through its
 // text, as the reading and writing rules say. Both give the same bytes.
@@ -40,7 +40,8 @@
 #include "replace/OriginalRecipe.h"
 #include "textfile/FileWriter.h"
 #include "textfile/TextInPlace.h"
-#include "replace/Replacer.h"
+#include "replace/Matcher.h"
+#include "replace/PairSet.h"
 #include "replace/RunVocabulary.h"
 
 struct RewriteOutcome {
@@ -50,7 +51,7 @@ struct RewriteOutcome {
   std::string backupPath;                                   // with BackupFailed
   int systemError = 0;  // when failed: why, as fileio::FileSystem::LastError() said
   std::size_t replacements = 0;
-  std::vector<std::size_t> pairCounts;  // per pair of the Replacer
+  std::vector<std::size_t> pairCounts;  // per pair of the run
   bool changed = false;         // the file's bytes differ (or would, in a dry run)
   bool skippedNotText = false;  // it holds a NUL byte: not touched
   bool oddUtf16Length = false;  // with skippedNotText: UTF-16 with an odd number of bytes, not a NUL
@@ -82,25 +83,25 @@ class FileRewriter {
   // With options.dryRun the file is only read: the outcome tells what a
   // rewrite would do, and the file is not opened for writing. The backup and
   // the observer of options are served here (see RunOptions).
-  RewriteOutcome Rewrite(const char* path, const Replacer& replacer, const RunOptions& options);
+  RewriteOutcome Rewrite(const char* path, const PairSet& pairs, const RunOptions& options);
 
  private:
   // Hands every piece of the file's new bytes to put(const char*, size_t),
   // in order; returns the number of replacements. counts as for
-  // Replacer::Rewrite. textChanged, when not null, is set to whether the
+  // Matcher::Rewrite. textChanged, when not null, is set to whether the
   // text changed (for a list, by comparing the new text with the old).
   // The list search begun while the file was read is taken here, over its
   // own bytes (and used up). stop, when given, is told of each piece: once
   // it says stop no more pieces come, and what was counted is of no use.
   template <class Put>
-  std::size_t ForEachNewPiece(const Replacer& replacer, Put&& put, std::size_t* counts = nullptr,
+  std::size_t ForEachNewPiece(const Matcher& matcher, Put&& put, std::size_t* counts = nullptr,
                               bool* textChanged = nullptr, WorkStop* stop = nullptr);
   // True when the rewrite changes the file's bytes. When it does not,
   // outcome receives the replacements (of the same bytes) and their counts.
-  bool ChangesBytes(const Replacer& replacer, RewriteOutcome& outcome) const;
-  bool RewritesToSameBytes(const Replacer& replacer, RewriteOutcome& outcome);
+  bool ChangesBytes(const Matcher& matcher, RewriteOutcome& outcome) const;
+  bool RewritesToSameBytes(const Matcher& matcher, RewriteOutcome& outcome);
   bool OpenForRewrite(const char* path, RewriteOutcome& outcome);
-  bool WriteBack(const char* path, const Replacer& replacer, RewriteOutcome& outcome,
+  bool WriteBack(const char* path, const Matcher& matcher, RewriteOutcome& outcome,
                  FingerprintBuilder* fingerprint, OriginalRecipeRecorder* recipe, bool* textChanged);
   unsigned FormChanges() const;
   bool BackUpOriginal(const std::string& backupPath);

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-Replacer RunPairs(HeldPairs held) {
-  if (held.list) return held.shiftJis ? Replacer(std::move(held.listPairs)) : Replacer::FromUnicode(held.listPairs);
-  return held.shiftJis ? Replacer::FromTyped(held.search, held.replacement)
-                       : Replacer::FromTypedUnicode(held.search, held.replacement);
+PairSet RunPairs(HeldPairs held) {
+  if (held.list) return held.shiftJis ? PairSet(std::move(held.listPairs)) : PairSet::FromUnicode(held.listPairs);
+  return held.shiftJis ? PairSet::FromTyped(held.search, held.replacement)
+                       : PairSet::FromTypedUnicode(held.search, held.replacement);
 }

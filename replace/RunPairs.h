@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "replace/Replacer.h"
+#include "replace/PairSet.h"
 
 // What a front end holds of the pairs.
 struct HeldPairs {
@@ -23,4 +23,4 @@ struct HeldPairs {
 // The run's value: a list as it is, the typed pair with its escapes decoded
 // on its characters (on its bytes, by the double-byte rule, for code page
 // 932).
-Replacer RunPairs(HeldPairs held);
+PairSet RunPairs(HeldPairs held);

@@ -3,8 +3,18 @@
 
 #include <new>
 
-SearchWhileReading::SearchWhileReading(const Replacer& pairs, EncodingChoice choice, const FormScanner& scanner)
-    : shiftJis_(pairs.IsList() ? pairs.In(FileEncoding::ShiftJis) : nullptr), choice_(choice), scanner_(scanner) {}
+namespace {
+
+// The pairs' matcher for a Shift-JIS file as text, when it is a list.
+const Matcher* ShiftJisList(const PairSet& pairs) {
+  const Matcher* m = pairs.MatcherFor(FileKind{FileEncoding::ShiftJis, LineEnds::AsText});
+  return m && m->IsList() ? m : nullptr;
+}
+
+}  // namespace
+
+SearchWhileReading::SearchWhileReading(const PairSet& pairs, EncodingChoice choice, const FormScanner& scanner)
+    : shiftJis_(ShiftJisList(pairs)), choice_(choice), scanner_(scanner) {}
 
 SearchWhileReading::Guess SearchWhileReading::ShiftJisInTextForm(const char* data, std::size_t got) const {
   if (scanner_.TextFormLost()) return Guess::No;

@@ -1,7 +1,7 @@
 // A list's search of a file begun while the file is still being read, on
 // the processors the read leaves idle: the guess that the file is
 // Shift-JIS in text form (the usual file), searched over its own bytes as
-// Replacer::RewriteFileBytes would. The guess is checked on every slice that
+// Matcher::RewriteFileBytes would. The guess is checked on every slice that
 // arrives and once the read is over; a wrong one costs only some of those
 // idle processors' time, and the file is then searched as it would have been.
 //
@@ -14,7 +14,8 @@
 
 #include "charset/Encoding.h"
 #include "engine/ParallelListSearch.h"
-#include "replace/Replacer.h"
+#include "replace/Matcher.h"
+#include "replace/PairSet.h"
 #include "textfile/FileRead.h"
 #include "textfile/TextRules.h"
 
@@ -23,7 +24,7 @@ class SearchWhileReading final : public ReadObserver {
   // pairs: the run's pairs (their Shift-JIS search is the one begun);
   // choice: the run's encoding choice; scanner: the one the read feeds,
   // which tells the encoding and the form so far.
-  SearchWhileReading(const Replacer& pairs, EncodingChoice choice, const FormScanner& scanner);
+  SearchWhileReading(const PairSet& pairs, EncodingChoice choice, const FormScanner& scanner);
   // Stops the walk, if it still runs.
   ~SearchWhileReading() = default;
 
@@ -32,6 +33,13 @@ class SearchWhileReading final : public ReadObserver {
   // guess fails.
   void Arrived(const char* data, std::size_t got, std::size_t expected) override;
   void Moving() override { GiveUp(); }
+
+  // Whether a walk can begin: the pairs are a list that Shift-JIS holds
+  // (one pair's search is fast enough once the file is in).
+  bool Searches() const { return shiftJis_ != nullptr; }
+  // The matcher the walk searches with: the pairs for a Shift-JIS file whose
+  // line ends are its text's; null when none can begin.
+  const Matcher* SearchedWith() const { return shiftJis_; }
 
   // The walk, when the whole file, data[0, size), arrived where the walk
   // began and is still as guessed; null otherwise (the walk stopped). The
@@ -50,7 +58,7 @@ class SearchWhileReading final : public ReadObserver {
   ParallelListWalk* Begin(const char* data, std::size_t expected);
   void GiveUp();
 
-  const Replacer* shiftJis_;  // the pairs for Shift-JIS; null when they cannot be
+  const Matcher* shiftJis_;  // the pairs for Shift-JIS, a list; else null
   const EncodingChoice choice_;
   const FormScanner& scanner_;
   std::unique_ptr<ParallelListWalk> walk_;

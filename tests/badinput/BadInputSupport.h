@@ -55,7 +55,7 @@ class GoodBadGood : public ScratchFolderTest {
   RecordingSink RunWithInTheMiddle(const std::string& bad) {
     RecordingSink sink;
     RunOptions options(files_);
-    RunReplace(VectorList({before_, bad, after_}), Replacer::FromTyped("a", "b"), sink, options);
+    RunReplace(VectorList({before_, bad, after_}), PairSet::FromTyped("a", "b"), sink, options);
     return sink;
   }
 

@@ -78,7 +78,7 @@ TEST_F(FullDisk, InTheMiddleOfAList) {
   FillLeaving(8 * 1024);
 
   RecordingSink sink;
-  RunReplace(VectorList({first.string(), middle.string(), last.string()}), Replacer::FromTyped("a", wide), sink, RunOptions(fileio::SystemFileSystem()));
+  RunReplace(VectorList({first.string(), middle.string(), last.string()}), PairSet::FromTyped("a", wide), sink, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(sink.order, "DF");
   EXPECT_EQ(sink.failed[0].index, 1);
   EXPECT_EQ(sink.failed[0].kind, FailureKind::WriteFailed) << "the original was put back";
@@ -101,7 +101,7 @@ TEST_F(FullDisk, DuringAnUndo) {
   RecordingSink sink;
   RunOptions options(fileio::SystemFileSystem());
   options.observer = &store;
-  RunReplace(VectorList({small.string(), large.string()}), Replacer::FromTyped("long text", ""), sink, options);
+  RunReplace(VectorList({small.string(), large.string()}), PairSet::FromTyped("long text", ""), sink, options);
   ASSERT_EQ(sink.order, "DD");
   const std::string shrunk = Repeat("\r\n", 2000);
   ASSERT_EQ(Bytes(large), shrunk);

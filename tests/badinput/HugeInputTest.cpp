@@ -49,7 +49,7 @@ class HugeInput : public ScratchFolderTest {
   FileReport RunOver(const std::string& path, const std::string& search,
                      const std::string& replacement) {
     RecordingSink sink;
-    RunReplace(VectorList({path}), Replacer::FromTyped(search, replacement), sink, RunOptions(fileio::SystemFileSystem()));
+    RunReplace(VectorList({path}), PairSet::FromTyped(search, replacement), sink, RunOptions(fileio::SystemFileSystem()));
     EXPECT_EQ(sink.order, "D");
     return sink.done.empty() ? FileReport() : sink.done[0];
   }
@@ -88,7 +88,7 @@ TEST_F(HugeInput, SearchAndReplacementOfOneHundredKilobytes) {
   const std::string shorter = Put("shorter.txt", "short\n");
 
   RecordingSink sink;
-  RunReplace(VectorList({whole, split, shorter}), Replacer::FromTyped(search, replacement), sink, RunOptions(fileio::SystemFileSystem()));
+  RunReplace(VectorList({whole, split, shorter}), PairSet::FromTyped(search, replacement), sink, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(sink.order, "DDD");
   EXPECT_EQ(sink.done[0].replacements, 1u);
   EXPECT_TRUE(SameBytes(Bytes(whole), "head" + replacement + "tail\r\n" + allButLast + "\r\n"));

@@ -40,7 +40,7 @@ TEST_F(OddBytes, EachFileOfOneListGetsWhatTheRulesSay) {
   std::vector<std::string> paths;
   for (const OddFile& f : kOddFiles) paths.push_back(Put(std::string(f.name) + ".txt", f.bytes));
   RecordingSink sink;
-  const RunTotals totals = RunReplace(VectorList(paths), Replacer::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
+  const RunTotals totals = RunReplace(VectorList(paths), PairSet::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
 
   ASSERT_EQ(sink.done.size(), kOddFiles.size());
   EXPECT_TRUE(sink.failed.empty());

@@ -87,7 +87,7 @@ TEST_F(Vanishing, AFileReplacedSinceItWasReadGetsNoBackup) {
   RecordingSink sink;
   RunOptions options(files_);
   options.backupSuffix = ".bak";
-  RunReplace(VectorList({path}), Replacer::FromTyped("a", "b"), sink, options);
+  RunReplace(VectorList({path}), PairSet::FromTyped("a", "b"), sink, options);
   ASSERT_EQ(sink.order, "F");
   EXPECT_EQ(sink.failed[0].kind, FailureKind::ChangedSinceRead);
   EXPECT_EQ(Bytes(path), "newer a\r\n");
@@ -167,7 +167,7 @@ TEST_F(EntryAskedAgain, CannotTurnTheRewriteToAnotherFile) {
   const std::string other = Put("other.txt", "other a\r\n");
   const ShiftingList list({before_, middle, after_}, other);
   RecordingSink sink;
-  RunReplace(list, Replacer::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
+  RunReplace(list, PairSet::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
   ExpectAllThreeDone(sink);
   EXPECT_EQ(list.asks, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}}));
   EXPECT_EQ(Bytes(middle), "xb\r\n");

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "replace/Replacer.h"
+#include "replace/Matcher.h"
 
 namespace diffmodel {
 
@@ -55,7 +55,7 @@ inline std::string Line(char mark, const std::string& line) {
 
 // The diff of text as replacer rewrites it, the name d/f.txt given as it is
 // (no quoting), each line written as its bytes.
-inline std::string Diff(const std::string& text, const Replacer& replacer) {
+inline std::string Diff(const std::string& text, const Matcher& replacer) {
   const std::vector<std::string> old = Lines(text);
   // Groups of lines [first, last]: a match's lines, joined with the group
   // whose last line it begins in.

@@ -14,13 +14,14 @@
 #include "replace/ReplaceRun.h"
 #include "cli/UnifiedDiff.h"
 #include "tests/cli/DiffModel.h"
+#include "tests/common/Matchers.h"
 
 namespace {
 
 std::string Diff(const std::string& text, const std::string& search, const std::string& replacement,
                  const LineToOutput& toOutput = [](const char* p, std::size_t n) { return std::string(p, n); }) {
   std::ostringstream out;
-  WriteUnifiedDiff(out, "d/f.txt", text.data(), text.size(), Replacer::FromTyped(search, replacement), toOutput);
+  WriteUnifiedDiff(out, "d/f.txt", text.data(), text.size(), ShiftJisMatcher(PairSet::FromTyped(search, replacement)), toOutput);
   return out.str();
 }
 
@@ -94,7 +95,7 @@ TEST(UnifiedDiff, HeadersQuoteNamesAsGnuDiffDoes) {
   for (const auto& c : cases) {
     std::ostringstream out;
     const std::string text = "x\n";
-    WriteUnifiedDiff(out, c.path, text.data(), text.size(), Replacer::FromTyped("x", "y"),
+    WriteUnifiedDiff(out, c.path, text.data(), text.size(), ShiftJisMatcher(PairSet::FromTyped("x", "y")),
                      [](const char* p, std::size_t n) { return std::string(p, n); });
     std::string plus = c.name;
     plus[plus[0] == '"' ? 1 : 0] = 'b';
@@ -172,7 +173,7 @@ TEST(UnifiedDiff, AppliedToTheOldTextGivesWhatTheRunWrites) {
     for (int n = 1 + static_cast<int>(random() % 2); n > 0; --n) search += kTyped[random() % 4];
     for (int n = static_cast<int>(random() % 3); n > 0; --n) replacement += kTyped[random() % 5];
     const std::string diff = Diff(text, search, replacement);
-    const std::string want = RewriteText(Replacer::FromTyped(search, replacement), text.data(), text.size());
+    const std::string want = RewriteText(ShiftJisMatcher(PairSet::FromTyped(search, replacement)), text.data(), text.size());
     if (diff.empty()) {
       ASSERT_EQ(want, text) << "case " << i << ": no diff for a changed text";
       continue;
@@ -217,7 +218,7 @@ TEST(UnifiedDiff, LongLinesOfManyMatchesAreWrittenWhole) {
   };
   for (const auto& c : cases) {
     std::ostringstream out;
-    WriteUnifiedDiff(out, "d/f.txt", c.text.data(), c.text.size(), Replacer::FromTyped(c.search, c.replacement), Same);
+    WriteUnifiedDiff(out, "d/f.txt", c.text.data(), c.text.size(), ShiftJisMatcher(PairSet::FromTyped(c.search, c.replacement)), Same);
     EXPECT_TRUE(out.str() == c.expected) << c.name << ": " << out.str().substr(0, 200);
   }
 }
@@ -239,13 +240,13 @@ TEST(UnifiedDiff, IsTheDiffMadeThePlainWay) {
       for (int n = 1 + static_cast<int>(random() % 2); n > 0; --n) pair.search += kTyped[random() % 4];
       for (int n = static_cast<int>(random() % 3); n > 0; --n) pair.replacement += kTyped[random() % 6];
     }
-    const Replacer replacer = pairs.size() == 1 ? Replacer::FromTyped(pairs[0].search, pairs[0].replacement)
-                                                : Replacer([&pairs] {
-                                                    std::vector<ReplacePair> decoded;
-                                                    for (const ReplacePair& p : pairs)
-                                                      decoded.push_back(Replacer::FromTyped(p.search, p.replacement).Pairs()[0]);
-                                                    return decoded;
-                                                  }());
+    const Matcher replacer = ShiftJisMatcher(pairs.size() == 1 ? PairSet::FromTyped(pairs[0].search, pairs[0].replacement)
+                                                                : PairSet([&pairs] {
+                                                                    std::vector<ReplacePair> decoded;
+                                                                    for (const ReplacePair& p : pairs)
+                                                                      decoded.push_back(PairSet::FromTyped(p.search, p.replacement).Pairs()[0]);
+                                                                    return decoded;
+                                                                  }()));
     std::ostringstream out;
     WriteUnifiedDiff(out, "d/f.txt", text.data(), text.size(), replacer, Same);
     const std::string want = diffmodel::Diff(text, replacer);
@@ -260,7 +261,7 @@ TEST(UnifiedDiff, IsTheDiffMadeThePlainWay) {
 // writing give the whole diff.
 TEST(UnifiedDiff, AStopEndsTheMakingOrTheWriting) {
   const std::string text = Repeated("tanuki and a fox, ", 3 * WorkStop::kBytesBetweenQuestions / 18) + "\nend\n";
-  const Replacer replacer = Replacer::FromTyped("tanuki", "kitsune");
+  const Matcher replacer = ShiftJisMatcher(PairSet::FromTyped("tanuki", "kitsune"));
   int asked = 0;
   WorkStop never([&asked] { return ++asked, false; });
   UnifiedDiff diff;
@@ -335,8 +336,8 @@ TEST(UnifiedDiff, ALongLineIsConvertedInPiecesThatCutNoCharacter) {
     // The search, a character of the unit, is replaced by itself twice.
     const std::string search = c.unit.substr(0, utf8 ? 3 : 2);
     std::ostringstream out;
-    WriteUnifiedDiff(out, "d/f.txt", text.data(), text.size(), Replacer::FromTyped(search, search + search), convert);
-    const std::string wanted = RewriteText(Replacer::FromTyped(search, search + search), line.data(), line.size());
+    WriteUnifiedDiff(out, "d/f.txt", text.data(), text.size(), ShiftJisMatcher(PairSet::FromTyped(search, search + search)), convert);
+    const std::string wanted = RewriteText(ShiftJisMatcher(PairSet::FromTyped(search, search + search)), line.data(), line.size());
     EXPECT_TRUE(out.str() == kHead + "@@ -1 +1 @@\n-" + convert(line.data(), line.size()) + "\n+" +
                                  convert(wanted.data(), wanted.size()) + "\n")
         << c.name << ": " << (out.str().find("<cut>") != std::string::npos ? "a character was cut" : "");

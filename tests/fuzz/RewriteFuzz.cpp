@@ -24,7 +24,7 @@
 #include "charset/Cp932Text.h"
 #include "tests/common/FaultyFileSystem.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "replace/Replacer.h"
+#include "replace/PairSet.h"
 #include "tests/common/Reference.h"
 #include "replace/ReplaceRun.h"
 #include "tests/fuzz/ScratchFiles.h"
@@ -85,7 +85,7 @@ void CheckRun(FaultyFileSystem& files, const std::string& path, const std::strin
   RunOptions options(files);
   options.dryRun = dryRun;
   options.encoding = encoding;
-  RunReplace(OneFileList(path), Replacer::FromTyped(typedSearch, typedReplacement), sink, options);
+  RunReplace(OneFileList(path), PairSet::FromTyped(typedSearch, typedReplacement), sink, options);
   fuzz::Expect(sink.failures == 0 && sink.done.size() == 1, "the run did not report one file done");
   const FileReport& report = sink.done[0];
   fuzz::ExpectSame(fuzz::GetBytes(path), dryRun ? original : want.bytes,
@@ -110,7 +110,7 @@ void CheckFailedRuns(FaultyFileSystem& files, const std::string& path,
     RecordingSink sink;
     RunOptions options(files);
     options.encoding = encoding;
-    RunReplace(OneFileList(path), Replacer::FromTyped(typedSearch, typedReplacement), sink, options);
+    RunReplace(OneFileList(path), PairSet::FromTyped(typedSearch, typedReplacement), sink, options);
     files.FailSetLengthAfter(-1);
     files.StopFailingWrites();
     const std::string now = fuzz::GetBytes(path);

@@ -82,9 +82,9 @@ void CoreRun(const std::vector<std::string>& paths, const StoredRunSetting& run,
   options.keepLineEnds = run.keepLineEnds;
   options.keepModificationTime = run.keepModificationTime;
   NoSink sink;
-  const Replacer replacer = run.encoding == EncodingChoice::ShiftJis
-                                ? Replacer::FromTyped(Sjis(search), Sjis(replacement))
-                                : Replacer::FromTypedUnicode(search, replacement);
+  const PairSet replacer = run.encoding == EncodingChoice::ShiftJis
+                                ? PairSet::FromTyped(Sjis(search), Sjis(replacement))
+                                : PairSet::FromTypedUnicode(search, replacement);
   RunReplace(VectorFileList(paths), replacer, sink, options);
 }
 

@@ -49,7 +49,7 @@ class Backup : public ScratchFolderTest {
     options.backupSuffix = ".orig";
     options.keepGoing = keepGoing;
     options.dryRun = dryRun;
-    RunReplace(VectorList(paths), Replacer::FromTyped(search, replacement), sink, options);
+    RunReplace(VectorList(paths), PairSet::FromTyped(search, replacement), sink, options);
     return sink;
   }
 };

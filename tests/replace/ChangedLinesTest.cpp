@@ -38,7 +38,7 @@ class ChangedLinesCases : public ScratchFolderTest, public ::testing::WithParamI
 TEST_P(ChangedLinesCases, AreTheLinesTheRunRewrites) {
   const LinesCase& c = GetParam();
   const std::string path = Put("f.txt", c.bytes);
-  const FileChangedLines got = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), Replacer::FromTyped(c.search, c.replacement), kNoLimit, 0);
+  const FileChangedLines got = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), PairSet::FromTyped(c.search, c.replacement), kNoLimit, 0);
   ASSERT_EQ(got.status, PreviewRead::Read);
   ASSERT_EQ(got.lines.size(), c.lines.size());
   for (std::size_t i = 0; i < c.lines.size(); ++i) {
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScratchFolderTest, TheLimitKeepsTheFirstLinesAndCountsTheRest) {
   const std::string path = Put("f.txt", "a\nb\na\na\nb\na\na\n");
-  const FileChangedLines got = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), Replacer::FromTyped("a", "c"), 2, 0);
+  const FileChangedLines got = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), PairSet::FromTyped("a", "c"), 2, 0);
   ASSERT_EQ(got.lines.size(), 2u);
   EXPECT_EQ(got.lines[0].number, 1u);
   EXPECT_EQ(got.lines[1].number, 3u);
@@ -96,11 +96,11 @@ TEST_F(ScratchFolderTest, TheLimitKeepsTheFirstLinesAndCountsTheRest) {
 
 TEST_F(ScratchFolderTest, FilesWithoutLinesSayWhy) {
   const std::string binary = Put("b.bin", "a\x1A\0a\n"s);
-  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), binary.c_str(), Replacer::FromTyped("a", "b"), kNoLimit, 0).status, PreviewRead::NotText)
+  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), binary.c_str(), PairSet::FromTyped("a", "b"), kNoLimit, 0).status, PreviewRead::NotText)
       << "a NUL after the 0x1A still makes it binary";
-  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), PathOf("missing").c_str(), Replacer::FromTyped("a", "b"), kNoLimit, 0).status,
+  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), PathOf("missing").c_str(), PairSet::FromTyped("a", "b"), kNoLimit, 0).status,
             PreviewRead::CannotRead);
-  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), dir_.string().c_str(), Replacer::FromTyped("a", "b"), kNoLimit, 0).status,
+  EXPECT_EQ(ChangedLinesOf(fileio::SystemFileSystem(), dir_.string().c_str(), PairSet::FromTyped("a", "b"), kNoLimit, 0).status,
             PreviewRead::CannotRead)
       << "a folder";
 }
@@ -150,11 +150,11 @@ TEST_F(ScratchFolderTest, RandomFilesChangedLinesGiveWhatTheRunThenWrites) {
     const std::string replacement = pick(3, sizeof kPool - 1);
     // Every third case a list (its searches taken as decoded): a search
     // holding an LF joins lines there as it does for one pair.
-    const Replacer replacer =
-        i % 3 == 1 ? Replacer({{search, replacement},
+    const PairSet replacer =
+        i % 3 == 1 ? PairSet({{search, replacement},
                                {pick(3, sizeof kPool - 1), pick(3, sizeof kPool - 1)},
                                {"\n" + pick(1, sizeof kPool - 1), pick(2, sizeof kPool - 1)}})
-                   : Replacer::FromTyped(search, replacement);
+                   : PairSet::FromTyped(search, replacement);
     Put("r.txt", bytes);
     const auto writtenAt = std::filesystem::last_write_time(path);
     const FileChangedLines preview = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), replacer, kNoLimit, 0);
@@ -196,11 +196,11 @@ TEST_F(ScratchFolderTest, ChangedLinesAfterEarlierEntriesAreThoseOfTheFileTheyLe
   const std::string path = PathOf("twice.txt");
   for (const auto& c : cases) {
     Put("twice.txt", c.bytes);
-    const Replacer replacer = Replacer::FromTyped(c.search, c.replacement);
+    const PairSet replacer = PairSet::FromTyped(c.search, c.replacement);
     const FileChangedLines ahead = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), replacer, kNoLimit, c.before);
     ASSERT_EQ(Bytes(path), c.bytes) << "nothing written";
     RecordingSink sink;
-    RunReplace(VectorList(std::vector<std::string>(static_cast<std::size_t>(c.before), path)), Replacer::FromTyped(c.search, c.replacement), sink, RunOptions(fileio::SystemFileSystem()));
+    RunReplace(VectorList(std::vector<std::string>(static_cast<std::size_t>(c.before), path)), PairSet::FromTyped(c.search, c.replacement), sink, RunOptions(fileio::SystemFileSystem()));
     const FileChangedLines after = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), replacer, kNoLimit, 0);
     ASSERT_EQ(ahead.status, after.status) << c.search;
     ASSERT_EQ(ahead.lines.size(), after.lines.size()) << c.search;
@@ -235,7 +235,7 @@ TEST_F(ScratchFolderTest, TheLinesOfAFileInItsEncoding) {
       {"Utf16Be", utf16Be, FileEncoding::Utf16Be, {{1, "a\n", "b\xF0\x9F\x98\x80\n"}}, PreviewRead::Read},
       {"ShiftJisCannotTakeIt", "a\r\n", FileEncoding::ShiftJis, {}, PreviewRead::CannotRead},
   };
-  const Replacer replacer = Replacer::FromTypedUnicode("a", "b\xF0\x9F\x98\x80");
+  const PairSet replacer = PairSet::FromTypedUnicode("a", "b\xF0\x9F\x98\x80");
   for (const Case& c : cases) {
     const std::string path = Put(std::string(c.name) + ".txt", c.bytes);
     const FileChangedLines got = ChangedLinesOf(fileio::SystemFileSystem(), path.c_str(), replacer, kNoLimit, 0,

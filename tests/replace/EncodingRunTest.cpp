@@ -20,7 +20,7 @@ using E = FileEncoding;
 struct EncodingCase {
   const char* name;
   std::string before;
-  Replacer replacer;
+  PairSet replacer;
   EncodingChoice choice;
   std::string after;
   E encoding;
@@ -53,24 +53,24 @@ TEST_P(EncodingRun, GivesTheFileItsOwnEncodingsResult) {
   }
 }
 
-const Replacer kAToB = Replacer::FromTyped("a", "b");
+const PairSet kAToB = PairSet::FromTyped("a", "b");
 // 表 to 裏 in Shift-JIS: 95 5C to 97 A0.
-const Replacer kOmoteToUra = Replacer::FromTyped("\x95\x5C", "\x97\xA0");
+const PairSet kOmoteToUra = PairSet::FromTyped("\x95\x5C", "\x97\xA0");
 // a to 😀, which code page 932 cannot hold.
-const Replacer kAToSmile = Replacer::FromTypedUnicode("a", "\xF0\x9F\x98\x80");
+const PairSet kAToSmile = PairSet::FromTypedUnicode("a", "\xF0\x9F\x98\x80");
 // 纊 typed as FA5C (its IBM code) to 糸 (8E 85).
-const Replacer kKouToIto = Replacer::FromTyped("\xFA\x5C", "\x8E\x85");
+const PairSet kKouToIto = PairSet::FromTyped("\xFA\x5C", "\x8E\x85");
 // ⅠⅡⅢⅣⅤⅥⅦⅧⅨ typed in UTF-8 (code page 932 gives the NEC codes 8754 to
 // 875C; the IBM ones are FA4A to FA52), and in a file: all in the IBM
 // codes, or the two mixed.
-const Replacer kNumerals = Replacer::FromTypedUnicode(
+const PairSet kNumerals = PairSet::FromTypedUnicode(
     "\xE2\x85\xA0\xE2\x85\xA1\xE2\x85\xA2\xE2\x85\xA3\xE2\x85\xA4\xE2\x85\xA5\xE2\x85\xA6\xE2\x85\xA7\xE2\x85\xA8", "9");
 const std::string kIbmNumerals = "\xFA\x4A\xFA\x4B\xFA\x4C\xFA\x4D\xFA\x4E\xFA\x4F\xFA\x50\xFA\x51\xFA\x52";
 const std::string kMixedNumerals = "\xFA\x4A\x87\x55\xFA\x4C\x87\x57\xFA\x4E\x87\x59\xFA\x50\x87\x5B\xFA\x52";
 // ￢ six times typed as 81CA; the file holds it as EEF9 (NEC-selected IBM) and FA54 (IBM).
 const std::string kNot = "\x81\xCA";
 // あい to か\n (UTF-8 typed, an escape in the replacement).
-const Replacer kAiToKa = Replacer::FromTypedUnicode("\xE3\x81\x82\xE3\x81\x84", "\xE3\x81\x8B\\n");
+const PairSet kAiToKa = PairSet::FromTypedUnicode("\xE3\x81\x82\xE3\x81\x84", "\xE3\x81\x8B\\n");
 
 INSTANTIATE_TEST_SUITE_P(
     Files, EncodingRun,
@@ -98,20 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "\xFF\xFE" "b\0"s, E::Utf16Le, 1, false},
         // 䅂 (42 41) then 䌀 (00 43): "a" (41 00) lies at an odd offset only.
         EncodingCase{"Utf16LeOnlyAtEvenOffsets", "\xFF\xFE\x42\x41\x00\x43\r\0\n\0"s,
-                     Replacer::FromTyped("A", "b"), EncodingChoice::Auto,
+                     PairSet::FromTyped("A", "b"), EncodingChoice::Auto,
                      "\xFF\xFE\x42\x41\x00\x43\r\0\n\0"s, E::Utf16Le, 0, false},
         EncodingCase{"Utf16LfInReplacement", "\xFF\xFE\x42\x30\x44\x30\n\0"s, kAiToKa,
                      EncodingChoice::Auto, "\xFF\xFE\x4B\x30\r\0\n\0\r\0\n\0"s, E::Utf16Le, 1, false},
         EncodingCase{"ShiftJisBothCodesOfACharacter", "\xED\x40\xFA\x5C\r\n", kKouToIto,
                      EncodingChoice::Auto, "\x8E\x85\x8E\x85\r\n", E::ShiftJis, 2, false},
         EncodingCase{"ShiftJisThreeCodesOfACharacter", "\x81\xCA\xEE\xF9\xFA\x54" "a\r\n",
-                     Replacer({{"\xEE\xF9", "-"}, {"a", "b"}}), EncodingChoice::ShiftJis,
+                     PairSet({{"\xEE\xF9", "-"}, {"a", "b"}}), EncodingChoice::ShiftJis,
                      "---b\r\n", E::ShiftJis, 4, false},
         EncodingCase{"ShiftJisNineCharactersInTheirOtherCodes", kIbmNumerals + "a" + kMixedNumerals + "\r\n",
                      kNumerals, EncodingChoice::Auto, "9a9\r\n", E::ShiftJis, 2, false},
         EncodingCase{"ShiftJisSixCharactersOfThreeCodes",
                      "\xEE\xF9\xEE\xF9\xEE\xF9\xEE\xF9\xEE\xF9\xEE\xF9/\xFA\x54\xEE\xF9\x81\xCA\xFA\x54\xEE\xF9\xFA\x54\r\n",
-                     Replacer::FromTyped(kNot + kNot + kNot + kNot + kNot + kNot, "-"), EncodingChoice::Auto,
+                     PairSet::FromTyped(kNot + kNot + kNot + kNot + kNot + kNot, "-"), EncodingChoice::Auto,
                      "-/-\r\n", E::ShiftJis, 2, false},
         EncodingCase{"ShiftJisCannotHoldTheReplacement", "a\n\x82\xA0\r\n", kAToSmile,
                      EncodingChoice::Auto, "a\n\x82\xA0\r\n", E::ShiftJis, 0, true},
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"AsciiIsShiftJis", "a\n", kAToSmile, EncodingChoice::Auto, "a\n", E::ShiftJis, 0,
                      true},
         // A lone lead byte is no character: no UTF-8 file can hold it.
-        EncodingCase{"PairOfNoCharacters", "\xE3\x81\x82" "a\r\n", Replacer::FromTyped("a", "\x81"),
+        EncodingCase{"PairOfNoCharacters", "\xE3\x81\x82" "a\r\n", PairSet::FromTyped("a", "\x81"),
                      EncodingChoice::Auto, "\xE3\x81\x82" "a\r\n", E::Utf8, 0, true}),
     [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
@@ -130,7 +130,7 @@ TEST_F(EncodingRun, CountsEveryCodeOfAPairAsThatPair) {
   const std::string path = Put("f.txt", "\xED\x40" "a\xFA\x5C\r\n");
   RecordingSink sink;
   RunOptions options(fileio::SystemFileSystem());
-  const Replacer pairs({{"a", "b"}, {"\xED\x40", "x"}});
+  const PairSet pairs({{"a", "b"}, {"\xED\x40", "x"}});
   const RunTotals totals = RunReplace(VectorList({path}), pairs, sink, options);
   ASSERT_EQ(totals.pairReplacements.size(), 2u);
   EXPECT_EQ(totals.pairReplacements[0], 1u);

@@ -198,7 +198,7 @@ TEST_P(ReportedNotes, AreTheSameInADryRunAndARealOne) {
     options.dryRun = dryRun;
     options.encodingNote = true;
     options.encoding = c.encoding;
-    RunReplace(VectorList({path}), Replacer::FromTyped(c.search, c.replacement), sink, options);
+    RunReplace(VectorList({path}), PairSet::FromTyped(c.search, c.replacement), sink, options);
     ASSERT_EQ(sink.order, "D");
     const FileReport& r = sink.done[0];
     EXPECT_EQ(r.changed, c.changed);
@@ -210,7 +210,7 @@ TEST_P(ReportedNotes, AreTheSameInADryRunAndARealOne) {
   // for it): false whatever the bytes.
   const std::string path = Put("f.txt", c.bytes);
   RecordingSink sink;
-  RunReplace(VectorList({path}), Replacer::FromTyped(c.search, c.replacement), sink, RunOptions(fileio::SystemFileSystem()));
+  RunReplace(VectorList({path}), PairSet::FromTyped(c.search, c.replacement), sink, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(sink.order, "D");
   EXPECT_FALSE(sink.done[0].notes.looksLikeUtf8);
 }

@@ -19,7 +19,7 @@ using namespace std::string_literals;
 struct KeepCase {
   const char* name;
   std::string before;
-  Replacer replacer;
+  PairSet replacer;
   std::string after;
   std::size_t replacements;
 };
@@ -52,30 +52,30 @@ const std::string kMixed = "a\r\nb\nc\rd\r\n\x1A" "a tail\n";
 INSTANTIATE_TEST_SUITE_P(
     Files, KeepLineEnds,
     ::testing::Values(
-        KeepCase{"MixedEndsAndTailKept", kMixed, Replacer::FromTyped("a", "x"),
+        KeepCase{"MixedEndsAndTailKept", kMixed, PairSet::FromTyped("a", "x"),
                  "x\r\nb\nc\rd\r\n\x1A" "a tail\n", 1},
-        KeepCase{"NoMatchNothingChanges", kMixed, Replacer::FromTyped("q", "x"), kMixed, 0},
-        KeepCase{"LfInSearchMatchesBothEnds", "ab\r\nc b\nc b\rc", Replacer::FromTyped("b\\nc", "X"),
+        KeepCase{"NoMatchNothingChanges", kMixed, PairSet::FromTyped("q", "x"), kMixed, 0},
+        KeepCase{"LfInSearchMatchesBothEnds", "ab\r\nc b\nc b\rc", PairSet::FromTyped("b\\nc", "X"),
                  "aX X b\rc", 2},
-        KeepCase{"SearchWithCrNeverMatches", "a\r\nb", Replacer(std::vector<ReplacePair>{{"a\r\n", "x"}}), "a\r\nb", 0},
-        KeepCase{"ReplacementTakesTheFirstLinesLf", "a\nb\r\n", Replacer::FromTyped("a", "1\\n2"),
+        KeepCase{"SearchWithCrNeverMatches", "a\r\nb", PairSet(std::vector<ReplacePair>{{"a\r\n", "x"}}), "a\r\nb", 0},
+        KeepCase{"ReplacementTakesTheFirstLinesLf", "a\nb\r\n", PairSet::FromTyped("a", "1\\n2"),
                  "1\n2\nb\r\n", 1},
-        KeepCase{"ReplacementTakesTheFirstLinesCr", "a\rb\r\n", Replacer::FromTyped("a", "1\\n2"),
+        KeepCase{"ReplacementTakesTheFirstLinesCr", "a\rb\r\n", PairSet::FromTyped("a", "1\\n2"),
                  "1\r2\rb\r\n", 1},
-        KeepCase{"ReplacementTakesCrLfWithoutLines", "a", Replacer::FromTyped("a", "1\\n2"), "1\r\n2", 1},
-        KeepCase{"LineEndReplacedByAnother", "a\r\nb\nc", Replacer::FromTyped("\\n", "\\n\\n"),
+        KeepCase{"ReplacementTakesCrLfWithoutLines", "a", PairSet::FromTyped("a", "1\\n2"), "1\r\n2", 1},
+        KeepCase{"LineEndReplacedByAnother", "a\r\nb\nc", PairSet::FromTyped("\\n", "\\n\\n"),
                  "a\r\n\r\nb\r\n\r\nc", 2},
-        KeepCase{"ShiftJisSecondCode", "\xED\x40\n\x82\xA0\r", Replacer::FromTyped("\xFA\x5C", "\x8E\x85"),
+        KeepCase{"ShiftJisSecondCode", "\xED\x40\n\x82\xA0\r", PairSet::FromTyped("\xFA\x5C", "\x8E\x85"),
                  "\x8E\x85\n\x82\xA0\r", 1},
         // Nine line ends in one search, each of them CR LF or LF in the file.
         KeepCase{"NineLineEndsOfEitherForm", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n0|1\r\n2\n3\r\n4\n5\n6\r\n7\n8\r\n9\n0",
-                 Replacer::FromTyped("1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\\n9\\n0", "X"), "X|X", 2},
-        KeepCase{"Utf8WithMark", "\xEF\xBB\xBF" "a\nb\r\x1A" "a", Replacer::FromTyped("a", "1\\n2"),
+                 PairSet::FromTyped("1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\\n9\\n0", "X"), "X|X", 2},
+        KeepCase{"Utf8WithMark", "\xEF\xBB\xBF" "a\nb\r\x1A" "a", PairSet::FromTyped("a", "1\\n2"),
                  "\xEF\xBB\xBF" "1\n2\nb\r\x1A" "a", 1},
         KeepCase{"Utf16LeLoneCrAndTail", "\xFF\xFE" "a\0\r\0b\0\n\0\x1A\0" "a\0"s,
-                 Replacer::FromTyped("a", "1\\n2"),
+                 PairSet::FromTyped("a", "1\\n2"),
                  "\xFF\xFE" "1\0\r\0" "2\0\r\0b\0\n\0\x1A\0" "a\0"s, 1},
-        KeepCase{"Utf16BeLfInSearch", "\xFE\xFF\0b\0\r\0\n\0c\0b\0\n\0c"s, Replacer::FromTyped("b\\nc", "X"),
+        KeepCase{"Utf16BeLfInSearch", "\xFE\xFF\0b\0\r\0\n\0c\0b\0\n\0c"s, PairSet::FromTyped("b\\nc", "X"),
                  "\xFE\xFF\0X\0X"s, 2}),
     [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
 
@@ -92,7 +92,7 @@ TEST_F(KeepDate, ARewrittenFileKeepsItsLastWriteTimeWhenAsked) {
     RecordingSink sink;
     RunOptions options(files_);
     options.keepModificationTime = keep;
-    RunReplace(VectorList({path}), Replacer::FromTyped("a", "b"), sink, options);
+    RunReplace(VectorList({path}), PairSet::FromTyped("a", "b"), sink, options);
     ASSERT_EQ(sink.order, "D");
     EXPECT_EQ(Bytes(path), "b\r\n");
     EXPECT_FALSE(sink.done[0].dateNotKept);

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "replace/Replacer.h"
+#include "replace/PairSet.h"
 #include "tests/common/RunTestSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Searches of many forms as a run applies them: random Shift-JIS pairs
 // whose searches hold many characters that code page 932 holds under two
 // or three codes and many line ends (up to thousands of millions of forms),
-// rewritten by the Replacer over files that hold those characters in any
+// rewritten by the PairSet over files that hold those characters in any
 // of their codes, against the literal reference that tries every way of
 // every place. With the line ends kept (an LF of a search is CR LF or LF,
 // an LF of a replacement the file's own) and over a file in text form
@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "replace/Replacer.h"
+#include "replace/PairSet.h"
+#include "tests/common/Matchers.h"
 #include "tests/common/Reference.h"
 
 namespace {
@@ -92,7 +93,7 @@ struct Run {
   std::vector<std::size_t> counts;
 };
 
-Run RewriteFile(const Replacer& replacer, const std::string& bytes) {
+Run RewriteFile(const Matcher& replacer, const std::string& bytes) {
   Run r;
   r.counts.assign(replacer.PairCount(), 0);
   r.replacements = replacer.RewriteFileBytes(bytes.data(), bytes.size(),
@@ -110,7 +111,7 @@ void ExpectAsReference(std::mt19937& random, std::size_t count, std::size_t sear
     searches.push_back(DrawSearch(random, 1 + random() % searchLength, 2 + random() % 4));
     pairs.push_back({searches.back().typed, "<" + std::to_string(i) + "\n>"});
   }
-  const Replacer replacer(pairs);
+  const PairSet replacer(pairs);
   std::string what = "searches";
   for (const Search& s : searches) what += " [" + s.typed + "]";
   {
@@ -125,7 +126,7 @@ void ExpectAsReference(std::mt19937& random, std::size_t count, std::size_t sear
     const std::string file = DrawFile(random, searches, parts, {"\n", "\r\n", "\r"});
     std::vector<std::size_t> counts;
     const reference::Replaced want = reference::ReplaceListOfPlaces(file, places, replacements, &counts);
-    const Replacer* kept = replacer.InKeepingLineEnds(FileEncoding::ShiftJis, Replacer::KeptLineEnd::Cr);
+    const Matcher* kept = replacer.MatcherFor(FileKind{FileEncoding::ShiftJis, LineEnds::KeptCr});
     ASSERT_NE(kept, nullptr);
     const Run got = RewriteFile(*kept, file);
     ASSERT_EQ(got.bytes, want.text) << what;
@@ -143,7 +144,7 @@ void ExpectAsReference(std::mt19937& random, std::size_t count, std::size_t sear
     const std::string file = DrawFile(random, searches, parts, {"\r\n"});
     std::vector<std::size_t> counts;
     const reference::Replaced want = reference::ReplaceListOfPlaces(file, places, replacements, &counts);
-    const Run got = RewriteFile(replacer, file);
+    const Run got = RewriteFile(ShiftJisMatcher(replacer), file);
     ASSERT_EQ(got.bytes, want.text) << what;
     ASSERT_EQ(got.replacements, want.count) << what;
     ASSERT_EQ(got.counts, counts) << what;

@@ -40,7 +40,7 @@ TEST_P(OneFile, IsRewrittenAsTheLinesSay) {
     RecordingSink sink;
     RunOptions options(files_);
     options.dryRun = dryRun;
-    const RunTotals totals = RunReplace(VectorList({path}), Replacer::FromTyped(c.search, c.replacement), sink, options);
+    const RunTotals totals = RunReplace(VectorList({path}), PairSet::FromTyped(c.search, c.replacement), sink, options);
     ASSERT_EQ(sink.order, "D");
     EXPECT_EQ(sink.done[0].replacements, c.replacements);
     EXPECT_EQ(sink.done[0].changed, c.changed);
@@ -57,7 +57,7 @@ TEST_P(OneFile, IsRewrittenAsTheLinesSay) {
   Put("f.txt", c.bytes);
   files_.RefuseOpenForWriting();
   RecordingSink readOnly;
-  RunReplace(VectorList({path}), Replacer::FromTyped(c.search, c.replacement), readOnly, RunOptions(files_));
+  RunReplace(VectorList({path}), PairSet::FromTyped(c.search, c.replacement), readOnly, RunOptions(files_));
   EXPECT_EQ(readOnly.order, c.changed ? "F" : "D");
   // The reference model agrees with the table.
   const reference::Rewritten ref = reference::FileAfterRun(c.bytes, c.search, c.replacement);
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScratchFolderTest, NulFileIsReportedSkipped) {
   const std::string binary = Put("b.bin", std::string("ab\0cd\n", 6));
   RecordingSink sink;
-  const RunTotals totals = RunReplace(VectorList({binary}), Replacer::FromTyped("a", "x"), sink, RunOptions(fileio::SystemFileSystem()));
+  const RunTotals totals = RunReplace(VectorList({binary}), PairSet::FromTyped("a", "x"), sink, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(sink.order, "D");
   EXPECT_TRUE(sink.done[0].skippedNotText);
   EXPECT_EQ(totals.filesSkipped, 1);
@@ -124,7 +124,7 @@ TEST_F(ScratchFolderTest, NulFileIsReportedSkipped) {
 
 TEST_F(ScratchFolderTest, EmptyListReportsNothing) {
   RecordingSink sink;
-  const RunTotals totals = RunReplace(VectorList(), Replacer::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
+  const RunTotals totals = RunReplace(VectorList(), PairSet::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(sink.order, "");
   EXPECT_EQ(totals.filesDone + totals.filesFailed, 0);
 }
@@ -132,7 +132,7 @@ TEST_F(ScratchFolderTest, EmptyListReportsNothing) {
 TEST_F(ScratchFolderTest, SamePathTwiceIsReplacedTwice) {
   const std::string path = Put("f.txt", "a\r\n");
   RecordingSink sink;
-  RunReplace(VectorList({path, path}), Replacer::FromTyped("a", "aa"), sink, RunOptions(fileio::SystemFileSystem()));
+  RunReplace(VectorList({path, path}), PairSet::FromTyped("a", "aa"), sink, RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(sink.order, "DD");
   EXPECT_EQ(Bytes(path), "aaaa\r\n");
 }
@@ -151,7 +151,7 @@ class ContentSeeingSink : public RecordingSink {
 TEST_F(ScratchFolderTest, FileIsWrittenBeforeItsReport) {
   const std::string path = Put("f.txt", "a\r\n");
   ContentSeeingSink sink;
-  RunReplace(VectorList({path}), Replacer::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
+  RunReplace(VectorList({path}), PairSet::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(sink.seen.size(), 1u);
   EXPECT_EQ(sink.seen[0], "b\r\n");
 }
@@ -160,7 +160,7 @@ TEST_F(ScratchFolderTest, FailedOpenStopsTheRunThere) {
   const std::string a = Put("a.txt", "a\r\n"), b = Put("b.txt", "a\r\n"), d = Put("d.txt", "a\r\n");
   RecordingSink sink;
   const RunTotals totals =
-      RunReplace(VectorList({a, b, PathOf("missing.txt"), d}), Replacer::FromTyped("a", "z"), sink, RunOptions(fileio::SystemFileSystem()));
+      RunReplace(VectorList({a, b, PathOf("missing.txt"), d}), PairSet::FromTyped("a", "z"), sink, RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(sink.order, "DDF");
   ASSERT_EQ(sink.failed.size(), 1u);
   EXPECT_EQ(sink.failed[0].kind, FailureKind::CannotOpenForReading);
@@ -180,7 +180,7 @@ TEST_F(ScratchFolderTest, KeepGoingProcessesTheRest) {
   RunOptions options(fileio::SystemFileSystem());
   options.keepGoing = true;
   const RunTotals totals =
-      RunReplace(VectorList({a, dir_.string(), d}), Replacer::FromTyped("a", "z"), sink, options);
+      RunReplace(VectorList({a, dir_.string(), d}), PairSet::FromTyped("a", "z"), sink, options);
   EXPECT_EQ(sink.order, "DFD");
   EXPECT_EQ(sink.failed.at(0).kind, FailureKind::CannotOpenForReading) << "a folder is no file";
   EXPECT_EQ(Bytes(d), "z\r\n");
@@ -207,7 +207,7 @@ TEST_F(ScratchFolderTest, EntriesAddedDuringTheRunAreProcessed) {
   const std::string a = Put("a.txt", "a\r\n"), b = Put("b.txt", "a\r\n"), c = Put("c.txt", "a\r\n");
   VectorList list({a, b});
   GrowingSink sink(list, c);
-  const RunTotals totals = RunReplace(list, Replacer::FromTyped("a", "z"), sink, RunOptions(fileio::SystemFileSystem()));
+  const RunTotals totals = RunReplace(list, PairSet::FromTyped("a", "z"), sink, RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(sink.order, "DDD");
   EXPECT_EQ(sink.done.at(2).path, c);
   EXPECT_EQ(sink.done.at(2).index, 2);
@@ -223,9 +223,9 @@ TEST_F(ScratchFolderTest, DryRunLeavesEveryByteAndReportsTheSame) {
   RecordingSink dry, real;
   RunOptions options(fileio::SystemFileSystem());
   options.dryRun = true;
-  const RunTotals dryTotals = RunReplace(VectorList(paths), Replacer::FromTyped("a", "bb"), dry, options);
+  const RunTotals dryTotals = RunReplace(VectorList(paths), PairSet::FromTyped("a", "bb"), dry, options);
   for (std::size_t i = 0; i < contents.size(); ++i) EXPECT_EQ(Bytes(paths[i]), contents[i]);
-  const RunTotals realTotals = RunReplace(VectorList(paths), Replacer::FromTyped("a", "bb"), real, RunOptions(fileio::SystemFileSystem()));
+  const RunTotals realTotals = RunReplace(VectorList(paths), PairSet::FromTyped("a", "bb"), real, RunOptions(fileio::SystemFileSystem()));
   ASSERT_EQ(dry.order, real.order);
   for (std::size_t i = 0; i < dry.done.size(); ++i) {
     EXPECT_EQ(dry.done[i].replacements, real.done[i].replacements) << i;
@@ -265,9 +265,9 @@ TEST_F(ScratchFolderTest, DryRunOfAFileListedTwiceReportsWhatTheRunDoes) {
     RecordingSink dry, real;
     RunOptions options(fileio::SystemFileSystem());
     options.dryRun = true;
-    RunReplace(VectorList(paths), Replacer::FromTyped(c.search, c.replacement), dry, options);
+    RunReplace(VectorList(paths), PairSet::FromTyped(c.search, c.replacement), dry, options);
     EXPECT_EQ(Bytes(path), c.bytes) << "a dry run writes nothing";
-    RunReplace(VectorList(paths), Replacer::FromTyped(c.search, c.replacement), real, RunOptions(fileio::SystemFileSystem()));
+    RunReplace(VectorList(paths), PairSet::FromTyped(c.search, c.replacement), real, RunOptions(fileio::SystemFileSystem()));
     ASSERT_EQ(dry.order, real.order);
     for (std::size_t i = 0; i < dry.done.size(); ++i) {
       EXPECT_EQ(dry.done[i].replacements, real.done[i].replacements) << i;
@@ -302,7 +302,7 @@ TEST_F(ScratchFolderTest, OnlyFilesInTextFormAreRewrittenOverTheirOwnBytes) {
   const std::pair<std::string, std::string> typedPairs[] = {{"a", "bb"}, {"a\\n", "Z"}, {"\\n", ""}};
   FileRewriter rewriter(files_);  // one for all: its buffers go from file to file
   for (const auto& [search, replacement] : typedPairs) {
-    const Replacer replacer = Replacer::FromTyped(search, replacement);
+    const PairSet replacer = PairSet::FromTyped(search, replacement);
     for (const auto& c : cases) {
       const reference::Rewritten want = reference::FileAfterRun(c.bytes, search, replacement);
       for (const bool dryRun : {true, false}) {
@@ -347,7 +347,7 @@ TEST_F(ScratchFolderTest, RandomFilesMatchTheReference) {
       RecordingSink sink;
       RunOptions options(files_);
       options.dryRun = dryRun;
-      RunReplace(VectorList({path}), Replacer::FromTyped(search, replacement), sink, options);
+      RunReplace(VectorList({path}), PairSet::FromTyped(search, replacement), sink, options);
       ASSERT_EQ(sink.order, "D") << "case " << i;
       ASSERT_EQ(Bytes(path), dryRun ? bytes : want.text) << "case " << i;
       ASSERT_EQ(sink.done[0].replacements, want.replacements) << "case " << i;
@@ -392,7 +392,7 @@ TEST_F(ScratchFolderTest, RandomFilesWithListsMatchTheReference) {
       RecordingSink sink;
       RunOptions options(fileio::SystemFileSystem());
       options.dryRun = dryRun;
-      RunReplace(VectorList({path}), Replacer(pairs), sink, options);
+      RunReplace(VectorList({path}), PairSet(pairs), sink, options);
       ASSERT_EQ(sink.order, "D") << "case " << i;
       ASSERT_EQ(Bytes(path), dryRun ? bytes : want) << "case " << i;
       ASSERT_EQ(sink.done[0].pairCounts, wantCounts) << "case " << i;
@@ -432,7 +432,7 @@ TEST_F(ScratchFolderTest, LargeFilesWithListsMatchTheReference) {
         RunOptions options(fileio::SystemFileSystem());
         options.dryRun = dryRun;
         options.encoding = choice;
-        RunReplace(VectorList({path}), Replacer(pairs), sink, options);
+        RunReplace(VectorList({path}), PairSet(pairs), sink, options);
         ASSERT_EQ(sink.order, "D") << c.why;
         EXPECT_TRUE(Bytes(path) == (dryRun ? c.bytes : want)) << c.why << (dryRun ? ", dry run" : "");
         EXPECT_EQ(sink.done[0].pairCounts, wantCounts) << c.why;
@@ -488,7 +488,7 @@ TEST_F(ScratchFolderTest, LargeFilesWithListsChangeOnlyWhereTheyDo) {
     const std::size_t opens = files_.OpensForWriting();
     Put("large.txt", c.bytes);
     RecordingSink sink;
-    RunReplace(VectorList({path}), Replacer(c.pairs), sink, RunOptions(files_));
+    RunReplace(VectorList({path}), PairSet(c.pairs), sink, RunOptions(files_));
     ASSERT_EQ(sink.order, "D") << c.why;
     EXPECT_TRUE(Bytes(path) == want) << c.why;
     EXPECT_EQ(sink.done[0].changed, want != c.bytes) << c.why;

@@ -54,7 +54,7 @@ class RewriteFault : public ScratchFolderTest {
     RecordingSink sink;
     RunOptions options(files_);
     options.keepGoing = keepGoing;
-    RunReplace(VectorList({first_, second_}), Replacer::FromTyped("a", "bb"), sink, options);
+    RunReplace(VectorList({first_, second_}), PairSet::FromTyped("a", "bb"), sink, options);
     files_.StopFailingWrites();
     return sink;
   }
@@ -124,7 +124,7 @@ class RewriteLength : public RewriteFault {
   RecordingSink RunCase(const LengthCase& c) {
     Put("f.txt", c.original);
     RecordingSink sink;
-    RunReplace(VectorList({first_}), Replacer::FromTyped(c.search, c.replacement), sink, RunOptions(files_));
+    RunReplace(VectorList({first_}), PairSet::FromTyped(c.search, c.replacement), sink, RunOptions(files_));
     files_.StopFailingWrites();
     return sink;
   }
@@ -361,7 +361,7 @@ TEST_F(RewriteFault, FileHeldByAnotherProgramStopsTheRun) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   RecordingSink sink;
-  RunReplace(VectorList({first_, second_, third}), Replacer::FromTyped("a", "bb"), sink, RunOptions(fileio::SystemFileSystem()));
+  RunReplace(VectorList({first_, second_, third}), PairSet::FromTyped("a", "bb"), sink, RunOptions(fileio::SystemFileSystem()));
   CloseHandle(holder);
   ASSERT_EQ(sink.failed.size(), 1u);
   ExpectStoppedAtSecond(sink.order, sink.failed[0].kind, sink.failed[0].index);
@@ -385,7 +385,7 @@ TEST_F(RewriteFault, HiddenAndSystemFilesAreRewrittenWithTheirAttributes) {
     const std::wstring wide = fileio::SystemPath(path);
     ASSERT_TRUE(SetFileAttributesW(wide.c_str(), c.attributes));
     RecordingSink sink;
-    RunReplace(VectorList({path}), Replacer::FromTyped("a", "bb"), sink, RunOptions(files_));
+    RunReplace(VectorList({path}), PairSet::FromTyped("a", "bb"), sink, RunOptions(files_));
     const DWORD after = GetFileAttributesW(wide.c_str());
     SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(sink.order, "D");
@@ -411,7 +411,7 @@ TEST_F(RewriteFault, ReadOnlyFileStopsTheRunAsOrdinaryUser) {
                     "run by tests/suites/wine-ordinary-user.sh";
   }
   RecordingSink sink;
-  RunReplace(VectorList({first_, second_, third}), Replacer::FromTyped("a", "bb"), sink, RunOptions(fileio::SystemFileSystem()));
+  RunReplace(VectorList({first_, second_, third}), PairSet::FromTyped("a", "bb"), sink, RunOptions(fileio::SystemFileSystem()));
   SetFileAttributesA(second_.c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_EQ(sink.failed.size(), 1u);
   ExpectStoppedAtSecond(sink.order, sink.failed[0].kind, sink.failed[0].index);
@@ -426,7 +426,7 @@ TEST_F(RewriteFault, ReadOnlyFileStopsTheRunAsOrdinaryUser) {
 // kind and index.
 std::string RunAndTell(const VectorList& list, const RunOptions& options = RunOptions(fileio::SystemFileSystem())) {
   RecordingSink sink;
-  RunReplace(list, Replacer::FromTyped("a", "bb"), sink, options);
+  RunReplace(list, PairSet::FromTyped("a", "bb"), sink, options);
   std::string told = sink.order;
   for (const RunFailure& f : sink.failed)
     told += " " + std::to_string(static_cast<int>(f.kind)) + " " + std::to_string(f.index);

@@ -41,7 +41,7 @@ TEST_F(RunStop, StopsAfterTheFileInHand) {
     SCOPED_TRACE(after);
     const std::vector<std::string> paths = Files(5);
     StoppingSink sink(static_cast<std::size_t>(after));
-    const RunTotals totals = RunReplace(VectorList(paths), Replacer::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
+    const RunTotals totals = RunReplace(VectorList(paths), PairSet::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
     EXPECT_EQ(totals.filesDone, after);
     EXPECT_EQ(totals.stopped, after < 5) << "a stop after the last file leaves nothing out";
     EXPECT_EQ(sink.asked, after);
@@ -55,7 +55,7 @@ TEST_F(RunStop, IsAskedAfterAFailedFileWhenTheRunGoesOn) {
   StoppingSink sink(1);
   RunOptions options(fileio::SystemFileSystem());
   options.keepGoing = true;
-  const RunTotals totals = RunReplace(VectorList(paths), Replacer::FromTyped("a", "b"), sink, options);
+  const RunTotals totals = RunReplace(VectorList(paths), PairSet::FromTyped("a", "b"), sink, options);
   EXPECT_EQ(sink.order, "F");
   EXPECT_TRUE(totals.stopped);
   EXPECT_EQ(Bytes(paths[1]), "a\n");
@@ -64,7 +64,7 @@ TEST_F(RunStop, IsAskedAfterAFailedFileWhenTheRunGoesOn) {
 TEST_F(RunStop, ASinkThatNeverAsksSeesTheWholeList) {
   const std::vector<std::string> paths = Files(3);
   RecordingSink sink;
-  const RunTotals totals = RunReplace(VectorList(paths), Replacer::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
+  const RunTotals totals = RunReplace(VectorList(paths), PairSet::FromTyped("a", "b"), sink, RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(sink.order, "DDD");
   EXPECT_FALSE(totals.stopped);
 }
@@ -106,9 +106,9 @@ void PrintTo(const WithinCase& c, std::ostream* os) { *os << c.name; }
 
 class DryRunStopWithinFile : public ScratchFolderTest, public ::testing::WithParamInterface<WithinCase> {
  protected:
-  Replacer Pairs() const {
-    if (!GetParam().list) return Replacer::FromTyped("tanuki", "kitsune");
-    return Replacer(std::vector<ReplacePair>{ReplacePair{"tanuki", "kitsune"}, ReplacePair{"fox", "dog"}});
+  PairSet Pairs() const {
+    if (!GetParam().list) return PairSet::FromTyped("tanuki", "kitsune");
+    return PairSet(std::vector<ReplacePair>{ReplacePair{"tanuki", "kitsune"}, ReplacePair{"fox", "dog"}});
   }
   RunTotals Run(RunSink& sink, bool dryRun) {
     const std::string big = Put("big.txt", GetParam().bytes), small = Put("small.txt", "tanuki\r\n");

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "engine/ParallelListSearch.h"
-#include "replace/Replacer.h"
+#include "replace/PairSet.h"
+#include "tests/common/Matchers.h"
 #include "replace/SearchWhileReading.h"
 #include "textfile/TextRules.h"
 
@@ -36,13 +37,13 @@ std::string Utf8Lines(std::size_t bytes) {
   return s.substr(0, bytes - bytes % 32) + std::string(bytes % 32, 'z');
 }
 
-Replacer List() {
-  return Replacer({{"menu", "MENU"}, {"\x95\x5C", "x"}, {"te", "TE"}, {"text", "\x83\x5C"}, {"z", "zz"}});
+PairSet List() {
+  return PairSet({{"menu", "MENU"}, {"\x95\x5C", "x"}, {"te", "TE"}, {"text", "\x83\x5C"}, {"z", "zz"}});
 }
 
 // The read as ReadWholeFile makes it: each slice fed to the scanner, then
 // told of. Moving, when asked, before the last slice.
-std::unique_ptr<ParallelListWalk> ReadAndTake(const Replacer& pairs, EncodingChoice choice, const std::string& bytes,
+std::unique_ptr<ParallelListWalk> ReadAndTake(const PairSet& pairs, EncodingChoice choice, const std::string& bytes,
                                               std::size_t taken, bool moving) {
   FormScanner scanner(choice == EncodingChoice::Auto);
   SearchWhileReading early(pairs, choice, scanner);
@@ -86,8 +87,8 @@ TEST(SearchWhileReading, BegunOnlyOnShiftJisInTextForm) {
       {"the bytes moved", sjis, EncodingChoice::Auto, true, true, false, false},
       {"fewer bytes than told of", sjis, EncodingChoice::Auto, true, false, true, false},
   };
-  const Replacer list = List();
-  const Replacer one(std::vector<ReplacePair>{{"menu", "MENU"}});
+  const PairSet list = List();
+  const PairSet one(std::vector<ReplacePair>{{"menu", "MENU"}});
   for (const GuessCase& c : cases) {
     const auto walk = ReadAndTake(c.list ? list : one, c.choice, c.bytes, c.bytes.size() - (c.oneByteShort ? 1 : 0),
                                   c.moving);
@@ -100,17 +101,18 @@ TEST(SearchWhileReading, BegunOnlyOnShiftJisInTextForm) {
 // same bytes, the same counts per pair.
 TEST(SearchWhileReading, TakenWalkReplacesAsASearchOfTheWholeFile) {
   if (ParallelListWalk::WorkersOfThisMachine() == 0) GTEST_SKIP() << "one processor: no search begins early";
-  const Replacer list = List();
+  const PairSet list = List();
   for (const std::size_t size : {std::size_t{2} << 20, (std::size_t{5} << 20) + 12345}) {
     const std::string bytes = ShiftJisLines(size);
     auto walk = ReadAndTake(list, EncodingChoice::Auto, bytes, bytes.size(), false);
     ASSERT_NE(walk, nullptr) << size;
     std::string early, whole;
     std::vector<std::size_t> earlyCounts(list.PairCount()), wholeCounts(list.PairCount());
-    const std::size_t earlyMade = list.RewriteFileBytes(
+    const Matcher matcher = ShiftJisMatcher(list);
+    const std::size_t earlyMade = matcher.RewriteFileBytes(
         bytes.data(), bytes.size(), [&early](const char* p, std::size_t n) { early.append(p, n); }, earlyCounts.data(),
         walk.get());
-    const std::size_t wholeMade = list.RewriteFileBytes(
+    const std::size_t wholeMade = matcher.RewriteFileBytes(
         bytes.data(), bytes.size(), [&whole](const char* p, std::size_t n) { whole.append(p, n); },
         wholeCounts.data());
     EXPECT_EQ(earlyMade, wholeMade) << size;

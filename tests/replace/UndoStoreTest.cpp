@@ -24,7 +24,7 @@ class Undo : public ScratchFolderTest {
     RecordingSink sink;
     RunOptions options(files_);
     options.observer = &store;
-    RunReplace(VectorList(paths), Replacer::FromTyped(search, replacement), sink, options);
+    RunReplace(VectorList(paths), PairSet::FromTyped(search, replacement), sink, options);
     return sink;
   }
   static std::vector<std::string> Paths(const UndoReport& report) {
@@ -153,7 +153,7 @@ TEST_F(Undo, ADryRunKeepsNothing) {
   RunOptions options(fileio::SystemFileSystem());
   options.observer = &store;
   options.dryRun = true;
-  RunReplace(VectorList({path}), Replacer::FromTyped("a", "b"), sink, options);
+  RunReplace(VectorList({path}), PairSet::FromTyped("a", "b"), sink, options);
   EXPECT_TRUE(store.Empty());
 }
 

@@ -59,7 +59,7 @@ class Utf16Rewrite : public ScratchFolderTest,
     options.encoding = EncodingChoice::Auto;
     RecordingSink sink;
     RunReplace(VectorList({path_}),
-               Replacer::FromTypedUnicode(Case().typedSearch, Case().typedReplacement), sink, options);
+               PairSet::FromTypedUnicode(Case().typedSearch, Case().typedReplacement), sink, options);
     files_.StopFailingWrites();
     return sink;
   }

@@ -1,0 +1,44 @@
+// See Matcher.h.
+#include "replace/Matcher.h"
+
+#include <utility>
+
+std::shared_ptr<const Matcher> Matcher::Literal(std::vector<ReplacePair> pairs, std::vector<Needle> needles,
+                                                const std::vector<std::string>& fileReplacements,
+                                                CharacterStarts starts) {
+  auto m = std::shared_ptr<Matcher>(new Matcher);
+  m->pairs_ = std::move(pairs);
+  for (const ReplacePair& p : m->pairs_) m->differs_ = m->differs_ || p.search != p.replacement;
+  if (needles.empty() ||
+      (needles.size() == 1 && !needles[0].search.HasChoices() && !needles[0].fileSearch.HasChoices())) {
+    m->single_ = needles.empty()
+                     ? std::make_shared<LineReplacer>("", "")
+                     : std::make_shared<LineReplacer>(needles[0].search.Typed(), m->pairs_[0].replacement,
+                                                      needles[0].fileSearch.Typed(), fileReplacements[0],
+                                                      starts);
+    m->canMatch_ = m->single_->CanMatch();
+    return m;
+  }
+  std::vector<NeedleForms> searches, fileSearches;
+  for (Needle& n : needles) {
+    m->canMatch_ = m->canMatch_ || !n.search.Typed().empty();
+    searches.push_back(std::move(n.search));
+    fileSearches.push_back(std::move(n.fileSearch));
+  }
+  auto list = std::make_shared<LiteralList>(searches, fileSearches, starts);
+  for (std::size_t i = 0; i < searches.size(); ++i) {
+    list->replacements.push_back(m->pairs_[i].replacement);
+    list->fileReplacements.push_back(fileReplacements[i]);
+  }
+  m->list_ = std::move(list);
+  return m;
+}
+
+std::unique_ptr<ParallelListWalk> Matcher::StartFileBytesWalk(const char* bytes, std::size_t size) const {
+  if (!list_) return nullptr;
+  ParallelListWalk::Plan plan;
+  plan.replacements = &list_->fileReplacements;
+  plan.arriving = true;
+  if (!ParallelListWalk::Worthwhile(size, plan)) return nullptr;
+  return std::make_unique<ParallelListWalk>(list_->File(), bytes, size, plan);
+}

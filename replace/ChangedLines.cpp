@@ -93,6 +93,8 @@ FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, con
   if (IsUtf16(encoding)) {
     std::string text;
     result.status = ReadUtf16AsUtf8Text(files, path, encoding, text);
+    if (result.status == PreviewRead::Read && inEncoding->UnwritableMatchIn(text.data(), text.size(), false) != 0)
+      result.status = PreviewRead::CannotRead;
     if (result.status == PreviewRead::Read) CollectChangedLines(*inEncoding, text.data(), text.size(), limit, result);
     return result;
   }
@@ -101,6 +103,10 @@ FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, con
   if (result.status != PreviewRead::Read) return result;
   const std::size_t length = static_cast<std::size_t>(read.length);
   const std::size_t mark = std::min(MarkLength(encoding), length);
+  if (inEncoding->UnwritableMatchIn(read.text.get() + mark, length - mark, false) != 0) {
+    result.status = PreviewRead::CannotRead;
+    return result;
+  }
   CollectChangedLines(*inEncoding, read.text.get() + mark, length - mark, limit, result);
   return result;
 }

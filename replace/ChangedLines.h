@@ -159,7 +159,8 @@ FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, con
 // the run's choice: the lines of a UTF-8 file without its mark, those of a
 // UTF-16 file turned into UTF-8 (as the file is now, whatever entries
 // before left it), searched by ShownTextMatcher.
-// CannotRead when the pairs cannot be written in that encoding.
+// CannotRead when the pairs cannot be written in that encoding: none of
+// their searches, or the replacement of a pair that matches there.
 FileChangedLines ChangedLinesOf(fileio::FileSystem& files, const char* path, const PairSet& pairs,
                                 std::size_t limit, int rewritesBefore, EncodingChoice choice,
                                 FileEncoding encoding);

@@ -89,7 +89,8 @@ CharacterStarts StartsIn(FileEncoding encoding) {
 
 }  // namespace
 
-std::shared_ptr<const Matcher> CompileLiterals(const std::vector<ReplacePair>& pairs, FileKind kind) {
+std::shared_ptr<const Matcher> CompileLiterals(const std::vector<ReplacePair>& pairs, FileKind kind,
+                                               std::vector<char32_t> unwritable) {
   const FileEncoding encoding = kind.encoding;
   const bool shiftJis = encoding == FileEncoding::ShiftJis;
   std::vector<ReplacePair> encoded;
@@ -110,5 +111,6 @@ std::shared_ptr<const Matcher> CompileLiterals(const std::vector<ReplacePair>& p
       fileReplacements.push_back(shiftJis ? fileReplacement : Encode(fileReplacement, encoding));
     }
   }
-  return Matcher::Literal(std::move(encoded), std::move(needles), fileReplacements, StartsIn(encoding));
+  return Matcher::Literal(std::move(encoded), std::move(needles), fileReplacements, StartsIn(encoding),
+                         std::move(unwritable));
 }

@@ -20,4 +20,6 @@
 
 // pairs: code page 932 bytes for a Shift-JIS kind (any bytes: those that are
 // no characters are searched as they are), else UTF-8 (well-formed).
-std::shared_ptr<const Matcher> CompileLiterals(const std::vector<ReplacePair>& pairs, FileKind kind);
+// unwritable: as Matcher::Literal's (the pairs' replacement then empty).
+std::shared_ptr<const Matcher> CompileLiterals(const std::vector<ReplacePair>& pairs, FileKind kind,
+                                               std::vector<char32_t> unwritable = {});

@@ -5,9 +5,11 @@
 
 std::shared_ptr<const Matcher> Matcher::Literal(std::vector<ReplacePair> pairs, std::vector<Needle> needles,
                                                 const std::vector<std::string>& fileReplacements,
-                                                CharacterStarts starts) {
+                                                CharacterStarts starts, std::vector<char32_t> unwritable) {
   auto m = std::shared_ptr<Matcher>(new Matcher);
   m->pairs_ = std::move(pairs);
+  for (const char32_t c : unwritable)
+    if (c != 0) m->unwritable_ = unwritable;
   for (const ReplacePair& p : m->pairs_) m->differs_ = m->differs_ || p.search != p.replacement;
   if (needles.empty() ||
       (needles.size() == 1 && !needles[0].search.HasChoices() && !needles[0].fileSearch.HasChoices())) {
@@ -32,6 +34,17 @@ std::shared_ptr<const Matcher> Matcher::Literal(std::vector<ReplacePair> pairs, 
   }
   m->list_ = std::move(list);
   return m;
+}
+
+char32_t Matcher::UnwritableMatchIn(const char* data, std::size_t n, bool fileBytes) const {
+  if (!HasUnwritable()) return 0;
+  std::vector<std::size_t> counts(PairCount());
+  auto none = [](const char*, std::size_t) {};
+  if (fileBytes) RewriteFileBytes(data, n, none, counts.data());
+  else Rewrite(data, n, none, counts.data());
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    if (counts[i] > 0 && unwritable_[i] != 0) return unwritable_[i];
+  return 0;
 }
 
 std::unique_ptr<ParallelListWalk> Matcher::StartFileBytesWalk(const char* bytes, std::size_t size) const {

@@ -45,14 +45,26 @@ class Matcher {
   // Pairs()), a needle per pair, and each pair's replacement in file form.
   // One pair of one form takes the single-pair search; none matches
   // nothing.
+  // unwritable, when not empty, holds per pair the first character of its
+  // replacement that the file's encoding cannot hold (0: none).
   static std::shared_ptr<const Matcher> Literal(std::vector<ReplacePair> pairs, std::vector<Needle> needles,
                                                 const std::vector<std::string>& fileReplacements,
-                                                CharacterStarts starts);
+                                                CharacterStarts starts, std::vector<char32_t> unwritable = {});
 
   const std::vector<ReplacePair>& Pairs() const { return pairs_; }
   std::size_t PairCount() const { return pairs_.size(); }
   // More than one pair, or a search of several forms: the list search.
   bool IsList() const { return list_ != nullptr; }
+
+  // The first character of pair's replacement that this kind of file
+  // cannot hold, or 0: a file where that pair matches must be left as it
+  // is (its replacement stands empty here). Any when HasUnwritable.
+  char32_t Unwritable(std::size_t pair) const { return unwritable_.empty() ? 0 : unwritable_[pair]; }
+  bool HasUnwritable() const { return !unwritable_.empty(); }
+  // The Unwritable character of the first pair with one that matches in
+  // data[0, n) (the text, or with fileBytes a file's bytes), or 0: a search
+  // only when HasUnwritable.
+  char32_t UnwritableMatchIn(const char* data, std::size_t n, bool fileBytes) const;
 
   // False when no search can ever match: a rewrite only normalises line ends.
   bool CanMatch() const { return canMatch_; }
@@ -147,6 +159,7 @@ class Matcher {
   std::vector<ReplacePair> pairs_;
   std::shared_ptr<const LineReplacer> single_;  // one pair (or none)
   std::shared_ptr<const LiteralList> list_;     // more than one pair, or a search of several forms
+  std::vector<char32_t> unwritable_;  // empty: every replacement can be written
   bool canMatch_ = false;
   bool differs_ = false;
 };

@@ -17,16 +17,62 @@ int EncodingIndex(FileEncoding encoding) {
   return static_cast<int>(encoding == FileEncoding::Utf8Bom ? FileEncoding::Utf8 : encoding);
 }
 
+// The pairs in one form, code page 932 or UTF-8, and what of them that form
+// cannot hold: per pair, the first character of its search, and of its
+// replacement, that does not convert (0: it does; the text then stands
+// empty).
+struct PairForm {
+  std::vector<ReplacePair> pairs;
+  std::vector<char32_t> searchRefused, replacementRefused;
+
+  // Adds a pair, each of its texts converted by convert(from, to, &refused).
+  template <class Convert>
+  void Add(const ReplacePair& from, Convert&& convert) {
+    ReplacePair to;
+    char32_t search = 0, replacement = 0;
+    if (!convert(from.search, to.search, &search)) to.search.clear();
+    if (!convert(from.replacement, to.replacement, &replacement)) to.replacement.clear();
+    pairs.push_back(std::move(to));
+    searchRefused.push_back(search);
+    replacementRefused.push_back(replacement);
+  }
+  void AddHeld(const ReplacePair& pair) {
+    pairs.push_back(pair);
+    searchRefused.push_back(0);
+    replacementRefused.push_back(0);
+  }
+  bool Whole() const {
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+      if (searchRefused[i] != 0 || replacementRefused[i] != 0) return false;
+    return true;
+  }
+  // The first character of a search this form cannot hold, when it can
+  // hold none of them (a list of no pairs holds them all); else 0.
+  char32_t NoSearchHeld() const {
+    for (const char32_t c : searchRefused)
+      if (c == 0) return 0;
+    return searchRefused.empty() ? 0 : searchRefused[0];
+  }
+};
+
+// Code page 932 as UTF-8, as PairForm::Add converts: U+FFFD names bytes
+// that are no character.
+bool Cp932AsUtf8(const std::string& cp932, std::string& utf8, char32_t* refused) {
+  if (Cp932ToUtf8(cp932, utf8)) return true;
+  *refused = 0xFFFD;
+  return false;
+}
+
+bool Utf8AsCp932(const std::string& utf8, std::string& cp932, char32_t* refused) {
+  return Utf8ToCp932(utf8, cp932, refused);
+}
+
 }  // namespace
 
-// The pairs in each form they can be had in, and what was compiled of them.
+// The pairs in both forms, and what was compiled of them.
 struct PairSet::Held {
-  bool shiftJisHeld = false;       // cp932 holds the pairs (as characters or as bytes)
-  std::vector<ReplacePair> cp932;  // when shiftJisHeld
-  char32_t shiftJisRefused = 0;    // when not, the first character it cannot hold
-  bool unicodeKnown = false;       // the pairs are text (of code page 932, or came as UTF-8)
-  std::vector<ReplacePair> utf8;   // when unicodeKnown
-  std::mutex lock;                 // over matchers
+  PairForm cp932, utf8;
+  std::mutex lock;  // over matchers
   std::shared_ptr<const Matcher> matchers[kFileEncodingCount][kLineEndsCount];
 };
 
@@ -39,53 +85,48 @@ PairSet PairSet::FromTypedUnicode(const std::string& typedSearch, const std::str
 }
 
 PairSet::PairSet(std::vector<ReplacePair> cp932Pairs) : held_(std::make_shared<Held>()) {
-  Held& h = *held_;
-  h.shiftJisHeld = true;
-  h.unicodeKnown = true;
   for (const ReplacePair& p : cp932Pairs) {
-    ReplacePair utf8;
-    if (!Cp932ToUtf8(p.search, utf8.search) || !Cp932ToUtf8(p.replacement, utf8.replacement)) {
-      h.unicodeKnown = false;
-      h.utf8.clear();
-      break;
-    }
-    h.utf8.push_back(std::move(utf8));
+    held_->cp932.AddHeld(p);
+    held_->utf8.Add(p, Cp932AsUtf8);
   }
-  h.cp932 = std::move(cp932Pairs);
 }
 
 PairSet PairSet::FromUnicode(const std::vector<ReplacePair>& utf8Pairs) {
   PairSet set;
   set.held_ = std::make_shared<Held>();
-  Held& h = *set.held_;
-  h.unicodeKnown = true;
-  h.utf8 = utf8Pairs;
-  h.shiftJisHeld = true;
   for (const ReplacePair& p : utf8Pairs) {
-    ReplacePair bytes;
-    if (!Utf8ToCp932(p.search, bytes.search, &h.shiftJisRefused) ||
-        !Utf8ToCp932(p.replacement, bytes.replacement, &h.shiftJisRefused)) {
-      h.shiftJisHeld = false;
-      h.cp932.clear();
-      break;
-    }
-    h.cp932.push_back(std::move(bytes));
+    set.held_->utf8.AddHeld(p);
+    set.held_->cp932.Add(p, Utf8AsCp932);
   }
   return set;
 }
 
-const std::vector<ReplacePair>& PairSet::Pairs() const { return held_->shiftJisHeld ? held_->cp932 : held_->utf8; }
+const std::vector<ReplacePair>& PairSet::Pairs() const {
+  return held_->cp932.Whole() ? held_->cp932.pairs : held_->utf8.pairs;
+}
 
-bool PairSet::PairsAreUtf8() const { return !held_->shiftJisHeld; }
+bool PairSet::PairsAreUtf8() const { return !held_->cp932.Whole(); }
 
+// A pair whose search the file's encoding cannot hold can never match
+// there: it is left out (an empty search). One whose replacement it cannot
+// hold is compiled, and named unwritable: the file is left as it is only
+// where that pair matches. A set of which no search can be held refuses
+// the kind, naming the first.
 const Matcher* PairSet::MatcherFor(FileKind kind, char32_t* refused) const {
   Held& h = *held_;
-  if (kind.encoding == FileEncoding::ShiftJis ? !h.shiftJisHeld : !h.unicodeKnown) {
-    if (refused) *refused = kind.encoding == FileEncoding::ShiftJis ? h.shiftJisRefused : 0xFFFD;
+  const PairForm& form = kind.encoding == FileEncoding::ShiftJis ? h.cp932 : h.utf8;
+  if (const char32_t none = form.NoSearchHeld()) {
+    if (refused) *refused = none;
     return nullptr;
   }
   std::lock_guard<std::mutex> hold(h.lock);
   std::shared_ptr<const Matcher>& m = h.matchers[EncodingIndex(kind.encoding)][static_cast<int>(kind.lineEnds)];
-  if (!m) m = CompileLiterals(kind.encoding == FileEncoding::ShiftJis ? h.cp932 : h.utf8, kind);
+  if (!m) {
+    std::vector<ReplacePair> pairs = form.pairs;
+    std::vector<char32_t> unwritable = form.replacementRefused;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+      if (form.searchRefused[i] != 0) pairs[i] = ReplacePair(), unwritable[i] = 0;
+    m = CompileLiterals(pairs, kind, std::move(unwritable));
+  }
   return m.get();
 }

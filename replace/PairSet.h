@@ -7,10 +7,12 @@
 // for each it asks MatcherFor, which compiles the pairs for that kind the
 // first time and hands back the same Matcher after (the copies of a PairSet
 // share them). The pairs are held in code page 932 or as Unicode, as they
-// came, and in the other when they convert: a pair set typed in Shift-JIS
-// bytes that are no characters of code page 932 searches Shift-JIS files
-// only; one typed in Unicode that code page 932 cannot hold searches all
-// but those.
+// came, and in the other as far as they convert: Shift-JIS bytes that are
+// no characters of code page 932 are searched in Shift-JIS files only, and
+// a character code page 932 cannot hold never matches in them. Pair by
+// pair: a search a file's encoding cannot hold can never match there, so
+// its pair is left out for that file; a replacement it cannot hold leaves
+// alone only a file where its pair matches (Matcher::Unwritable).
 //
 // One pair is today's single-needle rewrite; a list is applied in one pass
 // (leftmost, then longest, then the earlier pair; no replacement searched
@@ -44,10 +46,10 @@ class PairSet {
   // Pairs already decoded, in UTF-8 (well-formed).
   static PairSet FromUnicode(const std::vector<ReplacePair>& utf8Pairs);
 
-  // The pairs compiled for a file of kind: null when they cannot be written
-  // in its encoding, *refused (when given) then naming the first character
-  // that cannot (U+FFFD: the pairs' bytes are no text of code page 932).
-  // Safe to call from several threads.
+  // The pairs compiled for a file of kind: null when its encoding can hold
+  // none of the searches, *refused (when given) then naming the first
+  // character of the first search that it cannot (U+FFFD: the pairs' bytes
+  // are no text of code page 932). Safe to call from several threads.
   const Matcher* MatcherFor(FileKind kind, char32_t* refused = nullptr) const;
 
   // The pairs as held, to show them: code page 932 bytes, or UTF-8 when

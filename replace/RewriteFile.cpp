@@ -371,6 +371,12 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const PairSet& pairs,
     holdsText_ = false;
     textData_ = nullptr;
     HoldText();  // the first allocation of the log, under the catch
+    outcome.refused = overOwnBytes_ ? compiled->UnwritableMatchIn(Body(), searched_, true)
+                                    : compiled->UnwritableMatchIn(textData_, length_, false);
+    if (outcome.refused != 0) {
+      outcome.skippedNotHeld = true;
+      return outcome;
+    }
   } catch (const std::bad_alloc&) {
     outcome.failed = true;
     outcome.failure = FailureKind::OutOfMemory;

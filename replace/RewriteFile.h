@@ -59,7 +59,8 @@ struct RewriteOutcome {
   bool overOwnBytes = false;    // in text form: rewritten over its own bytes
   FileEncoding encoding = FileEncoding::ShiftJis;  // what the file was read as
   // The pairs cannot be written in the file's encoding (a character code
-  // page 932 cannot hold, in a Shift-JIS file): not touched. refused is
+  // page 932 cannot hold, in a Shift-JIS file): none of the searches, or
+  // the replacement of a pair that matches in it. Not touched. refused is
   // that character (U+FFFD: the pairs' bytes are no text to convert).
   bool skippedNotHeld = false;
   char32_t refused = 0;

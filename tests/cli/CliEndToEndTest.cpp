@@ -360,40 +360,46 @@ TEST_F(CliEndToEnd, PairsFromAListFile) {
 
 // --pairs with a UTF-8 list holding characters Shift-JIS lacks (𠮷, an
 // emoji) beside ones it holds (① -> Ⅱ): the UTF-8 and UTF-16 files take
-// every pair, the Shift-JIS file is left as it is and named, as with a
-// typed pair; -v shows the pairs. With every file read as Shift-JIS the
-// list is refused by its line, as SEARCH is, and nothing is touched.
+// every pair; in a Shift-JIS file the pair whose search it cannot hold
+// (𠮷) is left out, as it can never match there, and the others apply; a
+// Shift-JIS file where a pair whose replacement it cannot hold (zz -> the
+// emoji) matches is left as it is and named. -v shows the pairs. With every
+// file read as Shift-JIS the list is refused by its line, as SEARCH is, and
+// nothing is touched.
 TEST_F(CliEndToEnd, PairsBeyondShiftJisFromAListFile) {
   const std::string yoshi = "\xF0\xA0\xAE\xB7", smile = "\xF0\x9F\x98\x80";
   const std::string circled1 = "\xE2\x91\xA0", roman2 = "\xE2\x85\xA1";
   const std::string list = Put("wide.txt", "# beyond Shift-JIS\n" + yoshi + "\t" + smile + "\\n\n" + circled1 + "\t" +
-                                               roman2 + "\nab\tx\n");
+                                               roman2 + "\nab\tx\nzz\t" + smile + "\n");
   const std::string utf8 = Put("u.txt", "ab " + yoshi + circled1 + "\r\n");
   // The same text in UTF-16LE: 𠮷 is the surrogates D842 DFB7, ① 2460.
   const std::string utf16 = Put("w.txt", std::string("\xFF\xFE" "a\0b\0 \0\x42\xD8\xB7\xDF\x60\x24\r\0\n\0", 18));
   const std::string sjis = Put("s.txt", "ab \x87\x40\r\n");
+  const std::string sjisWithZz = Put("t.txt", "zz ab \x87\x40\r\n");
 
-  const ToolResult r = Tool({"-v", "--pairs=" + list, utf8, utf16, sjis});
+  const ToolResult r = Tool({"-v", "--pairs=" + list, utf8, utf16, sjis, sjisWithZz});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Bytes(utf8), "x " + smile + "\r\n" + roman2 + "\r\n");
   EXPECT_EQ(Bytes(utf16), std::string("\xFF\xFE" "x\0 \0\x3D\xD8\x00\xDE\r\0\n\0\x61\x21\r\0\n\0", 20));
-  EXPECT_EQ(Bytes(sjis), "ab \x87\x40\r\n");
+  EXPECT_EQ(Bytes(sjis), "x \x87\x55\r\n");  // Ⅱ is 8755 in code page 932
+  EXPECT_EQ(Bytes(sjisWithZz), "zz ab \x87\x40\r\n");
   std::string out = r.out;  // text-mode output on Windows: CR LF line ends
   out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
-  EXPECT_NE(out.find("s.txt: skipped, a Shift-JIS file cannot hold U+20BB7"), std::string::npos) << out;
-  EXPECT_NE(out.find("3 files: 2 changed, 0 unchanged, 1 skipped, 0 failed; 6 replacements"), std::string::npos)
+  EXPECT_NE(out.find("s.txt: 2 replacements, changed"), std::string::npos) << out;
+  EXPECT_NE(out.find("t.txt: skipped, a Shift-JIS file cannot hold U+1F600"), std::string::npos) << out;
+  EXPECT_NE(out.find("4 files: 3 changed, 0 unchanged, 1 skipped, 0 failed; 8 replacements"), std::string::npos)
       << out;
   EXPECT_NE(out.find("pair 1: "), std::string::npos) << out;
   EXPECT_NE(out.find("\\n: 2 replacements\n"), std::string::npos) << out;  // the escape of the LF shown
 
-  const std::string before = Bytes(utf8);
-  const ToolResult refused = Tool({"--encoding=sjis", "--pairs=" + list, utf8, sjis});
+  const std::string before = Bytes(utf8), sjisBefore = Bytes(sjisWithZz);
+  const ToolResult refused = Tool({"--encoding=sjis", "--pairs=" + list, utf8, sjisWithZz});
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_NE(refused.err.find("line 2: holds U+20BB7, which Shift-JIS cannot hold"), std::string::npos)
       << refused.err;
   EXPECT_NE(refused.err.find("no file was touched"), std::string::npos) << refused.err;
   EXPECT_EQ(Bytes(utf8), before);
-  EXPECT_EQ(Bytes(sjis), "ab \x87\x40\r\n");
+  EXPECT_EQ(Bytes(sjisWithZz), sjisBefore);
 }
 
 // A Japanese suffix (.元) names the backup in Shift-JIS on Windows, as

@@ -120,6 +120,24 @@ INSTANTIATE_TEST_SUITE_P(
         // ASCII alone is Shift-JIS by the rule: it cannot take the 😀 either.
         EncodingCase{"AsciiIsShiftJis", "a\n", kAToSmile, EncodingChoice::Auto, "a\n", E::ShiftJis, 0,
                      true},
+        // Pair by pair: a search Shift-JIS cannot hold never matches there,
+        // and its pair is left out; a replacement it cannot hold leaves the
+        // file alone only where its pair matches; with no search it can
+        // hold, the file is left alone and named.
+        EncodingCase{"ShiftJisLeavesOutASearchItCannotHold", "a\x82\xA0\r\n",
+                     PairSet::FromUnicode({{"\xF0\x9F\x98\x80", "x"}, {"a", "b"}}), EncodingChoice::Auto,
+                     "b\x82\xA0\r\n", E::ShiftJis, 1, false},
+        EncodingCase{"ShiftJisUnwritableReplacementWithoutAMatch", "\x82\xA0" "c\n",
+                     PairSet::FromUnicode({{"a", "\xF0\x9F\x98\x80"}, {"c", "d"}}), EncodingChoice::Auto,
+                     "\x82\xA0" "d\r\n", E::ShiftJis, 1, false},
+        EncodingCase{"ShiftJisOnePairUnwritableWithoutAMatch", "\x82\xA0\n", kAToSmile, EncodingChoice::Auto,
+                     "\x82\xA0\r\n", E::ShiftJis, 0, false},
+        EncodingCase{"ShiftJisUnwritableReplacementThatMatches", "\x82\xA0" "c a\n",
+                     PairSet::FromUnicode({{"a", "\xF0\x9F\x98\x80"}, {"c", "d"}}), EncodingChoice::Auto,
+                     "\x82\xA0" "c a\n", E::ShiftJis, 0, true},
+        EncodingCase{"ShiftJisHoldsNoSearch", "a\x82\xA0\n",
+                     PairSet::FromUnicode({{"\xF0\x9F\x98\x80", "x"}, {"\xF0\x9F\x8D\xA3", "y"}}),
+                     EncodingChoice::Auto, "a\x82\xA0\n", E::ShiftJis, 0, true},
         // A lone lead byte is no character: no UTF-8 file can hold it.
         EncodingCase{"PairOfNoCharacters", "\xE3\x81\x82" "a\r\n", PairSet::FromTyped("a", "\x81"),
                      EncodingChoice::Auto, "\xE3\x81\x82" "a\r\n", E::Utf8, 0, true}),

@@ -7,7 +7,8 @@
 // matcher: so the changed lines put back in place of the lines they come
 // from give exactly the text a run writes.
 //
-// Text is Shift-JIS bytes with an explicit length. A line is a line with its
+// Text is the file's text in the matcher's encoding (a UTF-16 file's as
+// UTF-8: ShownTextMatcher), with an explicit length. A line is a line with its
 // LF, or the last line without one; a group whose rewrite ends without its
 // LF (the search took it) joins the next line, and one whose replacement
 // holds LFs becomes several lines. Files are only read.

@@ -30,9 +30,13 @@
 //  - Untouched runs of the text are written as their file bytes, which is
 //    what the file holds already; the replacement goes out in file form.
 //
-// Text is Shift-JIS bytes with an explicit length. It should hold no NUL (the
-// per-line procedure would stop at one; the run leaves such files alone).
-// Search and replacement are already decoded (escapes applied).
+// The reasoning is written for Shift-JIS, the first constructor's text; in
+// UTF-8 (every byte a start) and UTF-16 (even offsets, each CR and LF two
+// bytes) the same holds, a search matching only where a character begins.
+// Text has an explicit length. It should hold no NUL (the per-line
+// procedure would stop at one; the run leaves such files alone). Search
+// and replacement are already decoded (escapes applied), in the text's
+// encoding.
 #pragma once
 
 #include <cstddef>

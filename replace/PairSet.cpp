@@ -1,6 +1,7 @@
 // See PairSet.h.
 #include "replace/PairSet.h"
 
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -41,11 +42,6 @@ struct PairForm {
     searchRefused.push_back(0);
     replacementRefused.push_back(0);
   }
-  bool Whole() const {
-    for (std::size_t i = 0; i < pairs.size(); ++i)
-      if (searchRefused[i] != 0 || replacementRefused[i] != 0) return false;
-    return true;
-  }
   // The first character of a search this form cannot hold, when it can
   // hold none of them (a list of no pairs holds them all); else 0.
   char32_t NoSearchHeld() const {
@@ -69,11 +65,26 @@ bool Utf8AsCp932(const std::string& utf8, std::string& cp932, char32_t* refused)
 
 }  // namespace
 
-// The pairs in both forms, and what was compiled of them.
+// The pairs as typed, their other form once a file asks for it, and what
+// was compiled of them.
 struct PairSet::Held {
-  PairForm cp932, utf8;
-  std::mutex lock;  // over matchers
+  bool typedInCp932 = false;
+  PairForm typed;
+  std::mutex lock;                  // over other and matchers
+  std::unique_ptr<PairForm> other;  // UTF-8 of pairs typed in code page 932, or the reverse
   std::shared_ptr<const Matcher> matchers[kFileEncodingCount][kLineEndsCount];
+
+  // The pairs for a file in code page 932 (shiftJis) or in a Unicode
+  // encoding; under lock.
+  const PairForm& In(bool shiftJis) {
+    if (shiftJis == typedInCp932) return typed;
+    if (!other) {
+      other = std::make_unique<PairForm>();
+      for (const ReplacePair& p : typed.pairs)
+        typedInCp932 ? other->Add(p, Cp932AsUtf8) : other->Add(p, Utf8AsCp932);
+    }
+    return *other;
+  }
 };
 
 PairSet PairSet::FromTyped(const std::string& typedSearch, const std::string& typedReplacement) {
@@ -85,27 +96,20 @@ PairSet PairSet::FromTypedUnicode(const std::string& typedSearch, const std::str
 }
 
 PairSet::PairSet(std::vector<ReplacePair> cp932Pairs) : held_(std::make_shared<Held>()) {
-  for (const ReplacePair& p : cp932Pairs) {
-    held_->cp932.AddHeld(p);
-    held_->utf8.Add(p, Cp932AsUtf8);
-  }
+  held_->typedInCp932 = true;
+  for (const ReplacePair& p : cp932Pairs) held_->typed.AddHeld(p);
 }
 
 PairSet PairSet::FromUnicode(const std::vector<ReplacePair>& utf8Pairs) {
   PairSet set;
   set.held_ = std::make_shared<Held>();
-  for (const ReplacePair& p : utf8Pairs) {
-    set.held_->utf8.AddHeld(p);
-    set.held_->cp932.Add(p, Utf8AsCp932);
-  }
+  for (const ReplacePair& p : utf8Pairs) set.held_->typed.AddHeld(p);
   return set;
 }
 
-const std::vector<ReplacePair>& PairSet::Pairs() const {
-  return held_->cp932.Whole() ? held_->cp932.pairs : held_->utf8.pairs;
-}
+const std::vector<ReplacePair>& PairSet::Pairs() const { return held_->typed.pairs; }
 
-bool PairSet::PairsAreUtf8() const { return !held_->cp932.Whole(); }
+bool PairSet::PairsAreUtf8() const { return !held_->typedInCp932; }
 
 // A pair whose search the file's encoding cannot hold can never match
 // there: it is left out (an empty search). One whose replacement it cannot
@@ -114,12 +118,12 @@ bool PairSet::PairsAreUtf8() const { return !held_->cp932.Whole(); }
 // the kind, naming the first.
 const Matcher* PairSet::MatcherFor(FileKind kind, char32_t* refused) const {
   Held& h = *held_;
-  const PairForm& form = kind.encoding == FileEncoding::ShiftJis ? h.cp932 : h.utf8;
+  std::lock_guard<std::mutex> hold(h.lock);
+  const PairForm& form = h.In(kind.encoding == FileEncoding::ShiftJis);
   if (const char32_t none = form.NoSearchHeld()) {
     if (refused) *refused = none;
     return nullptr;
   }
-  std::lock_guard<std::mutex> hold(h.lock);
   std::shared_ptr<const Matcher>& m = h.matchers[EncodingIndex(kind.encoding)][static_cast<int>(kind.lineEnds)];
   if (!m) {
     std::vector<ReplacePair> pairs = form.pairs;

@@ -7,7 +7,7 @@
 // for each it asks MatcherFor, which compiles the pairs for that kind the
 // first time and hands back the same Matcher after (the copies of a PairSet
 // share them). The pairs are held in code page 932 or as Unicode, as they
-// came, and in the other as far as they convert: Shift-JIS bytes that are
+// came, and in the other, once a file of it asks, as far as they convert: Shift-JIS bytes that are
 // no characters of code page 932 are searched in Shift-JIS files only, and
 // a character code page 932 cannot hold never matches in them. Pair by
 // pair: a search a file's encoding cannot hold can never match there, so
@@ -52,8 +52,8 @@ class PairSet {
   // are no text of code page 932). Safe to call from several threads.
   const Matcher* MatcherFor(FileKind kind, char32_t* refused = nullptr) const;
 
-  // The pairs as held, to show them: code page 932 bytes, or UTF-8 when
-  // PairsAreUtf8 (code page 932 does not hold them).
+  // The pairs as typed, escapes decoded, to show them: code page 932
+  // bytes, or UTF-8 when PairsAreUtf8.
   const std::vector<ReplacePair>& Pairs() const;
   bool PairsAreUtf8() const;
   std::size_t PairCount() const { return Pairs().size(); }

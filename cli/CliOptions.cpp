@@ -19,6 +19,7 @@ bool TakeLongOption(const std::string& name, CommandLine& line) {
   else if (name == "--version") line.version = true;
   else if (name == "--keep-line-ends") line.keepLineEnds = true;
   else if (name == "--keep-mtime") line.keepMtime = true;
+  else if (name == "--regex") line.regex = true;
   else return false;
   return true;
 }
@@ -45,6 +46,7 @@ bool TakeShortOption(char letter, CommandLine& line) {
     case 'v': line.verbose = true; return true;
     case 'h': line.help = true; return true;
     case 'r': line.fileList.recursive = true; return true;
+    case 'E': line.regex = true; return true;
     case '0': line.fileList.nulSeparated = true; return true;
     default: return false;
   }
@@ -190,7 +192,9 @@ std::string UsageText() {
          "A file that starts with a byte order mark is UTF-8 or UTF-16 (the mark is\n"
          "kept); one whose bytes 0x80 and above all form UTF-8 characters is UTF-8;\n"
          "any other is Shift-JIS. A Shift-JIS file cannot take a character that\n"
-         "Shift-JIS cannot hold: it is named and left as it is. With --encoding=sjis\n"
+         "Shift-JIS cannot hold: a pair whose SEARCH holds one is left out for it,\n"
+         "and where a pair whose REPLACEMENT holds one matches, the file is named and\n"
+         "left as it is. With --encoding=sjis\n"
          "every file is Shift-JIS (a file that looks like UTF-8 is named in a\n"
          "warning); with --encoding=utf-8 every file is UTF-8.\n"
          "\n"
@@ -200,6 +204,13 @@ std::string UsageText() {
          "longest search that matches wins, and no replacement is searched again, so\n"
          "A to B and B to A swap A and B. A bad line is named and nothing is run.\n"
          "\n"
+         "With -E, SEARCH is a regular expression (Perl's syntax, on characters in\n"
+         "every encoding: ^ and $ at each line, . never a line end unless (?s), \\n a\n"
+         "line end) and REPLACEMENT may name its groups: $0 or $& the match, $1..$99,\n"
+         "${n}, ${name}, \\1..\\9, $$ a dollar, \\U \\L \\E \\u \\l for case; nothing\n"
+         "is decoded before the pattern. A bad pattern is named and nothing is run; a\n"
+         "file the pattern is too costly for is named and left as it is.\n"
+         "\n"
          "  -b, --backup=SUFFIX\n"
          "                    before a file is rewritten, save its bytes as they were\n"
          "                    to FILE plus SUFFIX (replacing an older one); a file\n"
@@ -208,6 +219,7 @@ std::string UsageText() {
          "                    what the files are read as: each as its bytes tell\n"
          "                    (auto, the default), or every one as Shift-JIS or UTF-8\n"
          "  -n, --dry-run     write nothing; report what would change\n"
+         "  -E, --regex       SEARCH, or each search of LIST, is a regular expression\n"
          "      --diff        write nothing; print a unified diff of the text of each\n"
          "                    file that would change, then the summary (-q: the diffs)\n"
          "  -k, --keep-going  go on after a file that fails (and exit 1 at the end)\n"

@@ -50,6 +50,8 @@ std::string FileLine(const FileReport& report, bool dryRun) {
                                                 : ": skipped, not a text file (it holds a NUL byte)\n");
   const std::string encoding = EncodingName(report.encoding);
   if (report.skippedNotHeld) return report.path + ": skipped, " + NotHeldText(report) + "\n";
+  if (report.skippedTooCostly)
+    return report.path + ": skipped, the pattern is too costly for this file; left as it was\n";
   const char* state = report.changed ? (dryRun ? "would change" : "changed") : "unchanged";
   const std::string named =
       report.encoding == FileEncoding::ShiftJis ? std::string() : " (" + encoding + ")";
@@ -82,8 +84,35 @@ std::string FailureLine(const RunFailure& failure) {
   return line + "\n";
 }
 
+std::string PatternFaultText(const PatternFault& fault, bool list, const std::vector<std::size_t>& lines) {
+  const bool inPattern = fault.kind == PatternFault::Kind::BadPattern;
+  std::string where;
+  if (!list) where = inPattern ? "SEARCH" : "REPLACEMENT";
+  else if (fault.pair < lines.size()) where = "line " + std::to_string(lines[fault.pair]);
+  else where = "pair " + std::to_string(fault.pair + 1);
+  where += ": ";
+  const std::string at = " (at character " + std::to_string(fault.at + 1) + (list && !inPattern ? " of the replacement)" : ")");
+  switch (fault.kind) {
+    case PatternFault::Kind::BadPattern:
+      return where + "not a valid regular expression: " + fault.message + at;
+    case PatternFault::Kind::BadReplacement:
+      switch (fault.templateFault) {
+        case TemplateFault::Kind::UnclosedBrace: return where + "${ without its }" + at;
+        case TemplateFault::Kind::EmptyBraces: return where + "${} names no group" + at;
+        case TemplateFault::Kind::NotUtf8: return where + "the replacement is not valid UTF-8";
+      }
+      break;
+    case PatternFault::Kind::NoSuchGroup:
+      return where + "the replacement names group " +
+             (fault.name.empty() ? std::to_string(fault.group) : "'" + fault.name + "'") +
+             ", which its pattern does not have" + at;
+    case PatternFault::Kind::NotWritable: break;
+  }
+  return where + "the pair cannot be used" + at;
+}
+
 std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun) {
-  const int skipped = totals.filesSkipped + totals.filesNotHeld;
+  const int skipped = totals.filesSkipped + totals.filesNotHeld + totals.filesTooCostly;
   const int unchanged = totals.filesDone - totals.filesChanged - skipped;
   std::string line = Count(static_cast<std::size_t>(listed), "file", "files") + ": " +
                      std::to_string(totals.filesChanged) +
@@ -98,11 +127,12 @@ std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun) {
 }
 
 std::string PairCountLines(const RunTotals& totals, const std::vector<ReplacePair>& pairs, bool utf8,
-                           const std::function<std::string(const std::string&)>& toOutput) {
+                           const std::function<std::string(const std::string&)>& toOutput, bool asWritten) {
   std::string lines;
+  auto field = [&](const std::string& text) { return toOutput(asWritten ? text : EscapedPairField(text, utf8)); };
   for (std::size_t i = 0; i < pairs.size() && i < totals.pairReplacements.size(); ++i) {
-    lines += "  pair " + std::to_string(i + 1) + ": " + toOutput(EscapedPairField(pairs[i].search, utf8)) +
-             " -> " + toOutput(EscapedPairField(pairs[i].replacement, utf8)) + ": " +
+    lines += "  pair " + std::to_string(i + 1) + ": " + field(pairs[i].search) + " -> " +
+             field(pairs[i].replacement) + ": " +
              Count(totals.pairReplacements[i], "replacement", "replacements") + "\n";
   }
   return lines;

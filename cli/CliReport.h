@@ -30,14 +30,20 @@ std::string FailureLine(const RunFailure& failure);
 
 // "3 files: 1 changed, 1 unchanged, 1 skipped, 0 failed; 4 replacements",
 // with what a stop or a dry run left out. listed: the number of FILEs given.
+// Why regular-expression pairs cannot run, in English: "SEARCH: ..." or
+// "REPLACEMENT: ..." for the typed pair; for a list, "line 3: ..." when
+// lines gives each pair's line, else "pair 2: ...".
+std::string PatternFaultText(const PatternFault& fault, bool list, const std::vector<std::size_t>& lines = {});
+
 std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun);
 
 // For -v: a line per pair, "  pair 2: <search> -> <replacement>: 4
 // replacements", the fields written with their escapes (as in a list file)
 // and turned into terminal text by toOutput. utf8: the pairs are UTF-8
-// (else code page 932).
+// (else code page 932). asWritten: regular expressions, written as they
+// were typed (their notation is their own).
 std::string PairCountLines(const RunTotals& totals, const std::vector<ReplacePair>& pairs, bool utf8,
-                           const std::function<std::string(const std::string&)>& toOutput);
+                           const std::function<std::string(const std::string&)>& toOutput, bool asWritten = false);
 
 // Where a stop from outside found the tool.
 enum class StopPoint {

@@ -194,19 +194,24 @@ bool ConvertPair(const CommandLine& line, std::string& search, std::string& repl
 // character it cannot hold refused as in SEARCH; else those of a UTF-8
 // list are UTF-8 (*unicode set), any character allowed, and those of a
 // Shift-JIS list its bytes, as Shift-JIS arguments are taken.
-bool ReadPairList(const std::string& path, const std::string& shown, bool shiftJisOnly, fileio::FileSystem& files,
-                  std::istream& in, std::vector<ReplacePair>& pairs, bool& unicode, std::ostream& err) {
+// With patterns the fields are taken as written, in UTF-8.
+bool ReadPairList(const std::string& path, const std::string& shown, bool shiftJisOnly, bool patterns,
+                  fileio::FileSystem& files, std::istream& in, std::vector<ReplacePair>& pairs,
+                  std::vector<std::size_t>& lines, bool& unicode, std::ostream& err) {
   std::string bytes, why;
   if (!ReadListInput(path, files, in, bytes, why)) {
     err << "solmina-cli: " << shown << ": cannot read the list: " << why << "; no file was touched\n";
     return false;
   }
-  const PairListRead read = ParsePairList(bytes, shiftJisOnly ? PairListForm::ShiftJis : PairListForm::AsRead);
+  const PairListRead read = ParsePairList(bytes, patterns       ? PairListForm::Patterns
+                                                 : shiftJisOnly ? PairListForm::ShiftJis
+                                                                : PairListForm::AsRead);
   if (!read.ok) {
     err << "solmina-cli: " << shown << ": " << PairListProblemText(read) << "; no file was touched\n";
     return false;
   }
   pairs = read.pairs;
+  lines = read.lines;
   unicode = read.unicode;
   return true;
 }
@@ -258,9 +263,10 @@ int RunSteps(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   fileio::FileSystem& fileSystem = fileio::SystemFileSystem();
   std::vector<ReplacePair> pairs;
+  std::vector<std::size_t> listLines;  // the line of each pair in the list
   bool listUnicode = false;  // the list's pairs are UTF-8 (else code page 932)
-  if (list && !ReadPairList(pairsPath, line.pairsFile, line.encoding == EncodingChoice::ShiftJis, fileSystem, in,
-                            pairs, listUnicode, err))
+  if (list && !ReadPairList(pairsPath, line.pairsFile, line.encoding == EncodingChoice::ShiftJis, line.regex,
+                            fileSystem, in, pairs, listLines, listUnicode, err))
     return kExitUsage;
   if (!ReadFileLists(line.fileList, filesFromPaths, fileSystem, in, err, paths)) return kExitUsage;
   // The lists are in: from here on a stop waits for the run to look at it.
@@ -278,7 +284,12 @@ int RunSteps(const std::vector<std::string>& args, std::ostream& out, std::ostre
   held.search = std::move(search);
   held.replacement = std::move(replacement);
   held.shiftJis = list ? !listUnicode : typedShiftJis;
+  held.patterns = line.regex;
   const PairSet pairSet = RunPairs(std::move(held));
+  if (const PatternFault* fault = pairSet.Refusal()) {
+    err << "solmina-cli: " << PatternFaultText(*fault, list, listLines) << "; no file was touched\n";
+    return kExitUsage;
+  }
   ConsoleSink sink(out, err, line, progressTotal, line.diff ? &pairSet : nullptr, fileSystem,
                    stopRequested);
   RunOptions options(fileSystem);
@@ -299,7 +310,7 @@ int RunSteps(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const bool utf8 = pairSet.PairsAreUtf8();
     out << PairCountLines(totals, pairSet.Pairs(), utf8, [&terminal, utf8](const std::string& bytes) {
       return utf8 ? terminal.ConvertUtf8(bytes.data(), bytes.size()) : terminal.Convert(bytes.data(), bytes.size());
-    }) << std::flush;
+    }, pairSet.IsPatterns()) << std::flush;
   }
   return totals.filesFailed > 0 || gathered.incomplete ? kExitFileFailed : kExitDone;
 }

@@ -36,6 +36,27 @@ std::shared_ptr<const Matcher> Matcher::Literal(std::vector<ReplacePair> pairs, 
   return m;
 }
 
+std::shared_ptr<const Matcher> Matcher::Patterns(std::vector<ReplacePair> pairs,
+                                                 std::shared_ptr<const PatternSet> text,
+                                                 std::shared_ptr<const PatternSet> file) {
+  auto m = std::shared_ptr<Matcher>(new Matcher);
+  m->pairs_ = std::move(pairs);
+  m->filePattern_ = std::move(file);
+  m->textPattern_ = text ? std::move(text) : m->filePattern_;
+  m->canMatch_ = !m->pairs_.empty();
+  m->differs_ = m->canMatch_;  // a replacement may give back what it matched: only the new text tells
+  return m;
+}
+
+SearchOutcome Matcher::Survey(const char* data, std::size_t n, bool fileBytes, PatternSet::Emit emit,
+                              std::size_t* counts, WorkStop* stop) const {
+  if (filePattern_) return (fileBytes ? filePattern_ : textPattern_)->Rewrite(data, n, emit, counts, stop).outcome;
+  auto each = [&emit](const char* p, std::size_t k) { emit(p, k); };
+  if (fileBytes) RewriteFileBytes(data, n, each, counts);
+  else Rewrite(data, n, each, counts);
+  return SearchOutcome::Done;
+}
+
 char32_t Matcher::UnwritableMatchIn(const char* data, std::size_t n, bool fileBytes) const {
   if (!HasUnwritable()) return 0;
   std::vector<std::size_t> counts(PairCount());

@@ -12,9 +12,13 @@
 //  - the first match (FirstFileBytesMatch), which settles whether a file
 //    changes at all.
 // One literal pair (LineReplacer: the single-needle search) and a literal
-// list (LiteralList: every needle in one pass) are its two forms today; the
+// list (LiteralList: every needle in one pass) are two of its forms; the
 // methods are templates so that a rewrite's pieces reach their writer
-// without a call through a pointer.
+// without a call through a pointer. The third, regular expressions
+// (pattern/PatternSet.h), hands its pieces through one (FunctionRef), and
+// can fail on a text (too costly) or be stopped in a long search: Survey
+// asks that of the whole text, before anything is written; once a text has
+// passed it, the other questions over the same text find the same matches.
 //
 // Pairs() are the pairs in the file's encoding, escapes decoded, each LF
 // as the text's. The value is cheap to copy: what it compiled is shared.
@@ -29,6 +33,7 @@
 #include "engine/ListSearch.h"
 #include "engine/ParallelListSearch.h"
 #include "engine/ReplacePieces.h"
+#include "pattern/PatternSet.h"
 #include "replace/FileKind.h"
 #include "replace/LineReplacer.h"
 #include "replace/LiteralList.h"
@@ -51,10 +56,31 @@ class Matcher {
                                                 const std::vector<std::string>& fileReplacements,
                                                 CharacterStarts starts, std::vector<char32_t> unwritable = {});
 
+  // Regular-expression pairs: text the pattern set of a file's text (its
+  // LF line ends), file that of its bytes (null: only the bytes are
+  // searched, with kept line ends). pairs are the pairs as typed, to show.
+  static std::shared_ptr<const Matcher> Patterns(std::vector<ReplacePair> pairs,
+                                                 std::shared_ptr<const PatternSet> text,
+                                                 std::shared_ptr<const PatternSet> file);
+
   const std::vector<ReplacePair>& Pairs() const { return pairs_; }
   std::size_t PairCount() const { return pairs_.size(); }
   // More than one pair, or a search of several forms: the list search.
   bool IsList() const { return list_ != nullptr; }
+  // Regular expressions: a search that can fail (Survey).
+  bool IsPatterns() const { return filePattern_ != nullptr; }
+  // Replacements made may give back the text they matched, together or
+  // alone (a list's "a" to "", "b" to "ab" in "ab"; a pattern's $0): only
+  // the new text tells whether the text changed.
+  bool MayGiveTheTextBack() const { return list_ != nullptr || filePattern_ != nullptr; }
+
+  // The whole search of data[0, n) (the text, or with fileBytes a file's
+  // bytes) before any of it is written: the new bytes to emit and the
+  // replacements of each pair into counts (added), with Done; else nothing
+  // handed on, and the text is one to leave as it was (too costly, or
+  // stop said so). Always Done for literal pairs.
+  SearchOutcome Survey(const char* data, std::size_t n, bool fileBytes, PatternSet::Emit emit,
+                       std::size_t* counts, WorkStop* stop) const;
 
   // The first character of pair's replacement that this kind of file
   // cannot hold, or 0: a file where that pair matches must be left as it
@@ -81,6 +107,7 @@ class Matcher {
   template <class Emit>
   std::size_t Rewrite(const char* text, std::size_t length, Emit&& emit,
                       std::size_t* counts = nullptr) const {
+    if (filePattern_) return PatternRewrite(*textPattern_, text, length, emit, counts);
     if (!list_) return Count(single_->Rewrite(text, length, emit), counts);
     return ReplaceListPieces(list_->text, text, length, list_->replacements, emit, counts);
   }
@@ -93,6 +120,7 @@ class Matcher {
   template <class Emit>
   std::size_t RewriteFileBytes(const char* bytes, std::size_t size, Emit&& emit,
                                std::size_t* counts = nullptr, ParallelListWalk* started = nullptr) const {
+    if (filePattern_) return PatternRewrite(*filePattern_, bytes, size, emit, counts);
     if (!list_) return Count(single_->RewriteFileBytes(bytes, size, emit), counts);
     return ReplaceListPieces(list_->File(), bytes, size, list_->fileReplacements, emit, counts,
                              ParallelListWalk::Plan(), started);
@@ -103,6 +131,7 @@ class Matcher {
   // search ahead in vain.
   template <class Emit>
   std::size_t RewriteFileBytesOnThisThread(const char* bytes, std::size_t size, Emit&& emit) const {
+    if (filePattern_) return PatternRewrite(*filePattern_, bytes, size, emit, nullptr);
     if (!list_) return single_->RewriteFileBytes(bytes, size, emit);
     ParallelListWalk::Plan alone;
     alone.workers = 0;
@@ -125,6 +154,10 @@ class Matcher {
   // is counted).
   template <class OnMatch>
   std::size_t ForEachMatch(const char* text, std::size_t length, OnMatch&& onMatch) const {
+    if (filePattern_) {
+      auto each = [&](std::size_t start, std::size_t n, std::size_t) { return CallAndGoOn(onMatch, text + start, n); };
+      return textPattern_->ForEachMatch(text, length, each).matches;
+    }
     if (!list_) {
       const std::size_t n = single_->SearchLength();
       return single_->ForEachMatch(text, length, [&](const char* hit) { return CallAndGoOn(onMatch, hit, n); });
@@ -139,6 +172,10 @@ class Matcher {
 
   // The first match that RewriteFileBytes would replace, or null.
   const char* FirstFileBytesMatch(const char* bytes, std::size_t size) const {
+    if (filePattern_) {
+      std::size_t start = 0, n = 0;
+      return filePattern_->FirstMatch(bytes, size, &start, &n).matches > 0 ? bytes + start : nullptr;
+    }
     if (!list_) return single_->FirstFileBytesMatch(bytes, size);
     const char* first = nullptr;
     list_->File().ForEachMatch(bytes, size, [&first](const char* hit, std::size_t) {
@@ -155,10 +192,20 @@ class Matcher {
     if (counts && !pairs_.empty()) counts[0] += n;
     return n;
   }
+  // A pattern set's rewrite of a text that passed Survey; an emit that
+  // returns whether to go on is heard out (the pieces come once the whole
+  // text is searched).
+  template <class Emit>
+  static std::size_t PatternRewrite(const PatternSet& set, const char* data, std::size_t n, Emit& emit,
+                                    std::size_t* counts) {
+    auto each = [&emit](const char* p, std::size_t k) { emit(p, k); };
+    return set.Rewrite(data, n, each, counts).matches;
+  }
 
   std::vector<ReplacePair> pairs_;
   std::shared_ptr<const LineReplacer> single_;  // one pair (or none)
   std::shared_ptr<const LiteralList> list_;     // more than one pair, or a search of several forms
+  std::shared_ptr<const PatternSet> textPattern_, filePattern_;  // regular expressions
   std::vector<char32_t> unwritable_;  // empty: every replacement can be written
   bool canMatch_ = false;
   bool differs_ = false;

@@ -83,7 +83,8 @@ PairListRead ParsePairList(const std::string& bytes, PairListForm form) {
   PairListRead result;
   std::size_t start = Utf8MarkLength(bytes.data(), bytes.size());
   result.utf8 = start > 0 || LooksLikeUtf8(bytes.data(), bytes.size());
-  result.unicode = form == PairListForm::Unicode || (form == PairListForm::AsRead && result.utf8);
+  const bool patterns = form == PairListForm::Patterns;
+  result.unicode = form == PairListForm::Unicode || patterns || (form == PairListForm::AsRead && result.utf8);
   std::map<std::string, std::size_t> seen;  // search -> its line
   std::size_t number = 0;
   while (start < bytes.size()) {
@@ -123,13 +124,16 @@ PairListRead ParsePairList(const std::string& bytes, PairListForm form) {
     if (line.find('\t', tab + 1) != std::string::npos) return Bad(PairListProblem::SecondTab, number);
     if (tab == 0) return Bad(PairListProblem::EmptySearch, number);
     const std::string search = line.substr(0, tab), replacement = line.substr(tab + 1);
-    if (!PairFieldEscapesAreGood(search, result.unicode) ||
-        !PairFieldEscapesAreGood(replacement, result.unicode))
-      return Bad(PairListProblem::BadEscape, number);
-    ReplacePair pair = result.unicode ? ReplacePair{DecodeEscapesUtf8(search), DecodeEscapesUtf8(replacement)}
-                                      : ReplacePair{DecodeEscapes(search), DecodeEscapes(replacement)};
-    const PairListProblem searchProblem = SearchProblem(pair.search);
-    if (searchProblem != PairListProblem::None) return Bad(searchProblem, number);
+    ReplacePair pair{search, replacement};
+    if (!patterns) {
+      if (!PairFieldEscapesAreGood(search, result.unicode) ||
+          !PairFieldEscapesAreGood(replacement, result.unicode))
+        return Bad(PairListProblem::BadEscape, number);
+      pair = result.unicode ? ReplacePair{DecodeEscapesUtf8(search), DecodeEscapesUtf8(replacement)}
+                            : ReplacePair{DecodeEscapes(search), DecodeEscapes(replacement)};
+      const PairListProblem searchProblem = SearchProblem(pair.search);
+      if (searchProblem != PairListProblem::None) return Bad(searchProblem, number);
+    }
     const auto earlier = seen.emplace(pair.search, number);
     if (!earlier.second) {
       PairListRead bad = Bad(PairListProblem::DuplicateSearch, number);
@@ -137,6 +141,7 @@ PairListRead ParsePairList(const std::string& bytes, PairListForm form) {
       return bad;
     }
     result.pairs.push_back(std::move(pair));
+    result.lines.push_back(number);
   }
   if (result.pairs.empty()) return Bad(PairListProblem::NoPair, 0);
   result.ok = true;

@@ -28,6 +28,10 @@ enum class PairListForm {
   ShiftJis,  // code page 932: a UTF-8 line's character it cannot hold is refused
   Unicode,   // UTF-8: a Shift-JIS line's bytes that are no character of code page 932 are refused
   AsRead,    // a UTF-8 file's pairs in UTF-8, a Shift-JIS file's bytes as they are
+  // UTF-8 as Unicode is, each field as written: a regular expression and
+  // its replacement, whose own notation gives \t, \n and \\ the meaning
+  // the list's escapes give them (nothing decoded, no escape refused).
+  Patterns,
 };
 
 enum class PairListProblem {
@@ -48,6 +52,7 @@ struct PairListRead {
   bool utf8 = false;                // the file was read as UTF-8
   bool unicode = false;             // the pairs are UTF-8 (else code page 932)
   std::vector<ReplacePair> pairs;   // decoded, in the file's order, when ok
+  std::vector<std::size_t> lines;   // the line of each pair, from 1
   PairListProblem problem = PairListProblem::None;
   std::size_t line = 0;             // the bad line, from 1 (0 with NoPair)
   std::size_t firstLine = 0;        // with DuplicateSearch: the line it repeats

@@ -63,16 +63,37 @@ bool Utf8AsCp932(const std::string& utf8, std::string& cp932, char32_t* refused)
   return Utf8ToCp932(utf8, cp932, refused);
 }
 
+std::vector<PatternPair> PatternPairs(const std::vector<ReplacePair>& pairs) {
+  std::vector<PatternPair> out;
+  for (const ReplacePair& p : pairs) out.push_back({p.search, p.replacement});
+  return out;
+}
+
+// The bytes of a kept line end in encoding.
+std::string LineEndBytes(LineEnds lineEnds, FileEncoding encoding) {
+  const char* const end = lineEnds == LineEnds::KeptCrLf ? "\r\n" : lineEnds == LineEnds::KeptLf ? "\n" : "\r";
+  std::string bytes;
+  for (const char* c = end; *c; ++c) {
+    if (encoding == FileEncoding::Utf16Be) bytes += '\0';
+    bytes += *c;
+    if (encoding == FileEncoding::Utf16Le) bytes += '\0';
+  }
+  return bytes;
+}
+
 }  // namespace
 
 // The pairs as typed, their other form once a file asks for it, and what
 // was compiled of them.
 struct PairSet::Held {
   bool typedInCp932 = false;
+  bool patterns = false;
+  std::unique_ptr<PatternFault> refusal;  // of patterns that do not compile
   PairForm typed;
   std::mutex lock;                  // over other and matchers
   std::unique_ptr<PairForm> other;  // UTF-8 of pairs typed in code page 932, or the reverse
   std::shared_ptr<const Matcher> matchers[kFileEncodingCount][kLineEndsCount];
+  char32_t patternsRefused[kFileEncodingCount][kLineEndsCount] = {};  // a kind patterns cannot be written in
 
   // The pairs for a file in code page 932 (shiftJis) or in a Unicode
   // encoding; under lock.
@@ -86,6 +107,37 @@ struct PairSet::Held {
     return *other;
   }
 };
+
+// Under lock. The pattern sets of a file of kind: its text's and its
+// bytes' (as text), or its bytes' alone (kept line ends). Null when the
+// kind's encoding cannot write a replacement, naming the character.
+const Matcher* PairSet::PatternsFor(FileKind kind, char32_t* refused) const {
+  Held& h = *held_;
+  const int e = EncodingIndex(kind.encoding), l = static_cast<int>(kind.lineEnds);
+  std::shared_ptr<const Matcher>& m = h.matchers[e][l];
+  if (m || h.patternsRefused[e][l] != 0) {
+    if (!m && refused) *refused = h.patternsRefused[e][l];
+    return m.get();
+  }
+  const FileEncoding encoding = kind.encoding == FileEncoding::Utf8Bom ? FileEncoding::Utf8 : kind.encoding;
+  const std::vector<PatternPair> pairs = PatternPairs(h.typed.pairs);
+  PatternFault fault;
+  std::shared_ptr<const PatternSet> text, file;
+  if (IsKept(kind.lineEnds)) {
+    file = PatternSet::Compile(pairs, PatternKind{encoding, PatternLineEnds::Kept, LineEndBytes(kind.lineEnds, encoding)},
+                               &fault);
+  } else {
+    text = PatternSet::Compile(pairs, PatternKind{encoding, PatternLineEnds::Text, ""}, &fault);
+    if (text) file = PatternSet::Compile(pairs, PatternKind{encoding, PatternLineEnds::FileCrLf, ""}, &fault);
+  }
+  if (!file) {
+    h.patternsRefused[e][l] = fault.kind == PatternFault::Kind::NotWritable ? fault.character : 0xFFFD;
+    if (refused) *refused = h.patternsRefused[e][l];
+    return nullptr;
+  }
+  m = Matcher::Patterns(h.typed.pairs, std::move(text), std::move(file));
+  return m.get();
+}
 
 PairSet PairSet::FromTyped(const std::string& typedSearch, const std::string& typedReplacement) {
   return PairSet({{DecodeEscapes(typedSearch), DecodeEscapes(typedReplacement)}});
@@ -107,6 +159,20 @@ PairSet PairSet::FromUnicode(const std::vector<ReplacePair>& utf8Pairs) {
   return set;
 }
 
+PairSet PairSet::Patterns(const std::vector<ReplacePair>& utf8Pairs) {
+  PairSet set = FromUnicode(utf8Pairs);
+  Held& h = *set.held_;
+  h.patterns = true;
+  PatternFault fault;
+  if (!PatternSet::Compile(PatternPairs(utf8Pairs), PatternKind{FileEncoding::Utf8, PatternLineEnds::Text, ""}, &fault))
+    h.refusal = std::make_unique<PatternFault>(fault);
+  return set;
+}
+
+bool PairSet::IsPatterns() const { return held_->patterns; }
+
+const PatternFault* PairSet::Refusal() const { return held_->refusal.get(); }
+
 const std::vector<ReplacePair>& PairSet::Pairs() const { return held_->typed.pairs; }
 
 bool PairSet::PairsAreUtf8() const { return !held_->typedInCp932; }
@@ -119,6 +185,7 @@ bool PairSet::PairsAreUtf8() const { return !held_->typedInCp932; }
 const Matcher* PairSet::MatcherFor(FileKind kind, char32_t* refused) const {
   Held& h = *held_;
   std::lock_guard<std::mutex> hold(h.lock);
+  if (h.patterns) return h.refusal ? nullptr : PatternsFor(kind, refused);
   const PairForm& form = h.In(kind.encoding == FileEncoding::ShiftJis);
   if (const char32_t none = form.NoSearchHeld()) {
     if (refused) *refused = none;

@@ -46,6 +46,17 @@ class PairSet {
   // Pairs already decoded, in UTF-8 (well-formed).
   static PairSet FromUnicode(const std::vector<ReplacePair>& utf8Pairs);
 
+  // Regular-expression pairs as typed, UTF-8: each search the engine's own
+  // pattern text, each replacement in its notation (pattern/PatternSet.h,
+  // ReplacementTemplate.h); nothing is decoded before them. They are
+  // compiled once here, so that a bad one is refused before any file is
+  // touched: see Refusal.
+  static PairSet Patterns(const std::vector<ReplacePair>& utf8Pairs);
+  bool IsPatterns() const;
+  // Why the pairs cannot be run (a pattern the engine refuses, a
+  // replacement naming a group its pattern lacks), or null.
+  const PatternFault* Refusal() const;
+
   // The pairs compiled for a file of kind: null when its encoding can hold
   // none of the searches, *refused (when given) then naming the first
   // character of the first search that it cannot (U+FFFD: the pairs' bytes
@@ -61,6 +72,7 @@ class PairSet {
  private:
   struct Held;
   PairSet() = default;
+  const Matcher* PatternsFor(FileKind kind, char32_t* refused) const;
 
   std::shared_ptr<Held> held_;
 };

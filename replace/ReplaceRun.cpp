@@ -87,6 +87,7 @@ RunTotals RunReplace(const FileList& list, const PairSet& pairs, RunSink& sink,
   WorkStop stopWithinFile([&sink] { return sink.StopRequestedWithinFile(); });
   RunOptions perFile = options;
   if (options.dryRun) perFile.stopWithinFile = &stopWithinFile;
+  perFile.stopInSearch = &stopWithinFile;  // a pattern's search comes before any write
   RunOptions intoMemory = perFile;
   intoMemory.dryRun = false;
   intoMemory.backupSuffix.clear();
@@ -136,6 +137,7 @@ RunTotals RunReplace(const FileList& list, const PairSet& pairs, RunSink& sink,
     report.encoding = outcome.encoding;
     report.skippedNotHeld = outcome.skippedNotHeld;
     report.refused = outcome.refused;
+    report.skippedTooCostly = outcome.skippedTooCostly;
     report.dateNotKept = outcome.dateNotKept;
     report.listedBefore = listedBefore;
     if (options.dryRun && !sink.Examine(report, stopWithinFile)) {
@@ -146,6 +148,7 @@ RunTotals RunReplace(const FileList& list, const PairSet& pairs, RunSink& sink,
     totals.filesChanged += outcome.changed ? 1 : 0;
     totals.filesSkipped += outcome.skippedNotText ? 1 : 0;
     totals.filesNotHeld += outcome.skippedNotHeld ? 1 : 0;
+    totals.filesTooCostly += outcome.skippedTooCostly ? 1 : 0;
     totals.replacements += outcome.replacements;
     for (std::size_t i = 0; i < outcome.pairCounts.size(); ++i)
       totals.pairReplacements[i] += outcome.pairCounts[i];

@@ -41,6 +41,9 @@ struct FileReport {
   // refused is that character (U+FFFD: the pairs' bytes are no text).
   bool skippedNotHeld = false;
   char32_t refused = 0;
+  // A regular expression's search ran out of its budget on it (the pattern
+  // is too costly for this file): left exactly as it was.
+  bool skippedTooCostly = false;
   bool dateNotKept = false;  // rewritten, but its last-write time could not be kept
   // The index of the last entry before this one with the same path (the
   // same bytes), or -1: this entry works on what that one left.
@@ -71,7 +74,10 @@ class RunSink {
   // megabytes of it (WorkStop): its read, its search and the sink's own
   // Examine. True leaves that file at once, unreported (it counts as not
   // processed), and ends the run: a dry run writes nothing, so there is
-  // nothing to finish. The window lets pending messages through here.
+  // nothing to finish. In a real run it is asked during a regular
+  // expression's search, which ends before the file's first byte is
+  // written, with the same effect. The window lets pending messages
+  // through here.
   virtual bool StopRequestedWithinFile() { return false; }
   // In a dry run, before a file dealt with is counted and reported: the
   // sink's own work on it (the command line's diff is made here), which
@@ -85,6 +91,7 @@ struct RunTotals {
   int filesChanged = 0;
   int filesSkipped = 0;    // not text
   int filesNotHeld = 0;    // in an encoding that cannot hold the pairs
+  int filesTooCostly = 0;  // a pattern too costly for them
   int filesFailed = 0;
   std::size_t replacements = 0;
   std::vector<std::size_t> pairReplacements;  // per pair of the run, over the files done

@@ -101,7 +101,7 @@ std::size_t FileRewriter::ForEachNewPiece(const Matcher& matcher, Put&& put, std
                                           bool* textChanged, WorkStop* stop) {
   // With one pair a replacement that differs always changes the text; a
   // list's replacements may cancel out ("a" to "", "b" to "ab" in "ab").
-  const bool compare = textChanged && matcher.IsList() && matcher.ReplacementDiffers();
+  const bool compare = textChanged && matcher.MayGiveTheTextBack() && matcher.ReplacementDiffers();
   SameTextCheck check(overOwnBytes_ ? Body() : textData_, overOwnBytes_ ? searched_ : length_);
   if (mark_ > 0) put(bytes_.Data(), mark_);
   // goOn(n) after each piece of n bytes: void for a rewrite without a stop,
@@ -192,6 +192,29 @@ bool FileRewriter::ChangesBytes(const Matcher& matcher, RewriteOutcome& outcome)
   outcome.replacements = made;
   outcome.pairCounts = std::move(counts);
   return false;
+}
+
+// A regular expression's whole search of the file, before anything is
+// written (Matcher::Survey): Done, with the replacements and their counts
+// in outcome and whether the new bytes differ from the old in textChanged
+// (over its own bytes; a file not in text form changes anyway); else the
+// file is to be left as it was.
+SearchOutcome FileRewriter::SurveyPatterns(const Matcher& matcher, RewriteOutcome& outcome, bool& textChanged,
+                                           WorkStop* stop) const {
+  const char* const data = overOwnBytes_ ? Body() : textData_;
+  const std::size_t n = overOwnBytes_ ? searched_ : length_;
+  SameTextCheck check(data, n);
+  std::vector<std::size_t> counts(outcome.pairCounts.size());
+  std::size_t made = 0;
+  const SearchOutcome searched = matcher.Survey(data, n, overOwnBytes_, [&](const char* p, std::size_t k) {
+    check.Feed(p, k);
+  }, counts.data(), stop);
+  if (searched != SearchOutcome::Done) return searched;
+  for (const std::size_t c : counts) made += c;
+  outcome.replacements = made;
+  outcome.pairCounts = std::move(counts);
+  textChanged = made > 0 && check.Differs();
+  return searched;
 }
 
 // A file not in text form whose new bytes are its old ones: a replacement
@@ -395,15 +418,33 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const PairSet& pairs,
   OriginalRecipeRecorder recipe(bytes_.Data(), size_);
   const bool recordRecipe = observer && overOwnBytes_;
   bool textChanged = false;
+  // A regular expression is searched whole first: a file it is too costly
+  // for, or a stop, leaves it as it was; over its own bytes a file whose
+  // new bytes are its old ones is then not opened.
+  bool surveyed = false, sameAsSurveyed = false;
+  if (matcher.IsPatterns()) {
+    const SearchOutcome searched = SurveyPatterns(matcher, outcome, textChanged, options.stopInSearch);
+    if (searched == SearchOutcome::Stopped) return Stopped();
+    if (searched == SearchOutcome::TooCostly) {
+      outcome.skippedTooCostly = true;
+      outcome.replacements = 0;
+      outcome.pairCounts.assign(matcher.PairCount(), 0);
+      return outcome;
+    }
+    surveyed = true;
+    sameAsSurveyed = overOwnBytes_ && !textChanged;
+  }
   // A file not in text form changes (its line ends or its tail go) unless
   // a replacement writes them back.
   const bool sameBytes =
       !overOwnBytes_ && WritesCrOrEndMarker(matcher) && RewritesToSameBytes(matcher, outcome);
-  if (options.dryRun && !sameBytes) {
+  if (surveyed && options.dryRun && !sameBytes) {
+    // the survey counted the replacements, and told whether the text changes
+  } else if (options.dryRun && !sameBytes) {
     outcome.replacements = ForEachNewPiece(matcher, [](const char*, std::size_t) {},
                                            outcome.pairCounts.data(), &textChanged, options.stopWithinFile);
     if (options.stopWithinFile && options.stopWithinFile->Stopped()) return Stopped();
-  } else if (options.dryRun || sameBytes || !ChangesBytes(matcher, outcome)) {
+  } else if (options.dryRun || sameBytes || sameAsSurveyed || (!surveyed && !ChangesBytes(matcher, outcome))) {
     // nothing to write: not opened (the replacements of the same bytes counted)
   } else if (!OpenForRewrite(path, outcome)) {
     return outcome;  // before the backup: a file changed since gets none

@@ -64,6 +64,9 @@ struct RewriteOutcome {
   // that character (U+FFFD: the pairs' bytes are no text to convert).
   bool skippedNotHeld = false;
   char32_t refused = 0;
+  // A regular expression's search ran out of its budget on the file (a
+  // pattern too costly for it): not touched.
+  bool skippedTooCostly = false;
   // Asked to keep its last-write time, the file was rewritten but its
   // date could not be read or set again.
   bool dateNotKept = false;
@@ -100,6 +103,8 @@ class FileRewriter {
   // True when the rewrite changes the file's bytes. When it does not,
   // outcome receives the replacements (of the same bytes) and their counts.
   bool ChangesBytes(const Matcher& matcher, RewriteOutcome& outcome) const;
+  SearchOutcome SurveyPatterns(const Matcher& matcher, RewriteOutcome& outcome, bool& textChanged,
+                               WorkStop* stop) const;
   bool RewritesToSameBytes(const Matcher& matcher, RewriteOutcome& outcome);
   bool OpenForRewrite(const char* path, RewriteOutcome& outcome);
   bool WriteBack(const char* path, const Matcher& matcher, RewriteOutcome& outcome,

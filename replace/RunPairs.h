@@ -18,9 +18,14 @@ struct HeldPairs {
   // The text above is code page 932 bytes (every file read as Shift-JIS,
   // or arguments in a Shift-JIS or C locale), else UTF-8.
   bool shiftJis = false;
+  // Regular expressions: the searches are patterns and the replacements
+  // their templates, as typed (a list's fields as written: ParsePairList's
+  // Patterns form); nothing is decoded.
+  bool patterns = false;
 };
 
 // The run's value: a list as it is, the typed pair with its escapes decoded
 // on its characters (on its bytes, by the double-byte rule, for code page
-// 932).
+// 932); patterns as they are, in UTF-8 (PairSet::Refusal tells whether
+// they can run).
 PairSet RunPairs(HeldPairs held);

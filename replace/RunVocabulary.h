@@ -91,4 +91,8 @@ struct RunOptions {
   // it known (RewriteOutcome::stopped). The writing of a file never asks it:
   // no file is ever cut. The run over the list gives one to a dry run only.
   WorkStop* stopWithinFile = nullptr;
+  // Not owned; null: none. Asked, in a real run too, during a regular
+  // expression's search of a file, which comes whole before the first byte
+  // of it is written: a stop there leaves the file as it was, as above.
+  WorkStop* stopInSearch = nullptr;
 };

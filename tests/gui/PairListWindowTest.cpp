@@ -521,18 +521,23 @@ TEST_F(PairListWindowTest, ThePreviewCountsEachPairForTheFileAndTheList) {
   EXPECT_EQ(guitest::ReadFileBytes(one), "A B A\r\n") << "the preview writes nothing";
 }
 
-// A list holding characters Shift-JIS lacks (𠮷 -> 😀 and an LF, ① -> Ⅱ)
-// in auto mode: the preview shows its pairs in their characters, the run
-// replaces in the UTF-8 file and leaves the Shift-JIS one, named in the
-// closing box, and the undo gives the bytes back. With シフト JIS chosen
-// the list is refused by its line, as a typed pair is, and nothing runs.
+// A list holding characters Shift-JIS lacks (𠮷 -> 😀 and an LF, ① -> Ⅱ,
+// zz -> 😀) in auto mode: the preview shows its pairs in their characters;
+// the run replaces every pair in the UTF-8 file; in a Shift-JIS file the
+// pair whose search it cannot hold (𠮷) is left out and the others apply,
+// and the Shift-JIS file where zz (whose 😀 it cannot hold) matches is left
+// as it was, named in the closing box; the undo gives the bytes back. With
+// シフト JIS chosen the list is refused by its line, as a typed pair is, and
+// nothing runs.
 TEST_F(PairListWindowTest, AListBeyondShiftJisRunsOnAUtf8FileAndLeavesShiftJis) {
   guitest::TempFolder folder;
-  const std::string utf8Before = "ab 𠮷①\r\n", sjisBefore = Sjis("ab ①\r\n");
+  const std::string utf8Before = "ab 𠮷①\r\n", sjisBefore = Sjis("ab ①\r\n"), zzBefore = Sjis("zz ①\r\n");
   const std::string utf8 = folder.Write("u.txt", utf8Before), sjis = folder.Write("s.txt", sjisBefore);
+  const std::string zz = folder.Write("t.txt", zzBefore);
   Form1->ListBox1->Items->Add(utf8);
   Form1->ListBox1->Items->Add(sjis);
-  UseList(ListOf({{"𠮷", "😀\n"}, {"①", "Ⅱ"}}, true));
+  Form1->ListBox1->Items->Add(zz);
+  UseList(ListOf({{"𠮷", "😀\n"}, {"①", "Ⅱ"}, {"zz", "😀"}}, true));
 
   Rows2 pairRows, fileRows;
   WhenShown<TPreviewDialog> shown([&](TPreviewDialog& dialog) {
@@ -542,21 +547,25 @@ TEST_F(PairListWindowTest, AListBeyondShiftJisRunsOnAUtf8FileAndLeavesShiftJis) 
   });
   PressKeys({VK_SHIFT, VK_F3});
   ASSERT_TRUE(shown.Came());
-  EXPECT_EQ(pairRows, (Rows2{{"𠮷", "😀\\n", "1", "1"}, {"①", "Ⅱ", "1", "1"}}));
-  ASSERT_EQ(fileRows.size(), 2u);
-  EXPECT_EQ(fileRows[1][2], "変更しません（「𠮷」を シフト JIS で表せません）");
+  EXPECT_EQ(pairRows, (Rows2{{"𠮷", "😀\\n", "1", "1"}, {"①", "Ⅱ", "1", "2"}, {"zz", "😀", "0", "0"}}));
+  ASSERT_EQ(fileRows.size(), 3u);
+  EXPECT_EQ(fileRows[1][2], "変更: 置換");
+  EXPECT_EQ(fileRows[2][2], "変更しません（「😀」を シフト JIS で表せません）");
 
   RunObserver observer;
   PressKeys({VK_F3});
   EXPECT_EQ(guitest::ReadFileBytes(utf8), "ab 😀\r\nⅡ\r\n");
-  EXPECT_EQ(guitest::ReadFileBytes(sjis), sjisBefore) << "left exactly as it was";
+  EXPECT_EQ(guitest::ReadFileBytes(sjis), Sjis("ab Ⅱ\r\n")) << "the pairs Shift-JIS holds apply";
+  EXPECT_EQ(guitest::ReadFileBytes(zz), zzBefore) << "left exactly as it was";
   ASSERT_EQ(recorder.messageDialogs.size(), 1u);
   const std::string box = LastBoxText(recorder);
-  EXPECT_NE(box.find("\n" + sjis), std::string::npos) << box;
+  EXPECT_NE(box.find("\n" + zz), std::string::npos) << box;
   EXPECT_EQ(box.find(utf8), std::string::npos) << box;
+  EXPECT_EQ(box.find(sjis), std::string::npos) << box;
   ASSERT_TRUE(Form1->Undo1->Enabled());
   Form1->Undo1Click(Form1->Undo1);
   EXPECT_EQ(guitest::ReadFileBytes(utf8), utf8Before) << "the undo gives the bytes back";
+  EXPECT_EQ(guitest::ReadFileBytes(sjis), sjisBefore);
 
   recorder.messageDialogs.clear();
   SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(Form1->EncodingSjis1->Command(), 0), 0);

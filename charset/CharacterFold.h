@@ -43,6 +43,7 @@ char32_t FoldedCharacter(const std::u32string& character, const MatchOptions& op
 
 // Every character the same as character under the options, character itself
 // first, the others in the order of their code points (a pair after its
-// first code point's place). At most four: ａ is a, A, ａ, Ａ. An empty
-// character gives an empty list.
+// first code point's place). At most four: ａ is ａ, A, a, Ａ. A pair that
+// does not compose, or any pair without width ignored, is itself alone; an
+// empty character gives an empty list.
 std::vector<std::u32string> EquivalentCharacters(const std::u32string& character, const MatchOptions& options);

@@ -63,10 +63,8 @@ std::size_t Cp932CharacterBefore(const char* bytes, std::size_t from, std::size_
   return ((p - 1 - q) & 1) == 0 ? p - 1 : p - 2;
 }
 
-MatchAcceptance::MatchAcceptance(const MatchCheck& check, FileEncoding encoding, const char* bytes, std::size_t n)
-    : check_(check), encoding_(encoding), bytes_(reinterpret_cast<const unsigned char*>(bytes)), n_(n) {
-  if (encoding_ == FileEncoding::ShiftJis && check_.Needed()) Cp932Table();
-}
+MatchAcceptance::MatchAcceptance(FileEncoding encoding, const char* bytes, std::size_t n)
+    : encoding_(encoding), bytes_(reinterpret_cast<const unsigned char*>(bytes)), n_(n) {}
 
 MatchAcceptance::Character MatchAcceptance::At(std::size_t p) const {
   const unsigned char* b = bytes_ + p;
@@ -131,9 +129,9 @@ std::size_t MatchAcceptance::CountCharacters(std::size_t start, std::size_t end)
   return count;
 }
 
-bool MatchAcceptance::Accepts(std::size_t start, std::size_t end) {
+bool MatchAcceptance::Accepts(const MatchCheck& check, std::size_t start, std::size_t end) {
   if (start >= end || end > n_) return false;
-  if (!check_.Needed()) return true;
+  if (!check.Needed()) return true;
   if (start != beforeAt_) {
     // The last start asked is a character start to read back to; before it, only the first byte is.
     beforeAt_ = start;
@@ -144,11 +142,11 @@ bool MatchAcceptance::Accepts(std::size_t start, std::size_t end) {
   const Character first = At(start);
   const Character last = Before(start, end);
   const char32_t after = end < n_ ? At(end).c : kNone;
-  if (check_.options.ignoreWidth) {
+  if (check.options.ignoreWidth) {
     if (Composes(before, first.c) || Composes(last.c, after)) return false;
-    if (check_.splitInside && CountCharacters(start, end) != check_.units) return false;
+    if (check.splitInside && CountCharacters(start, end) != check.units) return false;
   }
-  if (check_.options.wholeWord &&
+  if (check.options.wholeWord &&
       (JoinsWord(KindOf(before), KindOf(first.c)) || JoinsWord(KindOf(last.c), KindOf(after))))
     return false;
   return true;

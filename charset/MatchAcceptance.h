@@ -21,20 +21,22 @@
 
 class MatchAcceptance {
  public:
-  // For the matches of one search in bytes[0, n), written in encoding; the
-  // bytes are only read, and must live as long as this. A UTF-8 or UTF-16
-  // mark at the start, if the bytes hold it, is a character of no kind.
-  MatchAcceptance(const MatchCheck& check, FileEncoding encoding, const char* bytes, std::size_t n);
+  // For the matches in bytes[0, n), written in encoding, of one search or
+  // of all the searches of a list; the bytes are only read, and must live
+  // as long as this. A UTF-8 or UTF-16 mark at the start, if the bytes hold
+  // it, is a character of no kind.
+  MatchAcceptance(FileEncoding encoding, const char* bytes, std::size_t n);
 
-  // Whether the units' match bytes[start, end) is taken (never when it is
-  // empty or beyond the bytes): start < end <= n, both character starts of
-  // the bytes (a match of the units begins at one
-  // and ends at one). In code page 932 the character before a start is
-  // found by reading back to a byte that is known to start one; asked in
-  // the order of their starts, the matches of a text are checked in time
-  // proportional to its length, however long its runs of lead bytes (a
-  // text of ＝, 81 81, is nothing else).
-  bool Accepts(std::size_t start, std::size_t end);
+  // Whether the match bytes[start, end) of a search's units, check being
+  // that search's, is taken (never when it is empty or beyond the bytes):
+  // start < end <= n, both character starts of the bytes (a match of the
+  // units begins at one and ends at one). True at once when the check is
+  // not Needed. In code page 932 the character before a start is found by
+  // reading back to a byte that is known to start one; asked in the order
+  // of their starts, whatever the search, the matches of a text are checked
+  // in time proportional to its length, however long its runs of lead
+  // bytes (a text of ＝, 81 81, is nothing else).
+  bool Accepts(const MatchCheck& check, std::size_t start, std::size_t end);
 
  private:
   // A character of the bytes: its code point (kNone when it is none), and
@@ -48,7 +50,6 @@ class MatchAcceptance {
   Character Before(std::size_t from, std::size_t p) const;
   std::size_t CountCharacters(std::size_t start, std::size_t end) const;
 
-  MatchCheck check_;
   FileEncoding encoding_;
   const unsigned char* bytes_;
   std::size_t n_;

@@ -93,7 +93,7 @@ Spans UnitMatches(const std::string& search, const MatchOptions& options, FileEn
       if (Encode(way, encoding, bytes)) ways.back().push_back(bytes);
     }
   }
-  MatchAcceptance acceptance(units.check, encoding, text.data(), text.size());
+  MatchAcceptance acceptance(encoding, text.data(), text.size());
   Spans out;
   if (ways.empty()) return out;
   for (std::size_t start = 0; start < text.size(); ++start) {
@@ -109,7 +109,7 @@ Spans UnitMatches(const std::string& search, const MatchOptions& options, FileEn
           break;
         }
     }
-    if (all && acceptance.Accepts(start, at)) out.push_back({start, at});
+    if (all && acceptance.Accepts(units.check, start, at)) out.push_back({start, at});
   }
   return out;
 }
@@ -365,25 +365,25 @@ TEST(MatchOptions, AcceptMatchesInCp932ByTheCharactersAround) {
   ASSERT_TRUE(SearchUnitsOf("京", kWord, units));
   // 東京 京都 ＝京 京ｶ 京: 93 8C 8B 9E, 8B 9E 93 73, 81 81 8B 9E, 8B 9E B6, 8B 9E.
   const std::string text = "\x93\x8C\x8B\x9E \x8B\x9E\x93\x73 \x81\x81\x8B\x9E \x8B\x9E\xB6 \x8B\x9E";
-  MatchAcceptance inOrder(units.check, FileEncoding::ShiftJis, text.data(), text.size());
+  MatchAcceptance inOrder(FileEncoding::ShiftJis, text.data(), text.size());
   const std::size_t starts[] = {2, 5, 12, 15, 19};
   const bool accepted[] = {false, false, true, true, true};
   for (std::size_t k = 0; k < 5; ++k)
-    EXPECT_EQ(inOrder.Accepts(starts[k], starts[k] + 2), accepted[k]) << starts[k];
-  MatchAcceptance backwards(units.check, FileEncoding::ShiftJis, text.data(), text.size());
+    EXPECT_EQ(inOrder.Accepts(units.check, starts[k], starts[k] + 2), accepted[k]) << starts[k];
+  MatchAcceptance backwards(FileEncoding::ShiftJis, text.data(), text.size());
   for (std::size_t k = 5; k-- > 0;)
-    EXPECT_EQ(backwards.Accepts(starts[k], starts[k] + 2), accepted[k]) << starts[k];
-  EXPECT_FALSE(backwards.Accepts(4, 4)) << "an empty match";
-  EXPECT_FALSE(backwards.Accepts(19, 22)) << "a match beyond the bytes";
+    EXPECT_EQ(backwards.Accepts(units.check, starts[k], starts[k] + 2), accepted[k]) << starts[k];
+  EXPECT_FALSE(backwards.Accepts(units.check, 4, 4)) << "an empty match";
+  EXPECT_FALSE(backwards.Accepts(units.check, 19, 22)) << "a match beyond the bytes";
 
   ASSERT_TRUE(SearchUnitsOf("ｶ", kAll, units));
   // ｶﾞ, ｶ before あ, ｶ after ァ, ｶ before a lone lead byte at the end.
   const std::string kana = "\xB6\xDE " "\xB6\x82\xA0" "\x83\x40\xB6 " "\xB6\x82";
-  MatchAcceptance k(units.check, FileEncoding::ShiftJis, kana.data(), kana.size());
-  EXPECT_FALSE(k.Accepts(0, 1)) << "ｶ of ｶﾞ";
-  EXPECT_TRUE(k.Accepts(3, 4)) << "ｶ before あ: another kind";
-  EXPECT_FALSE(k.Accepts(8, 9)) << "ｶ after ァ: katakana both";
-  EXPECT_TRUE(k.Accepts(10, 11)) << "ｶ before a byte that is no character";
+  MatchAcceptance k(FileEncoding::ShiftJis, kana.data(), kana.size());
+  EXPECT_FALSE(k.Accepts(units.check, 0, 1)) << "ｶ of ｶﾞ";
+  EXPECT_TRUE(k.Accepts(units.check, 3, 4)) << "ｶ before あ: another kind";
+  EXPECT_FALSE(k.Accepts(units.check, 8, 9)) << "ｶ after ァ: katakana both";
+  EXPECT_TRUE(k.Accepts(units.check, 10, 11)) << "ｶ before a byte that is no character";
 }
 
 // Pieces of text that the options take as the same or nearly so: a random

@@ -73,7 +73,7 @@ using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
 Spans LiteralMatches(const std::string& search, const MatchOptions& options, const std::string& text) {
   SearchUnits units;
   EXPECT_TRUE(SearchUnitsOf(search, options, units));
-  MatchAcceptance acceptance(units.check, FileEncoding::Utf8, text.data(), text.size());
+  MatchAcceptance acceptance(FileEncoding::Utf8, text.data(), text.size());
   Spans out;
   for (std::size_t start = 0; start < text.size(); ++start) {
     std::size_t at = start;
@@ -87,7 +87,7 @@ Spans LiteralMatches(const std::string& search, const MatchOptions& options, con
           break;
         }
     }
-    if (all && acceptance.Accepts(start, at)) out.push_back({start, at});
+    if (all && acceptance.Accepts(units.check, start, at)) out.push_back({start, at});
   }
   return out;
 }

@@ -460,6 +460,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const PairSet& pairs,
     // The date is read before the write and given back after it.
     std::int64_t lastWrite = 0;
     const bool keepDate = options.keepModificationTime && files_.GetLastWriteTime(path, &lastWrite);
+    if (surveyed) outcome.pairCounts.assign(matcher.PairCount(), 0);  // the write counts them again
     if (!WriteBack(path, matcher, outcome, observer ? &fingerprint : nullptr,
                    recordRecipe ? &recipe : nullptr, &textChanged))
       return outcome;

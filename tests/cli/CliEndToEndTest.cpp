@@ -676,3 +676,55 @@ TEST_F(CliEndToEnd, UnloadableLocaleIsRefusedUnlessCIsAskedFor) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// -E: a pattern and its groups over files of each encoding, a list in
+// this mode (its fields as written), and a file the pattern is too costly
+// for named and left; a bad pattern or a missing group refused with exit 2
+// before any file is touched, naming where it stands.
+TEST_F(CliEndToEnd, RegularExpressionsOnEveryFileAndTheirFaults) {
+  const std::string sjis = Put("s.txt", "\x95\x5C 2026/01/04\r\n"), utf8 = Put("u.txt", "日付 2025/12/31\r\n");
+  const std::string costly = Put("c.txt", std::string(200000, 'a') + "b\r\n");
+  ToolResult r = Tool({"-E", "(\\d{4})/(\\d{2})/(\\d{2})", "$1-$2-$3", sjis, utf8});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Bytes(sjis), "\x95\x5C 2026-01-04\r\n");
+  EXPECT_EQ(Bytes(utf8), "日付 2025-12-31\r\n");
+
+  const std::string list = Put("l.txt", "# swap the numbers\n(\\d+)-(\\d+)\t$2-$1\n^\\x{65E5}\\S+\t[$0]\n");
+  r = Tool({"-E", "-v", "--pairs=" + list, utf8});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Bytes(utf8), "[日付] 12-2025-31\r\n");
+  std::string out = r.out;
+  out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+  EXPECT_NE(out.find("pair 1: (\\d+)-(\\d+) -> $2-$1: 1 replacement\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("pair 2: ^\\x{65E5}\\S+ -> [$0]: 1 replacement\n"), std::string::npos) << out;
+
+  r = Tool({"--regex", "(a+)+$", "x", costly, sjis});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  out = r.out;
+  out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+  EXPECT_NE(out.find("c.txt: skipped, the pattern is too costly for this file; left as it was"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("2 files: 0 changed, 1 unchanged, 1 skipped"), std::string::npos) << out;
+  EXPECT_EQ(Bytes(costly), std::string(200000, 'a') + "b\r\n");
+
+  const std::string before = Bytes(sjis);
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } refused[] = {
+      {{"-E", "(a", "x", sjis}, "SEARCH: not a valid regular expression: "},
+      {{"-E", "(a)", "$2", sjis}, "REPLACEMENT: the replacement names group 2, which its pattern does not have"},
+      {{"-E", "--pairs=" + Put("bad.txt", "a\tb\n\n[c\td\n"), sjis}, "line 3: not a valid regular expression: "},
+  };
+  for (const auto& c : refused) {
+    r = Tool(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no file was touched"), std::string::npos) << r.err;
+    EXPECT_EQ(Bytes(sjis), before) << c.message;
+  }
+}
+
+}  // namespace

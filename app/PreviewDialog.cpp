@@ -38,9 +38,11 @@ int RewritesBefore(const std::vector<PreviewRow>& rows, const PreviewRow& row) {
   return n;
 }
 
-// Why a file could not be read, as the row says it.
+// Why a file could not be read or would not be written, as the row says it.
 const char* FailureText(FailureKind kind) {
   switch (kind) {
+    case FailureKind::CannotOpenForWriting:
+      return "書き込めません（読み取り専用か、書き込みの権限がないか、ほかのプログラムが使用中）";
     case FailureKind::TooLong: return "大きすぎます（2 GiB を超えるテキスト）";
     case FailureKind::ReadFailed: return "読み込みの途中で失敗しました";
     case FailureKind::OutOfMemory: return "メモリが足りません";

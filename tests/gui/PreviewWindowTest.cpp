@@ -164,8 +164,8 @@ TEST_F(PreviewTest, ShiftF3ShowsEveryEntryAndWritesNothing) {
                        {asShown[3], "", "ファイルを開けません。置換はここで止まります"},
                        {asShown[4], "", "実行では処理されません（4 行目で止まるため）。参考: "
                                         "変更しません（NUL バイトを含むため、テキストではありません）"},
-                       {asShown[5], "0", "実行では処理されません（4 行目で止まるため）。参考: "
-                                         "変更なし　※UTF-8 のようです（シフトJIS ではない？）"},
+                       // Read as UTF-8 by the rule: no note that it looks like UTF-8.
+                       {asShown[5], "0", "実行では処理されません（4 行目で止まるため）。参考: 変更なし"},
                    }));
   EXPECT_EQ(selected, 0) << "the first row whose text changes";
   EXPECT_EQ(lines, (std::vector<Row>{{"2", "【置換前】と【置換前】", "【後】と【後】"}}));
@@ -406,6 +406,77 @@ TEST_F(PreviewTest, AFileListedTwiceAndTheRowsAfterAStopShowWhatTheRunDoes) {
   Form1->Button3->Click();
   EXPECT_EQ(guitest::ReadFileBytes(a), Sjis("旧社名社名社名社名\r\n")) << "what the second row said";
   EXPECT_EQ(guitest::ReadFileBytes(c), Sjis("社名\r\n")) << "the run stopped before it";
+}
+
+// The note that a file looks like UTF-8 comes only where it is read as
+// Shift-JIS: with シフト JIS chosen, not with 自動判定 (which reads it as
+// UTF-8, as its 文字コード column says).
+TEST_F(PreviewTest, TheUtf8NoteComesOnlyWhereTheFileIsReadAsShiftJis) {
+  guitest::TempFolder folder;
+  Form1->ListBox1->Items->Add(folder.Write("utf8.txt", "\xE6\x97\xA5\xE6\x9C\xAC\r\n"));  // 日本
+  Form1->Edit1->SetText("q");
+  Form1->Edit2->SetText("z");
+  const struct {
+    EncodingChoice choice;
+    Row cells;  // 置換数, 内容, 文字コード
+  } cases[] = {
+      {EncodingChoice::ShiftJis, {"0", "変更なし　※UTF-8 のようです（シフトJIS ではない？）", "シフト JIS"}},
+      {EncodingChoice::Auto, {"0", "変更なし", "UTF-8"}},
+      {EncodingChoice::Utf8, {"0", "変更なし", "UTF-8"}},
+  };
+  for (const auto& c : cases) {
+    StoredRunSetting setting;
+    setting.encoding = c.choice;
+    Form1->SetRunSetting(setting);
+    std::vector<Row> files;
+    WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+      files = Rows(*dialog.FileView, 4);
+      dialog.Close();
+    });
+    Form1->Preview1->Click();
+    ASSERT_TRUE(shown.Came());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(Row(files[0].begin() + 1, files[0].end()), c.cells);
+  }
+}
+
+// A file the run could read but not write (held by another program that
+// lets others only read it; a read-only one as an ordinary user is the
+// same refusal) is foreseen: its row says why the run stops there, the rows
+// after it that the run never gets there, and the file keeps its bytes.
+TEST_F(PreviewTest, AFileTheRunCannotWriteIsForeseenWithTheStopItCauses) {
+  guitest::TempFolder folder;
+  const std::string a = folder.Write("a.txt", Sjis("社名\r\n"));
+  const std::string held = folder.Write("held.txt", Sjis("社名\r\n"));
+  const std::string c = folder.Write("c.txt", Sjis("社名\r\n"));
+  for (const std::string& p : {a, held, c}) Form1->ListBox1->Items->Add(p);
+  Form1->Edit1->SetText("社名");
+  Form1->Edit2->SetText("会社");
+  const HANDLE holder = CreateFileW(Widen(held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  std::vector<Row> files;
+  std::string summary;
+  WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+    files = Rows(*dialog.FileView, 3);
+    summary = dialog.SummaryLabel->Caption();
+    dialog.Close();
+  });
+  Form1->Preview1->Click();
+  CloseHandle(holder);
+  ASSERT_TRUE(shown.Came());
+  auto shownPath = [&folder](const std::string& p) {
+    return p.substr(folder.Path().size() + 1) + "　" + folder.Path();
+  };
+  EXPECT_EQ(files, (std::vector<Row>{
+                       {shownPath(a), "1", "変更: 置換"},
+                       {shownPath(held), "",
+                        "書き込めません（読み取り専用か、書き込みの権限がないか、ほかのプログラムが使用中）。"
+                        "置換はここで止まります"},
+                       {shownPath(c), "1", "実行では処理されません（2 行目で止まるため）。参考: 変更: 置換"},
+                   }));
+  EXPECT_EQ(summary, "ファイル 3　変更されるファイル 1　置換 1 件　開けないファイル 1（ここで止まります）　処理されないファイル 1");
+  for (const std::string& p : {a, held, c}) EXPECT_EQ(guitest::ReadFileBytes(p), Sjis("社名\r\n")) << p;
 }
 
 // Counts of more than three digits are written with commas.

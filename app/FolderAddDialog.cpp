@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "filelist/PastedPath.h"
 #include "textfile/FileSystem.h"
 #include "textfile/PathText.h"
 
@@ -92,7 +93,7 @@ void TFolderAddDialog::SetChoice(const StoredFolderAdd& choice) {
 
 StoredFolderAdd TFolderAddDialog::Choice() const {
   StoredFolderAdd choice;
-  choice.folder = fileio::PathFromWide(FolderEdit->WideText());
+  choice.folder = PastedPath(fileio::PathFromWide(FolderEdit->WideText()));
   choice.include = Utf8(IncludeEdit->WideText());
   choice.exclude = Utf8(ExcludeEdit->WideText());
   choice.subfolders = SubfolderCheck->Checked();
@@ -100,9 +101,13 @@ StoredFolderAdd TFolderAddDialog::Choice() const {
   return choice;
 }
 
-// The picker starts on the field's folder; a folder chosen replaces the field.
+// The picker starts on the field's folder, as OK would take it (out of its
+// quotes, made absolute); a folder chosen replaces the field.
 void TFolderAddDialog::BrowseButtonClick(TObject*) {
-  BrowseDialog->SetFolder(fileio::PathFromWide(FolderEdit->WideText()));
+  const std::string typed = Choice().folder;
+  std::string start;
+  if (typed.empty() || !files_.MakeAbsolute(typed, start)) start = typed;
+  BrowseDialog->SetFolder(start);
   if (!BrowseDialog->Execute()) return;
   FolderEdit->SetWideText(fileio::PathForDisplay(BrowseDialog->Folder()));
 }

@@ -375,6 +375,30 @@ TEST_F(FolderAddTest, BrowseStartsOnTheFieldsFolderAndItsChoiceFillsTheField) {
   EXPECT_EQ(Entries().size(), 1u) << "the chosen folder's file";
 }
 
+// A folder as Explorer's パスのコピー gives it (in quotes), or with spaces
+// around it, is the folder meant: OK walks it and the field
+// then shows it bare, and 参照... starts on it.
+TEST_F(FolderAddTest, AQuotedOrSpacedFolderIsTheFolderMeantAndBrowseStartsOnIt) {
+  recorder.browseForFolder = [](BROWSEINFOW&) -> PIDLIST_ABSOLUTE { return nullptr; };
+  const std::string typed[] = {"\"" + root + "\"", "  " + root, root + "  ", " \"" + root + "\" "};
+  for (const std::string& t : typed) {
+    Form1->ListBox1->Clear();
+    recorder.browseStarts.clear();
+    std::string shownAfter;
+    ASSERT_TRUE(WithDialog([&](TFolderAddDialog& dialog) {
+      Fill(dialog, Values(t, "*.txt", "", false, false));
+      Click(dialog.BrowseButton);
+      Click(dialog.OKButton);
+      shownAfter = guitest::WindowText(dialog.FolderEdit->Handle());
+    }));
+    ASSERT_EQ(recorder.browseStarts.size(), 1u) << t;
+    EXPECT_EQ(Utf8(recorder.browseStarts[0]), root) << t;
+    EXPECT_EQ(shownAfter, root) << t;
+    EXPECT_EQ(Entries(), In({"a.txt", "B.TXT"})) << t;
+  }
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+}
+
 // The text of the item selected in the picker's folder tree.
 std::string PickerSelection(HWND picker) {
   const std::vector<HWND> trees = guitest::ChildrenOfClass(picker, WC_TREEVIEWW);

@@ -50,7 +50,7 @@ TFolderAddDialog::TFolderAddDialog(TComponent* Owner, fileio::FileSystem& files)
   BrowseButton = new TButton(this);
   BrowseButton->SetParent(this);
   BrowseButton->SetBounds(316, 6, 76, 25);
-  BrowseButton->SetCaption("参照...");
+  BrowseButton->SetCaption("参照(&B)...");
   BrowseButton->SetTabOrder(1);
   BrowseButton->OnClick = Handler(this, &TFolderAddDialog::BrowseButtonClick);
 
@@ -58,8 +58,8 @@ TFolderAddDialog::TFolderAddDialog(TComponent* Owner, fileio::FileSystem& files)
   IncludeEdit = RowEdit(this, 38, 328, 2);
   ExcludeLabel = RowLabel(this, 66, "除外");
   ExcludeEdit = RowEdit(this, 66, 328, 3);
-  SubfolderCheck = Check(this, 94, "サブフォルダも検索", 4);
-  HiddenCheck = Check(this, 114, "隠しファイルも含める", 5);
+  SubfolderCheck = Check(this, 94, "サブフォルダも検索(&S)", 4);
+  HiddenCheck = Check(this, 114, "隠しファイルも含める(&H)", 5);
 
   // No modal result of its own: the handler closes the dialog once the values are good.
   OKButton = new TButton(this);

@@ -44,25 +44,25 @@ TPairListDialog::TPairListDialog(TComponent* Owner, fileio::FileSystem& files) :
   PairView->OnData = [this](int item, int column) { return PairViewData(item, column); };
   PairView->OnDblClick = Handler(this, &TPairListDialog::EditButtonClick);  // as 編集
 
-  AddButton = SideButton(this, 8, "追加", 1);
+  AddButton = SideButton(this, 8, "追加(&A)", 1);
   AddButton->OnClick = Handler(this, &TPairListDialog::AddButtonClick);
-  EditButton = SideButton(this, 38, "編集", 2);
+  EditButton = SideButton(this, 38, "編集(&E)", 2);
   EditButton->OnClick = Handler(this, &TPairListDialog::EditButtonClick);
-  DeleteButton = SideButton(this, 68, "削除", 3);
+  DeleteButton = SideButton(this, 68, "削除(&D)", 3);
   DeleteButton->OnClick = Handler(this, &TPairListDialog::DeleteButtonClick);
-  UpButton = SideButton(this, 106, "上へ", 4);
+  UpButton = SideButton(this, 106, "上へ(&U)", 4);
   UpButton->OnClick = Handler(this, &TPairListDialog::UpButtonClick);
-  DownButton = SideButton(this, 136, "下へ", 5);
+  DownButton = SideButton(this, 136, "下へ(&N)", 5);
   DownButton->OnClick = Handler(this, &TPairListDialog::DownButtonClick);
-  LoadButton = SideButton(this, 174, "読み込み...", 6);
+  LoadButton = SideButton(this, 174, "読み込み(&O)...", 6);
   LoadButton->OnClick = Handler(this, &TPairListDialog::LoadButtonClick);
-  SaveButton = SideButton(this, 204, "保存...", 7);
+  SaveButton = SideButton(this, 204, "保存(&S)...", 7);
   SaveButton->OnClick = Handler(this, &TPairListDialog::SaveButtonClick);
 
   UseCheck = new TCheckBox(this);
   UseCheck->SetParent(this);
   UseCheck->SetBounds(8, 272, 200, 20);
-  UseCheck->SetCaption("置換リストを使う");
+  UseCheck->SetCaption("置換リストを使う(&R)");
   UseCheck->SetTabOrder(8);
 
   OKButton = new TButton(this);

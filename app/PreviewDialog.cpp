@@ -312,7 +312,7 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
   CloseButton->SetParent(this);
   CloseButton->SetBounds(477, 338 + pairsHeight, 75, 25);
   CloseButton->SetAnchors(akRight | akBottom);
-  CloseButton->SetCaption("閉じる");
+  CloseButton->SetCaption("閉じる(&C)");
   CloseButton->SetModalResult(mrCancel);
   CloseButton->SetDefault(true);
   CloseButton->SetCancel(true);

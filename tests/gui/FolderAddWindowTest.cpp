@@ -214,7 +214,7 @@ TEST_F(FolderAddTest, TheItemStandsBelowOpenAndCtrlShiftOOpensTheDialogWithItsDe
   HMENU file = GetSubMenu(GetMenu(Form1->Handle()), 0);
   ASSERT_EQ(GetMenuItemCount(file), 3);
   EXPECT_EQ(guitest::MenuEntryAt(file, 0).text, "ﾌｧｲﾙを開く\tCtrl+O");
-  EXPECT_EQ(guitest::MenuEntryAt(file, 1).text, "ﾌｫﾙﾀﾞを追加...\tShift+Ctrl+O");
+  EXPECT_EQ(guitest::MenuEntryAt(file, 1).text, "ﾌｫﾙﾀﾞを追加(&A)...\tShift+Ctrl+O");
   EXPECT_EQ(guitest::MenuEntryAt(file, 2).text, "終了(&X)");
 
   std::string shown, caption, labels, buttons;
@@ -234,7 +234,7 @@ TEST_F(FolderAddTest, TheItemStandsBelowOpenAndCtrlShiftOOpensTheDialogWithItsDe
   EXPECT_EQ(caption, "ﾌｫﾙﾀﾞを追加");
   EXPECT_EQ(shown, "|*.txt||10");
   EXPECT_EQ(labels, "ﾌｫﾙﾀﾞ 対象 除外");
-  EXPECT_EQ(buttons, "参照... サブフォルダも検索 隠しファイルも含める OK キャンセル");
+  EXPECT_EQ(buttons, "参照(&B)... サブフォルダも検索(&S) 隠しファイルも含める(&H) OK キャンセル");
   EXPECT_TRUE(Entries().empty());
   EXPECT_TRUE(AllInputsEnabled());
   EXPECT_TRUE(recorder.messageDialogs.empty());

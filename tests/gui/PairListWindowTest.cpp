@@ -90,11 +90,13 @@ class PairListDialogTest : public MainWindowTest {
 TEST_F(PairListDialogTest, HasItsListButtonsAndCheck) {
   EXPECT_EQ(dialog->Caption(), "置換リスト");
   const std::vector<std::pair<TButton*, const char*>> buttons = {
-      {dialog->AddButton, "追加"},       {dialog->EditButton, "編集"},   {dialog->DeleteButton, "削除"},
-      {dialog->UpButton, "上へ"},        {dialog->DownButton, "下へ"},   {dialog->LoadButton, "読み込み..."},
-      {dialog->SaveButton, "保存..."},   {dialog->OKButton, "OK"},       {dialog->CancelButton, "キャンセル"}};
+      {dialog->AddButton, "追加(&A)"},         {dialog->EditButton, "編集(&E)"},
+      {dialog->DeleteButton, "削除(&D)"},      {dialog->UpButton, "上へ(&U)"},
+      {dialog->DownButton, "下へ(&N)"},        {dialog->LoadButton, "読み込み(&O)..."},
+      {dialog->SaveButton, "保存(&S)..."},     {dialog->OKButton, "OK"},
+      {dialog->CancelButton, "キャンセル"}};
   for (const auto& b : buttons) EXPECT_EQ(guitest::WindowText(b.first->Handle()), b.second);
-  EXPECT_EQ(dialog->UseCheck->Caption(), "置換リストを使う");
+  EXPECT_EQ(dialog->UseCheck->Caption(), "置換リストを使う(&R)");
   HWND header = reinterpret_cast<HWND>(SendMessageW(dialog->PairView->Handle(), LVM_GETHEADER, 0, 0));
   ASSERT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 2);
   wchar_t text[32];
@@ -401,7 +403,7 @@ TEST_F(PairListWindowTest, TheEditMenuHasTheListBelowALineUnderTheUndo) {
   ASSERT_TRUE(GetMenuItemInfoW(edit, 6, TRUE, &line));
   EXPECT_TRUE(line.fType & MFT_SEPARATOR);
   GetMenuStringW(edit, 7, text, 64, MF_BYPOSITION);
-  EXPECT_EQ(Utf8(text), "置換ﾘｽﾄ...");
+  EXPECT_EQ(Utf8(text), "置換ﾘｽﾄ(&L)...");
 }
 
 TEST_F(PairListWindowTest, CancelLeavesTheListAndTheFieldsAsTheyWere) {

@@ -104,7 +104,7 @@ TEST_F(PreviewTest, TheEditMenuHasALineAndThePreviewBelowItsCommands) {
   EXPECT_TRUE(line.fType & MFT_SEPARATOR);
   wchar_t text[64] = {};
   GetMenuStringW(edit, 4, text, 64, MF_BYPOSITION);
-  EXPECT_EQ(Utf8(text), "ﾌﾟﾚﾋﾞｭｰ\tShift+F3");
+  EXPECT_EQ(Utf8(text), "ﾌﾟﾚﾋﾞｭｰ(&P)\tShift+F3");
   EXPECT_EQ(Form1->Preview1->ShortCut(), scShift | VK_F3);
 }
 
@@ -144,7 +144,7 @@ TEST_F(PreviewTest, ShiftF3ShowsEveryEntryAndWritesNothing) {
     GetWindowRect(Form1->Handle(), &mainRect);
     style = GetWindowLongW(dialog.Handle(), GWL_STYLE);
     EXPECT_EQ(guitest::WindowText(dialog.RunButton->Handle()), "ソルミナ");
-    EXPECT_EQ(guitest::WindowText(dialog.CloseButton->Handle()), "閉じる");
+    EXPECT_EQ(guitest::WindowText(dialog.CloseButton->Handle()), "閉じる(&C)");
     EXPECT_FALSE(IsWindowEnabled(Form1->Handle())) << "modal";
     dialog.FileView->SetItemIndex(2);
     linesOfLf = Rows(*dialog.LineView, 3);

@@ -110,7 +110,7 @@ TEST_F(RunSettingTest, TheSettingsMenuHoldsTheEncodingsAndTwoChecksAutoByDefault
   HMENU encoding = GetSubMenu(SettingMenu(), 0);
   ASSERT_NE(encoding, nullptr);
   ASSERT_EQ(GetMenuItemCount(encoding), 3);
-  const char* names[] = {"自動判定", "シフト JIS", "UTF-8"};
+  const char* names[] = {"自動判定(&A)", "シフト JIS(&S)", "UTF-8(&U)"};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(guitest::MenuEntryAt(encoding, i).text, names[i]);
     EXPECT_TRUE(guitest::MenuEntryAt(encoding, i).radio) << names[i];

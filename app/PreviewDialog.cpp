@@ -232,22 +232,26 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
     : TForm(Owner), PairsLabel(nullptr), PairView(nullptr), files_(files) {
   // The pairs' view and its label take this much height, below the lines.
   const int pairsHeight = perPair ? 130 : 0;
+  // Wide enough that 内容 holds the usual notes whole at the designed size
+  // (the longer ones are whole in the row's tooltip), and still within a
+  // screen 800 pixels wide.
+  constexpr int kWidth = 760;
   SetCaption("ﾌﾟﾚﾋﾞｭｰ");
   SetBorderIcons(biSystemMenu | biMaximize);
   SetPosition(poMainFormCenter);
-  SetClientSize(560, 371 + pairsHeight);
+  SetClientSize(kWidth, 371 + pairsHeight);
   // Not below the designed size: the form's scroll bars count its right-
   // and bottom-anchored controls at their designed places (see TForm), so
   // any smaller size would scroll (and overlap nothing only thanks to that).
-  SetMinClientSize(560, 371 + pairsHeight);
+  SetMinClientSize(kWidth, 371 + pairsHeight);
   SetFont("ＭＳ Ｐゴシック", -12);
 
   FileView = new TListView(this);
   FileView->SetParent(this);
-  FileView->SetBounds(8, 8, 544, 150);
+  FileView->SetBounds(8, 8, kWidth - 16, 150);
   FileView->SetAnchors(akLeft | akTop | akRight);
   FileView->SetTabOrder(0);
-  FileView->AddColumn("ファイル", 250);
+  FileView->AddColumn("ファイル", 220);
   FileView->AddColumn("置換数", 50, taRightJustify);
   FileView->AddColumn("内容", 220);
   FileView->AddColumn("文字コード", 80);
@@ -263,12 +267,12 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
 
   LineView = new TListView(this);
   LineView->SetParent(this);
-  LineView->SetBounds(8, 180, 544, 134);
+  LineView->SetBounds(8, 180, kWidth - 16, 134);
   LineView->SetAnchors(akLeft | akTop | akRight | akBottom);
   LineView->SetTabOrder(1);
   LineView->AddColumn("行", 50);
-  LineView->AddColumn("変更前", 235);
-  LineView->AddColumn("変更後", 235);
+  LineView->AddColumn("変更前", (kWidth - 90) / 2);
+  LineView->AddColumn("変更後", (kWidth - 90) / 2);
   LineView->OnData = [this](int item, int column) { return LineViewData(item, column); };
   LineView->OnInfoTip = [this](int item) { return LineViewTip(item); };
 
@@ -281,7 +285,7 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
 
     PairView = new TListView(this);
     PairView->SetParent(this);
-    PairView->SetBounds(8, 336, 544, 108);
+    PairView->SetBounds(8, 336, kWidth - 16, 108);
     PairView->SetAnchors(akLeft | akRight | akBottom);
     PairView->SetTabOrder(2);
     PairView->AddColumn("検索", 170);
@@ -300,7 +304,7 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
 
   RunButton = new TButton(this);
   RunButton->SetParent(this);
-  RunButton->SetBounds(396, 338 + pairsHeight, 75, 25);
+  RunButton->SetBounds(kWidth - 164, 338 + pairsHeight, 75, 25);
   RunButton->SetAnchors(akRight | akBottom);
   RunButton->SetCaption("ソルミナ");
   RunButton->SetModalResult(mrOk);
@@ -310,7 +314,7 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
   // by a key meant for the list.
   CloseButton = new TButton(this);
   CloseButton->SetParent(this);
-  CloseButton->SetBounds(477, 338 + pairsHeight, 75, 25);
+  CloseButton->SetBounds(kWidth - 83, 338 + pairsHeight, 75, 25);
   CloseButton->SetAnchors(akRight | akBottom);
   CloseButton->SetCaption("閉じる(&C)");
   CloseButton->SetModalResult(mrCancel);

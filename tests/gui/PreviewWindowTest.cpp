@@ -5,6 +5,8 @@
 // selected row and a summary; every file keeps its bytes and its time.
 // "ソルミナ" closes it and runs; Esc, "閉じる" and the close box close it
 // and nothing runs. A string Shift-JIS cannot hold gets the run's own box.
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "tests/gui/MainWindowFixture.h"
@@ -173,7 +175,10 @@ TEST_F(PreviewTest, ShiftF3ShowsEveryEntryAndWritesNothing) {
   EXPECT_EQ(summary,
             "ファイル 6　変更されるファイル 2　置換 3 件　開けないファイル 1（ここで止まります）　処理されないファイル 2");
   EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable";
-  EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, (mainRect.left + mainRect.right) / 2, 1);
+  // Centred on the main window, as far as the screen lets it be: wider
+  // than the window at its designed place, it stops at the screen's edge.
+  const int centredLeft = (mainRect.left + mainRect.right) / 2 - (dialogRect.right - dialogRect.left) / 2;
+  EXPECT_NEAR(dialogRect.left, std::max(0, centredLeft), 1);
   EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, (mainRect.top + mainRect.bottom) / 2, 1);
 
   EXPECT_EQ(Positions(observer), (std::vector<int>{0, 1, 2, 3, 4, 5, 6})) << "a step per entry";
@@ -666,6 +671,7 @@ TEST_F(PreviewTest, ColumnsTakeTheWidthNamesComeFirstTooltipsGiveWholeTexts) {
   std::vector<Row> files;
   std::string fileTip, lineTip;
   int contentWidth = 0, widerContentWidth = 0, otherWidths = 0;
+  std::map<std::string, int> noteWidths;
   RECT client{}, files96{}, lines{}, summary{}, run{}, close{};
   WhenPreviewShows shown([&](TPreviewDialog& dialog) {
     files = Rows(*dialog.FileView, 1);
@@ -674,6 +680,11 @@ TEST_F(PreviewTest, ColumnsTakeTheWidthNamesComeFirstTooltipsGiveWholeTexts) {
     RECT viewClient;
     GetClientRect(dialog.FileView->Handle(), &viewClient);
     contentWidth = dialog.FileView->ColumnWidth(2);
+    // A cell's text needs its width in the list's font and the cell's margins.
+    for (const char* note : {"変更: 置換、改行を CR LF に", "変更しません（NUL バイトを含むため、テキストではありません）",
+                             "変更: 置換　※1 行目と同じファイル（その置換の後の内容に置換）"})
+      noteWidths[note] = static_cast<int>(SendMessageW(dialog.FileView->Handle(), LVM_GETSTRINGWIDTHW, 0,
+                                                       reinterpret_cast<LPARAM>(Widen(note).c_str()))) + 12;
     otherWidths = dialog.FileView->ColumnWidth(0) + dialog.FileView->ColumnWidth(1) +
                   dialog.FileView->ColumnWidth(3);
     EXPECT_EQ(contentWidth + otherWidths, viewClient.right) << "the columns fill the list";
@@ -699,6 +710,9 @@ TEST_F(PreviewTest, ColumnsTakeTheWidthNamesComeFirstTooltipsGiveWholeTexts) {
   EXPECT_EQ(fileTip, revised + "\n変更: 置換");
   EXPECT_EQ(lineTip, "変更前: a↵\n変更後: b↵");
   EXPECT_EQ(widerContentWidth - contentWidth, 100) << "内容 takes the width";
+  for (const char* note : {"変更: 置換、改行を CR LF に", "変更しません（NUL バイトを含むため、テキストではありません）",
+                           "変更: 置換　※1 行目と同じファイル（その置換の後の内容に置換）"})
+    EXPECT_LT(noteWidths[note], contentWidth) << note << " is cut at the designed size";
   EXPECT_GE(client.right, 560) << "no smaller than designed, and no scroll bar";
   EXPECT_GE(client.bottom, 371);
   EXPECT_FALSE(Overlap(files96, lines));

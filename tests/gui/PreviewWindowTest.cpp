@@ -328,8 +328,10 @@ TEST_F(PreviewTest, LineBreaksThatComeOrGoShowAsArrows) {
     const char *search, *replacement;
     std::vector<Row> lines;
   } cases[] = {
-      {"y\\n", "Y", {{"2", "x【y↵】", "x【Y】"}}},
-      {" ", "\\n", {{"1", "a【 】b", "a【↵】b"}}},
+      {"y\\n", "Y", {{"2", "x【y↓】", "x【Y】"}}},
+      {" ", "\\n", {{"1", "a【 】b", "a【↓】b"}}},
+      // A tab shows as a mark too, in the line and in what replaces.
+      {"b", "\\t", {{"1", "a 【b】", "a 【»】"}}},
   };
   for (const auto& c : cases) {
     Form1->Edit1->SetText(c.search);
@@ -351,8 +353,6 @@ TEST_F(PreviewTest, ChangedLinesShowAroundTheirFirstChangeWithEachChangeMarked) 
     std::string line, search, replacement;
     Row shown;
   } cases[] = {
-      {body + "旧社名です", "社名", "会社名",
-       {"1", "…文本文本文本文本文旧【社名】です", "…文本文本文本文本文旧【会社名】です"}},
       {"株式会社ソルミナ様、いつもお世話になっております。ソルミナの件です。", "ソルミナ", "ＳＯＬ",
        {"1", "株式会社【ソルミナ】様、いつもお世話になっております。【ソルミナ】の件です。",
         "株式会社【ＳＯＬ】様、いつもお世話になっております。【ＳＯＬ】の件です。"}},
@@ -368,6 +368,61 @@ TEST_F(PreviewTest, ChangedLinesShowAroundTheirFirstChangeWithEachChangeMarked) 
     Form1->Edit2->SetText(c.replacement);
     EXPECT_EQ(PreviewedLines(), (std::vector<Row>{c.shown})) << c.search;
   }
+}
+
+// A long line cut before its first change keeps as much of what comes
+// before as the column holds with the change (not a fixed few characters),
+// and the cut never parts a voiced mark ﾞ from its kana: whatever the
+// widths, the cell after "…" starts on a whole character and ends with the
+// change, within the column, and one more character would not fit. A line
+// that fits whole is shown whole.
+TEST_F(PreviewTest, ChangedLinesKeepAsMuchContextAsTheColumnHoldsCutOnWholeCharacters) {
+  guitest::TempFolder folder;
+  const std::string path = folder.Path() + "\\line.txt";
+  Form1->ListBox1->Items->Add(path);
+  // Every few context characters a ﾍﾞ, and searches of several widths, so
+  // that some cut falls at a ﾞ.
+  std::string context;
+  for (int i = 0; i < 200; ++i) context += i % 3 == 0 ? "ﾍﾞ" : "本";
+  Form1->Edit2->SetText("X");
+  for (const char* search : {"a", "ab", "abc", "社名", "abcd", "株式会社"}) {
+    SCOPED_TRACE(search);
+    folder.Write("line.txt", Sjis(context + search + "です\r\n"));
+    Form1->Edit1->SetText(search);
+    std::string cell;
+    int fitting = 0, oneMore = 0, column = 0;
+    WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+      cell = Rows(*dialog.LineView, 3).at(0).at(1);
+      column = dialog.LineView->ColumnWidth(1);
+      auto width = [&dialog](const std::wstring& text) {
+        return static_cast<int>(SendMessageW(dialog.LineView->Handle(), LVM_GETSTRINGWIDTHW, 0,
+                                             reinterpret_cast<LPARAM>(text.c_str()))) + 12;
+      };
+      const std::wstring wide = Widen(cell);
+      fitting = width(wide.substr(0, wide.find(L'\u3011') + 1));
+      // One more character of context in front, a voiced kana whole.
+      const std::wstring full = Widen(context);
+      const std::size_t shown = wide.find(L'\u3010') - 1;  // after the "…"
+      std::size_t start = full.size() - shown - 1;
+      if (start > 0 && full[start] == L'\uFF9E') --start;
+      oneMore = width(L'\u2026' + full.substr(start, full.size() - start) + wide.substr(wide.find(L'\u3010'),
+                                                                                 wide.find(L'\u3011') - wide.find(L'\u3010') + 1));
+      dialog.Close();
+    });
+    Form1->Preview1->Click();
+    ASSERT_TRUE(shown.Came());
+    const std::wstring wide = Widen(cell);
+    ASSERT_GE(wide.size(), 3u);
+    EXPECT_EQ(wide[0], L'\u2026') << cell;
+    EXPECT_NE(wide[1], L'\uFF9E') << "a voiced mark parted from its kana: " << cell;
+    EXPECT_GT(wide.find(L'\u3010'), 11u) << "more than ten characters of context: " << cell;
+    EXPECT_LE(fitting, column) << cell;
+    EXPECT_GT(oneMore, column) << "one more character would still fit: " << cell;
+  }
+  // A line that fits is shown whole, its context uncut.
+  folder.Write("line.txt", Sjis("0123456789abcdefghij社名です\r\n"));
+  Form1->Edit1->SetText("社名");
+  EXPECT_EQ(PreviewedLines(), (std::vector<Row>{{"1", "0123456789abcdefghij【社名】です", "0123456789abcdefghij【X】です"}}));
 }
 
 // A file listed twice: the second row is what the run does to the file the
@@ -708,7 +763,7 @@ TEST_F(PreviewTest, ColumnsTakeTheWidthNamesComeFirstTooltipsGiveWholeTexts) {
   EXPECT_EQ(files[0][0], "見積書_株式会社サンプル商事_最終版.txt　" + deep);
   EXPECT_EQ(files[1][0], "見積書_株式会社サンプル商事_修正版.txt　" + deep);
   EXPECT_EQ(fileTip, revised + "\n変更: 置換");
-  EXPECT_EQ(lineTip, "変更前: a↵\n変更後: b↵");
+  EXPECT_EQ(lineTip, "変更前: a↓\n変更後: b↓");
   EXPECT_EQ(widerContentWidth - contentWidth, 100) << "内容 takes the width";
   for (const char* note : {"変更: 置換、改行を CR LF に", "変更しません（NUL バイトを含むため、テキストではありません）",
                            "変更: 置換　※1 行目と同じファイル（その置換の後の内容に置換）"})

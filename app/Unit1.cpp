@@ -68,6 +68,10 @@ TForm1::TForm1(TComponent* Owner)
   PairList1 = MenuItem(this, "置換ﾘｽﾄ(&L)...");
   Edit3->Add(N4);
   Edit3->Add(PairList1);
+  // Last: the results of the last run, once there is one.
+  Results1 = MenuItem(this, "実行結果(&R)...");
+  Results1->SetEnabled(false);
+  Edit3->Add(Results1);
   // Between Edit and Help: the settings of the run.
   Setting1 = MenuItem(this, "設定(&S)");
   Encoding1 = MenuItem(this, "文字コード(&C)");
@@ -100,6 +104,7 @@ TForm1::TForm1(TComponent* Owner)
   Preview1->OnClick = Handler(this, &TForm1::Preview1Click);
   Undo1->OnClick = Handler(this, &TForm1::Undo1Click);
   PairList1->OnClick = Handler(this, &TForm1::PairList1Click);
+  Results1->OnClick = Handler(this, &TForm1::Results1Click);
   // The menu bar first: the anchored controls keep their distances to the
   // client area that the bar leaves.
   SetMenu(MainMenu1);
@@ -121,6 +126,12 @@ TForm1::TForm1(TComponent* Owner)
   ProgressBar1->SetMax(100);
   ProgressBar1->SetTabOrder(0);
   ProgressBar1->SetVisible(false);
+
+  // In the bar's place, where nothing else stands; hidden until a run ends.
+  ResultLabel1 = new TLabel(this);
+  ResultLabel1->SetParent(this);
+  ResultLabel1->SetBounds(13, 24, 0, 12);
+  ResultLabel1->SetVisible(false);
 
   Button3 = new TButton(this);
   Button3->SetParent(this);

@@ -9,6 +9,7 @@
 
 #include "app/CountText.h"
 #include "replace/ReplaceRun.h"
+#include "replace/RunResults.h"
 #include "app/Unit1.h"
 #include "app/Unit1RunFrame.h"
 
@@ -60,16 +61,21 @@ void TForm1::Button3Click(TObject*) {
   RunTotals totals;
   int listed = 0;
   std::vector<std::string> notHeld;
+  RunResults results;
   const bool ran = RunListPass(*this, [&](const FileList& list, const Replacer& replacer) {
     WindowRunSink sink(*ProgressBar1, list, Run);
+    ResultsSink collecting(sink, results);
     RunOptions options(*Files);
     ApplyRunSetting(options);
     options.observer = StartUndoRecord();
-    totals = RunReplace(list, replacer, sink, options);
+    totals = RunReplace(list, replacer, collecting, options);
+    results.Finish(list, totals.stopped);
     listed = list.Count();
     notHeld = std::move(sink.notHeld);
   });
+  if (!ran) return;
   // After the inputs are unlocked: a stopped run, files left for their
-  // encoding, or an undo that kept nothing.
-  if (ran) ShowRunEnd(totals, listed, notHeld, FinishUndoRecord());
+  // encoding, or an undo that kept nothing; then the results.
+  ShowRunEnd(totals, listed, notHeld, FinishUndoRecord());
+  TakeRunResults(std::move(results));
 }

@@ -96,9 +96,9 @@ TEST_F(MainWindowTest, StartsWithTheDesignedLayoutEmptyAndFocusInTheSearchField)
       // The one item between specified ones: the folder dialog, below the open command.
       {"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙを開く\tCtrl+O", "ﾌｫﾙﾀﾞを追加(&A)...\tShift+Ctrl+O", "終了(&X)"},
       // Below the three commands: a line (no text), the preview, the undo;
-      // then a line and the replacement list.
+      // then a line, the replacement list and the last run's results.
       {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del", "", "ﾌﾟﾚﾋﾞｭｰ(&P)\tShift+F3",
-       "置換を元に戻す(&U)", "", "置換ﾘｽﾄ(&L)..."},
+       "置換を元に戻す(&U)", "", "置換ﾘｽﾄ(&L)...", "実行結果(&R)..."},
       {"設定(&S)", "文字コード(&C)", "改行コードを保持(&L)", "更新日時を保持(&T)"},
       {"ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報"},
   };

@@ -439,7 +439,7 @@ class PairListWindowTest : public MainWindowTest {
 
 TEST_F(PairListWindowTest, TheEditMenuHasTheListBelowALineUnderTheUndo) {
   HMENU edit = GetSubMenu(GetMenu(Form1->Handle()), 1);
-  ASSERT_EQ(GetMenuItemCount(edit), 8);
+  ASSERT_EQ(GetMenuItemCount(edit), 9);  // the results below the list
   wchar_t text[64] = {};
   GetMenuStringW(edit, 5, text, 64, MF_BYPOSITION);
   EXPECT_EQ(Utf8(text), "置換を元に戻す(&U)");

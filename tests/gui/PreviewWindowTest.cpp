@@ -98,7 +98,7 @@ using PreviewTest = MainWindowTest;
 // Below the three commands a line, then the preview (and the undo below it).
 TEST_F(PreviewTest, TheEditMenuHasALineAndThePreviewBelowItsCommands) {
   HMENU edit = GetSubMenu(GetMenu(Form1->Handle()), 1);
-  ASSERT_EQ(GetMenuItemCount(edit), 8);  // the replacement list's line and item below the undo
+  ASSERT_EQ(GetMenuItemCount(edit), 9);  // the replacement list's line and item, and the results, below the undo
   MENUITEMINFOW line{};
   line.cbSize = sizeof line;
   line.fMask = MIIM_FTYPE;

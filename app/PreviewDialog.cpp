@@ -24,11 +24,12 @@ constexpr std::size_t kBytesFillingACell = 4 * kCellChars;
 
 std::string Count(std::size_t n) { return CountText(n); }
 
-// The index of the first failed row (where the run stops), or rows.size().
-std::size_t StopRow(const std::vector<PreviewRow>& rows) {
+// The index of the first failed row (where the run stops), or rows.size()
+// (also for a run that goes on past failures).
+std::size_t StopRow(const std::vector<PreviewRow>& rows, bool keepGoing) {
   std::size_t i = 0;
-  while (i < rows.size() && !rows[i].failed) ++i;
-  return i;
+  while (!keepGoing && i < rows.size() && !rows[i].failed) ++i;
+  return keepGoing ? rows.size() : i;
 }
 
 // How many entries before row (of the same path) rewrite the file first.
@@ -88,16 +89,22 @@ std::string ContentText(const PreviewRow& row, std::size_t index, std::size_t st
 }
 
 // What the run would do: the rows up to the one it stops at; the rows
-// after it are counted apart.
-std::string SummaryText(const std::vector<PreviewRow>& rows) {
-  const std::size_t stop = StopRow(rows);
-  std::size_t changed = 0, replacements = 0;
+// after it are counted apart. A run that goes on counts every row, and
+// the files it would fail on.
+std::string SummaryText(const std::vector<PreviewRow>& rows, bool keepGoing) {
+  const std::size_t stop = StopRow(rows, keepGoing);
+  std::size_t changed = 0, replacements = 0, failed = 0;
   for (std::size_t i = 0; i < stop; ++i) {
+    if (rows[i].failed) {
+      ++failed;
+      continue;
+    }
     changed += rows[i].report.changed ? 1 : 0;
     replacements += rows[i].report.replacements;
   }
   std::string text = "ファイル " + Count(rows.size()) + "　変更されるファイル " + Count(changed) +
                      "　置換 " + Count(replacements) + " 件";
+  if (failed > 0) text += "　開けないファイル " + Count(failed) + "（飛ばして続けます）";
   if (stop < rows.size()) text += "　開けないファイル 1（ここで止まります）";
   if (stop + 1 < rows.size()) text += "　処理されないファイル " + Count(rows.size() - stop - 1);
   return text;
@@ -390,10 +397,11 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
   CloseButton->SetTabOrder(4);
 }
 
-void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const Replacer& replacer, EncodingChoice encoding) {
+void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const Replacer& replacer, EncodingChoice encoding,
+                             bool keepGoing) {
   rows_ = std::move(rows);
   encodingChoice_ = encoding;
-  stopRow_ = StopRow(rows_);
+  stopRow_ = StopRow(rows_, keepGoing);
   replacer_.reset(new Replacer(replacer));
   int first = -1;  // the first row whose text changes
   for (std::size_t i = 0; i < rows_.size() && first < 0; ++i) {
@@ -407,7 +415,7 @@ void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const Replacer& repla
       pairTotals_[p] += rows_[i].report.pairCounts[p];
   if (PairView) PairView->SetItemCount(static_cast<int>(pairTotals_.size()));
   FileView->SetItemCount(static_cast<int>(rows_.size()));
-  SummaryLabel->SetCaption(SummaryText(rows_));
+  SummaryLabel->SetCaption(SummaryText(rows_, keepGoing));
   FileView->SetItemIndex(first);
   if (first >= 0) FileView->MakeVisible(first);
 }

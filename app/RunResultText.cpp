@@ -70,6 +70,8 @@ std::string RunOptionsText(const StoredRunSetting& setting) {
                                                                     : "UTF-8";
   if (setting.keepLineEnds) text += "、改行コードを保持";
   if (setting.keepModificationTime) text += "、更新日時を保持";
+  if (setting.keepGoing) text += "、エラーを飛ばして続ける";
+  if (setting.backup) text += "、バックアップ " + setting.backupSuffix;
   return text;
 }
 

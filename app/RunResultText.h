@@ -14,7 +14,8 @@
 std::string EntryResultText(const RunEntry& entry);
 
 // The options a run had: "自動判定" (or "シフト JIS", "UTF-8"), then
-// "、改行コードを保持" and "、更新日時を保持" when they were on.
+// "、改行コードを保持", "、更新日時を保持", "、エラーを飛ばして続ける" and
+// "、バックアップ SUFFIX" when they were on.
 std::string RunOptionsText(const StoredRunSetting& setting);
 
 // What the run did, on one line: "4 ファイル: 変更 3、変更なし 1、置換 12 件",

@@ -70,6 +70,8 @@ class TForm1 : public TForm {
   TMenuItem* EncodingUtf81;  //   UTF-8
   TMenuItem* KeepLineEnds1;  // > 改行コードを保持
   TMenuItem* KeepTime1;      // > 更新日時を保持
+  TMenuItem* KeepGoing1;     // > エラーのファイルを飛ばして続ける
+  TMenuItem* Backup1;        // > バックアップを作成... (the backup dialog)
   TMenuItem* AddFolder1;     // File > ﾌｫﾙﾀﾞを追加..., below Open1 (Unit1FolderAdd.cpp)
   TMenuItem* Results1;       // Edit > 実行結果..., the last item (Unit1Results.cpp)
   // The last run's line, at the progress bar's place, shown while the bar
@@ -94,6 +96,8 @@ class TForm1 : public TForm {
   void EncodingItemClick(TObject* Sender);  // any of the three encoding items
   void KeepLineEnds1Click(TObject* Sender);
   void KeepTime1Click(TObject* Sender);
+  void KeepGoing1Click(TObject* Sender);
+  void Backup1Click(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void AddFolder1Click(TObject* Sender);
   void Results1Click(TObject* Sender);  // the results window, brought to the front

@@ -34,8 +34,11 @@ class WindowRunSink : public RunSink {
   // The files left as they were, the pair having a character their
   // encoding cannot hold (Shift-JIS files, in auto mode).
   std::vector<std::string> notHeld;
+  bool keepGoing = false;
 
   void FileFailed(const RunFailure& failure) override {
+    // Going on past failures, the run reports them at its end (its results).
+    if (keepGoing) return;
     if (LeftFileUntouched(failure.kind)) {
       MessageDlg("ファイル　オープンエラー", mtConfirmation, {mbYes}, 0);
       return;
@@ -67,6 +70,7 @@ void TForm1::Button3Click(TObject*) {
     ResultsSink collecting(sink, results);
     RunOptions options(*Files);
     ApplyRunSetting(options);
+    sink.keepGoing = options.keepGoing;
     options.observer = StartUndoRecord();
     totals = RunReplace(list, replacer, collecting, options);
     results.Finish(list, totals.stopped);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "filelist/PastedPath.h"
 #include "textfile/FileSystem.h"
 #include "textfile/PathText.h"
 
@@ -49,7 +50,7 @@ TFolderAddDialog::TFolderAddDialog(TComponent* Owner, fileio::FileSystem& files)
   BrowseButton = new TButton(this);
   BrowseButton->SetParent(this);
   BrowseButton->SetBounds(316, 6, 76, 25);
-  BrowseButton->SetCaption("参照...");
+  BrowseButton->SetCaption("参照(&B)...");
   BrowseButton->SetTabOrder(1);
   BrowseButton->OnClick = Handler(this, &TFolderAddDialog::BrowseButtonClick);
 
@@ -57,8 +58,8 @@ TFolderAddDialog::TFolderAddDialog(TComponent* Owner, fileio::FileSystem& files)
   IncludeEdit = RowEdit(this, 38, 328, 2);
   ExcludeLabel = RowLabel(this, 66, "除外");
   ExcludeEdit = RowEdit(this, 66, 328, 3);
-  SubfolderCheck = Check(this, 94, "サブフォルダも検索", 4);
-  HiddenCheck = Check(this, 114, "隠しファイルも含める", 5);
+  SubfolderCheck = Check(this, 94, "サブフォルダも検索(&S)", 4);
+  HiddenCheck = Check(this, 114, "隠しファイルも含める(&H)", 5);
 
   // No modal result of its own: the handler closes the dialog once the values are good.
   OKButton = new TButton(this);
@@ -92,7 +93,7 @@ void TFolderAddDialog::SetChoice(const StoredFolderAdd& choice) {
 
 StoredFolderAdd TFolderAddDialog::Choice() const {
   StoredFolderAdd choice;
-  choice.folder = fileio::PathFromWide(FolderEdit->WideText());
+  choice.folder = PastedPath(fileio::PathFromWide(FolderEdit->WideText()));
   choice.include = Utf8(IncludeEdit->WideText());
   choice.exclude = Utf8(ExcludeEdit->WideText());
   choice.subfolders = SubfolderCheck->Checked();
@@ -100,9 +101,13 @@ StoredFolderAdd TFolderAddDialog::Choice() const {
   return choice;
 }
 
-// The picker starts on the field's folder; a folder chosen replaces the field.
+// The picker starts on the field's folder, as OK would take it (out of its
+// quotes, made absolute); a folder chosen replaces the field.
 void TFolderAddDialog::BrowseButtonClick(TObject*) {
-  BrowseDialog->SetFolder(fileio::PathFromWide(FolderEdit->WideText()));
+  const std::string typed = Choice().folder;
+  std::string start;
+  if (typed.empty() || !files_.MakeAbsolute(typed, start)) start = typed;
+  BrowseDialog->SetFolder(start);
   if (!BrowseDialog->Execute()) return;
   FolderEdit->SetWideText(fileio::PathForDisplay(BrowseDialog->Folder()));
 }

@@ -1,6 +1,8 @@
 // The dialog "ﾌｫﾙﾀﾞを追加" (ﾌｧｲﾙ > ﾌｫﾙﾀﾞを追加..., and a folder dropped on
 // the main window): the folder (a field and 参照..., the system's folder
-// picker, which starts on the field's folder), 対象 (include masks, as
+// picker, which starts on the field's folder; the field is taken as
+// Explorer gives a path, in quotes or with spaces around it:
+// filelist/PastedPath.h), 対象 (include masks, as
 // typed: "*.txt;*.csv"), 除外 (exclude masks; one ending in \ or / names
 // folders only), the checks サブフォルダも検索 and 隠しファイルも含める,
 // and OK (mrOk) and キャンセル (Esc, the close box: mrCancel).
@@ -41,7 +43,8 @@ class TFolderAddDialog : public TForm {
 
   // The values shown.
   void SetChoice(const StoredFolderAdd& choice);
-  // The values as the dialog holds them now (after mrOk, the folder absolute).
+  // The values as the dialog holds them now, the folder as PastedPath
+  // takes it (after mrOk, absolute).
   StoredFolderAdd Choice() const;
 
   // Event handlers

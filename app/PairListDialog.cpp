@@ -44,25 +44,25 @@ TPairListDialog::TPairListDialog(TComponent* Owner, fileio::FileSystem& files) :
   PairView->OnData = [this](int item, int column) { return PairViewData(item, column); };
   PairView->OnDblClick = Handler(this, &TPairListDialog::EditButtonClick);  // as 編集
 
-  AddButton = SideButton(this, 8, "追加", 1);
+  AddButton = SideButton(this, 8, "追加(&A)", 1);
   AddButton->OnClick = Handler(this, &TPairListDialog::AddButtonClick);
-  EditButton = SideButton(this, 38, "編集", 2);
+  EditButton = SideButton(this, 38, "編集(&E)", 2);
   EditButton->OnClick = Handler(this, &TPairListDialog::EditButtonClick);
-  DeleteButton = SideButton(this, 68, "削除", 3);
+  DeleteButton = SideButton(this, 68, "削除(&D)", 3);
   DeleteButton->OnClick = Handler(this, &TPairListDialog::DeleteButtonClick);
-  UpButton = SideButton(this, 106, "上へ", 4);
+  UpButton = SideButton(this, 106, "上へ(&U)", 4);
   UpButton->OnClick = Handler(this, &TPairListDialog::UpButtonClick);
-  DownButton = SideButton(this, 136, "下へ", 5);
+  DownButton = SideButton(this, 136, "下へ(&N)", 5);
   DownButton->OnClick = Handler(this, &TPairListDialog::DownButtonClick);
-  LoadButton = SideButton(this, 174, "読み込み...", 6);
+  LoadButton = SideButton(this, 174, "読み込み(&O)...", 6);
   LoadButton->OnClick = Handler(this, &TPairListDialog::LoadButtonClick);
-  SaveButton = SideButton(this, 204, "保存...", 7);
+  SaveButton = SideButton(this, 204, "保存(&S)...", 7);
   SaveButton->OnClick = Handler(this, &TPairListDialog::SaveButtonClick);
 
   UseCheck = new TCheckBox(this);
   UseCheck->SetParent(this);
   UseCheck->SetBounds(8, 272, 200, 20);
-  UseCheck->SetCaption("置換リストを使う");
+  UseCheck->SetCaption("置換リストを使う(&R)");
   UseCheck->SetTabOrder(8);
 
   OKButton = new TButton(this);
@@ -172,25 +172,46 @@ void TPairListDialog::LoadButtonClick(TObject*) {
                mtError, {mbOK}, 0);
     return;
   }
-  pairs_ = read.pairs;
-  ShowPairs(pairs_.empty() ? -1 : 0);
+  if (pairs_.empty()) {
+    pairs_ = read.pairs;
+    ShowPairs(0);
+    return;
+  }
+  // Pairs there already: added after them (the answer that loses nothing,
+  // so the default one), or replaced by the file's.
+  const int answer =
+      MessageDlg("読み込んだ " + std::to_string(read.pairs.size()) + " 組を、いまの " + std::to_string(pairs_.size()) +
+                     " 組の後ろに加えますか？\n「いいえ」: いまの組を、読み込んだ組で置き換えます。",
+                 mtConfirmation, {mbYes, mbNo, mbCancel}, 0);
+  if (answer == mrNo) {
+    pairs_ = read.pairs;
+    ShowPairs(0);
+    return;
+  }
+  if (answer != mrYes) return;
+  std::vector<ReplacePair> joined = pairs_;
+  for (std::size_t i = 0; i < read.pairs.size(); ++i) {
+    std::size_t other = 0;
+    if (CheckPair(joined, read.pairs[i], joined.size(), &other) == PairListProblem::DuplicateSearch) {
+      MessageDlg("置換リストに加えられません。\n" + path + "\n" + std::to_string(i + 1) + " 組目の検索文字列は、いまの " +
+                     std::to_string(other + 1) + " 組目と同じです。\n置換リストは変わっていません。",
+                 mtError, {mbOK}, 0);
+      return;
+    }
+    joined.push_back(read.pairs[i]);
+  }
+  const int first = static_cast<int>(pairs_.size());
+  pairs_ = std::move(joined);
+  ShowPairs(first);  // the first pair added
 }
 
-// A pair a list file cannot hold (a search starting with '#', which would
-// read as a comment) is named before any dialog, and nothing is written;
-// so is a list without a pair, which no reader takes. The file is
-// Shift-JIS when code page 932 holds every pair, else UTF-8 with its mark
-// (PairListFileTextOfUnicode).
+// A list without a pair, which no reader takes, is named before any
+// dialog, and nothing is written. The file is Shift-JIS when code page 932
+// holds every pair, else UTF-8 with its mark (PairListFileTextOfUnicode);
+// a search starting with '#' is written "\#" so that it reads back.
 void TPairListDialog::SaveButtonClick(TObject*) {
   if (pairs_.empty()) {
     MessageDlg("置換リストに組がありません。\n保存しませんでした。", mtError, {mbOK}, 0);
-    return;
-  }
-  for (std::size_t i = 0; i < pairs_.size(); ++i) {
-    if (PairCanBeWritten(pairs_[i])) continue;
-    MessageDlg(std::to_string(i + 1) + " 行目の検索文字列は # で始まるため、置換リストのファイルに書けません。"
-                                       "\n保存しませんでした。",
-               mtError, {mbOK}, 0);
     return;
   }
   if (!SaveDialog->Execute()) return;

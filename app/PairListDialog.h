@@ -2,8 +2,9 @@
 // list in a two-column list (検索, 置換: each text with its escapes, as
 // typed; a double click on a pair is 編集), the buttons 追加, 編集 (the pair
 // dialog, TPairEditDialog), 削除,
-// 上へ, 下へ (the selected pair), 読み込み... (a list file, replacing the
-// pairs), 保存... (the pairs as a list file), the check "置換リストを使う",
+// 上へ, 下へ (the selected pair), 読み込み... (a list file: into an empty
+// list, or, asked, after the pairs there or in their place), 保存... (the
+// pairs as a list file), the check "置換リストを使う",
 // and OK (mrOk) and キャンセル (Esc, the close box: mrCancel).
 //
 // The dialog works on its own copy: the caller hands the list in with

@@ -2,6 +2,8 @@
 // of its rows and summary, and the changed lines of the selected row.
 #include "app/PreviewDialog.h"
 
+#include <algorithm>
+
 #include "charset/Cp932Text.h"
 #include "replace/ChangedLines.h"
 #include "replace/PairListFile.h"
@@ -11,8 +13,9 @@
 
 namespace {
 
-// Characters of one line shown in a cell, and how many of them come before
-// its first change; a line cut before or after shows "…" there.
+// Characters of one line shown in a cell at most, and how many of them
+// come before its first change when that change alone is wider than the
+// column; a line cut before or after shows "…" there.
 constexpr std::size_t kCellChars = 512;
 constexpr std::size_t kCharsBeforeChange = 10;
 // Bytes from a line's first change that surely fill a cell: no character
@@ -21,11 +24,12 @@ constexpr std::size_t kBytesFillingACell = 4 * kCellChars;
 
 std::string Count(std::size_t n) { return CountText(n); }
 
-// The index of the first failed row (where the run stops), or rows.size().
-std::size_t StopRow(const std::vector<PreviewRow>& rows) {
+// The index of the first failed row (where the run stops), or rows.size()
+// (also for a run that goes on past failures).
+std::size_t StopRow(const std::vector<PreviewRow>& rows, bool keepGoing) {
   std::size_t i = 0;
-  while (i < rows.size() && !rows[i].failed) ++i;
-  return i;
+  while (!keepGoing && i < rows.size() && !rows[i].failed) ++i;
+  return keepGoing ? rows.size() : i;
 }
 
 // How many entries before row (of the same path) rewrite the file first.
@@ -38,9 +42,11 @@ int RewritesBefore(const std::vector<PreviewRow>& rows, const PreviewRow& row) {
   return n;
 }
 
-// Why a file could not be read, as the row says it.
+// Why a file could not be read or would not be written, as the row says it.
 const char* FailureText(FailureKind kind) {
   switch (kind) {
+    case FailureKind::CannotOpenForWriting:
+      return "書き込めません（読み取り専用か、書き込みの権限がないか、ほかのプログラムが使用中）";
     case FailureKind::TooLong: return "大きすぎます（2 GiB を超えるテキスト）";
     case FailureKind::ReadFailed: return "読み込みの途中で失敗しました";
     case FailureKind::OutOfMemory: return "メモリが足りません";
@@ -83,20 +89,39 @@ std::string ContentText(const PreviewRow& row, std::size_t index, std::size_t st
 }
 
 // What the run would do: the rows up to the one it stops at; the rows
-// after it are counted apart.
-std::string SummaryText(const std::vector<PreviewRow>& rows) {
-  const std::size_t stop = StopRow(rows);
-  std::size_t changed = 0, replacements = 0;
+// after it are counted apart. A run that goes on counts every row, and
+// the files it would fail on.
+std::string SummaryText(const std::vector<PreviewRow>& rows, bool keepGoing) {
+  const std::size_t stop = StopRow(rows, keepGoing);
+  std::size_t changed = 0, replacements = 0, failed = 0;
   for (std::size_t i = 0; i < stop; ++i) {
+    if (rows[i].failed) {
+      ++failed;
+      continue;
+    }
     changed += rows[i].report.changed ? 1 : 0;
     replacements += rows[i].report.replacements;
   }
   std::string text = "ファイル " + Count(rows.size()) + "　変更されるファイル " + Count(changed) +
                      "　置換 " + Count(replacements) + " 件";
+  if (failed > 0) text += "　開けないファイル " + Count(failed) + "（飛ばして続けます）";
   if (stop < rows.size()) text += "　開けないファイル 1（ここで止まります）";
   if (stop + 1 < rows.size()) text += "　処理されないファイル " + Count(rows.size() - stop - 1);
   return text;
 }
+
+// Whether a text fits a column of a list view, as the list draws it (its
+// font, the cell's margins); without a column (width 0) nothing fits.
+struct CellFit {
+  HWND view = nullptr;
+  int width = 0;
+  bool Fits(const std::wstring& text) const {
+    constexpr int kCellMargins = 12;
+    if (!view || width <= 0) return false;
+    const LRESULT needed = SendMessageW(view, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    return needed + kCellMargins <= width;
+  }
+};
 
 // A piece of a changed line: bytes the run keeps, or bytes it changes (a
 // match, or what replaces it).
@@ -156,41 +181,83 @@ void MarkChanges(const Matcher& matcher, const std::string& line, MarkedLine& be
   }
 }
 
+// The marks a cell shows for the characters a list cannot draw: a tab as
+// », an LF as ↓ and a CR as ← (the line-end marks of Japanese editors; a
+// replacement can put line breaks into a line, a search can take the
+// line's own). Every Japanese font has these three.
+void MarkInvisibles(std::wstring& wide) {
+  for (wchar_t& c : wide) {
+    if (c == L'\t') c = L'\u00BB';
+    else if (c == L'\n') c = L'\u2193';
+    else if (c == L'\r') c = L'\u2190';
+  }
+}
+
+// True when a cut before wide[i] would split a character: i is the second
+// half of a surrogate pair, or a mark that belongs to the character before
+// it (the half-width voiced marks ﾞ ﾟ, the combining kana voiced marks,
+// the combining diacritics, a variation selector).
+bool InsideCharacter(const std::wstring& wide, std::size_t i) {
+  if (i == 0 || i >= wide.size()) return false;
+  const wchar_t c = wide[i];
+  return IS_LOW_SURROGATE(c) || c == L'\uFF9E' || c == L'\uFF9F' || c == L'\u3099' || c == L'\u309A' ||
+         (c >= L'\u0300' && c <= L'\u036F') || (c >= L'\uFE00' && c <= L'\uFE0F');
+}
+
 // A marked line for a cell: shown through UTF-16, each changed piece in
-// 【】, LFs as ↵ (a replacement can put line breaks into a line; a search
-// can take the line's own). It starts kCharsBeforeChange characters before
-// its first change and holds at most kCellChars characters; "…" where it
-// is cut.
-std::string LineCell(const MarkedLine& line, bool utf8) {
+// 【】, tabs and line ends as marks (MarkInvisibles). When the whole line
+// does not fit the column (fit), it starts with "…" and as much of what
+// comes before its first change as lets the first changed piece still show
+// whole (at least from kCharsBeforeChange characters before it where even
+// that piece is too wide for the column, no measuring there); it holds at
+// most kCellChars characters, "…" where cut after. Every cut falls between
+// whole characters (InsideCharacter).
+std::string LineCell(const MarkedLine& line, bool utf8, const CellFit& fit) {
   std::wstring wide;
-  std::size_t firstChange = std::wstring::npos;
+  std::size_t firstChange = std::wstring::npos, firstChangeEnd = 0;
   for (const LinePiece& piece : line) {
-    if (piece.changed && firstChange == std::wstring::npos) firstChange = wide.size();
+    const bool first = piece.changed && firstChange == std::wstring::npos;
+    if (first) firstChange = wide.size();
     if (piece.changed) wide += L'\u3010';
     wide += utf8 ? Widen(piece.bytes) : WidenCp932(piece.bytes);
     if (piece.changed) wide += L'\u3011';
+    if (first) firstChangeEnd = wide.size();
   }
-  for (wchar_t& c : wide)
-    if (c == L'\n') c = L'\u21B5';
-  if (firstChange != std::wstring::npos && firstChange > kCharsBeforeChange) {
-    std::size_t from = firstChange - kCharsBeforeChange;
-    if (from > 0 && IS_LOW_SURROGATE(wide[from])) --from;
-    wide = L'\u2026' + wide.substr(from);
+  MarkInvisibles(wide);
+  if (firstChange != std::wstring::npos && firstChange > 0 && !fit.Fits(wide.substr(0, std::min(wide.size(), kCellChars)))) {
+    // The context kept: the longest run before the change with which "…",
+    // it and the first changed piece fit (the fit shrinks as the start
+    // moves right, so the start is searched by halves).
+    auto fitsFrom = [&](std::size_t from) {
+      return fit.Fits(L'\u2026' + wide.substr(from, std::min(firstChangeEnd, from + kCellChars) - from));
+    };
+    std::size_t from;
+    if (!fitsFrom(firstChange)) {
+      from = firstChange > kCharsBeforeChange ? firstChange - kCharsBeforeChange : 0;
+    } else {
+      std::size_t low = 0, high = firstChange;  // fitsFrom(high) holds
+      while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (fitsFrom(middle)) high = middle; else low = middle + 1;
+      }
+      from = high;
+    }
+    while (InsideCharacter(wide, from) && from < firstChange) ++from;  // a mark goes with its base
+    if (from > 0) wide = L'\u2026' + wide.substr(from);
   }
   if (wide.size() > kCellChars) {
     std::size_t to = kCellChars;
-    if (IS_LOW_SURROGATE(wide[to])) --to;
+    while (to > 0 && InsideCharacter(wide, to)) --to;
     wide = wide.substr(0, to) + L'\u2026';
   }
   return Utf8(wide);
 }
 
-// The whole line for a tooltip: LFs as ↵, uncut. Code page 932 bytes, or
-// UTF-8 ones when utf8.
+// The whole line for a tooltip: tabs and line ends as marks, uncut. Code
+// page 932 bytes, or UTF-8 ones when utf8.
 std::string WholeLine(const std::string& bytes, bool utf8 = false) {
   std::wstring wide = utf8 ? Widen(bytes) : WidenCp932(bytes);
-  for (wchar_t& c : wide)
-    if (c == L'\n') c = L'\u21B5';
+  MarkInvisibles(wide);
   return Utf8(wide);
 }
 
@@ -207,18 +274,27 @@ std::string NameThenFolder(const std::string& path) {
   return path.substr(slash + 1) + "　" + path.substr(0, folderEnd);
 }
 
-// The cells of one changed line: both sides without their line end when
-// both keep it, so that only breaks that come or go show.
-std::array<std::string, 3> ChangedLineCells(const Matcher& matcher, const ChangedLine& line, bool utf8) {
+// The cells of one changed line: both sides without their line end (an
+// LF, or a CR LF kept as it is) when both keep it, so that only breaks
+// that come or go show. fitBefore and fitAfter are the two columns'.
+std::array<std::string, 3> ChangedLineCells(const Matcher& matcher, const ChangedLine& line, bool utf8,
+                                            const CellFit& fitBefore, const CellFit& fitAfter) {
   MarkedLine before, after;
   MarkChanges(matcher, line.before, before, after);
-  const bool bothEnd = !before.empty() && !after.empty() && !before.back().changed && !after.back().changed &&
-                       before.back().bytes.back() == '\n' && after.back().bytes.back() == '\n';
-  if (bothEnd) {
+  auto keptEnd = [&](char end) {
+    return !before.empty() && !after.empty() && !before.back().changed && !after.back().changed &&
+           !before.back().bytes.empty() && !after.back().bytes.empty() && before.back().bytes.back() == end &&
+           after.back().bytes.back() == end;
+  };
+  if (keptEnd('\n')) {
     before.back().bytes.pop_back();
     after.back().bytes.pop_back();
+    if (keptEnd('\r')) {
+      before.back().bytes.pop_back();
+      after.back().bytes.pop_back();
+    }
   }
-  return {std::to_string(line.number), LineCell(before, utf8), LineCell(after, utf8)};
+  return {std::to_string(line.number), LineCell(before, utf8, fitBefore), LineCell(after, utf8, fitAfter)};
 }
 
 // A note in the lines view instead of a line.
@@ -230,22 +306,26 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
     : TForm(Owner), PairsLabel(nullptr), PairView(nullptr), files_(files) {
   // The pairs' view and its label take this much height, below the lines.
   const int pairsHeight = perPair ? 130 : 0;
+  // Wide enough that 内容 holds the usual notes whole at the designed size
+  // (the longer ones are whole in the row's tooltip), and still within a
+  // screen 800 pixels wide.
+  constexpr int kWidth = 760;
   SetCaption("ﾌﾟﾚﾋﾞｭｰ");
   SetBorderIcons(biSystemMenu | biMaximize);
   SetPosition(poMainFormCenter);
-  SetClientSize(560, 371 + pairsHeight);
+  SetClientSize(kWidth, 371 + pairsHeight);
   // Not below the designed size: the form's scroll bars count its right-
   // and bottom-anchored controls at their designed places (see TForm), so
   // any smaller size would scroll (and overlap nothing only thanks to that).
-  SetMinClientSize(560, 371 + pairsHeight);
+  SetMinClientSize(kWidth, 371 + pairsHeight);
   SetFont("ＭＳ Ｐゴシック", -12);
 
   FileView = new TListView(this);
   FileView->SetParent(this);
-  FileView->SetBounds(8, 8, 544, 150);
+  FileView->SetBounds(8, 8, kWidth - 16, 150);
   FileView->SetAnchors(akLeft | akTop | akRight);
   FileView->SetTabOrder(0);
-  FileView->AddColumn("ファイル", 250);
+  FileView->AddColumn("ファイル", 220);
   FileView->AddColumn("置換数", 50, taRightJustify);
   FileView->AddColumn("内容", 220);
   FileView->AddColumn("文字コード", 80);
@@ -261,12 +341,12 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
 
   LineView = new TListView(this);
   LineView->SetParent(this);
-  LineView->SetBounds(8, 180, 544, 134);
+  LineView->SetBounds(8, 180, kWidth - 16, 134);
   LineView->SetAnchors(akLeft | akTop | akRight | akBottom);
   LineView->SetTabOrder(1);
   LineView->AddColumn("行", 50);
-  LineView->AddColumn("変更前", 235);
-  LineView->AddColumn("変更後", 235);
+  LineView->AddColumn("変更前", (kWidth - 90) / 2);
+  LineView->AddColumn("変更後", (kWidth - 90) / 2);
   LineView->OnData = [this](int item, int column) { return LineViewData(item, column); };
   LineView->OnInfoTip = [this](int item) { return LineViewTip(item); };
 
@@ -279,7 +359,7 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
 
     PairView = new TListView(this);
     PairView->SetParent(this);
-    PairView->SetBounds(8, 336, 544, 108);
+    PairView->SetBounds(8, 336, kWidth - 16, 108);
     PairView->SetAnchors(akLeft | akRight | akBottom);
     PairView->SetTabOrder(2);
     PairView->AddColumn("検索", 170);
@@ -298,7 +378,7 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
 
   RunButton = new TButton(this);
   RunButton->SetParent(this);
-  RunButton->SetBounds(396, 338 + pairsHeight, 75, 25);
+  RunButton->SetBounds(kWidth - 164, 338 + pairsHeight, 75, 25);
   RunButton->SetAnchors(akRight | akBottom);
   RunButton->SetCaption("ソルミナ");
   RunButton->SetModalResult(mrOk);
@@ -308,19 +388,20 @@ TPreviewDialog::TPreviewDialog(TComponent* Owner, fileio::FileSystem& files, boo
   // by a key meant for the list.
   CloseButton = new TButton(this);
   CloseButton->SetParent(this);
-  CloseButton->SetBounds(477, 338 + pairsHeight, 75, 25);
+  CloseButton->SetBounds(kWidth - 83, 338 + pairsHeight, 75, 25);
   CloseButton->SetAnchors(akRight | akBottom);
-  CloseButton->SetCaption("閉じる");
+  CloseButton->SetCaption("閉じる(&C)");
   CloseButton->SetModalResult(mrCancel);
   CloseButton->SetDefault(true);
   CloseButton->SetCancel(true);
   CloseButton->SetTabOrder(4);
 }
 
-void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const PairSet& pairs, EncodingChoice encoding) {
+void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const PairSet& pairs, EncodingChoice encoding,
+                             bool keepGoing) {
   rows_ = std::move(rows);
   encodingChoice_ = encoding;
-  stopRow_ = StopRow(rows_);
+  stopRow_ = StopRow(rows_, keepGoing);
   pairs_.reset(new PairSet(pairs));
   int first = -1;  // the first row whose text changes
   for (std::size_t i = 0; i < rows_.size() && first < 0; ++i) {
@@ -334,7 +415,7 @@ void TPreviewDialog::SetRows(std::vector<PreviewRow> rows, const PairSet& pairs,
       pairTotals_[p] += rows_[i].report.pairCounts[p];
   if (PairView) PairView->SetItemCount(static_cast<int>(pairTotals_.size()));
   FileView->SetItemCount(static_cast<int>(rows_.size()));
-  SummaryLabel->SetCaption(SummaryText(rows_));
+  SummaryLabel->SetCaption(SummaryText(rows_, keepGoing));
   FileView->SetItemIndex(first);
   if (first >= 0) FileView->MakeVisible(first);
 }
@@ -407,8 +488,10 @@ void TPreviewDialog::FileViewSelectItem(TObject*) {
                                                     RewritesBefore(rows_, row), encodingChoice_, encoding);
       if (lines.status == PreviewRead::CannotRead) lineCells_.push_back(NoteCells("（ファイルを読めません）"));
       if (lines.status == PreviewRead::NotText) lineCells_.push_back(NoteCells("（テキストではありません）"));
+      const CellFit fitBefore{LineView->Handle(), LineView->ColumnWidth(1)};
+      const CellFit fitAfter{LineView->Handle(), LineView->ColumnWidth(2)};
       for (const ChangedLine& line : lines.lines) {
-        lineCells_.push_back(ChangedLineCells(*lineMatcher, line, utf8));
+        lineCells_.push_back(ChangedLineCells(*lineMatcher, line, utf8, fitBefore, fitAfter));
         lineTips_.resize(lineCells_.size() - 1);
         lineTips_.push_back("変更前: " + WholeLine(line.before, utf8) + "\n変更後: " + WholeLine(line.after, utf8));
       }

@@ -56,8 +56,10 @@ class TPreviewDialog : public TForm {
 
   // Fills the rows and the summary and selects the first row whose text
   // changes (else the first row). pairs and encoding are the pass's,
-  // for the lines.
-  void SetRows(std::vector<PreviewRow> rows, const PairSet& pairs, EncodingChoice encoding);
+  // for the lines. keepGoing: the run goes on past a failed file, so no
+  // row is where it stops.
+  void SetRows(std::vector<PreviewRow> rows, const PairSet& pairs, EncodingChoice encoding,
+               bool keepGoing = false);
 
   // Event handlers
   void FileViewSelectItem(TObject* Sender);  // shows the selected row's changed lines

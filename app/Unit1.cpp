@@ -14,6 +14,9 @@
 TForm1* Form1 = nullptr;
 
 namespace {
+// Every item the program adds to the menus carries an access letter, "(&X)"
+// after its caption as Japanese menus write it; the specified items keep
+// their captions as they are.
 TMenuItem* MenuItem(TComponent* owner, const char* caption, TShortCut shortCut = 0) {
   auto* item = new TMenuItem(owner);
   item->SetCaption(caption);
@@ -34,7 +37,7 @@ TForm1::TForm1(TComponent* Owner)
   MainMenu1 = new TMainMenu(this);
   File1 = MenuItem(this, "ﾌｧｲﾙ(&F)");
   Open1 = MenuItem(this, "ﾌｧｲﾙを開く", scCtrl | 'O');
-  AddFolder1 = MenuItem(this, "ﾌｫﾙﾀﾞを追加...", scCtrl | scShift | 'O');
+  AddFolder1 = MenuItem(this, "ﾌｫﾙﾀﾞを追加(&A)...", scCtrl | scShift | 'O');
   Close1 = MenuItem(this, "終了(&X)");
   Edit3 = MenuItem(this, "編集(&E)");
   Replace1 = MenuItem(this, "ソルミナ", VK_F3);
@@ -54,7 +57,7 @@ TForm1::TForm1(TComponent* Owner)
   // Below the three commands of the Edit menu: a line, then the preview and
   // the undo of the last run (no shortcut: Ctrl+Z stays the fields' own).
   N3 = MenuItem(this, "-");
-  Preview1 = MenuItem(this, "ﾌﾟﾚﾋﾞｭｰ", scShift | VK_F3);
+  Preview1 = MenuItem(this, "ﾌﾟﾚﾋﾞｭｰ(&P)", scShift | VK_F3);
   Undo1 = MenuItem(this, "置換を元に戻す(&U)");
   Undo1->SetEnabled(false);  // until a run has changed files
   Edit3->Add(N3);
@@ -62,17 +65,21 @@ TForm1::TForm1(TComponent* Owner)
   Edit3->Add(Undo1);
   // Below the undo: a line, then the replacement list's dialog.
   N4 = MenuItem(this, "-");
-  PairList1 = MenuItem(this, "置換ﾘｽﾄ...");
+  PairList1 = MenuItem(this, "置換ﾘｽﾄ(&L)...");
   Edit3->Add(N4);
   Edit3->Add(PairList1);
+  // Last: the results of the last run, once there is one.
+  Results1 = MenuItem(this, "実行結果(&R)...");
+  Results1->SetEnabled(false);
+  Edit3->Add(Results1);
   // Between Edit and Help: the settings of the run.
   Setting1 = MenuItem(this, "設定(&S)");
-  Encoding1 = MenuItem(this, "文字コード");
-  EncodingAuto1 = MenuItem(this, "自動判定");
-  EncodingSjis1 = MenuItem(this, "シフト JIS");
-  EncodingUtf81 = MenuItem(this, "UTF-8");
-  KeepLineEnds1 = MenuItem(this, "改行コードを保持");
-  KeepTime1 = MenuItem(this, "更新日時を保持");
+  Encoding1 = MenuItem(this, "文字コード(&C)");
+  EncodingAuto1 = MenuItem(this, "自動判定(&A)");
+  EncodingSjis1 = MenuItem(this, "シフト JIS(&S)");
+  EncodingUtf81 = MenuItem(this, "UTF-8(&U)");
+  KeepLineEnds1 = MenuItem(this, "改行コードを保持(&L)");
+  KeepTime1 = MenuItem(this, "更新日時を保持(&T)");
   MainMenu1->Items()->Add(Setting1);
   Setting1->Add(Encoding1);
   for (TMenuItem* item : {EncodingAuto1, EncodingSjis1, EncodingUtf81}) {
@@ -84,6 +91,12 @@ TForm1::TForm1(TComponent* Owner)
   Setting1->Add(KeepTime1);
   KeepLineEnds1->OnClick = Handler(this, &TForm1::KeepLineEnds1Click);
   KeepTime1->OnClick = Handler(this, &TForm1::KeepTime1Click);
+  KeepGoing1 = MenuItem(this, "エラーのファイルを飛ばして続ける(&K)");
+  Backup1 = MenuItem(this, "バックアップを作成(&B)...");
+  Setting1->Add(KeepGoing1);
+  Setting1->Add(Backup1);
+  KeepGoing1->OnClick = Handler(this, &TForm1::KeepGoing1Click);
+  Backup1->OnClick = Handler(this, &TForm1::Backup1Click);
   SetRunSetting(runSetting_);  // the defaults' checks, until start-up reads the file
   MainMenu1->Items()->Add(About1);
   About1->Add(About2);
@@ -97,6 +110,7 @@ TForm1::TForm1(TComponent* Owner)
   Preview1->OnClick = Handler(this, &TForm1::Preview1Click);
   Undo1->OnClick = Handler(this, &TForm1::Undo1Click);
   PairList1->OnClick = Handler(this, &TForm1::PairList1Click);
+  Results1->OnClick = Handler(this, &TForm1::Results1Click);
   // The menu bar first: the anchored controls keep their distances to the
   // client area that the bar leaves.
   SetMenu(MainMenu1);
@@ -118,6 +132,12 @@ TForm1::TForm1(TComponent* Owner)
   ProgressBar1->SetMax(100);
   ProgressBar1->SetTabOrder(0);
   ProgressBar1->SetVisible(false);
+
+  // In the bar's place, where nothing else stands; hidden until a run ends.
+  ResultLabel1 = new TLabel(this);
+  ResultLabel1->SetParent(this);
+  ResultLabel1->SetBounds(13, 24, 0, 12);
+  ResultLabel1->SetVisible(false);
 
   Button3 = new TButton(this);
   Button3->SetParent(this);

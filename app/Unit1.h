@@ -21,11 +21,13 @@
 
 #include "vcl/Vcl.h"
 #include "app/WindowRun.h"
+#include "replace/RunResults.h"
 #include "settings/FolderAddSetting.h"
 #include "settings/PairListSetting.h"
 #include "settings/RunSetting.h"
 
 class RewriteObserver;
+class TRunResultsWindow;
 class UndoStore;
 struct RunOptions;
 struct RunTotals;
@@ -68,7 +70,13 @@ class TForm1 : public TForm {
   TMenuItem* EncodingUtf81;  //   UTF-8
   TMenuItem* KeepLineEnds1;  // > 改行コードを保持
   TMenuItem* KeepTime1;      // > 更新日時を保持
+  TMenuItem* KeepGoing1;     // > エラーのファイルを飛ばして続ける
+  TMenuItem* Backup1;        // > バックアップを作成... (the backup dialog)
   TMenuItem* AddFolder1;     // File > ﾌｫﾙﾀﾞを追加..., below Open1 (Unit1FolderAdd.cpp)
+  TMenuItem* Results1;       // Edit > 実行結果..., the last item (Unit1Results.cpp)
+  // The last run's line, at the progress bar's place, shown while the bar
+  // is hidden once a run has ended (Unit1Results.cpp).
+  TLabel* ResultLabel1;
 
   // Event handlers
   void FormCreate(TObject* Sender);
@@ -88,8 +96,11 @@ class TForm1 : public TForm {
   void EncodingItemClick(TObject* Sender);  // any of the three encoding items
   void KeepLineEnds1Click(TObject* Sender);
   void KeepTime1Click(TObject* Sender);
+  void KeepGoing1Click(TObject* Sender);
+  void Backup1Click(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void AddFolder1Click(TObject* Sender);
+  void Results1Click(TObject* Sender);  // the results window, brought to the front
 
  protected:
   // WM_DROPFILES: appends the dropped files to the file list; a dropped
@@ -141,6 +152,13 @@ class TForm1 : public TForm {
   // folder; "" when the system names no such folder.
   static std::string SettingsPath();
 
+  // The last run's results (empty before the first run), and the window
+  // that shows them (null until first shown; owned by the form).
+  const RunResults& LastResults() const { return lastResults_; }
+  TRunResultsWindow* ResultsWindow() const { return resultsWindow_; }
+  // Opens path (UTF-8) with its associated program, as the list's Enter does.
+  void OpenWithItsProgram(const std::string& path);
+
   // The run's options chosen in the settings menu, which the run, the
   // preview and its lines use (Unit1RunSetting.cpp).
   const StoredRunSetting& RunSetting() const { return runSetting_; }
@@ -162,6 +180,14 @@ class TForm1 : public TForm {
   // encoding (notHeld, their paths), or with the note (Unit1RunEnd.cpp).
   void ShowRunEnd(const RunTotals& totals, int listed, const std::vector<std::string>& notHeld,
                   const std::string& undoNote);
+
+  // A run has ended with results: its line, the menu item, the results
+  // window if shown; then, when the run did not do all it was asked (after
+  // the boxes of the run), the window by itself, without taking the focus,
+  // and the failed entry selected in the file list.
+  void TakeRunResults(RunResults results);
+  // The results window, made at its first showing.
+  TRunResultsWindow& ResultsWindowMade();
 
   // The list kept in the settings file, put in force at start; a bad one
   // is left alone (Unit1PairList.cpp).
@@ -185,6 +211,9 @@ class TForm1 : public TForm {
   // one update and tells what it could not read, or that it was stopped.
   void WalkAndAdd(const StoredFolderAdd& choice);
 
+  RunResults lastResults_;
+  StoredRunSetting resultsSetting_;                // the options the last run had
+  TRunResultsWindow* resultsWindow_ = nullptr;     // owned by the form
   std::shared_ptr<UndoStore> lastRunUndo_;  // of the last run that changed files
   std::shared_ptr<UndoStore> runUndo_;      // of the run in progress
   StoredPairList pairList_;

@@ -102,11 +102,13 @@ void TForm1::ListBox1KeyDown(TObject* Sender, WORD& Key, TShiftState) {
 // UTF-16 as the file system takes it (\\?\ for a long one). The outcome is
 // not looked at: the shell reports its own failures, if any.
 void TForm1::ListBox1DblClick(TObject*) {
-  for (int i = 0; i < ListBox1->Items->Count(); ++i) {
-    if (!ListBox1->Selected(i)) continue;
-    const std::wstring path = fileio::SystemPath(ListBox1->Items->Strings(i));
-    Outside().shellExecute(Handle(), L"Open", path.c_str(), nullptr, L"C:\\Windows\\", SW_SHOW);
-  }
+  for (int i = 0; i < ListBox1->Items->Count(); ++i)
+    if (ListBox1->Selected(i)) OpenWithItsProgram(ListBox1->Items->Strings(i));
+}
+
+void TForm1::OpenWithItsProgram(const std::string& path) {
+  const std::wstring system = fileio::SystemPath(path);
+  Outside().shellExecute(Handle(), L"Open", system.c_str(), nullptr, L"C:\\Windows\\", SW_SHOW);
 }
 
 // The clear-list button and Ctrl+Del: empty the list without asking.

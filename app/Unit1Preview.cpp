@@ -63,9 +63,9 @@ void TForm1::Preview1Click(TObject* Sender) {
     PreviewSink sink(*ProgressBar1, rows, Run);
     RunOptions options(*Files);
     options.dryRun = true;
-    options.keepGoing = true;
     options.encodingNote = true;
     ApplyRunSetting(options);
+    options.keepGoing = true;  // every entry gets its row, whatever the run would do
     totals = RunReplace(list, pairs, sink, options);
     listed = list.Count();
   });
@@ -81,7 +81,7 @@ void TForm1::Preview1Click(TObject* Sender) {
   }
 
   std::unique_ptr<TPreviewDialog> dialog(new TPreviewDialog(this, *Files, PairListInUse()));
-  dialog->SetRows(std::move(rows), *applied, RunSetting().encoding);
+  dialog->SetRows(std::move(rows), *applied, RunSetting().encoding, RunSetting().keepGoing);
   const TModalResult result = dialog->ShowModal();
   dialog.reset();
   if (result == mrOk) Button3Click(Sender);

@@ -9,6 +9,7 @@
 
 #include "app/CountText.h"
 #include "replace/ReplaceRun.h"
+#include "replace/RunResults.h"
 #include "app/Unit1.h"
 #include "app/Unit1RunFrame.h"
 
@@ -33,8 +34,11 @@ class WindowRunSink : public RunSink {
   // The files left as they were, the pair having a character their
   // encoding cannot hold (Shift-JIS files, in auto mode).
   std::vector<std::string> notHeld;
+  bool keepGoing = false;
 
   void FileFailed(const RunFailure& failure) override {
+    // Going on past failures, the run reports them at its end (its results).
+    if (keepGoing) return;
     if (LeftFileUntouched(failure.kind)) {
       MessageDlg("ファイル　オープンエラー", mtConfirmation, {mbYes}, 0);
       return;
@@ -60,16 +64,22 @@ void TForm1::Button3Click(TObject*) {
   RunTotals totals;
   int listed = 0;
   std::vector<std::string> notHeld;
+  RunResults results;
   const bool ran = RunListPass(*this, [&](const FileList& list, const PairSet& pairs) {
     WindowRunSink sink(*ProgressBar1, list, Run);
+    ResultsSink collecting(sink, results);
     RunOptions options(*Files);
     ApplyRunSetting(options);
+    sink.keepGoing = options.keepGoing;
     options.observer = StartUndoRecord();
-    totals = RunReplace(list, pairs, sink, options);
+    totals = RunReplace(list, pairs, collecting, options);
+    results.Finish(list, totals.stopped);
     listed = list.Count();
     notHeld = std::move(sink.notHeld);
   });
+  if (!ran) return;
   // After the inputs are unlocked: a stopped run, files left for their
-  // encoding, or an undo that kept nothing.
-  if (ran) ShowRunEnd(totals, listed, notHeld, FinishUndoRecord());
+  // encoding, or an undo that kept nothing; then the results.
+  ShowRunEnd(totals, listed, notHeld, FinishUndoRecord());
+  TakeRunResults(std::move(results));
 }

@@ -71,6 +71,7 @@ void SetInputsEnabled(TForm1& form, bool enabled) {
 
 RunLock::RunLock(TForm1& form) : form_(form), focused_(GetFocus()) {
   form_.Run.Begin();
+  form_.ResultLabel1->SetVisible(false);  // the bar's place is the bar's
   SetInputsEnabled(form_, false);
 }
 
@@ -79,6 +80,7 @@ RunLock::RunLock(TForm1& form) : form_(form), focused_(GetFocus()) {
 // the pass get their dialogs once it has ended.
 RunLock::~RunLock() {
   form_.ProgressBar1->SetVisible(false);
+  form_.ResultLabel1->SetVisible(!form_.ResultLabel1->Caption().empty());
   SetInputsEnabled(form_, true);
   TWinControl* control = TWinControl::FindControl(focused_);
   if (control && control->CanFocus() && GetActiveWindow() == form_.Handle()) control->SetFocus();

@@ -1,4 +1,5 @@
-// Settings > 文字コード, 改行コードを保持, 更新日時を保持: the run's options
+// Settings > 文字コード, 改行コードを保持, 更新日時を保持, エラーのファイルを
+// 飛ばして続ける, バックアップを作成...: the run's options
 // chosen in the menu, used by the run and the preview, and kept across
 // starts in the settings file (with the place of that file, which the
 // replacement list shares).
@@ -9,6 +10,9 @@
 // still holds until the program ends.
 #include <windows.h>
 
+#include <memory>
+
+#include "app/BackupDialog.h"
 #include "app/Unit1.h"
 #include "replace/RunVocabulary.h"
 #include "settings/Settings.h"
@@ -47,12 +51,16 @@ void TForm1::SetRunSetting(const StoredRunSetting& run) {
   EncodingUtf81->SetChecked(run.encoding == EncodingChoice::Utf8);
   KeepLineEnds1->SetChecked(run.keepLineEnds);
   KeepTime1->SetChecked(run.keepModificationTime);
+  KeepGoing1->SetChecked(run.keepGoing);
+  Backup1->SetChecked(run.backup);
 }
 
 void TForm1::ApplyRunSetting(RunOptions& options) const {
   options.encoding = runSetting_.encoding;
   options.keepLineEnds = runSetting_.keepLineEnds;
   options.keepModificationTime = runSetting_.keepModificationTime;
+  options.keepGoing = runSetting_.keepGoing;
+  options.backupSuffix = runSetting_.backup ? runSetting_.backupSuffix : std::string();
 }
 
 // The item clicked is the choice; a click on the one checked changes nothing.
@@ -75,6 +83,25 @@ void TForm1::KeepLineEnds1Click(TObject*) {
 void TForm1::KeepTime1Click(TObject*) {
   StoredRunSetting run = runSetting_;
   run.keepModificationTime = !run.keepModificationTime;
+  SetRunSetting(run);
+  StoreRunSetting();
+}
+
+void TForm1::KeepGoing1Click(TObject*) {
+  StoredRunSetting run = runSetting_;
+  run.keepGoing = !run.keepGoing;
+  SetRunSetting(run);
+  StoreRunSetting();
+}
+
+// The dialog with the setting in force; OK puts its values in force.
+void TForm1::Backup1Click(TObject*) {
+  std::unique_ptr<TBackupDialog> dialog(new TBackupDialog(this));
+  dialog->SetChoice(runSetting_.backup, runSetting_.backupSuffix);
+  if (dialog->ShowModal() != mrOk) return;
+  StoredRunSetting run = runSetting_;
+  run.backup = dialog->Backup();
+  run.backupSuffix = dialog->Suffix();
   SetRunSetting(run);
   StoreRunSetting();
 }

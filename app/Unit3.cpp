@@ -1,6 +1,8 @@
 // The about box's layout (its form description, in code). It has no
-// handlers: OK (or Enter) closes it with mrOk through the button's modal
-// result; Esc does nothing, as there is no cancel button.
+// handlers: OK, Enter and Esc (the one button is default and cancel, as in
+// a message box of one OK button) close it with mrOk through the button's
+// modal result. Its two last lines name the files the release zip ships
+// beside the program (scripts/package.sh): the guide and the changelog.
 #include "app/Unit3.h"
 
 #include "SolminaVersion.h"
@@ -47,9 +49,10 @@ TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner) {
   OKButton->SetBounds(111, 151, 75, 25);
   OKButton->SetCaption("OK");
   OKButton->SetDefault(true);
+  OKButton->SetCancel(true);
   OKButton->SetModalResult(mrOk);
   OKButton->SetTabOrder(1);
 
-  Label1 = PanelLabel(this, 33, 88, "ご意見・不具合: solmina@example.jp");
-  Label2 = PanelLabel(this, 32, 104, "https://solmina.example.jp/");
+  Label1 = PanelLabel(this, 33, 88, "使い方: 同梱の guide-ja.txt");
+  Label2 = PanelLabel(this, 32, 104, "変更履歴: 同梱の CHANGELOG.txt");
 }

@@ -31,7 +31,13 @@ fileio::File DryRunFiles::OpenForReading(const char* path, std::int64_t* size) {
   return Add(std::move(open));
 }
 
+// The other file system is asked first, and its file closed at once: a
+// path it would refuse (read-only, refused to this user, held by another
+// program) fails here too, with its LastError.
 fileio::File DryRunFiles::OpenForWriting(const char* path) {
+  fileio::File probe = ForwardingFileSystem::OpenForWriting(path);
+  if (!probe.IsOpen()) return probe;
+  ForwardingFileSystem::Close(probe);
   Open open;
   open.path = path;
   open.writing = true;
@@ -57,6 +63,7 @@ bool DryRunFiles::WriteAll(const fileio::File& file, const void* data, std::size
   Open& open = Of(file);
   if (!open.writing) return false;
   open.bytes.append(static_cast<const char*>(data), size);
+  open.written = true;
   return true;
 }
 
@@ -67,6 +74,7 @@ bool DryRunFiles::SetLength(const fileio::File& file, std::int64_t length) {
   Open& open = Of(file);
   if (!open.writing || length < 0) return false;
   open.bytes.resize(static_cast<std::size_t>(length));
+  open.written = true;
   return true;
 }
 
@@ -74,7 +82,7 @@ bool DryRunFiles::Close(fileio::File& file) {
   if (!IsMine(file)) return ForwardingFileSystem::Close(file);
   const std::size_t slot = static_cast<std::size_t>(-2 - file.Release());
   Open& open = open_[slot];
-  if (open.writing) written_[open.path] = std::move(open.bytes);
+  if (open.written) written_[open.path] = std::move(open.bytes);
   open = Open();
   used_[slot] = false;
   return true;

@@ -27,7 +27,10 @@ class DryRunFiles : public fileio::ForwardingFileSystem {
   void Forget(const std::string& path) { written_.erase(path); }
 
   fileio::File OpenForReading(const char* path, std::int64_t* size) override;
-  // Never fails: the bytes written go to memory, in place of what the path held.
+  // Fails where the other file system's open for writing fails (which is
+  // asked, and its file closed untouched); else the bytes written go to
+  // memory, in place of what the path held. Closed without a write or a
+  // length set, the path keeps what it held.
   fileio::File OpenForWriting(const char* path) override;
   // No file is created, removed, moved or given a date in a dry run: refused.
   fileio::File CreateNew(const char*) override { return fileio::File(); }
@@ -59,6 +62,7 @@ class DryRunFiles : public fileio::ForwardingFileSystem {
     std::string bytes;        // being written, or read
     std::size_t position = 0;
     bool writing = false;
+    bool written = false;  // a write or a length set: bytes replace the path's
   };
   static bool IsMine(const fileio::File& file) { return file.Handle() < fileio::File::kInvalid; }
   Open& Of(const fileio::File& file);

@@ -21,7 +21,9 @@ enum FormChange : unsigned {
 struct FileNotes {
   bool textChanged = false;  // replacements change the text (not only identical ones)
   unsigned formChanges = 0;  // FormChange bits; 0 for a file in text form
-  bool looksLikeUtf8 = false;  // the encoding note: see LooksLikeUtf8
+  // The encoding note: a file read as Shift-JIS that LooksLikeUtf8; never
+  // for one read as UTF-8 or UTF-16.
+  bool looksLikeUtf8 = false;
 };
 
 // The encoding note, "probably UTF-8": the encoding rule (EncodingOf in

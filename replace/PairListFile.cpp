@@ -95,6 +95,8 @@ PairListRead ParsePairList(const std::string& bytes, PairListForm form) {
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
+    // "\#" first on a line: a search that starts with '#', not a comment.
+    if (line.compare(0, 2, "\\#") == 0) line.erase(0, 1);
     std::string converted;
     char32_t refused = 0;
     if (result.utf8 && !IsUtf8(line)) {
@@ -169,10 +171,20 @@ std::string PairListProblemText(const PairListRead& read) {
   return "no problem";
 }
 
+namespace {
+
+// A line's search as written: a '#' first is written "\#", as no comment.
+std::string WrittenSearch(const std::string& search, bool utf8) {
+  const std::string escaped = EscapedPairField(search, utf8);
+  return !search.empty() && search[0] == '#' ? "\\" + escaped : escaped;
+}
+
+}  // namespace
+
 std::string PairListFileText(const std::vector<ReplacePair>& pairs) {
   std::string text;
   for (const ReplacePair& pair : pairs)
-    text += EscapedPairField(pair.search) + "\t" + EscapedPairField(pair.replacement) + "\r\n";
+    text += WrittenSearch(pair.search, false) + "\t" + EscapedPairField(pair.replacement) + "\r\n";
   return text;
 }
 
@@ -181,7 +193,7 @@ std::string PairListFileTextOfUnicode(const std::vector<ReplacePair>& utf8Pairs)
   if (PairsInShiftJis(utf8Pairs, cp932)) return PairListFileText(cp932);
   std::string text = "\xEF\xBB\xBF";
   for (const ReplacePair& pair : utf8Pairs)
-    text += EscapedPairField(pair.search, true) + "\t" + EscapedPairField(pair.replacement, true) + "\r\n";
+    text += WrittenSearch(pair.search, true) + "\t" + EscapedPairField(pair.replacement, true) + "\r\n";
   return text;
 }
 
@@ -201,9 +213,7 @@ bool PairsInShiftJis(const std::vector<ReplacePair>& utf8Pairs, std::vector<Repl
   return true;
 }
 
-bool PairCanBeWritten(const ReplacePair& pair) {
-  return !pair.search.empty() && pair.search[0] != '#';
-}
+bool PairCanBeWritten(const ReplacePair& pair) { return !pair.search.empty(); }
 
 PairListProblem SearchProblem(const std::string& search) {
   if (search.empty()) return PairListProblem::EmptySearch;

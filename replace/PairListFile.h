@@ -1,8 +1,10 @@
 // The file of a replacement list: text, one pair a line, the search, a tab,
 // the replacement. The escapes of the fields (\n, \t, \\) stand for an LF, a
 // tab and a backslash, so a tab in a search is written \t. Lines starting
-// with '#' and empty lines are skipped; a line may end with CR LF or LF, and
-// the last one with nothing.
+// with '#' and empty lines are skipped; a search that starts with '#' is
+// written with a backslash before it ("\#" first on the line, which no
+// earlier reader took: a bad escape there). A line may end with CR LF or
+// LF, and the last one with nothing.
 //
 // The file is UTF-8 (with or without the byte order mark) when its bytes
 // look so, as the encoding note tells of a file (LooksLikeUtf8), else
@@ -73,9 +75,8 @@ std::string PairListProblemText(const PairListRead& read);
 
 // The text of a list file holding pairs (code page 932), in Shift-JIS with
 // CR LF line ends: a backslash, a tab and an LF in either field written as
-// their escapes. ParsePairList gives the same pairs back, except for a
-// search starting with '#' (which would be read as a comment: see
-// PairCanBeWritten) and for no pairs at all (NoPair).
+// their escapes, a '#' first in a search as "\#". ParsePairList gives the
+// same pairs back, except for no pairs at all (NoPair).
 std::string PairListFileText(const std::vector<ReplacePair>& pairs);
 
 // The same for pairs in UTF-8: in Shift-JIS when code page 932 holds every
@@ -89,8 +90,7 @@ std::string PairListFileTextOfUnicode(const std::vector<ReplacePair>& utf8Pairs)
 bool PairsInShiftJis(const std::vector<ReplacePair>& utf8Pairs, std::vector<ReplacePair>& cp932,
                      std::size_t* index = nullptr, char32_t* refused = nullptr);
 
-// False for a pair a list file cannot hold: an empty search, or one that
-// starts with '#'.
+// False for a pair a list file cannot hold: an empty search.
 bool PairCanBeWritten(const ReplacePair& pair);
 
 // One field (search or replacement, Shift-JIS) with a backslash, a tab and

@@ -361,11 +361,13 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const PairSet& pairs,
       if (status != TextReadStatus::TooLong) outcome.systemError = files_.LastError();
       return outcome;
     }
-    if (options.encodingNote) {
+    outcome.encoding = EncodingOf(bytes_.Data(), size_, scanner.Utf8(), options.encoding);
+    // The note warns of a file taken for Shift-JIS that the rule would read
+    // as UTF-8: a file read as UTF-8 (or UTF-16) gets none.
+    if (options.encodingNote && outcome.encoding == FileEncoding::ShiftJis) {
       const FileEncoding ruled = EncodingOf(bytes_.Data(), size_, scanner.Utf8(), EncodingChoice::Auto);
       looksLikeUtf8 = ruled == FileEncoding::Utf8 || ruled == FileEncoding::Utf8Bom;
     }
-    outcome.encoding = EncodingOf(bytes_.Data(), size_, scanner.Utf8(), options.encoding);
     mark_ = MarkLength(outcome.encoding);
     utf16_ = IsUtf16(outcome.encoding);
     bigEndian_ = outcome.encoding == FileEncoding::Utf16Be;
@@ -438,12 +440,17 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const PairSet& pairs,
   // a replacement writes them back.
   const bool sameBytes =
       !overOwnBytes_ && WritesCrOrEndMarker(matcher) && RewritesToSameBytes(matcher, outcome);
-  if (surveyed && options.dryRun && !sameBytes) {
-    // the survey counted the replacements, and told whether the text changes
-  } else if (options.dryRun && !sameBytes) {
-    outcome.replacements = ForEachNewPiece(matcher, [](const char*, std::size_t) {},
-                                           outcome.pairCounts.data(), &textChanged, options.stopWithinFile);
-    if (options.stopWithinFile && options.stopWithinFile->Stopped()) return Stopped();
+  if (options.dryRun && !sameBytes) {
+    if (!surveyed) {  // (a survey counted the replacements, and told whether the text changes)
+      outcome.replacements = ForEachNewPiece(matcher, [](const char*, std::size_t) {},
+                                             outcome.pairCounts.data(), &textChanged, options.stopWithinFile);
+      if (options.stopWithinFile && options.stopWithinFile->Stopped()) return Stopped();
+    }
+    // A file the run would change is opened for writing as the run opens it
+    // and closed at once, nothing written: a read-only file, one refused to
+    // this user or held by another program fails here as it would there.
+    if ((textChanged || !overOwnBytes_) && !OpenForRewrite(path, outcome)) return outcome;
+    writer_.Abandon();
   } else if (options.dryRun || sameBytes || sameAsSurveyed || (!surveyed && !ChangesBytes(matcher, outcome))) {
     // nothing to write: not opened (the replacements of the same bytes counted)
   } else if (!OpenForRewrite(path, outcome)) {

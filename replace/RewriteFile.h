@@ -85,7 +85,9 @@ class FileRewriter {
   explicit FileRewriter(fileio::FileSystem& files) : files_(files), writer_(files) {}
 
   // With options.dryRun the file is only read: the outcome tells what a
-  // rewrite would do, and the file is not opened for writing. The backup and
+  // rewrite would do. A file it would change is opened for writing and
+  // closed again with nothing written, so that a file the rewrite could not
+  // open fails as it would (CannotOpenForWriting). The backup and
   // the observer of options are served here (see RunOptions).
   RewriteOutcome Rewrite(const char* path, const PairSet& pairs, const RunOptions& options);
 

@@ -6,6 +6,9 @@ namespace {
 const char kEncodingKey[] = "encoding";
 const char kKeepLineEndsKey[] = "keepLineEnds";
 const char kKeepTimeKey[] = "keepModificationTime";
+const char kKeepGoingKey[] = "keepGoing";
+const char kBackupKey[] = "backup";
+const char kBackupSuffixKey[] = "backupSuffix";
 
 struct EncodingWord {
   EncodingChoice choice;
@@ -21,7 +24,12 @@ void StoreRunSetting(Settings& settings, const StoredRunSetting& run) {
     if (w.choice == run.encoding) settings.Set(kEncodingKey, w.word);
   settings.Set(kKeepLineEndsKey, run.keepLineEnds ? "1" : "0");
   settings.Set(kKeepTimeKey, run.keepModificationTime ? "1" : "0");
+  settings.Set(kKeepGoingKey, run.keepGoing ? "1" : "0");
+  settings.Set(kBackupKey, run.backup ? "1" : "0");
+  settings.Set(kBackupSuffixKey, run.backupSuffix);
 }
+
+bool IsBackupSuffix(const std::string& suffix) { return !suffix.empty(); }
 
 StoredRunSetting RestoreRunSetting(const Settings& settings) {
   StoredRunSetting run;
@@ -30,5 +38,9 @@ StoredRunSetting RestoreRunSetting(const Settings& settings) {
     if (encoding == w.word) run.encoding = w.choice;
   run.keepLineEnds = settings.Flag(kKeepLineEndsKey, run.keepLineEnds);
   run.keepModificationTime = settings.Flag(kKeepTimeKey, run.keepModificationTime);
+  run.keepGoing = settings.Flag(kKeepGoingKey, run.keepGoing);
+  run.backup = settings.Flag(kBackupKey, run.backup);
+  const std::string suffix = settings.Get(kBackupSuffixKey);
+  if (IsBackupSuffix(suffix)) run.backupSuffix = suffix;
   return run;
 }

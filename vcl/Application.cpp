@@ -116,9 +116,16 @@ void TApplication::Guarded(const std::function<void()>& handler) {
 }
 
 bool TApplication::IsDialogKey(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN) return false;
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
   TForm* form = FormOf(msg.hwnd);
-  return form && form->DialogKey(static_cast<WORD>(msg.wParam), TShiftState::Current());
+  if (!form) return false;
+  const WORD key = static_cast<WORD>(msg.wParam);
+  if (msg.message == WM_SYSKEYDOWN) {
+    bool taken = false;
+    Guarded([&] { taken = form->AccessKey(key, TShiftState::Current()); });
+    return taken;
+  }
+  return form->DialogKey(key, TShiftState::Current());
 }
 
 std::wstring ErrorBoxText(const std::string& messageUtf8) {

@@ -96,6 +96,11 @@ class TForm : public TWinControl {
 
   // Tab, Shift+Tab, Enter and Esc as the form handles them; true when handled.
   bool DialogKey(WORD key, TShiftState shift);
+  // Alt and a letter or digit (no Ctrl): the first button or check box of
+  // the form (creation order, controls that can take the focus) whose
+  // caption marks that access letter ("(&A)") is clicked; true then. A key
+  // no control of the form marks is left to the menu bar.
+  bool AccessKey(WORD key, TShiftState shift);
   // Moves the focus to the next (or previous) tab stop after the focused one.
   void SelectNext(bool forward);
 

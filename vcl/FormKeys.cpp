@@ -1,10 +1,14 @@
 // TForm's keys (see Form.h): Tab and Shift+Tab through the tab stops, Enter
-// for the focused or the default button, Esc for the cancel button, and the
-// key preview that the form's OnKeyDown gets first.
+// for the focused or the default button, Esc for the cancel button, Alt and
+// a button's or check box's access letter, and the key preview that the
+// form's OnKeyDown gets first.
 #include <algorithm>
+#include <cwctype>
 
 #include "vcl/Button.h"
+#include "vcl/CheckBox.h"
 #include "vcl/Form.h"
+#include "vcl/VclText.h"
 
 namespace {
 
@@ -40,7 +44,48 @@ TButton* FindButton(const TWinControl* parent, bool (TButton::*role)() const) {
   return nullptr;
 }
 
+// The access letter of a caption (UTF-8): the character after its first
+// lone "&" ("&&" is an ampersand shown), upper-cased; 0 when it has none.
+wchar_t AccessLetter(const std::string& caption) {
+  const std::wstring wide = Widen(caption);
+  for (std::size_t i = 0; i + 1 < wide.size(); ++i) {
+    if (wide[i] != L'&') continue;
+    if (wide[i + 1] != L'&') return static_cast<wchar_t>(std::towupper(wide[i + 1]));
+    ++i;  // "&&"
+  }
+  return 0;
+}
+
+// The first button or check box under parent, in creation order, that can
+// take the focus and whose caption has letter as its access letter.
+TWinControl* FindAccessKey(const TWinControl* parent, wchar_t letter) {
+  for (TWinControl* child : parent->Controls()) {
+    std::string caption;
+    if (auto* button = dynamic_cast<TButton*>(child)) caption = button->Caption();
+    if (auto* check = dynamic_cast<TCheckBox*>(child)) caption = check->Caption();
+    if (!caption.empty() && child->CanFocus() && AccessLetter(caption) == letter) return child;
+    if (TWinControl* inner = FindAccessKey(child, letter)) return inner;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+bool TForm::AccessKey(WORD key, TShiftState shift) {
+  if (!shift.Contains(TShiftState::ssAlt) || shift.Contains(TShiftState::ssCtrl)) return false;
+  const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+  if (!letter) return false;
+  TWinControl* control = FindAccessKey(this, static_cast<wchar_t>(key));
+  if (!control) return false;
+  if (auto* button = dynamic_cast<TButton*>(control)) {
+    button->Click();
+  } else {
+    // A check box takes the focus and turns over, as a click on it does.
+    control->SetFocus();
+    SendMessageW(control->Handle(), BM_CLICK, 0, 0);
+  }
+  return true;
+}
 
 void TForm::SelectNext(bool forward) {
   std::vector<TWinControl*> stops;

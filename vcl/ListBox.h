@@ -3,7 +3,9 @@
 // Entries are file paths in the path form (UTF-8, textfile/PathText.h):
 // Items keeps the bytes exactly as added, and the list shows each converted
 // to UTF-16. So an entry comes back from Strings byte for byte, whatever the
-// display made of it.
+// display made of it. The list scrolls sideways as far as its widest entry
+// reaches: a horizontal scroll bar comes when an entry is wider than the
+// list, and goes with the last such entry.
 #pragma once
 
 #include <string>
@@ -12,6 +14,7 @@
 #include "vcl/WinControl.h"
 
 class TListBox;
+class EntryMeasure;  // measures entries in the list's font (ListBox.cpp)
 
 class TListBoxStrings {
  public:
@@ -39,8 +42,15 @@ class TListBoxStrings {
   bool Updating() const { return updates_ > 0; }
 
  private:
+  // Appends an entry measured by measure (ListBox.cpp).
+  void Add(const std::string& path, const EntryMeasure& measure);
+  // The list scrolls as far as the widest entry (LB_SETHORIZONTALEXTENT).
+  void ShowWidest();
+
   TListBox& owner_;
   std::vector<std::string> entries_;
+  std::vector<int> widths_;  // of each entry as shown, in pixels
+  int widest_ = 0;           // the largest of widths_, as the list was last told
   int updates_ = 0;
 };
 

@@ -159,8 +159,31 @@ TEST(ListFile, WrittenListsReadBackTheSame) {
     ASSERT_TRUE(read.ok) << PairListProblemText(read);
     ASSERT_EQ(read.pairs, pairs) << "case " << i;
   }
-  EXPECT_FALSE(PairCanBeWritten({"#x", "y"}));
   EXPECT_FALSE(PairCanBeWritten({"", "y"}));
+}
+
+// A search that starts with '#' is written "\#...", which reads back as
+// that search, not as a comment, in Shift-JIS and in UTF-8 (after the
+// mark); a line written "#..." stays a comment, and "\\#" a backslash and
+// a '#'.
+TEST(ListFile, ASearchStartingWithHashReadsBack) {
+  const std::vector<ReplacePair> pairs = {{"#x", "y"}, {"#", "#"}, {"##", "\\"}, {"\\#", "z"}, {"a#", "b"}};
+  ASSERT_TRUE(PairCanBeWritten(pairs[0]));
+  const std::string text = PairListFileText(pairs);
+  EXPECT_EQ(text.substr(0, 7), "\\#x\ty\r\n");
+  const PairListRead read = Read(text);
+  ASSERT_TRUE(read.ok) << PairListProblemText(read);
+  EXPECT_EQ(read.pairs, pairs);
+  std::vector<ReplacePair> unicode = pairs;
+  unicode.push_back({"#" + kSmile, kSmile});  // makes the file UTF-8
+  const std::string utf8 = PairListFileTextOfUnicode(unicode);
+  ASSERT_EQ(utf8.substr(0, 3), "\xEF\xBB\xBF");
+  const PairListRead readUtf8 = ParsePairList(utf8, PairListForm::Unicode);
+  ASSERT_TRUE(readUtf8.ok) << PairListProblemText(readUtf8);
+  EXPECT_EQ(readUtf8.pairs, unicode);
+  const PairListRead comment = Read("#x\ty\r\n\\\\#\tz\r\n");
+  ASSERT_TRUE(comment.ok) << PairListProblemText(comment);
+  EXPECT_EQ(comment.pairs, (std::vector<ReplacePair>{{"\\#", "z"}}));
 }
 
 // Lists of UTF-8 fields, with characters code page 932 lacks or not, are

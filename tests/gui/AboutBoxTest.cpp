@@ -66,12 +66,22 @@ TEST_F(AboutBoxTest, HoldsTheNameVersionIconAndADefaultOkButton) {
   }
   EXPECT_NE(AboutBox->ProgramIcon->Icon(), nullptr);
   EXPECT_EQ(AboutBox->ProgramIcon->Icon(), Application->Icon());
+  // The two last lines name what the release ships beside the program:
+  // each file they name is one scripts/package.sh puts in the zip.
+  const std::string package = guitest::ReadFileBytes(SOLMINA_SOURCE_DIR "/scripts/package.sh");
+  for (TLabel* line : {AboutBox->Label1, AboutBox->Label2}) {
+    const std::string caption = line->Caption();
+    const std::size_t name = caption.rfind(' ');
+    ASSERT_NE(name, std::string::npos) << caption;
+    const std::string shipped = caption.substr(name + 1);
+    EXPECT_NE(package.find("\"$folder/" + shipped + "\""), std::string::npos) << shipped << " is not in the zip";
+  }
   EXPECT_EQ(GetWindowLongW(AboutBox->OKButton->Handle(), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
   EXPECT_EQ(WindowText(AboutBox->OKButton->Handle()), "OK");
   EXPECT_EQ(GetParent(AboutBox->ProgramIcon->Handle()), AboutBox->Panel1->Handle());
 }
 
-TEST_F(AboutBoxTest, IsModalClosesOnEnterNotOnEscAndReturnsWhereItWasLeft) {
+TEST_F(AboutBoxTest, IsModalClosesOnEnterAndOnEscAndReturnsWhereItWasLeft) {
   const DWORD gui = GetCurrentThreadId();
   HWND box = AboutBox->Handle(), ok = AboutBox->OKButton->Handle();
   guitest::KeyReleases escapes(VK_ESCAPE);  // taken by the GUI thread
@@ -85,14 +95,18 @@ TEST_F(AboutBoxTest, IsModalClosesOnEnterNotOnEscAndReturnsWhereItWasLeft) {
     seen.mainEnabled = IsWindowEnabled(Form1->Handle()) != FALSE;
     seen.focus = GuiFocus(gui);
     GetWindowRect(box, &seen.rect);
-    const int escapesBefore = escapes.Count();
-    SendKey(VK_ESCAPE);
-    // Once the GUI thread has taken the release it has handled the press;
-    // a box that the press closed hides first.
-    guitest::WaitUntil([&] { return escapes.Count() > escapesBefore || !IsWindowVisible(box); });
-    seen.openAfterEscape = IsWindowVisible(box) != FALSE;
-    if (move) SetWindowPos(box, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SendKey(VK_RETURN);
+    if (move) {
+      // Moved, then closed with Enter.
+      SetWindowPos(box, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      SendKey(VK_RETURN);
+    } else {
+      // Closed with Esc: once the GUI thread has taken the release it has
+      // handled the press, and a box that the press closed hides first.
+      const int escapesBefore = escapes.Count();
+      SendKey(VK_ESCAPE);
+      guitest::WaitUntil([&] { return escapes.Count() > escapesBefore || !IsWindowVisible(box); });
+      seen.openAfterEscape = IsWindowVisible(box) != FALSE;
+    }
     WaitVisible(box, false);
   };
 
@@ -121,8 +135,8 @@ TEST_F(AboutBoxTest, IsModalClosesOnEnterNotOnEscAndReturnsWhereItWasLeft) {
   for (const Showing* s : {&first, &second}) {
     EXPECT_FALSE(s->mainEnabled) << "the main window takes no input meanwhile";
     EXPECT_EQ(s->focus, AboutBox->OKButton->Handle());
-    EXPECT_TRUE(s->openAfterEscape) << "Esc does nothing";
   }
+  EXPECT_FALSE(second.openAfterEscape) << "Esc closes the box";
   EXPECT_TRUE(IsWindowEnabled(Form1->Handle()));
   EXPECT_TRUE(guitest::PumpUntil([] { return GetForegroundWindow() == Form1->Handle(); }))
       << "the main window is active again";

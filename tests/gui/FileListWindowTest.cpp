@@ -213,6 +213,54 @@ TEST_F(FileListTest, TheRealOpenDialogAddsTwoFilesAndCancelAddsNothing) {
   EXPECT_EQ(guitest::ReadFileBytes(b), "new new");
 }
 
+// A path wider than the list brings a horizontal scroll bar that reaches
+// its end; it follows the widest entry left as entries go, and goes with
+// the last wide one. A whole batch (a folder's files) counts as well.
+TEST_F(FileListTest, AnEntryWiderThanTheListScrollsSideways) {
+  HWND list = Form1->ListBox1->Handle();
+  auto extent = [list] { return static_cast<int>(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0)); };
+  auto barShown = [list] {
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    return GetScrollBarInfo(list, OBJID_HSCROLL, &info) && !(info.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+  };
+  // The width of text as the list draws it, in its font.
+  auto textWidth = [list](const std::string& utf8) {
+    HDC dc = GetDC(list);
+    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    const std::wstring wide = Widen(utf8);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SelectObject(dc, before);
+    ReleaseDC(list, dc);
+    return static_cast<int>(size.cx);
+  };
+  RECT client;
+  GetClientRect(list, &client);
+  const std::string shortPath = "C:\\a.txt";
+  const std::string longPath = "C:\\" + std::string(200, 'w') + "\\長いフォルダ名の下のファイル.txt";
+  const std::string middlePath = "C:\\" + std::string(100, 'w') + ".txt";
+  Form1->ListBox1->Items->Add(shortPath);
+  EXPECT_FALSE(barShown()) << "a short entry needs no bar";
+  EXPECT_LT(extent(), client.right);
+  Form1->ListBox1->Items->Add(longPath);
+  Form1->ListBox1->Items->Add(middlePath);
+  EXPECT_TRUE(barShown());
+  EXPECT_GT(extent(), textWidth(longPath)) << "scrolls to the long entry's last character";
+  EXPECT_LT(extent(), textWidth(longPath) + 20);
+  Form1->ListBox1->Items->Delete(1);
+  EXPECT_GT(extent(), textWidth(middlePath)) << "the widest entry left";
+  EXPECT_LT(extent(), textWidth(longPath));
+  Form1->ListBox1->Items->Delete(1);
+  EXPECT_FALSE(barShown()) << "gone with the last wide entry";
+  Form1->ListBox1->Items->AddAll({middlePath, longPath});
+  EXPECT_GT(extent(), textWidth(longPath));
+  EXPECT_TRUE(barShown());
+  Form1->ListBox1->Clear();
+  EXPECT_EQ(extent(), 0);
+  EXPECT_FALSE(barShown());
+}
+
 TEST_F(FileListTest, DeleteRemovesOnlyTheSelectedEntry) {
   const std::vector<std::string> three = {"C:\\a.txt", "C:\\b.txt", "C:\\c.txt"};
   const struct {

@@ -214,7 +214,7 @@ TEST_F(FolderAddTest, TheItemStandsBelowOpenAndCtrlShiftOOpensTheDialogWithItsDe
   HMENU file = GetSubMenu(GetMenu(Form1->Handle()), 0);
   ASSERT_EQ(GetMenuItemCount(file), 3);
   EXPECT_EQ(guitest::MenuEntryAt(file, 0).text, "ﾌｧｲﾙを開く\tCtrl+O");
-  EXPECT_EQ(guitest::MenuEntryAt(file, 1).text, "ﾌｫﾙﾀﾞを追加...\tShift+Ctrl+O");
+  EXPECT_EQ(guitest::MenuEntryAt(file, 1).text, "ﾌｫﾙﾀﾞを追加(&A)...\tShift+Ctrl+O");
   EXPECT_EQ(guitest::MenuEntryAt(file, 2).text, "終了(&X)");
 
   std::string shown, caption, labels, buttons;
@@ -234,7 +234,7 @@ TEST_F(FolderAddTest, TheItemStandsBelowOpenAndCtrlShiftOOpensTheDialogWithItsDe
   EXPECT_EQ(caption, "ﾌｫﾙﾀﾞを追加");
   EXPECT_EQ(shown, "|*.txt||10");
   EXPECT_EQ(labels, "ﾌｫﾙﾀﾞ 対象 除外");
-  EXPECT_EQ(buttons, "参照... サブフォルダも検索 隠しファイルも含める OK キャンセル");
+  EXPECT_EQ(buttons, "参照(&B)... サブフォルダも検索(&S) 隠しファイルも含める(&H) OK キャンセル");
   EXPECT_TRUE(Entries().empty());
   EXPECT_TRUE(AllInputsEnabled());
   EXPECT_TRUE(recorder.messageDialogs.empty());
@@ -373,6 +373,30 @@ TEST_F(FolderAddTest, BrowseStartsOnTheFieldsFolderAndItsChoiceFillsTheField) {
   EXPECT_EQ(Utf8(recorder.browseStarts[1]), root);
   EXPECT_TRUE(recorder.browseRequests[0].ulFlags & BIF_RETURNONLYFSDIRS);
   EXPECT_EQ(Entries().size(), 1u) << "the chosen folder's file";
+}
+
+// A folder as Explorer's パスのコピー gives it (in quotes), or with spaces
+// around it, is the folder meant: OK walks it and the field
+// then shows it bare, and 参照... starts on it.
+TEST_F(FolderAddTest, AQuotedOrSpacedFolderIsTheFolderMeantAndBrowseStartsOnIt) {
+  recorder.browseForFolder = [](BROWSEINFOW&) -> PIDLIST_ABSOLUTE { return nullptr; };
+  const std::string typed[] = {"\"" + root + "\"", "  " + root, root + "  ", " \"" + root + "\" "};
+  for (const std::string& t : typed) {
+    Form1->ListBox1->Clear();
+    recorder.browseStarts.clear();
+    std::string shownAfter;
+    ASSERT_TRUE(WithDialog([&](TFolderAddDialog& dialog) {
+      Fill(dialog, Values(t, "*.txt", "", false, false));
+      Click(dialog.BrowseButton);
+      Click(dialog.OKButton);
+      shownAfter = guitest::WindowText(dialog.FolderEdit->Handle());
+    }));
+    ASSERT_EQ(recorder.browseStarts.size(), 1u) << t;
+    EXPECT_EQ(Utf8(recorder.browseStarts[0]), root) << t;
+    EXPECT_EQ(shownAfter, root) << t;
+    EXPECT_EQ(Entries(), In({"a.txt", "B.TXT"})) << t;
+  }
+  EXPECT_TRUE(recorder.messageDialogs.empty());
 }
 
 // The text of the item selected in the picker's folder tree.

@@ -79,7 +79,7 @@ void Recorder::Install() {
   };
   calls.messageDialog = [this](const MessageDialogRequest& request) {
     messageDialogs.push_back(request);
-    return 6;  // mrYes
+    return messageDialogResult;
   };
   calls.shellExecute = [this](HWND owner, const wchar_t* operation, const wchar_t* file,
                               const wchar_t* parameters, const wchar_t* directory, int show) {

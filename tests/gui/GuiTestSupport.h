@@ -54,6 +54,7 @@ struct Recorder {
   };
   std::vector<Box> messageBoxes;
   std::vector<MessageDialogRequest> messageDialogs;
+  int messageDialogResult = 6;  // what every message dialog answers: mrYes unless a test says
   std::vector<Shell> shellCalls;
   // Answers GetOpenFileNameW: null result (cancel) or the text to put in
   // lpstrFile (with its NULs) and the filter index chosen.

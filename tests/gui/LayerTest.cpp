@@ -361,3 +361,49 @@ TEST_F(LayerTest, EscClicksTheCancelButton) {
   guitest::PressKeys({VK_ESCAPE});
   EXPECT_EQ(clicks, 1);
 }
+
+// Alt and an access letter clicks the button or turns over the check box
+// whose caption marks it, whatever has the focus; "&&" marks none, a
+// disabled control is passed over, and a letter nothing marks does nothing.
+TEST_F(LayerTest, AltAndAnAccessLetterClicksItsButtonOrCheckBox) {
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  form->SetBounds(100, 100, 300, 200);
+  auto button = [form](int top, const char* caption, int& clicks) {
+    auto* b = new TButton(form);
+    b->SetParent(form);
+    b->SetBounds(8, top, 120, 25);
+    b->SetCaption(caption);
+    b->OnClick = [&clicks](TObject*) { ++clicks; };
+    return b;
+  };
+  int add = 0, ampersand = 0, off = 0, checks = 0;
+  button(8, "追加(&A)", add);
+  button(36, "R&&D", ampersand);
+  TButton* disabled = button(64, "無効(&Z)", off);
+  disabled->SetEnabled(false);
+  auto* check = new TCheckBox(form);
+  check->SetParent(form);
+  check->SetBounds(8, 92, 160, 20);
+  check->SetCaption("サブフォルダも検索(&s)");
+  check->OnClick = [&checks](TObject*) { ++checks; };
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(8, 120, 120, 20);
+  form->Show();
+  ASSERT_TRUE(guitest::PumpUntil([form] { return GetForegroundWindow() == form->Handle(); }));
+  edit->SetFocus();
+  guitest::PressKeys({VK_MENU, 'A'});
+  EXPECT_EQ(add, 1);
+  guitest::PressKeys({VK_MENU, 'S'});  // the letter in either case
+  EXPECT_TRUE(check->Checked());
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(GetFocus(), check->Handle()) << "a check box takes the focus";
+  guitest::PressKeys({VK_MENU, 'D'});
+  guitest::PressKeys({VK_MENU, 'Z'});
+  guitest::PressKeys({VK_MENU, 'Q'});
+  EXPECT_EQ(ampersand + off, 0);
+  EXPECT_EQ(add, 1);
+  guitest::PressKeys({'A'});  // without Alt: a key for the focused control
+  EXPECT_EQ(add, 1);
+}

@@ -2,6 +2,8 @@
 // run started by F3 and by the button (locked inputs, the bar, drops and
 // presses during the run, failures), the shortcuts, resizing, exceptions in
 // handlers, and the ways to close it. Real files, real keys, a real window.
+#include <set>
+
 #include "tests/gui/MainWindowFixture.h"
 #include "tests/gui/RunObserver.h"
 
@@ -92,12 +94,13 @@ TEST_F(MainWindowTest, StartsWithTheDesignedLayoutEmptyAndFocusInTheSearchField)
   ASSERT_EQ(GetMenuItemCount(bar), 4);
   const std::vector<std::vector<std::string>> menus = {
       // The one item between specified ones: the folder dialog, below the open command.
-      {"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙを開く\tCtrl+O", "ﾌｫﾙﾀﾞを追加...\tShift+Ctrl+O", "終了(&X)"},
+      {"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙを開く\tCtrl+O", "ﾌｫﾙﾀﾞを追加(&A)...\tShift+Ctrl+O", "終了(&X)"},
       // Below the three commands: a line (no text), the preview, the undo;
-      // then a line and the replacement list.
-      {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del", "", "ﾌﾟﾚﾋﾞｭｰ\tShift+F3",
-       "置換を元に戻す(&U)", "", "置換ﾘｽﾄ..."},
-      {"設定(&S)", "文字コード", "改行コードを保持", "更新日時を保持"},
+      // then a line, the replacement list and the last run's results.
+      {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del", "", "ﾌﾟﾚﾋﾞｭｰ(&P)\tShift+F3",
+       "置換を元に戻す(&U)", "", "置換ﾘｽﾄ(&L)...", "実行結果(&R)..."},
+      {"設定(&S)", "文字コード(&C)", "改行コードを保持(&L)", "更新日時を保持(&T)",
+       "エラーのファイルを飛ばして続ける(&K)", "バックアップを作成(&B)..."},
       {"ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報"},
   };
   for (int m = 0; m < 4; ++m) {
@@ -106,6 +109,38 @@ TEST_F(MainWindowTest, StartsWithTheDesignedLayoutEmptyAndFocusInTheSearchField)
     ASSERT_EQ(GetMenuItemCount(sub), static_cast<int>(menus[m].size()) - 1);
     for (size_t i = 1; i < menus[m].size(); ++i) EXPECT_EQ(MenuText(sub, static_cast<int>(i) - 1), menus[m][i]);
   }
+}
+
+// The access letter of a menu caption ("(&X)" before any shortcut text), or 0.
+char AccessLetterOf(const std::string& text) {
+  const std::size_t at = text.find("(&");
+  return at != std::string::npos && at + 3 < text.size() && text[at + 3] == ')' ? text[at + 2] : 0;
+}
+
+// Every item the program added to the menus, in submenus too, has an
+// access letter, and no two items of one menu share one; the specified
+// captions stay without.
+void ExpectAccessLetters(HMENU menu, const std::string& name) {
+  static const std::set<std::string> specified = {"ﾌｧｲﾙを開く", "ソルミナ", "文字列ｸﾘｱ", "ﾌｧｲﾙﾘｽﾄｸﾘｱ", "ﾍﾙﾌﾟ",
+                                                  "ﾊﾞｰｼﾞｮﾝ情報"};
+  std::set<char> letters;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    const guitest::MenuEntry entry = guitest::MenuEntryAt(menu, i);
+    if (entry.separator) continue;
+    const std::string caption = entry.text.substr(0, entry.text.find('\t'));
+    const char letter = AccessLetterOf(caption);
+    if (specified.count(caption)) {
+      EXPECT_EQ(letter, 0) << caption << " is specified without a letter";
+    } else {
+      EXPECT_NE(letter, 0) << caption << " in " << name << " has no access letter";
+      EXPECT_TRUE(letter == 0 || letters.insert(letter).second) << caption << ": its letter is taken in " << name;
+    }
+    if (HMENU sub = GetSubMenu(menu, i)) ExpectAccessLetters(sub, caption);
+  }
+}
+
+TEST_F(MainWindowTest, EveryMenuItemTheProgramAddedHasItsOwnAccessLetter) {
+  ExpectAccessLetters(GetMenu(Form1->Handle()), "the menu bar");
 }
 
 TEST_F(MainWindowTest, TabCyclesTheFieldsTheButtonsAndTheList) {

@@ -90,11 +90,13 @@ class PairListDialogTest : public MainWindowTest {
 TEST_F(PairListDialogTest, HasItsListButtonsAndCheck) {
   EXPECT_EQ(dialog->Caption(), "置換リスト");
   const std::vector<std::pair<TButton*, const char*>> buttons = {
-      {dialog->AddButton, "追加"},       {dialog->EditButton, "編集"},   {dialog->DeleteButton, "削除"},
-      {dialog->UpButton, "上へ"},        {dialog->DownButton, "下へ"},   {dialog->LoadButton, "読み込み..."},
-      {dialog->SaveButton, "保存..."},   {dialog->OKButton, "OK"},       {dialog->CancelButton, "キャンセル"}};
+      {dialog->AddButton, "追加(&A)"},         {dialog->EditButton, "編集(&E)"},
+      {dialog->DeleteButton, "削除(&D)"},      {dialog->UpButton, "上へ(&U)"},
+      {dialog->DownButton, "下へ(&N)"},        {dialog->LoadButton, "読み込み(&O)..."},
+      {dialog->SaveButton, "保存(&S)..."},     {dialog->OKButton, "OK"},
+      {dialog->CancelButton, "キャンセル"}};
   for (const auto& b : buttons) EXPECT_EQ(guitest::WindowText(b.first->Handle()), b.second);
-  EXPECT_EQ(dialog->UseCheck->Caption(), "置換リストを使う");
+  EXPECT_EQ(dialog->UseCheck->Caption(), "置換リストを使う(&R)");
   HWND header = reinterpret_cast<HWND>(SendMessageW(dialog->PairView->Handle(), LVM_GETHEADER, 0, 0));
   ASSERT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 2);
   wchar_t text[32];
@@ -249,11 +251,10 @@ TEST_F(PairListDialogTest, SavesShiftJisAndReadsItBack) {
   std::wstring answer;
   AnswerFileDialogsWith(answer);
 
-  dialog->SetList(ListOf({{"old", "new"}}, false));
   answer = Widen(listPath);
   dialog->LoadButton->Click();
   const Rows2 loaded = {{"旧社名", "新社名"}, {"A", "B"}, {"B", "A"}, {"\\t", "\\\\"}};
-  EXPECT_EQ(Shown(), loaded) << "the file's pairs in place of the dialog's";
+  EXPECT_EQ(Shown(), loaded) << "the file's pairs in the empty list, without a question";
   EXPECT_TRUE(recorder.messageDialogs.empty());
 
   answer = Widen(savedPath);
@@ -266,6 +267,61 @@ TEST_F(PairListDialogTest, SavesShiftJisAndReadsItBack) {
   again.LoadButton->Click();
   EXPECT_EQ(again.List().pairs, dialog->List().pairs) << "the round trip";
   EXPECT_TRUE(recorder.messageDialogs.empty());
+}
+
+// 読み込み... over pairs already there asks: はい (the default, which loses
+// nothing) adds the file's pairs after them, いいえ puts them in their
+// place, キャンセル keeps the list; a file's search already in the list
+// cannot be added, and the list stays as it was.
+TEST_F(PairListDialogTest, LoadingOverPairsAsksWhetherToAddOrReplace) {
+  guitest::TempFolder folder;
+  const std::string listPath = folder.Write("list.txt", "A\tB\nC\tD\n");
+  const std::string clashing = folder.Write("clash.txt", "X\tY\nold\tnewer\n");
+  std::wstring answer;
+  AnswerFileDialogsWith(answer);
+  const struct {
+    const char* why;
+    int result;
+    const std::string* file;
+    Rows2 shown;
+    std::string box;  // the start of the last box's text
+  } cases[] = {
+      {"はい: added", mrYes, &listPath, {{"old", "new"}, {"A", "B"}, {"C", "D"}},
+       "読み込んだ 2 組を、いまの 1 組の後ろに加えますか？"},
+      {"いいえ: replaced", mrNo, &listPath, {{"A", "B"}, {"C", "D"}}, "読み込んだ 2 組を"},
+      {"キャンセル: kept", mrCancel, &listPath, {{"old", "new"}}, "読み込んだ 2 組を"},
+      {"a search already there", mrYes, &clashing, {{"old", "new"}},
+       "置換リストに加えられません。\n" + clashing + "\n2 組目の検索文字列は、いまの 1 組目と同じです。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    recorder.messageDialogs.clear();
+    recorder.messageDialogResult = c.result;
+    dialog->SetList(ListOf({{"old", "new"}}, false));
+    answer = Widen(*c.file);
+    dialog->LoadButton->Click();
+    EXPECT_EQ(Shown(), c.shown);
+    ASSERT_FALSE(recorder.messageDialogs.empty());
+    EXPECT_EQ(Utf8(recorder.messageDialogs[0].text).rfind("読み込んだ 2 組を、いまの 1 組の後ろに加えますか？", 0), 0u);
+    EXPECT_EQ(recorder.messageDialogs[0].buttons, (TMsgDlgButtons{mbYes, mbNo, mbCancel}));
+    EXPECT_EQ(LastBoxText(recorder).rfind(c.box, 0), 0u) << LastBoxText(recorder);
+  }
+}
+
+// A search that starts with '#' is saved so that it reads back (written
+// \#, not as a comment).
+TEST_F(PairListDialogTest, ASearchStartingWithHashIsSavedAndReadBack) {
+  guitest::TempFolder folder;
+  const std::string savedPath = folder.Path() + "\\hash.txt";
+  std::wstring answer = Widen(savedPath);
+  AnswerFileDialogsWith(answer);
+  dialog->SetList(ListOf({{"#define", "#undef"}, {"a", "b"}}, false));
+  dialog->SaveButton->Click();
+  EXPECT_TRUE(recorder.messageDialogs.empty()) << LastBoxText(recorder);
+  EXPECT_EQ(guitest::ReadFileBytes(savedPath), "\\#define\t#undef\r\na\tb\r\n");
+  TPairListDialog again(Form1, files);
+  again.LoadButton->Click();
+  EXPECT_EQ(again.List().pairs, dialog->List().pairs);
 }
 
 // A list holding characters Shift-JIS lacks is read from UTF-8, saved in
@@ -360,14 +416,6 @@ TEST_F(PairListDialogTest, AFileThatCannotBeReadOrWrittenGetsABox) {
   dialog->SaveButton->Click();
   EXPECT_EQ(LastBoxText(recorder), "置換リストに組がありません。\n保存しませんでした。");
   EXPECT_EQ(recorder.saveDefaultExts.size(), askedBefore);
-
-  // A search starting with '#' would read as a comment: named, no dialog.
-  dialog->SetList(ListOf({{"a", "b"}, {"#x", "c"}}, false));
-  const std::size_t asked = recorder.saveDefaultExts.size();
-  dialog->SaveButton->Click();
-  EXPECT_EQ(LastBoxText(recorder),
-            "2 行目の検索文字列は # で始まるため、置換リストのファイルに書けません。\n保存しませんでした。");
-  EXPECT_EQ(recorder.saveDefaultExts.size(), asked);
 }
 
 // The main window with the list: its menu item, the dialog's OK and
@@ -391,7 +439,7 @@ class PairListWindowTest : public MainWindowTest {
 
 TEST_F(PairListWindowTest, TheEditMenuHasTheListBelowALineUnderTheUndo) {
   HMENU edit = GetSubMenu(GetMenu(Form1->Handle()), 1);
-  ASSERT_EQ(GetMenuItemCount(edit), 8);
+  ASSERT_EQ(GetMenuItemCount(edit), 9);  // the results below the list
   wchar_t text[64] = {};
   GetMenuStringW(edit, 5, text, 64, MF_BYPOSITION);
   EXPECT_EQ(Utf8(text), "置換を元に戻す(&U)");
@@ -401,7 +449,7 @@ TEST_F(PairListWindowTest, TheEditMenuHasTheListBelowALineUnderTheUndo) {
   ASSERT_TRUE(GetMenuItemInfoW(edit, 6, TRUE, &line));
   EXPECT_TRUE(line.fType & MFT_SEPARATOR);
   GetMenuStringW(edit, 7, text, 64, MF_BYPOSITION);
-  EXPECT_EQ(Utf8(text), "置換ﾘｽﾄ...");
+  EXPECT_EQ(Utf8(text), "置換ﾘｽﾄ(&L)...");
 }
 
 TEST_F(PairListWindowTest, CancelLeavesTheListAndTheFieldsAsTheyWere) {

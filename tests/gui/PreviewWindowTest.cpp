@@ -5,6 +5,8 @@
 // selected row and a summary; every file keeps its bytes and its time.
 // "ソルミナ" closes it and runs; Esc, "閉じる" and the close box close it
 // and nothing runs. A string Shift-JIS cannot hold gets the run's own box.
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "tests/gui/MainWindowFixture.h"
@@ -96,7 +98,7 @@ using PreviewTest = MainWindowTest;
 // Below the three commands a line, then the preview (and the undo below it).
 TEST_F(PreviewTest, TheEditMenuHasALineAndThePreviewBelowItsCommands) {
   HMENU edit = GetSubMenu(GetMenu(Form1->Handle()), 1);
-  ASSERT_EQ(GetMenuItemCount(edit), 8);  // the replacement list's line and item below the undo
+  ASSERT_EQ(GetMenuItemCount(edit), 9);  // the replacement list's line and item, and the results, below the undo
   MENUITEMINFOW line{};
   line.cbSize = sizeof line;
   line.fMask = MIIM_FTYPE;
@@ -104,7 +106,7 @@ TEST_F(PreviewTest, TheEditMenuHasALineAndThePreviewBelowItsCommands) {
   EXPECT_TRUE(line.fType & MFT_SEPARATOR);
   wchar_t text[64] = {};
   GetMenuStringW(edit, 4, text, 64, MF_BYPOSITION);
-  EXPECT_EQ(Utf8(text), "ﾌﾟﾚﾋﾞｭｰ\tShift+F3");
+  EXPECT_EQ(Utf8(text), "ﾌﾟﾚﾋﾞｭｰ(&P)\tShift+F3");
   EXPECT_EQ(Form1->Preview1->ShortCut(), scShift | VK_F3);
 }
 
@@ -144,7 +146,7 @@ TEST_F(PreviewTest, ShiftF3ShowsEveryEntryAndWritesNothing) {
     GetWindowRect(Form1->Handle(), &mainRect);
     style = GetWindowLongW(dialog.Handle(), GWL_STYLE);
     EXPECT_EQ(guitest::WindowText(dialog.RunButton->Handle()), "ソルミナ");
-    EXPECT_EQ(guitest::WindowText(dialog.CloseButton->Handle()), "閉じる");
+    EXPECT_EQ(guitest::WindowText(dialog.CloseButton->Handle()), "閉じる(&C)");
     EXPECT_FALSE(IsWindowEnabled(Form1->Handle())) << "modal";
     dialog.FileView->SetItemIndex(2);
     linesOfLf = Rows(*dialog.LineView, 3);
@@ -164,8 +166,8 @@ TEST_F(PreviewTest, ShiftF3ShowsEveryEntryAndWritesNothing) {
                        {asShown[3], "", "ファイルを開けません。置換はここで止まります"},
                        {asShown[4], "", "実行では処理されません（4 行目で止まるため）。参考: "
                                         "変更しません（NUL バイトを含むため、テキストではありません）"},
-                       {asShown[5], "0", "実行では処理されません（4 行目で止まるため）。参考: "
-                                         "変更なし　※UTF-8 のようです（シフトJIS ではない？）"},
+                       // Read as UTF-8 by the rule: no note that it looks like UTF-8.
+                       {asShown[5], "0", "実行では処理されません（4 行目で止まるため）。参考: 変更なし"},
                    }));
   EXPECT_EQ(selected, 0) << "the first row whose text changes";
   EXPECT_EQ(lines, (std::vector<Row>{{"2", "【置換前】と【置換前】", "【後】と【後】"}}));
@@ -173,7 +175,10 @@ TEST_F(PreviewTest, ShiftF3ShowsEveryEntryAndWritesNothing) {
   EXPECT_EQ(summary,
             "ファイル 6　変更されるファイル 2　置換 3 件　開けないファイル 1（ここで止まります）　処理されないファイル 2");
   EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable";
-  EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, (mainRect.left + mainRect.right) / 2, 1);
+  // Centred on the main window, as far as the screen lets it be: wider
+  // than the window at its designed place, it stops at the screen's edge.
+  const int centredLeft = (mainRect.left + mainRect.right) / 2 - (dialogRect.right - dialogRect.left) / 2;
+  EXPECT_NEAR(dialogRect.left, std::max(0, centredLeft), 1);
   EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, (mainRect.top + mainRect.bottom) / 2, 1);
 
   EXPECT_EQ(Positions(observer), (std::vector<int>{0, 1, 2, 3, 4, 5, 6})) << "a step per entry";
@@ -323,8 +328,10 @@ TEST_F(PreviewTest, LineBreaksThatComeOrGoShowAsArrows) {
     const char *search, *replacement;
     std::vector<Row> lines;
   } cases[] = {
-      {"y\\n", "Y", {{"2", "x【y↵】", "x【Y】"}}},
-      {" ", "\\n", {{"1", "a【 】b", "a【↵】b"}}},
+      {"y\\n", "Y", {{"2", "x【y↓】", "x【Y】"}}},
+      {" ", "\\n", {{"1", "a【 】b", "a【↓】b"}}},
+      // A tab shows as a mark too, in the line and in what replaces.
+      {"b", "\\t", {{"1", "a 【b】", "a 【»】"}}},
   };
   for (const auto& c : cases) {
     Form1->Edit1->SetText(c.search);
@@ -346,8 +353,6 @@ TEST_F(PreviewTest, ChangedLinesShowAroundTheirFirstChangeWithEachChangeMarked) 
     std::string line, search, replacement;
     Row shown;
   } cases[] = {
-      {body + "旧社名です", "社名", "会社名",
-       {"1", "…文本文本文本文本文旧【社名】です", "…文本文本文本文本文旧【会社名】です"}},
       {"株式会社ソルミナ様、いつもお世話になっております。ソルミナの件です。", "ソルミナ", "ＳＯＬ",
        {"1", "株式会社【ソルミナ】様、いつもお世話になっております。【ソルミナ】の件です。",
         "株式会社【ＳＯＬ】様、いつもお世話になっております。【ＳＯＬ】の件です。"}},
@@ -363,6 +368,61 @@ TEST_F(PreviewTest, ChangedLinesShowAroundTheirFirstChangeWithEachChangeMarked) 
     Form1->Edit2->SetText(c.replacement);
     EXPECT_EQ(PreviewedLines(), (std::vector<Row>{c.shown})) << c.search;
   }
+}
+
+// A long line cut before its first change keeps as much of what comes
+// before as the column holds with the change (not a fixed few characters),
+// and the cut never parts a voiced mark ﾞ from its kana: whatever the
+// widths, the cell after "…" starts on a whole character and ends with the
+// change, within the column, and one more character would not fit. A line
+// that fits whole is shown whole.
+TEST_F(PreviewTest, ChangedLinesKeepAsMuchContextAsTheColumnHoldsCutOnWholeCharacters) {
+  guitest::TempFolder folder;
+  const std::string path = folder.Path() + "\\line.txt";
+  Form1->ListBox1->Items->Add(path);
+  // Every few context characters a ﾍﾞ, and searches of several widths, so
+  // that some cut falls at a ﾞ.
+  std::string context;
+  for (int i = 0; i < 200; ++i) context += i % 3 == 0 ? "ﾍﾞ" : "本";
+  Form1->Edit2->SetText("X");
+  for (const char* search : {"a", "ab", "abc", "社名", "abcd", "株式会社"}) {
+    SCOPED_TRACE(search);
+    folder.Write("line.txt", Sjis(context + search + "です\r\n"));
+    Form1->Edit1->SetText(search);
+    std::string cell;
+    int fitting = 0, oneMore = 0, column = 0;
+    WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+      cell = Rows(*dialog.LineView, 3).at(0).at(1);
+      column = dialog.LineView->ColumnWidth(1);
+      auto width = [&dialog](const std::wstring& text) {
+        return static_cast<int>(SendMessageW(dialog.LineView->Handle(), LVM_GETSTRINGWIDTHW, 0,
+                                             reinterpret_cast<LPARAM>(text.c_str()))) + 12;
+      };
+      const std::wstring wide = Widen(cell);
+      fitting = width(wide.substr(0, wide.find(L'\u3011') + 1));
+      // One more character of context in front, a voiced kana whole.
+      const std::wstring full = Widen(context);
+      const std::size_t shown = wide.find(L'\u3010') - 1;  // after the "…"
+      std::size_t start = full.size() - shown - 1;
+      if (start > 0 && full[start] == L'\uFF9E') --start;
+      oneMore = width(L'\u2026' + full.substr(start, full.size() - start) + wide.substr(wide.find(L'\u3010'),
+                                                                                 wide.find(L'\u3011') - wide.find(L'\u3010') + 1));
+      dialog.Close();
+    });
+    Form1->Preview1->Click();
+    ASSERT_TRUE(shown.Came());
+    const std::wstring wide = Widen(cell);
+    ASSERT_GE(wide.size(), 3u);
+    EXPECT_EQ(wide[0], L'\u2026') << cell;
+    EXPECT_NE(wide[1], L'\uFF9E') << "a voiced mark parted from its kana: " << cell;
+    EXPECT_GT(wide.find(L'\u3010'), 11u) << "more than ten characters of context: " << cell;
+    EXPECT_LE(fitting, column) << cell;
+    EXPECT_GT(oneMore, column) << "one more character would still fit: " << cell;
+  }
+  // A line that fits is shown whole, its context uncut.
+  folder.Write("line.txt", Sjis("0123456789abcdefghij社名です\r\n"));
+  Form1->Edit1->SetText("社名");
+  EXPECT_EQ(PreviewedLines(), (std::vector<Row>{{"1", "0123456789abcdefghij【社名】です", "0123456789abcdefghij【X】です"}}));
 }
 
 // A file listed twice: the second row is what the run does to the file the
@@ -406,6 +466,77 @@ TEST_F(PreviewTest, AFileListedTwiceAndTheRowsAfterAStopShowWhatTheRunDoes) {
   Form1->Button3->Click();
   EXPECT_EQ(guitest::ReadFileBytes(a), Sjis("旧社名社名社名社名\r\n")) << "what the second row said";
   EXPECT_EQ(guitest::ReadFileBytes(c), Sjis("社名\r\n")) << "the run stopped before it";
+}
+
+// The note that a file looks like UTF-8 comes only where it is read as
+// Shift-JIS: with シフト JIS chosen, not with 自動判定 (which reads it as
+// UTF-8, as its 文字コード column says).
+TEST_F(PreviewTest, TheUtf8NoteComesOnlyWhereTheFileIsReadAsShiftJis) {
+  guitest::TempFolder folder;
+  Form1->ListBox1->Items->Add(folder.Write("utf8.txt", "\xE6\x97\xA5\xE6\x9C\xAC\r\n"));  // 日本
+  Form1->Edit1->SetText("q");
+  Form1->Edit2->SetText("z");
+  const struct {
+    EncodingChoice choice;
+    Row cells;  // 置換数, 内容, 文字コード
+  } cases[] = {
+      {EncodingChoice::ShiftJis, {"0", "変更なし　※UTF-8 のようです（シフトJIS ではない？）", "シフト JIS"}},
+      {EncodingChoice::Auto, {"0", "変更なし", "UTF-8"}},
+      {EncodingChoice::Utf8, {"0", "変更なし", "UTF-8"}},
+  };
+  for (const auto& c : cases) {
+    StoredRunSetting setting;
+    setting.encoding = c.choice;
+    Form1->SetRunSetting(setting);
+    std::vector<Row> files;
+    WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+      files = Rows(*dialog.FileView, 4);
+      dialog.Close();
+    });
+    Form1->Preview1->Click();
+    ASSERT_TRUE(shown.Came());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(Row(files[0].begin() + 1, files[0].end()), c.cells);
+  }
+}
+
+// A file the run could read but not write (held by another program that
+// lets others only read it; a read-only one as an ordinary user is the
+// same refusal) is foreseen: its row says why the run stops there, the rows
+// after it that the run never gets there, and the file keeps its bytes.
+TEST_F(PreviewTest, AFileTheRunCannotWriteIsForeseenWithTheStopItCauses) {
+  guitest::TempFolder folder;
+  const std::string a = folder.Write("a.txt", Sjis("社名\r\n"));
+  const std::string held = folder.Write("held.txt", Sjis("社名\r\n"));
+  const std::string c = folder.Write("c.txt", Sjis("社名\r\n"));
+  for (const std::string& p : {a, held, c}) Form1->ListBox1->Items->Add(p);
+  Form1->Edit1->SetText("社名");
+  Form1->Edit2->SetText("会社");
+  const HANDLE holder = CreateFileW(Widen(held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  std::vector<Row> files;
+  std::string summary;
+  WhenPreviewShows shown([&](TPreviewDialog& dialog) {
+    files = Rows(*dialog.FileView, 3);
+    summary = dialog.SummaryLabel->Caption();
+    dialog.Close();
+  });
+  Form1->Preview1->Click();
+  CloseHandle(holder);
+  ASSERT_TRUE(shown.Came());
+  auto shownPath = [&folder](const std::string& p) {
+    return p.substr(folder.Path().size() + 1) + "　" + folder.Path();
+  };
+  EXPECT_EQ(files, (std::vector<Row>{
+                       {shownPath(a), "1", "変更: 置換"},
+                       {shownPath(held), "",
+                        "書き込めません（読み取り専用か、書き込みの権限がないか、ほかのプログラムが使用中）。"
+                        "置換はここで止まります"},
+                       {shownPath(c), "1", "実行では処理されません（2 行目で止まるため）。参考: 変更: 置換"},
+                   }));
+  EXPECT_EQ(summary, "ファイル 3　変更されるファイル 1　置換 1 件　開けないファイル 1（ここで止まります）　処理されないファイル 1");
+  for (const std::string& p : {a, held, c}) EXPECT_EQ(guitest::ReadFileBytes(p), Sjis("社名\r\n")) << p;
 }
 
 // Counts of more than three digits are written with commas.
@@ -595,6 +726,7 @@ TEST_F(PreviewTest, ColumnsTakeTheWidthNamesComeFirstTooltipsGiveWholeTexts) {
   std::vector<Row> files;
   std::string fileTip, lineTip;
   int contentWidth = 0, widerContentWidth = 0, otherWidths = 0;
+  std::map<std::string, int> noteWidths;
   RECT client{}, files96{}, lines{}, summary{}, run{}, close{};
   WhenPreviewShows shown([&](TPreviewDialog& dialog) {
     files = Rows(*dialog.FileView, 1);
@@ -603,6 +735,11 @@ TEST_F(PreviewTest, ColumnsTakeTheWidthNamesComeFirstTooltipsGiveWholeTexts) {
     RECT viewClient;
     GetClientRect(dialog.FileView->Handle(), &viewClient);
     contentWidth = dialog.FileView->ColumnWidth(2);
+    // A cell's text needs its width in the list's font and the cell's margins.
+    for (const char* note : {"変更: 置換、改行を CR LF に", "変更しません（NUL バイトを含むため、テキストではありません）",
+                             "変更: 置換　※1 行目と同じファイル（その置換の後の内容に置換）"})
+      noteWidths[note] = static_cast<int>(SendMessageW(dialog.FileView->Handle(), LVM_GETSTRINGWIDTHW, 0,
+                                                       reinterpret_cast<LPARAM>(Widen(note).c_str()))) + 12;
     otherWidths = dialog.FileView->ColumnWidth(0) + dialog.FileView->ColumnWidth(1) +
                   dialog.FileView->ColumnWidth(3);
     EXPECT_EQ(contentWidth + otherWidths, viewClient.right) << "the columns fill the list";
@@ -626,8 +763,11 @@ TEST_F(PreviewTest, ColumnsTakeTheWidthNamesComeFirstTooltipsGiveWholeTexts) {
   EXPECT_EQ(files[0][0], "見積書_株式会社サンプル商事_最終版.txt　" + deep);
   EXPECT_EQ(files[1][0], "見積書_株式会社サンプル商事_修正版.txt　" + deep);
   EXPECT_EQ(fileTip, revised + "\n変更: 置換");
-  EXPECT_EQ(lineTip, "変更前: a↵\n変更後: b↵");
+  EXPECT_EQ(lineTip, "変更前: a↓\n変更後: b↓");
   EXPECT_EQ(widerContentWidth - contentWidth, 100) << "内容 takes the width";
+  for (const char* note : {"変更: 置換、改行を CR LF に", "変更しません（NUL バイトを含むため、テキストではありません）",
+                           "変更: 置換　※1 行目と同じファイル（その置換の後の内容に置換）"})
+    EXPECT_LT(noteWidths[note], contentWidth) << note << " is cut at the designed size";
   EXPECT_GE(client.right, 560) << "no smaller than designed, and no scroll bar";
   EXPECT_GE(client.bottom, 371);
   EXPECT_FALSE(Overlap(files96, lines));

@@ -8,7 +8,9 @@
 // a settings file that cannot be read or written stops nothing.
 #include <memory>
 
+#include "app/BackupDialog.h"
 #include "app/PreviewDialog.h"
+#include "app/RunResultsWindow.h"
 #include "replace/ReplaceRun.h"
 #include "textfile/FileSystem.h"
 #include "tests/gui/MainWindowFixture.h"
@@ -110,7 +112,7 @@ TEST_F(RunSettingTest, TheSettingsMenuHoldsTheEncodingsAndTwoChecksAutoByDefault
   HMENU encoding = GetSubMenu(SettingMenu(), 0);
   ASSERT_NE(encoding, nullptr);
   ASSERT_EQ(GetMenuItemCount(encoding), 3);
-  const char* names[] = {"自動判定", "シフト JIS", "UTF-8"};
+  const char* names[] = {"自動判定(&A)", "シフト JIS(&S)", "UTF-8(&U)"};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(guitest::MenuEntryAt(encoding, i).text, names[i]);
     EXPECT_TRUE(guitest::MenuEntryAt(encoding, i).radio) << names[i];
@@ -375,4 +377,113 @@ TEST_F(RememberedRunSettingTest, ASettingsFileThatCannotBeWrittenStopsNothing) {
   EXPECT_TRUE(recorder.messageDialogs.empty()) << "a failed save is silent";
   Restart();
   EXPECT_EQ(Checks(), (std::vector<bool>{true, false, false, false, false}));
+}
+
+// エラーのファイルを飛ばして続ける: off by default, the run stops at a held
+// file with the specified box; on, it goes past it with no box, every other
+// file is rewritten, and the results come by themselves with the failure
+// among them. The preview then says the run goes on.
+TEST_F(RunSettingTest, KeepGoingReportsAFailedFileInTheResultsAndGoesOn) {
+  EXPECT_EQ(guitest::MenuEntryAt(SettingMenu(), 3).text, "エラーのファイルを飛ばして続ける(&K)");
+  EXPECT_FALSE(guitest::MenuEntryAt(SettingMenu(), 3).checked);
+  guitest::TempFolder folder;
+  const std::string a = folder.Write("a.txt", "a\r\n");
+  const std::string held = folder.Write("held.txt", "a\r\n");
+  const std::string b = folder.Write("b.txt", "a\r\n");
+  for (const std::string& p : {a, held, b}) Form1->ListBox1->Items->Add(p);
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("x");
+  const HANDLE holder = CreateFileW(Widen(held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  Form1->Button3->Click();
+  EXPECT_EQ(recorder.messageDialogs.size(), 1u) << "the specified box, and the stop";
+  EXPECT_EQ(guitest::ReadFileBytes(b), "a\r\n");
+
+  Choose(Form1->KeepGoing1);
+  EXPECT_TRUE(guitest::MenuEntryAt(SettingMenu(), 3).checked);
+  EXPECT_TRUE(Form1->RunSetting().keepGoing);
+  folder.Write("a.txt", "a\r\n");
+  std::string summary;
+  WhenShown<TPreviewDialog> preview([&](TPreviewDialog& dialog) {
+    summary = dialog.SummaryLabel->Caption();
+    dialog.Close();
+  });
+  Form1->Preview1->Click();
+  ASSERT_TRUE(preview.Came());
+  EXPECT_EQ(summary, "ファイル 3　変更されるファイル 2　置換 2 件　開けないファイル 1（飛ばして続けます）");
+  recorder.messageDialogs.clear();
+  Form1->Button3->Click();
+  CloseHandle(holder);
+  EXPECT_TRUE(recorder.messageDialogs.empty()) << "no box for each failure";
+  EXPECT_EQ(guitest::ReadFileBytes(a), "x\r\n");
+  EXPECT_EQ(guitest::ReadFileBytes(held), "a\r\n");
+  EXPECT_EQ(guitest::ReadFileBytes(b), "x\r\n") << "the run went on";
+  ASSERT_NE(Form1->ResultsWindow(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(Form1->ResultsWindow()->Handle())) << "the failure is in the results";
+  const std::vector<std::vector<std::string>> rows = guitest::Rows(*Form1->ResultsWindow()->EntryView, 2);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][1].rfind("エラー: 書き込めません", 0), 0u) << rows[1][1];
+  EXPECT_EQ(rows[2][1], "置換 1 件");
+  EXPECT_NE(guitest::WindowText(Form1->ResultLabel1->Handle()).find("エラーを飛ばして続ける"), std::string::npos);
+}
+
+// バックアップを作成...: the dialog sets backups on with a suffix (an empty
+// one is refused, as -b refuses it); a run then keeps each changed file's
+// old bytes beside it, and the next run's backup takes the place of the
+// older one; a file that does not change gets none; off again, none.
+TEST_F(RunSettingTest, BackupsKeepTheOldBytesBesideEachChangedFile) {
+  EXPECT_EQ(guitest::MenuEntryAt(SettingMenu(), 4).text, "バックアップを作成(&B)...");
+  guitest::TempFolder folder;
+  const std::string a = folder.Write("a.txt", "a1\r\n");
+  const std::string same = folder.Write("same.txt", "none\r\n");
+  Form1->ListBox1->Items->Add(a);
+  Form1->ListBox1->Items->Add(same);
+  std::string shownSuffix;
+  bool stayedOnEmpty = false;
+  WhenShown<TBackupDialog> dialog([&](TBackupDialog& d) {
+    shownSuffix = d.Suffix();
+    EXPECT_FALSE(d.BackupCheck->Checked()) << "off by default";
+    d.BackupCheck->SetChecked(true);
+    d.SuffixEdit->SetText("");
+    d.OKButton->Click();
+    stayedOnEmpty = IsWindowVisible(d.Handle()) && d.ModalResult() == mrNone;
+    d.SuffixEdit->SetText(".orig");
+    d.OKButton->Click();
+  });
+  Choose(Form1->Backup1);
+  ASSERT_TRUE(dialog.Came());
+  EXPECT_EQ(shownSuffix, ".bak");
+  EXPECT_TRUE(stayedOnEmpty) << "an empty suffix is refused";
+  ASSERT_FALSE(recorder.messageDialogs.empty());
+  EXPECT_EQ(Utf8(recorder.messageDialogs.back().text), "ファイル名に付ける文字列を指定してください（例: .bak）。");
+  EXPECT_TRUE(Form1->RunSetting().backup);
+  EXPECT_EQ(Form1->RunSetting().backupSuffix, ".orig");
+  EXPECT_TRUE(guitest::MenuEntryAt(SettingMenu(), 4).checked);
+
+  Form1->Edit1->SetText("1");
+  Form1->Edit2->SetText("2");
+  Form1->Button3->Click();
+  EXPECT_EQ(guitest::ReadFileBytes(a), "a2\r\n");
+  EXPECT_EQ(guitest::ReadFileBytes(a + ".orig"), "a1\r\n") << "the old bytes beside the file";
+  EXPECT_EQ(GetFileAttributesW(Widen(same + ".orig").c_str()), INVALID_FILE_ATTRIBUTES) << "no change, no backup";
+  Form1->Edit1->SetText("2");
+  Form1->Edit2->SetText("3");
+  Form1->Button3->Click();
+  EXPECT_EQ(guitest::ReadFileBytes(a + ".orig"), "a2\r\n") << "the last run's old bytes";
+  // The undo puts back what the last run changed; the backup stays as it is.
+  Form1->Undo1Click(Form1->Undo1);
+  EXPECT_EQ(guitest::ReadFileBytes(a), "a2\r\n");
+  EXPECT_EQ(guitest::ReadFileBytes(a + ".orig"), "a2\r\n");
+
+  WhenShown<TBackupDialog> off([](TBackupDialog& d) {
+    d.BackupCheck->SetChecked(false);
+    d.OKButton->Click();
+  });
+  Choose(Form1->Backup1);
+  ASSERT_TRUE(off.Came());
+  EXPECT_FALSE(Form1->RunSetting().backup);
+  EXPECT_EQ(Form1->RunSetting().backupSuffix, ".orig") << "the suffix is kept for the next time";
+  DeleteFileW(Widen(a + ".orig").c_str());
+  Form1->Button3->Click();
+  EXPECT_EQ(GetFileAttributesW(Widen(a + ".orig").c_str()), INVALID_FILE_ATTRIBUTES);
 }

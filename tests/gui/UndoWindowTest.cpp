@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, ACloseWithEscDuringARunEndsTheProgramAfterTheStop) {
 TEST_F(MainWindowTest, TheUndoItemIsEnabledOnlyWhenARunChangedFiles) {
   const MenuEntry separator = EditMenuEntry(3), undo = EditMenuEntry(5);
   EXPECT_TRUE(separator.separator);
-  EXPECT_EQ(EditMenuEntry(4).text, "ﾌﾟﾚﾋﾞｭｰ\tShift+F3");
+  EXPECT_EQ(EditMenuEntry(4).text, "ﾌﾟﾚﾋﾞｭｰ(&P)\tShift+F3");
   EXPECT_EQ(undo.text, "置換を元に戻す(&U)");
   EXPECT_FALSE(undo.separator);
   EXPECT_FALSE(undo.enabled);

@@ -227,6 +227,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"Utf8InTextForm", kUtf8, "q", "z", false, false, 0, true},
         ReportCase{"Utf8NotInTextForm", "\xE6\x97\xA5\n", "q", "z", true, false, kLineEndsMadeCrLf, true},
         ReportCase{"ShiftJis", kShiftJis, "q", "z", false, false, 0, false},
+        // Read as UTF-8 (by the rule, or chosen), a UTF-8 file is what it
+        // looks like: no note. A Shift-JIS file read by the rule gets none.
+        ReportCase{"Utf8ReadAsUtf8", kUtf8, "q", "z", false, false, 0, false, EncodingChoice::Auto},
+        ReportCase{"Utf8ChosenAsUtf8", kUtf8, "q", "z", false, false, 0, false, EncodingChoice::Utf8},
+        ReportCase{"Utf8WithMarkReadAsUtf8", "\xEF\xBB\xBF" + kUtf8, "q", "z", false, false, 0, false, EncodingChoice::Auto},
+        ReportCase{"ShiftJisReadByTheRule", kShiftJis, "q", "z", false, false, 0, false, EncodingChoice::Auto},
         ReportCase{"Utf16LineEndsOnly", "\xFF\xFE" "a\0\n\0b\0\n\0"s, "q", "z", true, false, kLineEndsMadeCrLf, false, EncodingChoice::Auto},
         ReportCase{"Utf16LoneCr", "\xFF\xFE" "a\0\r\0b\0\r\0\n\0"s, "q", "z", true, false, kLoneCrDropped, false, EncodingChoice::Auto},
         // Not text: nothing is noted, whatever the bytes would say.

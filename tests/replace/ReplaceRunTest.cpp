@@ -47,9 +47,9 @@ TEST_P(OneFile, IsRewrittenAsTheLinesSay) {
     EXPECT_EQ(totals.filesChanged, c.changed ? 1 : 0);
     EXPECT_EQ(Bytes(path), dryRun ? c.bytes : c.expected);
   }
-  // Only a file whose bytes change is opened for writing: the others keep
-  // their date.
-  EXPECT_EQ(files_.OpensForWriting(), c.changed ? 1 : 0);
+  // Only a file whose bytes change is opened for writing (by the dry run
+  // too, which learns so that it could be): the others keep their date.
+  EXPECT_EQ(files_.OpensForWriting(), c.changed ? 2 : 0);
   if (!c.changed) {
     EXPECT_EQ(std::filesystem::last_write_time(path), writtenAt);
   }
@@ -59,6 +59,13 @@ TEST_P(OneFile, IsRewrittenAsTheLinesSay) {
   RecordingSink readOnly;
   RunReplace(VectorList({path}), PairSet::FromTyped(c.search, c.replacement), readOnly, RunOptions(files_));
   EXPECT_EQ(readOnly.order, c.changed ? "F" : "D");
+  // And a dry run foresees it, the file left as it is.
+  RecordingSink foreseen;
+  RunOptions dryRun(files_);
+  dryRun.dryRun = true;
+  RunReplace(VectorList({path}), PairSet::FromTyped(c.search, c.replacement), foreseen, dryRun);
+  EXPECT_EQ(foreseen.order, readOnly.order);
+  EXPECT_EQ(Bytes(path), c.bytes);
   // The reference model agrees with the table.
   const reference::Rewritten ref = reference::FileAfterRun(c.bytes, c.search, c.replacement);
   EXPECT_EQ(ref.text, c.expected);
@@ -354,8 +361,9 @@ TEST_F(ScratchFolderTest, RandomFilesMatchTheReference) {
       ASSERT_EQ(sink.done[0].changed, want.text != bytes) << "case " << i;
       ASSERT_EQ(sink.done[0].skippedNotText, bytes.find('\0') != std::string::npos) << "case " << i;
     }
-    // The real run opened the file for writing only when its bytes changed.
-    ASSERT_EQ(files_.OpensForWriting(), opens + (want.text != bytes ? 1 : 0)) << "case " << i;
+    // Each run, the dry one to learn that it could, opened the file for
+    // writing only when its bytes changed.
+    ASSERT_EQ(files_.OpensForWriting(), opens + (want.text != bytes ? 2 : 0)) << "case " << i;
     opens = files_.OpensForWriting();
   }
 }

@@ -355,11 +355,30 @@ void ExpectStoppedAtSecond(const std::string& order, FailureKind kind, int index
   EXPECT_EQ(index, 1);
 }
 
+// A dry run going on past failures, as the preview makes it, over the three
+// files: the second is foreseen to fail as the run fails on it, and no
+// file changes.
+void ExpectForeseenAtSecond(const std::vector<std::string>& paths) {
+  std::vector<std::string> before;
+  for (const std::string& path : paths) before.push_back(WholeFile(path));
+  RecordingSink sink;
+  RunOptions options(fileio::SystemFileSystem());
+  options.dryRun = true;
+  options.keepGoing = true;
+  RunReplace(VectorList(paths), PairSet::FromTyped("a", "bb"), sink, options);
+  EXPECT_EQ(sink.order, "DFD");
+  ASSERT_EQ(sink.failed.size(), 1u);
+  EXPECT_EQ(sink.failed[0].kind, FailureKind::CannotOpenForWriting);
+  EXPECT_EQ(sink.failed[0].index, 1);
+  for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(WholeFile(paths[i]), before[i]) << i;
+}
+
 TEST_F(RewriteFault, FileHeldByAnotherProgramStopsTheRun) {
   const std::string third = Put("h.txt", "a\r\n");
   HANDLE holder = CreateFileA(second_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  ExpectForeseenAtSecond({first_, second_, third});
   RecordingSink sink;
   RunReplace(VectorList({first_, second_, third}), PairSet::FromTyped("a", "bb"), sink, RunOptions(fileio::SystemFileSystem()));
   CloseHandle(holder);
@@ -410,6 +429,7 @@ TEST_F(RewriteFault, ReadOnlyFileStopsTheRunAsOrdinaryUser) {
     GTEST_SKIP() << "a read-only file opens for writing here (Wine as root): "
                     "run by tests/suites/wine-ordinary-user.sh";
   }
+  ExpectForeseenAtSecond({first_, second_, third});
   RecordingSink sink;
   RunReplace(VectorList({first_, second_, third}), PairSet::FromTyped("a", "bb"), sink, RunOptions(fileio::SystemFileSystem()));
   SetFileAttributesA(second_.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -445,11 +465,21 @@ TEST_F(RewriteFault, ReadOnlyFileStopsTheRunAsOrdinaryUser) {
   for (const std::string& path : {first_, third}) ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   ASSERT_EQ(chmod(second_.c_str(), 0444), 0);
   const VectorList list({first_, second_, third});
-  const std::string told =
-      geteuid() != 0 ? RunAndTell(list)
-                     : InChild([] { return setgroups(0, nullptr) == 0 && setgid(65534) == 0 &&
-                                           setuid(65534) == 0; },
-                               [&list] { return RunAndTell(list); });
+  // First a dry run going on past failures, as the preview makes it: it
+  // foresees the failure on the second file, and changes nothing.
+  RunOptions preview(fileio::SystemFileSystem());
+  preview.dryRun = true;
+  preview.keepGoing = true;
+  auto asOrdinaryUser = [&list](const RunOptions& options) {
+    return geteuid() != 0 ? RunAndTell(list, options)
+                          : InChild([] { return setgroups(0, nullptr) == 0 && setgid(65534) == 0 &&
+                                                setuid(65534) == 0; },
+                                    [&] { return RunAndTell(list, options); });
+  };
+  EXPECT_EQ(asOrdinaryUser(preview), Told("DFD", FailureKind::CannotOpenForWriting, 1));
+  EXPECT_EQ(Bytes(first_), kOriginal);
+  EXPECT_EQ(Bytes(third), "a\r\n");
+  const std::string told = asOrdinaryUser(RunOptions(fileio::SystemFileSystem()));
   EXPECT_EQ(told, Told("DF", FailureKind::CannotOpenForWriting, 1));
   EXPECT_EQ(Bytes(first_), kRewritten);
   EXPECT_EQ(Bytes(second_), kOther);

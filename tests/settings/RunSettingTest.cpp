@@ -11,16 +11,20 @@ namespace {
 
 bool Same(const StoredRunSetting& a, const StoredRunSetting& b) {
   return a.encoding == b.encoding && a.keepLineEnds == b.keepLineEnds &&
-         a.keepModificationTime == b.keepModificationTime;
+         a.keepModificationTime == b.keepModificationTime && a.keepGoing == b.keepGoing && a.backup == b.backup &&
+         a.backupSuffix == b.backupSuffix;
 }
 
 TEST(RunSetting, EveryChoiceComesBackThroughTheFile) {
   for (EncodingChoice encoding : {EncodingChoice::Auto, EncodingChoice::ShiftJis, EncodingChoice::Utf8})
-    for (int flags = 0; flags < 4; ++flags) {
+    for (int flags = 0; flags < 16; ++flags) {
       StoredRunSetting run;
       run.encoding = encoding;
       run.keepLineEnds = flags & 1;
       run.keepModificationTime = flags & 2;
+      run.keepGoing = flags & 4;
+      run.backup = flags & 8;
+      run.backupSuffix = flags & 8 ? "~ 元.orig" : ".bak";
       Settings settings;
       settings.Set("pairs.count", "0");
       StoreRunSetting(settings, run);
@@ -39,6 +43,32 @@ TEST(RunSetting, TheWordsOfTheFile) {
   EXPECT_EQ(settings.Get("encoding"), "utf-8");
   EXPECT_EQ(settings.Get("keepLineEnds"), "0");
   EXPECT_EQ(settings.Get("keepModificationTime"), "1");
+  EXPECT_EQ(settings.Get("keepGoing"), "0");
+  EXPECT_EQ(settings.Get("backup"), "0");
+  EXPECT_EQ(settings.Get("backupSuffix"), ".bak");
+}
+
+// Going on and backups: off by default, .bak the default suffix; an empty
+// suffix, which the command line refuses too, is a bad one.
+TEST(RunSetting, KeepGoingAndBackupsWithTheirSuffix) {
+  const struct {
+    const char* file;
+    bool keepGoing, backup;
+    const char* suffix;
+  } cases[] = {
+      {"", false, false, ".bak"},
+      {"keepGoing=1\nbackup=1\nbackupSuffix=.orig\n", true, true, ".orig"},
+      {"backup=1\nbackupSuffix=\n", false, true, ".bak"},
+      {"keepGoing=on\nbackupSuffix=~\n", false, false, "~"},
+  };
+  for (const auto& c : cases) {
+    const StoredRunSetting run = RestoreRunSetting(ParseSettings(c.file));
+    EXPECT_EQ(run.keepGoing, c.keepGoing) << c.file;
+    EXPECT_EQ(run.backup, c.backup) << c.file;
+    EXPECT_EQ(run.backupSuffix, c.suffix) << c.file;
+  }
+  EXPECT_FALSE(IsBackupSuffix(""));
+  EXPECT_TRUE(IsBackupSuffix(".bak"));
 }
 
 TEST(RunSetting, AMissingOrBadValueGivesItsDefaultAlone) {

@@ -27,7 +27,7 @@ for option in "${options[@]}"; do
 done
 
 # The menus: every caption given to MenuItem(), but the separators.
-mapfile -t captions < <(grep -oE 'MenuItem\(this, "[^"]+"' app/Unit1.cpp | sed -E 's/^MenuItem\(this, "//; s/"$//; s/\(&[A-Z]\)$//' | grep -vx -- '-')
+mapfile -t captions < <(grep -oE 'MenuItem\(this, "[^"]+"' app/Unit1.cpp | sed -E 's/^MenuItem\(this, "//; s/"$//; s/\(&[A-Z]\)//' | grep -vx -- '-')
 [ "${#captions[@]}" -ge 10 ] || fail "found only ${#captions[@]} menu items in app/Unit1.cpp"
 for caption in "${captions[@]}"; do
   grep -qF -- "$caption" docs/guide-ja.md || fail "docs/guide-ja.md does not name the menu item $caption"

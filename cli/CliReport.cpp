@@ -33,6 +33,9 @@ Wording WordingOf(FailureKind kind) {
               "; its original bytes could not be put back; they are saved in "};
     case FailureKind::OutOfMemory: return {"not enough memory to hold its text", "", "; left as it was"};
     case FailureKind::BackupFailed: return {"its backup cannot be written", "", "; left as it was"};
+    case FailureKind::JournalFailed:
+      return {"what would put it back after a stop cannot be written", " (its journal folder full or refused?)",
+              "; left as it was"};
     case FailureKind::ChangedSinceRead: return {"changed since it was read", "", "; left as it was"};
     case FailureKind::WriteFailedLost:
       return {"writing failed", "",

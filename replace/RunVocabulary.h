@@ -22,6 +22,8 @@ enum class FailureKind {
   WriteFailedLost,       // ...and no recovery file could be written either
   OutOfMemory,           // no memory to hold its text: untouched
   BackupFailed,          // its backup could not be written: untouched
+  JournalFailed,         // what puts it back after a stop could not be
+                         // written (RewriteJournal.h): untouched
   ChangedSinceRead,      // gone, replaced or written to between its read and
                          // its rewrite: untouched, never made again
 };
@@ -54,6 +56,8 @@ class RewriteObserver {
   virtual void Rewritten(const std::string& path, RewrittenOriginal&& original,
                          const Fingerprint& written) = 0;
 };
+
+class RunJournal;
 
 struct RunOptions {
   explicit RunOptions(fileio::FileSystem& fileSystem) : files(&fileSystem) {}
@@ -91,4 +95,9 @@ struct RunOptions {
   // it known (RewriteOutcome::stopped). The writing of a file never asks it:
   // no file is ever cut. The run over the list gives one to a dry run only.
   WorkStop* stopWithinFile = nullptr;
+  // Not owned; null: none. Before a file is written over, what puts it
+  // back after a stop of the program is written there (RewriteJournal.h);
+  // a file whose entry cannot be written is left as it was
+  // (FailureKind::JournalFailed).
+  RunJournal* journal = nullptr;
 };

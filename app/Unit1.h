@@ -173,6 +173,9 @@ class TForm1 : public TForm {
   // silently failing (Unit1RunSetting.cpp).
   void RestoreRunSetting();
   void StoreRunSetting();
+  // Brings back the file of a run stopped part way before this start, and
+  // tells what became of it (Unit1Recovery.cpp).
+  void RecoverInterruptedRun();
   // Reads the settings file again, lets change set its keys and writes it
   // whole, so that the keys of other settings stay; nothing when the
   // system names no folder, and a failure is silent.

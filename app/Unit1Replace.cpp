@@ -9,6 +9,7 @@
 
 #include "app/CountText.h"
 #include "replace/ReplaceRun.h"
+#include "replace/RewriteJournal.h"
 #include "app/Unit1.h"
 #include "app/Unit1RunFrame.h"
 
@@ -65,6 +66,8 @@ void TForm1::Button3Click(TObject*) {
     RunOptions options(*Files);
     ApplyRunSetting(options);
     options.observer = StartUndoRecord();
+    RunJournal journal(*Files, NewJournalPath(JournalFolder()));
+    options.journal = &journal;
     totals = RunReplace(list, replacer, sink, options);
     listed = list.Count();
     notHeld = std::move(sink.notHeld);

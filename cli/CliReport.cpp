@@ -85,6 +85,25 @@ std::string FailureLine(const RunFailure& failure) {
   return line + "\n";
 }
 
+std::string RecoveryLine(const RecoveryNote& note) {
+  std::string line = "solmina-cli: " + note.path + ": an earlier run was stopped while rewriting it; ";
+  switch (note.kind) {
+    case RecoveryNote::WasUntouched: line += "it had not been touched yet"; break;
+    case RecoveryNote::Finished: line += "its new bytes were all written"; break;
+    case RecoveryNote::PutBack: line += "its original bytes were put back"; break;
+    case RecoveryNote::ChangedSince:
+      line += "it was changed since by another program, or is gone: left as it is";
+      break;
+    case RecoveryNote::SavedBeside:
+      line += "its original bytes could not be put back; they are saved in " + note.savedPath;
+      break;
+    case RecoveryNote::Lost:
+      line += "its original bytes could neither be put back nor saved: tried again at the next start";
+      break;
+  }
+  return line + "\n";
+}
+
 std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun) {
   const int skipped = totals.filesSkipped + totals.filesNotHeld;
   const int unchanged = totals.filesDone - totals.filesChanged - skipped;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "replace/ReplaceRun.h"
+#include "replace/RewriteJournal.h"
 
 // "<path>: 3 replacements, changed" ("would change" in a dry run; " (UTF-8)"
 // after it for a file not in Shift-JIS), or "<path>: skipped, not a text
@@ -30,6 +31,10 @@ std::string FailureLine(const RunFailure& failure);
 
 // "3 files: 1 changed, 1 unchanged, 1 skipped, 0 failed; 4 replacements",
 // with what a stop or a dry run left out. listed: the number of FILEs given.
+// What the start did with the file of a run that was stopped part way
+// (replace/RewriteJournal.h), as a line for err.
+std::string RecoveryLine(const RecoveryNote& note);
+
 std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun);
 
 // For -v: a line per pair, "  pair 2: <search> -> <replacement>: 4

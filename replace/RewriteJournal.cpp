@@ -222,6 +222,20 @@ std::string NewJournalName() {
   return std::to_string(OwnProcessId()) + "-" + std::to_string(++count) + ".journal";
 }
 
+namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+}  // namespace
+
+std::string NewJournalPath(const std::string& folder) {
+  return folder.empty() ? std::string() : folder + kSeparator + NewJournalName();
+}
+
 RunJournal::RunJournal(fileio::FileSystem& files, std::string path, bool durable)
     : files_(files), path_(std::move(path)), durable_(durable) {}
 
@@ -302,11 +316,6 @@ std::vector<RecoveryNote> RecoverInterruptedRewrites(fileio::FileSystem& files, 
   std::vector<RecoveryNote> notes;
   std::vector<fileio::FolderEntry> entries;
   if (folder.empty() || !files.ListFolder(folder.c_str(), entries)) return notes;
-#ifdef _WIN32
-  const char separator = '\\';
-#else
-  const char separator = '/';
-#endif
   const std::string suffix = ".journal";
   for (const fileio::FolderEntry& entry : entries) {
     const std::string& name = entry.name;
@@ -316,7 +325,7 @@ std::vector<RecoveryNote> RecoverInterruptedRewrites(fileio::FileSystem& files, 
     // <id>-<count>.journal: a running program's own is left to it.
     const unsigned long id = std::strtoul(name.c_str(), nullptr, 10);
     if (id != 0 && id != OwnProcessId() && ProcessIsRunning(id)) continue;
-    const std::string path = folder + separator + name;
+    const std::string path = folder + kSeparator + name;
     RecoveryNote note;
     if (!RecoverFromJournal(files, path, &note)) {
       files.Remove(path.c_str());  // nothing in hand, or cut short before the file was touched

@@ -65,6 +65,8 @@ std::string JournalFolder();
 // A file name for this run's journal, unique among the journals of running
 // programs: the process's id and a count.
 std::string NewJournalName();
+// A new journal's path in folder ("" when folder is "": no journal).
+std::string NewJournalPath(const std::string& folder);
 
 // The journal of one run, made at its first file.
 class RunJournal {

@@ -38,37 +38,49 @@ std::vector<PageRun> OverwriteOrder(const NewBytesPieces& pieces, const std::vec
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::size_t> slot(pages, kNone);  // page -> its place in changed
   for (std::size_t i = 0; i < changed.size(); ++i) slot[changed[i]] = i;
-  std::vector<std::size_t> waits(changed.size(), 0);            // pages not yet written it waits for
-  std::vector<std::vector<std::size_t>> waiting(changed.size());  // who waits for it
+  // Who waits for whom, as one table of edges: counted, then filled in.
+  std::vector<std::size_t> waits(changed.size(), 0);  // pages not yet written it waits for
+  std::vector<std::size_t> firstWaiter(changed.size() + 1, 0);
+  std::vector<std::size_t> waiters;
   // A kept stretch at another place: the old bytes of each page it starts
   // in (up to the new end: the length cuts the rest, last of all) wait for
-  // the pages where they go.
-  for (const NewBytesPieces::Piece& piece : pieces.Pieces()) {
-    if (!piece.kept || piece.from == piece.newStart) continue;
-    const std::uint64_t end = std::min(piece.from + piece.length, size);
-    for (std::uint64_t at = piece.from; at < end;) {
-      const std::uint64_t page = at / pageSize;
-      const std::uint64_t pageEnd = std::min(end, (page + 1) * pageSize);
-      const std::uint64_t to = at - piece.from + piece.newStart;
-      const std::uint64_t toLast = to + (pageEnd - at) - 1;
-      if (slot[page] != kNone) {
-        for (std::uint64_t target = to / pageSize; target <= toLast / pageSize; ++target) {
-          if (target == page) continue;  // in place by the same write
-          ++waits[slot[page]];
-          waiting[slot[target]].push_back(slot[page]);
+  // the pages where they go. fill false counts the edges, true stores them.
+  auto edges = [&](bool fill) {
+    for (const NewBytesPieces::Piece& piece : pieces.Pieces()) {
+      if (!piece.kept || piece.from == piece.newStart) continue;
+      const std::uint64_t end = std::min(piece.from + piece.length, size);
+      for (std::uint64_t at = piece.from; at < end;) {
+        const std::uint64_t page = at / pageSize;
+        const std::uint64_t pageEnd = std::min(end, (page + 1) * pageSize);
+        const std::uint64_t to = at - piece.from + piece.newStart;
+        const std::uint64_t toLast = to + (pageEnd - at) - 1;
+        if (slot[page] != kNone) {
+          for (std::uint64_t target = to / pageSize; target <= toLast / pageSize; ++target) {
+            if (target == page) continue;  // in place by the same write
+            if (fill) {
+              waiters[--firstWaiter[slot[target]]] = slot[page];
+            } else {
+              ++waits[slot[page]];
+              ++firstWaiter[slot[target]];
+            }
+          }
         }
+        at = pageEnd;
       }
-      at = pageEnd;
     }
-  }
+  };
+  edges(false);
+  for (std::size_t i = 1; i <= changed.size(); ++i) firstWaiter[i] += firstWaiter[i - 1];
+  waiters.resize(firstWaiter[changed.size()]);
+  edges(true);  // each count is taken back down to where its waiters begin
   std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<std::size_t>> ready;
   for (std::size_t i = 0; i < changed.size(); ++i)
     if (waits[i] == 0) ready.push(i);
   std::vector<bool> written(changed.size(), false);
   auto write = [&](std::size_t i) {
     written[i] = true;
-    for (const std::size_t waiter : waiting[i])
-      if (--waits[waiter] == 0) ready.push(waiter);
+    for (std::size_t w = firstWaiter[i]; w < firstWaiter[i + 1]; ++w)
+      if (--waits[waiters[w]] == 0) ready.push(waiters[w]);
   };
   while (!ready.empty()) {
     const std::size_t first = ready.top();

@@ -14,6 +14,7 @@
 #include "replace/FileNotes.h"
 #include "replace/OriginalRecipe.h"
 #include "replace/OverwriteOrder.h"
+#include "replace/PagePrints.h"
 #include "replace/RewriteJournal.h"
 #include "replace/SearchWhileReading.h"
 #include "textfile/FileRead.h"
@@ -371,7 +372,6 @@ bool FileRewriter::WriteInOrder(const char* path, const NewBytesPieces& pieces, 
                                 std::vector<std::uint64_t>&& changed, const std::vector<PageRun>& order,
                                 RewriteOutcome& outcome, RunJournal& journal) {
   const std::size_t pageSize = files_.AtomicWriteSize();
-  const std::size_t runPages = std::max<std::size_t>(1, files_.WriteBlockSize() / pageSize);
   JournalEntry entry;
   entry.path = path;
   entry.oldSize = size_;
@@ -379,16 +379,10 @@ bool FileRewriter::WriteInOrder(const char* path, const NewBytesPieces& pieces, 
   entry.recipe = std::move(recipe);
   entry.pageSize = static_cast<std::uint32_t>(pageSize);
   entry.pages = std::move(changed);
-  pages_.resize(pageSize * runPages);
-  for (const std::uint64_t page : entry.pages) {
-    const std::uint64_t start = page * pageSize;
-    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(pageSize, pieces.Size() - start));
-    pieces.CopyOut(start, length, pages_.data());
-    entry.newPrints.push_back(FingerprintOf(pages_.data(), length).hash);
-    const std::size_t oldLength =
-        start < size_ ? static_cast<std::size_t>(std::min<std::uint64_t>(pageSize, size_ - start)) : 0;
-    entry.oldPrints.push_back(FingerprintOf(bytes_.Data() + (start < size_ ? start : 0), oldLength).hash);
-  }
+  PagePrints(pieces, bytes_.Data(), size_, entry.pages, pageSize, &entry.newPrints, &entry.oldPrints);
+  std::uint64_t longestRun = 0;
+  for (const PageRun& run : order) longestRun = std::max(longestRun, run.count);
+  pages_.resize(static_cast<std::size_t>(pageSize * longestRun));
   if (!journal.Begin(entry)) {
     outcome.failed = true;
     outcome.failure = FailureKind::JournalFailed;

@@ -73,6 +73,7 @@ TForm1::TForm1(TComponent* Owner)
   EncodingUtf81 = MenuItem(this, "UTF-8");
   KeepLineEnds1 = MenuItem(this, "改行コードを保持");
   KeepTime1 = MenuItem(this, "更新日時を保持");
+  Durable1 = MenuItem(this, "停電にも備えて書き込む");
   MainMenu1->Items()->Add(Setting1);
   Setting1->Add(Encoding1);
   for (TMenuItem* item : {EncodingAuto1, EncodingSjis1, EncodingUtf81}) {
@@ -82,8 +83,10 @@ TForm1::TForm1(TComponent* Owner)
   }
   Setting1->Add(KeepLineEnds1);
   Setting1->Add(KeepTime1);
+  Setting1->Add(Durable1);
   KeepLineEnds1->OnClick = Handler(this, &TForm1::KeepLineEnds1Click);
   KeepTime1->OnClick = Handler(this, &TForm1::KeepTime1Click);
+  Durable1->OnClick = Handler(this, &TForm1::Durable1Click);
   SetRunSetting(runSetting_);  // the defaults' checks, until start-up reads the file
   MainMenu1->Items()->Add(About1);
   About1->Add(About2);

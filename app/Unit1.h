@@ -68,6 +68,7 @@ class TForm1 : public TForm {
   TMenuItem* EncodingUtf81;  //   UTF-8
   TMenuItem* KeepLineEnds1;  // > 改行コードを保持
   TMenuItem* KeepTime1;      // > 更新日時を保持
+  TMenuItem* Durable1;       // > 停電にも備えて書き込む
   TMenuItem* AddFolder1;     // File > ﾌｫﾙﾀﾞを追加..., below Open1 (Unit1FolderAdd.cpp)
 
   // Event handlers
@@ -88,6 +89,7 @@ class TForm1 : public TForm {
   void EncodingItemClick(TObject* Sender);  // any of the three encoding items
   void KeepLineEnds1Click(TObject* Sender);
   void KeepTime1Click(TObject* Sender);
+  void Durable1Click(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void AddFolder1Click(TObject* Sender);
 
@@ -149,6 +151,8 @@ class TForm1 : public TForm {
   void SetRunSetting(const StoredRunSetting& run);
   // options with the chosen encoding, line ends and date.
   void ApplyRunSetting(RunOptions& options) const;
+  // Settings > 停電にも備えて書き込む: the run's journal and files flushed.
+  bool DurableWrites() const { return runSetting_.durable; }
 
  private:
   // A run begins: returns the observer that keeps this run's originals

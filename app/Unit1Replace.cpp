@@ -66,7 +66,7 @@ void TForm1::Button3Click(TObject*) {
     RunOptions options(*Files);
     ApplyRunSetting(options);
     options.observer = StartUndoRecord();
-    RunJournal journal(*Files, NewJournalPath(JournalFolder()));
+    RunJournal journal(*Files, NewJournalPath(JournalFolder()), DurableWrites());
     options.journal = &journal;
     totals = RunReplace(list, replacer, sink, options);
     listed = list.Count();

@@ -1,4 +1,4 @@
-// Settings > 文字コード, 改行コードを保持, 更新日時を保持: the run's options
+// Settings > 文字コード, 改行コードを保持, 更新日時を保持, 停電にも備えて書き込む: the run's options
 // chosen in the menu, used by the run and the preview, and kept across
 // starts in the settings file (with the place of that file, which the
 // replacement list shares).
@@ -47,6 +47,7 @@ void TForm1::SetRunSetting(const StoredRunSetting& run) {
   EncodingUtf81->SetChecked(run.encoding == EncodingChoice::Utf8);
   KeepLineEnds1->SetChecked(run.keepLineEnds);
   KeepTime1->SetChecked(run.keepModificationTime);
+  Durable1->SetChecked(run.durable);
 }
 
 void TForm1::ApplyRunSetting(RunOptions& options) const {
@@ -75,6 +76,13 @@ void TForm1::KeepLineEnds1Click(TObject*) {
 void TForm1::KeepTime1Click(TObject*) {
   StoredRunSetting run = runSetting_;
   run.keepModificationTime = !run.keepModificationTime;
+  SetRunSetting(run);
+  StoreRunSetting();
+}
+
+void TForm1::Durable1Click(TObject*) {
+  StoredRunSetting run = runSetting_;
+  run.durable = !run.durable;
   SetRunSetting(run);
   StoreRunSetting();
 }

@@ -19,6 +19,7 @@ bool TakeLongOption(const std::string& name, CommandLine& line) {
   else if (name == "--version") line.version = true;
   else if (name == "--keep-line-ends") line.keepLineEnds = true;
   else if (name == "--keep-mtime") line.keepMtime = true;
+  else if (name == "--durable") line.durable = true;
   else return false;
   return true;
 }
@@ -207,6 +208,9 @@ std::string UsageText() {
          "      --encoding=auto|sjis|utf-8\n"
          "                    what the files are read as: each as its bytes tell\n"
          "                    (auto, the default), or every one as Shift-JIS or UTF-8\n"
+         "      --durable     write so that a power loss too leaves each file whole:\n"
+         "                    what puts a file back, and the file, are flushed to the\n"
+         "                    disk at the points that need it (slower on a disk)\n"
          "  -n, --dry-run     write nothing; report what would change\n"
          "      --diff        write nothing; print a unified diff of the text of each\n"
          "                    file that would change, then the summary (-q: the diffs)\n"

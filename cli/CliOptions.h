@@ -30,6 +30,7 @@ struct CommandLine {
   EncodingChoice encoding = EncodingChoice::Auto;  // --encoding=auto|sjis|utf-8
   bool keepLineEnds = false;  // --keep-line-ends
   bool keepMtime = false;     // --keep-mtime
+  bool durable = false;       // --durable
   std::string pairsFile;   // --pairs=FILE, --pairs FILE: a list file in place of SEARCH and REPLACEMENT ("-": standard input)
   std::string search;      // as typed: escapes are decoded by the run
   std::string replacement;

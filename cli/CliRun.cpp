@@ -295,7 +295,7 @@ int RunSteps(const std::vector<std::string>& args, std::ostream& out, std::ostre
   options.encoding = line.encoding;
   options.keepLineEnds = line.keepLineEnds;
   options.keepModificationTime = line.keepMtime;
-  RunJournal journal(fileSystem, options.dryRun ? std::string() : NewJournalPath(journalFolder));
+  RunJournal journal(fileSystem, options.dryRun ? std::string() : NewJournalPath(journalFolder), line.durable);
   if (!options.dryRun) options.journal = &journal;
   const RunTotals totals = RunReplace(files, replacer, sink, options);
   if (totals.filesDone + totals.filesFailed > 0 || totals.stopped)

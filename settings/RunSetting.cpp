@@ -6,6 +6,7 @@ namespace {
 const char kEncodingKey[] = "encoding";
 const char kKeepLineEndsKey[] = "keepLineEnds";
 const char kKeepTimeKey[] = "keepModificationTime";
+const char kDurableKey[] = "durable";
 
 struct EncodingWord {
   EncodingChoice choice;
@@ -21,6 +22,7 @@ void StoreRunSetting(Settings& settings, const StoredRunSetting& run) {
     if (w.choice == run.encoding) settings.Set(kEncodingKey, w.word);
   settings.Set(kKeepLineEndsKey, run.keepLineEnds ? "1" : "0");
   settings.Set(kKeepTimeKey, run.keepModificationTime ? "1" : "0");
+  settings.Set(kDurableKey, run.durable ? "1" : "0");
 }
 
 StoredRunSetting RestoreRunSetting(const Settings& settings) {
@@ -30,5 +32,6 @@ StoredRunSetting RestoreRunSetting(const Settings& settings) {
     if (encoding == w.word) run.encoding = w.choice;
   run.keepLineEnds = settings.Flag(kKeepLineEndsKey, run.keepLineEnds);
   run.keepModificationTime = settings.Flag(kKeepTimeKey, run.keepModificationTime);
+  run.durable = settings.Flag(kDurableKey, run.durable);
   return run;
 }

@@ -3,9 +3,10 @@
 //   encoding=auto          (auto, sjis or utf-8: what each file is read as)
 //   keepLineEnds=0         (1: every line end stays as it is)
 //   keepModificationTime=0 (1: a rewritten file keeps its last-write time)
+//   durable=0              (1: written so that a power loss leaves each file whole)
 //
 // A key that is missing or holds anything else gives its default (auto,
-// 0, 0), each key on its own: one bad value costs only that setting.
+// 0, 0, 0), each key on its own: one bad value costs only that setting.
 #pragma once
 
 #include "charset/Encoding.h"
@@ -15,9 +16,10 @@ struct StoredRunSetting {
   EncodingChoice encoding = EncodingChoice::Auto;
   bool keepLineEnds = false;
   bool keepModificationTime = false;
+  bool durable = false;
 };
 
-// Sets the three keys in settings (others are left as they are).
+// Sets the four keys in settings (others are left as they are).
 void StoreRunSetting(Settings& settings, const StoredRunSetting& run);
 
 // The options the settings keep; the default of each one that is missing or bad.

@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, StartsWithTheDesignedLayoutEmptyAndFocusInTheSearchField)
       // then a line and the replacement list.
       {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del", "", "ﾌﾟﾚﾋﾞｭｰ\tShift+F3",
        "置換を元に戻す(&U)", "", "置換ﾘｽﾄ..."},
-      {"設定(&S)", "文字コード", "改行コードを保持", "更新日時を保持"},
+      {"設定(&S)", "文字コード", "改行コードを保持", "更新日時を保持", "停電にも備えて書き込む"},
       {"ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報"},
   };
   for (int m = 0; m < 4; ++m) {

@@ -9,6 +9,7 @@
 // one of a program still running, a journal folder that refuses it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -289,6 +290,70 @@ TEST_F(RewriteJournalTest, JournalOfARunningProgramIsLeftAlone) {
   EXPECT_TRUE(RecoverInterruptedRewrites(fileio::SystemFileSystem(), journals_.u8string()).empty());
   EXPECT_TRUE(fs::exists(journal));
   EXPECT_EQ(Bytes(path), "now\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// With durable, the journal is on the disk before the file's first byte is
+// written, and the file before its journal is marked done.
+TEST_F(RewriteJournalTest, DurableFlushesTheJournalBeforeTheFileAndTheFileBeforeDone) {
+  class Calls : public FaultyFileSystem {
+   public:
+    std::string journal;
+    std::string log;  // j: a journal write, J: its flush, f: a file write, F: its flush, s: a length
+    std::vector<std::intptr_t> journals;
+    fileio::File CreatePrivate(const char* path) override {
+      fileio::File file = FaultyFileSystem::CreatePrivate(path);
+      if (path == journal) journals.push_back(file.Handle());
+      return file;
+    }
+    bool IsJournal(const fileio::File& file) const {
+      return std::find(journals.begin(), journals.end(), file.Handle()) != journals.end();
+    }
+    bool WriteAll(const fileio::File& file, const void* data, std::size_t size) override {
+      log += IsJournal(file) ? 'j' : 'f';
+      return FaultyFileSystem::WriteAll(file, data, size);
+    }
+    bool WriteAt(const fileio::File& file, std::int64_t offset, const void* data, std::size_t size) override {
+      log += IsJournal(file) ? 'j' : 'f';
+      return FaultyFileSystem::WriteAt(file, offset, data, size);
+    }
+    bool SetLength(const fileio::File& file, std::int64_t length) override {
+      log += 's';
+      return FaultyFileSystem::SetLength(file, length);
+    }
+    bool Flush(const fileio::File& file) override {
+      log += IsJournal(file) ? 'J' : 'F';
+      return FaultyFileSystem::Flush(file);
+    }
+  };
+  for (const bool durable : {false, true}) {
+    SCOPED_TRACE(durable ? "durable" : "not durable");
+    const std::string path = Put("f.txt", Lines(30));
+    Calls files;
+    files.SetBlockSize(64);
+    files.journal = JournalPath();
+    RecordingSink sink;
+    RunOptions options(files);
+    RunJournal journal(files, files.journal, durable);
+    options.journal = &journal;
+    RunReplace(VectorList({path}), Replacer::FromTyped("tanuki", "kitsune"), sink, options);
+    ASSERT_EQ(sink.done.size(), 1u);
+    EXPECT_EQ(Bytes(path), reference::FileAfterRun(Lines(30), "tanuki", "kitsune").text);
+    // The entry (its head, then the copy of the original), the file's
+    // writes, its length, then done.
+    const std::string& log = files.log;
+    if (durable) {
+      EXPECT_EQ(log.substr(0, 3), "jjJ") << log;
+      EXPECT_EQ(log.substr(log.size() - 3), "sFj") << log;
+    } else {
+      EXPECT_EQ(log.find_first_of("JF"), std::string::npos) << log;
+      EXPECT_EQ(log.substr(log.size() - 2), "sj") << log;
+    }
+    EXPECT_EQ(log.find('f'), log.find_first_not_of("jJ")) << "no byte of the file before its entry: " << log;
+  }
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 # bytes come from its text: the journal holds a copy), and 5000 files of
 # about 4 KB. The next start (solmina-cli --version) brings back the file
 # in hand and says so on standard error.
+# Under Wine the window (solmina.exe) too, on the display in DISPLAY: its
+# fields filled and its ソルミナ button clicked from outside, then
+# TerminateProcess; the next start of the window brings the file back.
 # Knobs: SOLMINA_KILL9_RUNS (native runs, default 6; 50 or more for the long
 # check), SOLMINA_KILL9_WINE_RUNS (default 3; 50 or more for the long
-# check), SOLMINA_KILL9_MB (the large file's size, default 200), SOLMINA_KILL9_CLI
+# check), SOLMINA_KILL9_WINDOW_RUNS (default 2; 50 or more for the long check), SOLMINA_KILL9_MB (the large file's size, default 200), SOLMINA_KILL9_CLI
 # (the native tool, default this build's).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -21,6 +24,8 @@ wine_runs=${SOLMINA_KILL9_WINE_RUNS:-3}
 megabytes=${SOLMINA_KILL9_MB:-200}
 native_cli=${SOLMINA_KILL9_CLI:-$ROOT/build/native/cli/solmina-cli}  # another build: to see it fail
 wine_cli=$ROOT/build/win64/cli/solmina-cli.exe
+wine_window=$ROOT/build/win64/app/solmina.exe
+window_runs=${SOLMINA_KILL9_WINDOW_RUNS:-2}
 terminate_after=$ROOT/build/win64/tests/cli/terminate_after.exe
 [ -x "$native_cli" ] || { echo "kill-nine: $native_cli is not built"; exit 1; }
 
@@ -152,7 +157,7 @@ PY
   check "native $((i + 1))/$runs: $form, kill -9 after ${delay}s of ${whole[native-$form]}s" $form "$native_cli" --version
 done
 
-if [ -f "$wine_cli" ] && [ -f "$terminate_after" ] && command -v wine >/dev/null && [ "$wine_runs" -gt 0 ]; then
+if [ -f "$wine_cli" ] && [ -f "$terminate_after" ] && command -v wine >/dev/null && [ $((wine_runs + window_runs)) -gt 0 ]; then
   source tests/wine-env.sh
   [ -d "$WINEPREFIX" ] || tests/wine-setup.sh
   local_app=$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
@@ -170,6 +175,22 @@ if [ -f "$wine_cli" ] && [ -f "$terminate_after" ] && command -v wine >/dev/null
     check "wine $((i + 1))/$wine_runs: $form, TerminateProcess after ${delay}s of ${whole[wine-$form]}s" $form \
       wine "$wine_cli" --version
   done
+  if [ -f "$wine_window" ] && [ -n "${DISPLAY:-}" ] && [ "$window_runs" -gt 0 ]; then
+    window_windows=$(winepath -w "$wine_window" 2>/dev/null)
+    for ((i = 0; i < window_runs; i++)); do
+      form=crlf; ((i % 2)) && form=small
+      [ -n "${whole[wine-$form]:-}" ] || whole[wine-$form]=$(measure $form "" wine "$wine_cli")
+      # From the click: the window's run takes about the command line's time.
+      delay=$(python3 -c "import random; print(round(random.uniform(0.05, ${whole[wine-$form]}), 3))")
+      ms=$(python3 -c "print(int($delay * 1000))")
+      rm -rf "$work/run"
+      cp -r "$work/orig-$form" "$work/run"
+      (cd "$work/run" && wine "$terminate_after" --window old older "$ms" "$window_windows" $(names $form) \
+        >/dev/null 2>"$work/window.err") || { [ $? -eq 125 ] && cat "$work/window.err"; }
+      check "window $((i + 1))/$window_runs: $form, TerminateProcess ${delay}s after the click" $form \
+        wine "$terminate_after" --when-idle "$window_windows"
+    done
+  fi
 fi
 
 echo "kill-nine: $failures failed"

@@ -48,7 +48,7 @@ class FaultyFileSystem : public fileio::ForwardingFileSystem {
   // The atomic write size the rewrite is told of (0: the system's).
   void SetAtomicWriteSize(std::size_t bytes) { atomicWriteSize_ = bytes; }
 
-  // Writes fail once bytes more bytes have gone through (counted over all
+  // Writes (from the start or at an offset) fail once bytes more bytes have gone through (counted over all
   // files from this call on); the bytes up to the limit still reach the
   // file. failures: how many writes fail before writes work again (a fault
   // that passes, so that a rewrite fails and putting the original back
@@ -99,14 +99,8 @@ class FaultyFileSystem : public fileio::ForwardingFileSystem {
       system_.WriteAll(file, data, stoppedWrite_ == StoppedWrite::Whole ? size : TornPart(size));
       throw ProgramStopped();
     }
-    if (writeBudget_ < 0) return system_.WriteAll(file, data, size);
-    if (static_cast<std::uint64_t>(writeBudget_) >= size) {
-      writeBudget_ -= static_cast<std::int64_t>(size);
-      return system_.WriteAll(file, data, size);
-    }
-    const std::size_t allowed = static_cast<std::size_t>(writeBudget_);
-    writeBudget_ = 0;
-    if (writeFailuresLeft_ > 0 && --writeFailuresLeft_ == 0) writeBudget_ = -1;
+    const std::size_t allowed = Allowed(size);
+    if (allowed == size) return system_.WriteAll(file, data, size);
     system_.WriteAll(file, data, allowed);
     Injected(kDiskFull);
     return false;
@@ -116,7 +110,11 @@ class FaultyFileSystem : public fileio::ForwardingFileSystem {
       system_.WriteAt(file, offset, data, stoppedWrite_ == StoppedWrite::Whole ? size : TornPart(size));
       throw ProgramStopped();
     }
-    return system_.WriteAt(file, offset, data, size);
+    const std::size_t allowed = Allowed(size);
+    if (allowed == size) return system_.WriteAt(file, offset, data, size);
+    system_.WriteAt(file, offset, data, allowed);
+    Injected(kDiskFull);
+    return false;
   }
   bool SetLength(const fileio::File& file, std::int64_t length) override {
     if (StopsHere()) {
@@ -173,6 +171,19 @@ class FaultyFileSystem : public fileio::ForwardingFileSystem {
 #endif
 
  private:
+  // The bytes of a write of size that reach the file before the budget
+  // of FailWritesAfter runs out: size when the write goes through.
+  std::size_t Allowed(std::size_t size) {
+    if (writeBudget_ < 0) return size;
+    if (static_cast<std::uint64_t>(writeBudget_) >= size) {
+      writeBudget_ -= static_cast<std::int64_t>(size);
+      return size;
+    }
+    const std::size_t allowed = static_cast<std::size_t>(writeBudget_);
+    writeBudget_ = 0;
+    if (writeFailuresLeft_ > 0 && --writeFailuresLeft_ == 0) writeBudget_ = -1;
+    return allowed;
+  }
   // Counts a call that may stop the program; true when it is the one.
   bool StopsHere() { return ++calls_ == callsUntilStop_; }
   // The bytes of a torn write of size bytes: half its atomic units.

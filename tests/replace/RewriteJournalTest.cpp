@@ -357,3 +357,34 @@ TEST_F(RewriteJournalTest, DurableFlushesTheJournalBeforeTheFileAndTheFileBefore
 }
 
 }  // namespace
+
+namespace {
+
+// A write that fails part way (a full disk) with a journal: the original
+// goes back as without one, and nothing is left in hand.
+TEST_F(RewriteJournalTest, WriteFailingAfterAnyByteLeavesTheOriginalAndNoJournal) {
+  for (const CrashCase& c : {CrashCase{"grows", Lines(20), {{"tanuki", "kitsune"}}},
+                             CrashCase{"through its text", Lines(20, "\n"), {{"tanuki", "kitsune"}}}}) {
+    files_.SetAtomicWriteSize(16);
+    files_.SetBlockSize(64);
+    int failedWrites = 0;
+    // The journal takes the first bytes, then the file.
+    for (std::int64_t k = 0; k < 3 * static_cast<std::int64_t>(c.original.size()) + 1000; k += 37) {
+      SCOPED_TRACE(std::string(c.name) + ", writes fail after " + std::to_string(k) + " bytes");
+      const std::string path = Put("f.txt", c.original);
+      files_.FailWritesAfter(k, 1);  // the rewrite fails, putting it back works
+      const RecordingSink sink = Run({path}, c, files_, JournalPath());
+      files_.StopFailingWrites();
+      if (sink.failed.empty()) continue;  // the budget outlasted the run
+      failedWrites += sink.failed[0].kind == FailureKind::WriteFailed;
+      EXPECT_TRUE(sink.failed[0].kind == FailureKind::WriteFailed || sink.failed[0].kind == FailureKind::JournalFailed)
+          << static_cast<int>(sink.failed[0].kind);
+      EXPECT_EQ(Bytes(path), c.original);
+      EXPECT_TRUE(RecoverInterruptedRewrites(fileio::SystemFileSystem(), journals_.u8string()).empty());
+      EXPECT_EQ(JournalsLeft(), 0u);
+    }
+    EXPECT_GT(failedWrites, 3) << c.name << ": writes of the file itself failed";
+  }
+}
+
+}  // namespace

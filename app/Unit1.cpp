@@ -80,6 +80,7 @@ TForm1::TForm1(TComponent* Owner)
   EncodingUtf81 = MenuItem(this, "UTF-8(&U)");
   KeepLineEnds1 = MenuItem(this, "改行コードを保持(&L)");
   KeepTime1 = MenuItem(this, "更新日時を保持(&T)");
+  Durable1 = MenuItem(this, "停電にも備えて書き込む(&D)");
   MainMenu1->Items()->Add(Setting1);
   Setting1->Add(Encoding1);
   for (TMenuItem* item : {EncodingAuto1, EncodingSjis1, EncodingUtf81}) {
@@ -89,6 +90,7 @@ TForm1::TForm1(TComponent* Owner)
   }
   Setting1->Add(KeepLineEnds1);
   Setting1->Add(KeepTime1);
+  Setting1->Add(Durable1);
   KeepLineEnds1->OnClick = Handler(this, &TForm1::KeepLineEnds1Click);
   KeepTime1->OnClick = Handler(this, &TForm1::KeepTime1Click);
   KeepGoing1 = MenuItem(this, "エラーのファイルを飛ばして続ける(&K)");
@@ -97,6 +99,7 @@ TForm1::TForm1(TComponent* Owner)
   Setting1->Add(Backup1);
   KeepGoing1->OnClick = Handler(this, &TForm1::KeepGoing1Click);
   Backup1->OnClick = Handler(this, &TForm1::Backup1Click);
+  Durable1->OnClick = Handler(this, &TForm1::Durable1Click);
   SetRunSetting(runSetting_);  // the defaults' checks, until start-up reads the file
   MainMenu1->Items()->Add(About1);
   About1->Add(About2);

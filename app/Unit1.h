@@ -72,6 +72,7 @@ class TForm1 : public TForm {
   TMenuItem* KeepTime1;      // > 更新日時を保持
   TMenuItem* KeepGoing1;     // > エラーのファイルを飛ばして続ける
   TMenuItem* Backup1;        // > バックアップを作成... (the backup dialog)
+  TMenuItem* Durable1;       // > 停電にも備えて書き込む
   TMenuItem* AddFolder1;     // File > ﾌｫﾙﾀﾞを追加..., below Open1 (Unit1FolderAdd.cpp)
   TMenuItem* Results1;       // Edit > 実行結果..., the last item (Unit1Results.cpp)
   // The last run's line, at the progress bar's place, shown while the bar
@@ -98,6 +99,7 @@ class TForm1 : public TForm {
   void KeepTime1Click(TObject* Sender);
   void KeepGoing1Click(TObject* Sender);
   void Backup1Click(TObject* Sender);
+  void Durable1Click(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void AddFolder1Click(TObject* Sender);
   void Results1Click(TObject* Sender);  // the results window, brought to the front
@@ -167,6 +169,8 @@ class TForm1 : public TForm {
   void SetRunSetting(const StoredRunSetting& run);
   // options with the chosen encoding, line ends and date.
   void ApplyRunSetting(RunOptions& options) const;
+  // Settings > 停電にも備えて書き込む: the run's journal and files flushed.
+  bool DurableWrites() const { return runSetting_.durable; }
 
  private:
   // A run begins: returns the observer that keeps this run's originals
@@ -199,6 +203,9 @@ class TForm1 : public TForm {
   // silently failing (Unit1RunSetting.cpp).
   void RestoreRunSetting();
   void StoreRunSetting();
+  // Brings back the file of a run stopped part way before this start, and
+  // tells what became of it (Unit1Recovery.cpp).
+  void RecoverInterruptedRun();
   // Reads the settings file again, lets change set its keys and writes it
   // whole, so that the keys of other settings stay; nothing when the
   // system names no folder, and a failure is silent.

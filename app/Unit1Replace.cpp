@@ -10,6 +10,7 @@
 #include "app/CountText.h"
 #include "replace/ReplaceRun.h"
 #include "replace/RunResults.h"
+#include "replace/RewriteJournal.h"
 #include "app/Unit1.h"
 #include "app/Unit1RunFrame.h"
 
@@ -72,6 +73,8 @@ void TForm1::Button3Click(TObject*) {
     ApplyRunSetting(options);
     sink.keepGoing = options.keepGoing;
     options.observer = StartUndoRecord();
+    RunJournal journal(*Files, NewJournalPath(JournalFolder()), DurableWrites());
+    options.journal = &journal;
     totals = RunReplace(list, pairs, collecting, options);
     results.Finish(list, totals.stopped);
     listed = list.Count();

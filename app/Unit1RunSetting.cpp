@@ -1,5 +1,5 @@
 // Settings > 文字コード, 改行コードを保持, 更新日時を保持, エラーのファイルを
-// 飛ばして続ける, バックアップを作成...: the run's options
+// 飛ばして続ける, バックアップを作成..., 停電にも備えて書き込む: the run's options
 // chosen in the menu, used by the run and the preview, and kept across
 // starts in the settings file (with the place of that file, which the
 // replacement list shares).
@@ -53,6 +53,7 @@ void TForm1::SetRunSetting(const StoredRunSetting& run) {
   KeepTime1->SetChecked(run.keepModificationTime);
   KeepGoing1->SetChecked(run.keepGoing);
   Backup1->SetChecked(run.backup);
+  Durable1->SetChecked(run.durable);
 }
 
 void TForm1::ApplyRunSetting(RunOptions& options) const {
@@ -102,6 +103,13 @@ void TForm1::Backup1Click(TObject*) {
   StoredRunSetting run = runSetting_;
   run.backup = dialog->Backup();
   run.backupSuffix = dialog->Suffix();
+  SetRunSetting(run);
+  StoreRunSetting();
+}
+
+void TForm1::Durable1Click(TObject*) {
+  StoredRunSetting run = runSetting_;
+  run.durable = !run.durable;
   SetRunSetting(run);
   StoreRunSetting();
 }

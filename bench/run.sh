@@ -32,6 +32,9 @@
 #                    is no /dev/shm)
 #   BENCH_DISK_WORK  folder for the disk mode's copies (default
 #                    BENCH_BUILD/disk: under the build tree, on the disk)
+#   BENCH_WITHOUT_JOURNAL  a solmina-cli built from before the journal, timed
+#                    beside it (native: the 200 MB, LF, 5000-file and UTF-8
+#                    sets; disk: both) with the rows of what the journal costs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=5
@@ -53,12 +56,18 @@ SEARCH=tanuki
 REPLACEMENT=kitsune
 TOOLS=(floor cp solmina preview sed perl)
 SETS=(big lf files small line)
+# BENCH_WITHOUT_JOURNAL=<solmina-cli>: a build from before the journal (the
+# commit before it), timed beside solmina as "nojournal" on the sets the
+# journal's target names, so that each row shows what the journal costs.
+WITHOUT_JOURNAL=${BENCH_WITHOUT_JOURNAL:-}
+JOURNAL_SETS=" big lf small utf8 "
+[ -n "$WITHOUT_JOURNAL" ] && [ ! -x "$WITHOUT_JOURNAL" ] && { echo "bench: $WITHOUT_JOURNAL is no program" >&2; exit 2; }
 # The 200 MB file as UTF-8 (big-utf8.txt: its characters of code page 932
 # in UTF-8, iconv -c), timed against the floor only: the UTF-8 search.
 UTF8_TOOLS=(floor solmina)
 # On the disk: the floor, the floor that cuts each file to length 0 first
 # (what in-place tools did before), solmina and sed.
-DISK_TOOLS=(floor trunc solmina sed)
+DISK_TOOLS=(floor trunc solmina durable sed)
 DISK_SETS=(small big)
 
 # --- what the benchmark needs ------------------------------------------------
@@ -129,6 +138,8 @@ command_of() {  # command_of <tool>: the timed command for the files of $set, in
     trunc) CMD=("$BUILD/bench/bench-floor" --truncate "${files[@]}") ;;
     cp) CMD=(cp -- "${files[@]}" "$WORK/$set-cp/") ;;
     solmina) CMD=("$CLI" -q -- "$SEARCH" "$REPLACEMENT" "${files[@]}") ;;
+    durable) CMD=("$CLI" -q --durable -- "$SEARCH" "$REPLACEMENT" "${files[@]}") ;;
+    nojournal) CMD=("$WITHOUT_JOURNAL" -q -- "$SEARCH" "$REPLACEMENT" "${files[@]}") ;;
     preview) CMD=("$CLI" -n -k -q -- "$SEARCH" "$REPLACEMENT" "${files[@]}") ;;
     sed) CMD=(env LC_ALL=C sed -i "s/$SEARCH/$REPLACEMENT/g" "${files[@]}") ;;
     perl) CMD=(perl -pi -e "s/$SEARCH/$REPLACEMENT/g" "${files[@]}") ;;
@@ -218,7 +229,9 @@ say "machine: $(nproc) cores, $(uname -r), $(date -u +%Y-%m-%d)"
 if wants native; then
   say "copies timed in $WORK ($(df -T "$WORK" | awk 'NR == 2 { print $2 }'))"
   for set in "${SETS[@]}"; do
-    time_set "$set" "$set" "${TOOLS[@]}"
+    tools=("${TOOLS[@]}")
+    [ -n "$WITHOUT_JOURNAL" ] && [[ $JOURNAL_SETS == *" $set "* ]] && tools+=(nojournal)
+    time_set "$set" "$set" "${tools[@]}"
     if [ "$set" = files ]; then
       # System calls per file, counted by strace over the whole set.
       for tool in floor solmina; do
@@ -235,7 +248,9 @@ if wants native; then
     fi
     rm -rf "${WORK:?}/$set" "${WORK:?}/$set-cp"
   done
-  time_set utf8 utf8 "${UTF8_TOOLS[@]}"
+  tools=("${UTF8_TOOLS[@]}")
+  [ -n "$WITHOUT_JOURNAL" ] && tools+=(nojournal)
+  time_set utf8 utf8 "${tools[@]}"
   rm -rf "${WORK:?}/utf8" "${WORK:?}/utf8-cp"
 fi
 
@@ -250,7 +265,9 @@ if wants disk; then
   say "Disk mode: copies timed in $WORK ($(df -T "$WORK" | awk 'NR == 2 { print $2 }'));" \
       "trunc: the floor cutting each file to length 0 first"
   for set in "${DISK_SETS[@]}"; do
-    time_set "disk.$set" "$set" "${DISK_TOOLS[@]}"
+    tools=("${DISK_TOOLS[@]}")
+    [ -n "$WITHOUT_JOURNAL" ] && tools+=(nojournal)
+    time_set "disk.$set" "$set" "${tools[@]}"
     rm -rf "${WORK:?}/$set" "${WORK:?}/$set-cp"
   done
   WORK=$nativeWork
@@ -314,8 +331,23 @@ if wants disk; then
     say "$(printf '%-48s %8s   %s' "on disk, $set: replacements = the word count" \
         "${COUNT_OF[disk.$set.solmina]}" "$(counted "disk.$set" "$set")")"
   done
+  # --durable: two flushes a file, and the whole original in the journal.
+  row '  on disk, 5000 files: --durable / solmina' "$(ratio "${RATIO_OF[disk.small.durable]}" "${RATIO_OF[disk.small.solmina]}")"
+  row '  on disk, 200 MB file: --durable / solmina' "$(ratio "${RATIO_OF[disk.big.durable]}" "${RATIO_OF[disk.big.solmina]}")"
   row '  on disk, 5000 files: truncating floor / floor' "${RATIO_OF[disk.small.trunc]}"
   row '  on disk, 5000 files: sed / floor' "${RATIO_OF[disk.small.sed]}"
+fi
+if [ -n "$WITHOUT_JOURNAL" ] && { wants native || wants disk; }; then
+  # Each run's two times are paired with the same floor: their ratio is that
+  # of their paired medians.
+  wants native && for set in big small lf utf8; do
+    row "$set: with the journal / without it <= 1.1" \
+      "$(ratio "${RATIO_OF[$set.solmina]}" "${RATIO_OF[$set.nojournal]}")" 1.1 '<='
+  done
+  wants disk && for set in "${DISK_SETS[@]}"; do
+    row "on disk, $set: with the journal / without it <= 1.1" \
+      "$(ratio "${RATIO_OF[disk.$set.solmina]}" "${RATIO_OF[disk.$set.nojournal]}")" 1.1 '<='
+  done
 fi
 if wants native; then
   say ""

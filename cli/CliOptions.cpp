@@ -20,6 +20,7 @@ bool TakeLongOption(const std::string& name, CommandLine& line) {
   else if (name == "--keep-line-ends") line.keepLineEnds = true;
   else if (name == "--keep-mtime") line.keepMtime = true;
   else if (name == "--regex") line.regex = true;
+  else if (name == "--durable") line.durable = true;
   else return false;
   return true;
 }
@@ -218,6 +219,9 @@ std::string UsageText() {
          "      --encoding=auto|sjis|utf-8\n"
          "                    what the files are read as: each as its bytes tell\n"
          "                    (auto, the default), or every one as Shift-JIS or UTF-8\n"
+         "      --durable     write so that a power loss too leaves each file whole:\n"
+         "                    what puts a file back, and the file, are flushed to the\n"
+         "                    disk at the points that need it (slower on a disk)\n"
          "  -n, --dry-run     write nothing; report what would change\n"
          "  -E, --regex       SEARCH, or each search of LIST, is a regular expression\n"
          "      --diff        write nothing; print a unified diff of the text of each\n"

@@ -31,6 +31,7 @@ struct CommandLine {
   bool keepLineEnds = false;  // --keep-line-ends
   bool keepMtime = false;     // --keep-mtime
   bool regex = false;         // -E, --regex: SEARCH (or each of the list's) is a regular expression
+  bool durable = false;       // --durable
   std::string pairsFile;   // --pairs=FILE, --pairs FILE: a list file in place of SEARCH and REPLACEMENT ("-": standard input)
   std::string search;      // as typed: escapes are decoded by the run
   std::string replacement;

@@ -33,6 +33,9 @@ Wording WordingOf(FailureKind kind) {
               "; its original bytes could not be put back; they are saved in "};
     case FailureKind::OutOfMemory: return {"not enough memory to hold its text", "", "; left as it was"};
     case FailureKind::BackupFailed: return {"its backup cannot be written", "", "; left as it was"};
+    case FailureKind::JournalFailed:
+      return {"what would put it back after a stop cannot be written", " (its journal folder full or refused?)",
+              "; left as it was"};
     case FailureKind::ChangedSinceRead: return {"changed since it was read", "", "; left as it was"};
     case FailureKind::WriteFailedLost:
       return {"writing failed", "",
@@ -109,6 +112,25 @@ std::string PatternFaultText(const PatternFault& fault, bool list, const std::ve
     case PatternFault::Kind::NotWritable: break;
   }
   return where + "the pair cannot be used" + at;
+}
+
+std::string RecoveryLine(const RecoveryNote& note) {
+  std::string line = "solmina-cli: " + note.path + ": an earlier run was stopped while rewriting it; ";
+  switch (note.kind) {
+    case RecoveryNote::WasUntouched: line += "it had not been touched yet"; break;
+    case RecoveryNote::Finished: line += "its new bytes were all written"; break;
+    case RecoveryNote::PutBack: line += "its original bytes were put back"; break;
+    case RecoveryNote::ChangedSince:
+      line += "it was changed since by another program, or is gone: left as it is";
+      break;
+    case RecoveryNote::SavedBeside:
+      line += "its original bytes could not be put back; they are saved in " + note.savedPath;
+      break;
+    case RecoveryNote::Lost:
+      line += "its original bytes could neither be put back nor saved: tried again at the next start";
+      break;
+  }
+  return line + "\n";
 }
 
 std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun) {

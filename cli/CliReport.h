@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "replace/ReplaceRun.h"
+#include "replace/RewriteJournal.h"
 
 // "<path>: 3 replacements, changed" ("would change" in a dry run; " (UTF-8)"
 // after it for a file not in Shift-JIS), or "<path>: skipped, not a text
@@ -34,6 +35,9 @@ std::string FailureLine(const RunFailure& failure);
 // "REPLACEMENT: ..." for the typed pair; for a list, "line 3: ..." when
 // lines gives each pair's line, else "pair 2: ...".
 std::string PatternFaultText(const PatternFault& fault, bool list, const std::vector<std::size_t>& lines = {});
+// What the start did with the file of a run that was stopped part way
+// (replace/RewriteJournal.h), as a line for err.
+std::string RecoveryLine(const RecoveryNote& note);
 
 std::string SummaryLine(const RunTotals& totals, int listed, bool dryRun);
 

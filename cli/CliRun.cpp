@@ -18,6 +18,7 @@
 #include "cli/CliReport.h"
 #include "cli/CliOptions.h"
 #include "replace/ReplaceRun.h"
+#include "replace/RewriteJournal.h"
 #include "replace/RunPairs.h"
 #include "cli/CommandLineText.h"
 #include "SolminaVersion.h"
@@ -221,6 +222,11 @@ bool ReadPairList(const std::string& path, const std::string& shown, bool shiftJ
 int RunSteps(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
              const CliStops& stops, std::istream& in, StopPoint& stopPoint) {
   const std::function<bool()>& stopRequested = stops.requested;
+  // A run stopped part way (killed, crashed, the power gone) left its file
+  // in hand: brought back at every start, before anything else.
+  const std::string journalFolder = JournalFolder();
+  for (const RecoveryNote& note : RecoverInterruptedRewrites(fileio::SystemFileSystem(), journalFolder))
+    err << RecoveryLine(note);
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.ok) {
     err << "solmina-cli: " << parsed.error << "\n"
@@ -300,6 +306,8 @@ int RunSteps(const std::vector<std::string>& args, std::ostream& out, std::ostre
   options.encoding = line.encoding;
   options.keepLineEnds = line.keepLineEnds;
   options.keepModificationTime = line.keepMtime;
+  RunJournal journal(fileSystem, options.dryRun ? std::string() : NewJournalPath(journalFolder), line.durable);
+  if (!options.dryRun) options.journal = &journal;
   const RunTotals totals = RunReplace(files, pairSet, sink, options);
   if (totals.filesDone + totals.filesFailed > 0 || totals.stopped)
     stopPoint = options.dryRun ? StopPoint::InADryRun : StopPoint::AfterAFile;

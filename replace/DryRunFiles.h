@@ -49,6 +49,12 @@ class DryRunFiles : public fileio::ForwardingFileSystem {
   std::int64_t ReadSome(const fileio::File& file, void* buffer, std::size_t size) override;
   bool WriteAll(const fileio::File& file, const void* data, std::size_t size) override;
   bool SetLength(const fileio::File& file, std::int64_t length) override;
+  // A rewrite in memory is written from its start (FileWriter): writes at
+  // an offset, and flushes, are for the system's files only.
+  bool WriteAt(const fileio::File& file, std::int64_t offset, const void* data, std::size_t size) override {
+    return !IsMine(file) && ForwardingFileSystem::WriteAt(file, offset, data, size);
+  }
+  bool Flush(const fileio::File& file) override { return IsMine(file) || ForwardingFileSystem::Flush(file); }
   bool Close(fileio::File& file) override;
   bool Exists(const char* path) override {
     return written_.count(path) > 0 || ForwardingFileSystem::Exists(path);

@@ -87,3 +87,20 @@ bool MakeOriginal(const std::string& recipe, const char* now, std::size_t size, 
   }
   return at == size;
 }
+
+bool ReadRecipeSteps(const std::string& recipe, std::vector<RecipeStep>* steps) {
+  steps->clear();
+  const char* p = recipe.data();
+  const char* const end = p + recipe.size();
+  while (p != end) {
+    RecipeStep step{};
+    if (!ReadVarint(&p, end, &step.skip) || !ReadVarint(&p, end, &step.literalSize) ||
+        step.literalSize > static_cast<std::size_t>(end - p))
+      return false;
+    step.literal = p;
+    p += step.literalSize;
+    if (!ReadVarint(&p, end, &step.copy)) return false;
+    steps->push_back(step);
+  }
+  return true;
+}

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 // Records the recipe of one rewrite.
 class OriginalRecipeRecorder {
@@ -44,6 +45,17 @@ class OriginalRecipeRecorder {
   std::string recipe_;
   bool givenUp_ = false;
 };
+
+// One step of a recipe: skip new bytes, insert original ones (pointing into
+// the recipe), copy new ones.
+struct RecipeStep {
+  std::size_t skip;
+  const char* literal;
+  std::size_t literalSize;
+  std::size_t copy;
+};
+// The steps of recipe, valid while it lives. False when it is garbled.
+bool ReadRecipeSteps(const std::string& recipe, std::vector<RecipeStep>* steps);
 
 // Makes the original bytes from the new ones and a recipe recorded from
 // them into *original. False (and *original unspecified) when the recipe

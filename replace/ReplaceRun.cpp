@@ -18,6 +18,7 @@ bool LeftFileUntouched(FailureKind kind) {
     case FailureKind::ReadFailed:
     case FailureKind::OutOfMemory:
     case FailureKind::BackupFailed:
+    case FailureKind::JournalFailed:
     case FailureKind::ChangedSinceRead:
       return true;
     default:
@@ -92,6 +93,7 @@ RunTotals RunReplace(const FileList& list, const PairSet& pairs, RunSink& sink,
   intoMemory.dryRun = false;
   intoMemory.backupSuffix.clear();
   intoMemory.observer = nullptr;
+  intoMemory.journal = nullptr;
   RepeatedPaths repeated(list, options.dryRun);
   RunTotals totals;
   totals.pairReplacements.assign(pairs.PairCount(), 0);

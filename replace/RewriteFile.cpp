@@ -13,6 +13,9 @@
 #include "replace/FileBytes.h"
 #include "replace/FileNotes.h"
 #include "replace/OriginalRecipe.h"
+#include "replace/OverwriteOrder.h"
+#include "replace/PagePrints.h"
+#include "replace/RewriteJournal.h"
 #include "replace/SearchWhileReading.h"
 #include "textfile/FileRead.h"
 #include "textfile/TextRules.h"
@@ -311,13 +314,15 @@ bool FileRewriter::OpenForRewrite(const char* path, RewriteOutcome& outcome) {
 // failure the original bytes go back (see Recover). Returns false when the
 // file failed. With fingerprint, the bytes that reach the file are
 // fingerprinted on the way, and with recipe, the pieces tell it how to make
-// the original from them.
+// the original from them. With journal, what puts the file back after a
+// stop is written first (WriteBackJournaled).
 bool FileRewriter::WriteBack(const char* path, const Matcher& matcher,
                              RewriteOutcome& outcome, FingerprintBuilder* fingerprint,
-                             OriginalRecipeRecorder* recipe, bool* textChanged) {
+                             OriginalRecipeRecorder* recipe, bool* textChanged, RunJournal* journal) {
   // Every byte of the new file passes here, piece by piece, while bytes_
   // holds the original bytes or the text they can be made again from.
   HoldText();
+  if (journal) return WriteBackJournaled(path, matcher, outcome, fingerprint, recipe, textChanged, *journal);
   if (fingerprint) {
     outcome.replacements = ForEachNewPiece(matcher, [this, fingerprint, recipe](const char* p, std::size_t n) {
       writer_.Put(p, n);
@@ -334,6 +339,115 @@ bool FileRewriter::WriteBack(const char* path, const Matcher& matcher,
     return false;
   }
   return true;
+}
+
+// A file rewritten over its own bytes is written in an order that keeps
+// every old byte it still needs (OverwriteOrder.h), its journal the undo's
+// recipe and the pages' fingerprints: a few bytes a match. Any other file
+// (its new bytes made from its text, pieces too many to hold, the power
+// loss to be survived, which keeps no order of writes) has its original
+// bytes copied whole into the journal and is written from its start.
+bool FileRewriter::WriteBackJournaled(const char* path, const Matcher& matcher, RewriteOutcome& outcome,
+                                      FingerprintBuilder* fingerprint, OriginalRecipeRecorder* recipe,
+                                      bool* textChanged, RunJournal& journal) {
+  const auto observe = [fingerprint, recipe](const char* p, std::size_t n) {
+    if (fingerprint) fingerprint->Add(p, n);
+    if (recipe) recipe->Piece(p, n);
+  };
+  if (!overOwnBytes_ || journal.Durable()) {
+    if (!BeginWholeCopy(path, outcome, journal)) return false;
+    outcome.replacements = ForEachNewPiece(matcher, [this, &observe](const char* p, std::size_t n) {
+      writer_.Put(p, n);
+      observe(p, n);
+    }, outcome.pairCounts.data(), textChanged);
+    return EndWrite(path, writer_.Close(journal.Durable()), outcome, journal);
+  }
+  NewBytesPieces pieces(bytes_.Data(), size_);
+  OriginalRecipeRecorder undo(bytes_.Data(), size_);
+  outcome.replacements = ForEachNewPiece(matcher, [&](const char* p, std::size_t n) {
+    pieces.Add(p, n);
+    undo.Piece(p, n);
+    observe(p, n);
+  }, outcome.pairCounts.data(), textChanged);
+  if (pieces.Complete() && undo.Finish()) {
+    const std::size_t pageSize = files_.AtomicWriteSize();
+    std::vector<std::uint64_t> changed = ChangedPages(pieces, size_, pageSize);
+    std::vector<PageRun> order =
+        OverwriteOrder(pieces, changed, pageSize, std::max<std::size_t>(1, files_.WriteBlockSize() / pageSize));
+    std::uint64_t ordered = 0;
+    for (const PageRun& run : order) ordered += run.count;
+    if (ordered == changed.size())  // always, as kept stretches keep their order
+      return WriteInOrder(path, pieces, undo.Take(), std::move(changed), order, outcome, journal);
+  }
+  if (!BeginWholeCopy(path, outcome, journal)) return false;
+  if (pieces.Complete()) {
+    pieces.ForEach([this](const char* p, std::size_t n) { writer_.Put(p, n); });
+  } else {
+    std::vector<std::size_t> counted(outcome.pairCounts.size());  // counted already
+    ForEachNewPiece(matcher, [this](const char* p, std::size_t n) { writer_.Put(p, n); }, counted.data());
+  }
+  return EndWrite(path, writer_.Close(), outcome, journal);
+}
+
+// The journal entry of the pages to be written, then those pages in their
+// order, each run of them in one call, then the length.
+bool FileRewriter::WriteInOrder(const char* path, const NewBytesPieces& pieces, std::string&& recipe,
+                                std::vector<std::uint64_t>&& changed, const std::vector<PageRun>& order,
+                                RewriteOutcome& outcome, RunJournal& journal) {
+  const std::size_t pageSize = files_.AtomicWriteSize();
+  JournalEntry entry;
+  entry.path = path;
+  entry.oldSize = size_;
+  entry.newSize = pieces.Size();
+  entry.recipe = std::move(recipe);
+  entry.pageSize = static_cast<std::uint32_t>(pageSize);
+  entry.pages = std::move(changed);
+  PagePrints(pieces, bytes_.Data(), size_, entry.pages, pageSize, &entry.newPrints, &entry.oldPrints);
+  std::uint64_t longestRun = 0;
+  for (const PageRun& run : order) longestRun = std::max(longestRun, run.count);
+  pages_.resize(static_cast<std::size_t>(pageSize * longestRun));
+  if (!journal.Begin(entry)) {
+    outcome.failed = true;
+    outcome.failure = FailureKind::JournalFailed;
+    outcome.systemError = files_.LastError();
+    writer_.Abandon();
+    return false;
+  }
+  bool written = true;
+  for (const PageRun& run : order) {
+    const std::uint64_t start = run.first * pageSize;
+    const std::size_t length =
+        static_cast<std::size_t>(std::min<std::uint64_t>(run.count * pageSize, pieces.Size() - start));
+    pieces.CopyOut(start, length, pages_.data());
+    if (!(written = writer_.WriteAt(static_cast<std::int64_t>(start), pages_.data(), length))) break;
+  }
+  return EndWrite(path, writer_.CloseAt(static_cast<std::int64_t>(pieces.Size())) && written, outcome, journal);
+}
+
+// The journal entry of a copy of the original bytes; false (the file left
+// as it was, outcome saying why) when it cannot be written.
+bool FileRewriter::BeginWholeCopy(const char* path, RewriteOutcome& outcome, RunJournal& journal) {
+  HoldOriginal();
+  JournalEntry entry;
+  entry.path = path;
+  entry.oldSize = size_;
+  entry.wholeCopy = true;
+  const bool begun = journal.Begin(entry, bytes_.Data(), size_);
+  HoldText();
+  if (begun) return true;
+  outcome.failed = true;
+  outcome.failure = FailureKind::JournalFailed;
+  outcome.systemError = files_.LastError();
+  writer_.Abandon();
+  return false;
+}
+
+// After the last write: a failed file gets its original bytes back; either
+// way nothing is in hand any more.
+bool FileRewriter::EndWrite(const char* path, bool written, RewriteOutcome& outcome, RunJournal& journal) {
+  if (!written) Recover(path, outcome);
+  journal.Done();
+  return written;
 }
 
 RewriteOutcome FileRewriter::Rewrite(const char* path, const PairSet& pairs,
@@ -469,7 +583,7 @@ RewriteOutcome FileRewriter::Rewrite(const char* path, const PairSet& pairs,
     const bool keepDate = options.keepModificationTime && files_.GetLastWriteTime(path, &lastWrite);
     if (surveyed) outcome.pairCounts.assign(matcher.PairCount(), 0);  // the write counts them again
     if (!WriteBack(path, matcher, outcome, observer ? &fingerprint : nullptr,
-                   recordRecipe ? &recipe : nullptr, &textChanged))
+                   recordRecipe ? &recipe : nullptr, &textChanged, options.journal))
       return outcome;
     outcome.dateNotKept = options.keepModificationTime && !(keepDate && files_.SetLastWriteTime(path, lastWrite));
   }

@@ -37,12 +37,15 @@
 
 #include "textfile/FileBuffer.h"
 #include "replace/FileNotes.h"
+#include "replace/NewBytesPieces.h"
 #include "replace/OriginalRecipe.h"
+#include "replace/OverwriteOrder.h"
 #include "textfile/FileWriter.h"
 #include "textfile/TextInPlace.h"
 #include "replace/Matcher.h"
 #include "replace/PairSet.h"
 #include "replace/RunVocabulary.h"
+#include "replace/RewriteJournal.h"
 
 struct RewriteOutcome {
   bool failed = false;
@@ -110,7 +113,16 @@ class FileRewriter {
   bool RewritesToSameBytes(const Matcher& matcher, RewriteOutcome& outcome);
   bool OpenForRewrite(const char* path, RewriteOutcome& outcome);
   bool WriteBack(const char* path, const Matcher& matcher, RewriteOutcome& outcome,
-                 FingerprintBuilder* fingerprint, OriginalRecipeRecorder* recipe, bool* textChanged);
+                 FingerprintBuilder* fingerprint, OriginalRecipeRecorder* recipe, bool* textChanged,
+                 RunJournal* journal);
+  bool WriteBackJournaled(const char* path, const Matcher& matcher, RewriteOutcome& outcome,
+                          FingerprintBuilder* fingerprint, OriginalRecipeRecorder* recipe, bool* textChanged,
+                          RunJournal& journal);
+  bool WriteInOrder(const char* path, const NewBytesPieces& pieces, std::string&& recipe,
+                    std::vector<std::uint64_t>&& changed, const std::vector<PageRun>& order,
+                    RewriteOutcome& outcome, RunJournal& journal);
+  bool BeginWholeCopy(const char* path, RewriteOutcome& outcome, RunJournal& journal);
+  bool EndWrite(const char* path, bool written, RewriteOutcome& outcome, RunJournal& journal);
   unsigned FormChanges() const;
   bool BackUpOriginal(const std::string& backupPath);
   void Recover(const char* path, RewriteOutcome& outcome);
@@ -146,4 +158,5 @@ class FileRewriter {
   const char* textData_ = nullptr;
   std::size_t length_ = 0;
   FileWriter writer_;
+  std::vector<char> pages_;  // new bytes gathered for the writes in order
 };

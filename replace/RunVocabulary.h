@@ -22,6 +22,8 @@ enum class FailureKind {
   WriteFailedLost,       // ...and no recovery file could be written either
   OutOfMemory,           // no memory to hold its text: untouched
   BackupFailed,          // its backup could not be written: untouched
+  JournalFailed,         // what puts it back after a stop could not be
+                         // written (RewriteJournal.h): untouched
   ChangedSinceRead,      // gone, replaced or written to between its read and
                          // its rewrite: untouched, never made again
 };
@@ -54,6 +56,8 @@ class RewriteObserver {
   virtual void Rewritten(const std::string& path, RewrittenOriginal&& original,
                          const Fingerprint& written) = 0;
 };
+
+class RunJournal;
 
 struct RunOptions {
   explicit RunOptions(fileio::FileSystem& fileSystem) : files(&fileSystem) {}
@@ -95,4 +99,9 @@ struct RunOptions {
   // expression's search of a file, which comes whole before the first byte
   // of it is written: a stop there leaves the file as it was, as above.
   WorkStop* stopInSearch = nullptr;
+  // Not owned; null: none. Before a file is written over, what puts it
+  // back after a stop of the program is written there (RewriteJournal.h);
+  // a file whose entry cannot be written is left as it was
+  // (FailureKind::JournalFailed).
+  RunJournal* journal = nullptr;
 };

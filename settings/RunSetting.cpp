@@ -9,6 +9,7 @@ const char kKeepTimeKey[] = "keepModificationTime";
 const char kKeepGoingKey[] = "keepGoing";
 const char kBackupKey[] = "backup";
 const char kBackupSuffixKey[] = "backupSuffix";
+const char kDurableKey[] = "durable";
 
 struct EncodingWord {
   EncodingChoice choice;
@@ -27,6 +28,7 @@ void StoreRunSetting(Settings& settings, const StoredRunSetting& run) {
   settings.Set(kKeepGoingKey, run.keepGoing ? "1" : "0");
   settings.Set(kBackupKey, run.backup ? "1" : "0");
   settings.Set(kBackupSuffixKey, run.backupSuffix);
+  settings.Set(kDurableKey, run.durable ? "1" : "0");
 }
 
 bool IsBackupSuffix(const std::string& suffix) { return !suffix.empty(); }
@@ -42,5 +44,6 @@ StoredRunSetting RestoreRunSetting(const Settings& settings) {
   run.backup = settings.Flag(kBackupKey, run.backup);
   const std::string suffix = settings.Get(kBackupSuffixKey);
   if (IsBackupSuffix(suffix)) run.backupSuffix = suffix;
+  run.durable = settings.Flag(kDurableKey, run.durable);
   return run;
 }

@@ -148,6 +148,14 @@ class FileSystem {
   virtual std::int64_t ReadSome(const File& file, void* buffer, std::size_t size) = 0;
   // Writes all size bytes, retrying short writes; false on failure.
   virtual bool WriteAll(const File& file, const void* data, std::size_t size) = 0;
+  // Writes all size bytes at offset (the file grows when it ends there),
+  // whatever the write position; false on failure. The position after it
+  // is unspecified: a file written this way is written this way only.
+  virtual bool WriteAt(const File& file, std::int64_t offset, const void* data, std::size_t size) = 0;
+  // Pushes what was written to the file down to its disk, and waits for
+  // it (fsync, FlushFileBuffers): then a power loss keeps it. False on
+  // failure.
+  virtual bool Flush(const File& file) = 0;
   // Makes the file length bytes long: what lies beyond is cut away, a
   // shorter file grows with zeros. The write position is left at length
   // on Windows, unmoved on POSIX: call it after the last write. False on
@@ -243,6 +251,12 @@ class FileSystem {
   // Bytes per write call: 64 KiB, few calls, and never one call for a whole
   // large file, which makes the system throttle it at once.
   virtual std::size_t WriteBlockSize() const { return std::size_t{1} << 16; }
+  // The largest aligned stretch that one write puts in place whole or not
+  // at all, when the program is killed during it: a page of the system's
+  // file cache (a write is copied in page by page, and a kill stops it only
+  // between pages). A write of many such units that is stopped has put
+  // some first ones in place and none of the others.
+  virtual std::size_t AtomicWriteSize() const { return 4096; }
   // Bytes asked for per read call: as many as the caller has room for.
   virtual std::size_t ReadBlockSize() const { return SIZE_MAX; }
 };

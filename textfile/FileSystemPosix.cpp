@@ -181,6 +181,28 @@ class PosixFileSystem final : public FileSystem {
     return true;
   }
 
+  bool WriteAt(const File& file, std::int64_t offset, const void* data, std::size_t size) override {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+      const ssize_t put = ::pwrite(Fd(file), p, size, static_cast<off_t>(offset));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return Failed(errno), false;
+      }
+      p += put;
+      offset += put;
+      size -= static_cast<std::size_t>(put);
+    }
+    return true;
+  }
+
+  bool Flush(const File& file) override {
+    for (;;) {
+      if (::fsync(Fd(file)) == 0) return true;
+      if (errno != EINTR) return Failed(errno), false;
+    }
+  }
+
   bool SetLength(const File& file, std::int64_t length) override {
     for (;;) {
       if (::ftruncate(Fd(file), static_cast<off_t>(length)) == 0) return true;

@@ -64,11 +64,12 @@ void FileWriter::Flush() {
   cursor_ = buffer_.get();
 }
 
-bool FileWriter::Close() {
+bool FileWriter::Close(bool toDisk) {
   Flush();
   // Only after writes that all went through: a failed one leaves the file
   // to be put back whole.
   if (ok_) ok_ = files_.SetLength(file_, written_);
+  if (ok_ && toDisk) ok_ = files_.Flush(file_);
   const bool closed = files_.Close(file_);
   const bool written = ok_;
   ok_ = true;

@@ -57,6 +57,19 @@ class FileWriter {
     PutLong(p, n);
   }
 
+  // Writes n bytes at offset in one call, outside the order of Put (a file
+  // written in an order of its own uses this alone). False when it failed;
+  // so do the writes after it.
+  bool WriteAt(std::int64_t offset, const char* p, std::size_t n) {
+    ok_ = ok_ && files_.WriteAt(file_, offset, p, n);
+    return ok_;
+  }
+  // Close for a file written by WriteAt: its length is set to length.
+  bool CloseAt(std::int64_t length, bool toDisk = false) {
+    written_ = length;
+    return Close(toDisk);
+  }
+
   // The file opened, to be asked about (its access rights for a backup).
   const fileio::File& OpenFile() const { return file_; }
 
@@ -66,8 +79,10 @@ class FileWriter {
   // Writes what is gathered, sets the file's length to the bytes put and
   // closes it. False when any write of this file, the length or the close
   // failed: the file may then hold less than was put, or some of its old
-  // bytes after the new ones.
-  bool Close();
+  // bytes after the new ones. With toDisk the file's bytes are flushed
+  // to its disk (FileSystem::Flush) before it is closed, a failed flush
+  // counting as a failed write.
+  bool Close(bool toDisk = false);
 
  private:
   void Reset();

@@ -34,6 +34,10 @@ class ForwardingFileSystem : public FileSystem {
   bool WriteAll(const File& file, const void* data, std::size_t size) override {
     return target_.WriteAll(file, data, size);
   }
+  bool WriteAt(const File& file, std::int64_t offset, const void* data, std::size_t size) override {
+    return target_.WriteAt(file, offset, data, size);
+  }
+  bool Flush(const File& file) override { return target_.Flush(file); }
   bool SetLength(const File& file, std::int64_t length) override {
     return target_.SetLength(file, length);
   }
@@ -67,6 +71,7 @@ class ForwardingFileSystem : public FileSystem {
   int LastError() const override { return target_.LastError(); }
   std::size_t WriteBlockSize() const override { return target_.WriteBlockSize(); }
   std::size_t ReadBlockSize() const override { return target_.ReadBlockSize(); }
+  std::size_t AtomicWriteSize() const override { return target_.AtomicWriteSize(); }
 
  protected:
   FileSystem& Target() const { return target_; }

@@ -12,7 +12,7 @@ struct ParseCase {
   const char* name;
   Args args;
   bool ok;
-  std::string flags;  // n d k q h v V (verbose) L (keep line ends) M (keep mtime) for the flags set
+  std::string flags;  // n d k q h v V (verbose) L (keep line ends) M (keep mtime) D (durable) for the flags set
   Args operands;      // search, replacement, files
   std::string error;  // part of the message when not ok
   std::string backup = "";  // the backup suffix taken
@@ -43,6 +43,7 @@ TEST_P(Parse, Arguments) {
   if (line.verbose) flags += 'V';
   if (line.keepLineEnds) flags += 'L';
   if (line.keepMtime) flags += 'M';
+  if (line.durable) flags += 'D';
   EXPECT_EQ(flags, c.flags);
   EXPECT_EQ(line.encoding, c.encoding);
   EXPECT_EQ(line.backupSuffix, c.backup);
@@ -107,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LongBackupAtTheEnd", {"--backup"}, false, "", {}, "'--backup' needs a SUFFIX"},
         ParseCase{"NotBackupPrefix", {"--backups=x", "a", "b", "f"}, false, "", {}, "unknown option '--backups=x'"},
         ParseCase{"Keeps", {"a", "--keep-mtime", "b", "--keep-line-ends", "f"}, true, "LM", {"a", "b", "f"}, ""},
+        ParseCase{"Durable", {"--durable", "a", "b", "f"}, true, "D", {"a", "b", "f"}, ""},
+        ParseCase{"NotDurablePrefix", {"--durabl", "a", "b", "f"}, false, "", {}, "unknown option '--durabl'"},
         ParseCase{"EncodingSjis", {"--encoding=sjis", "a", "b", "f"}, true, "", {"a", "b", "f"}, "", "", "",
                   EncodingChoice::ShiftJis},
         ParseCase{"EncodingUtf8", {"a", "b", "f", "--encoding=utf-8"}, true, "", {"a", "b", "f"}, "", "", "",
@@ -124,7 +127,7 @@ TEST(Usage, NamesEveryOption) {
   for (const char* option : {"--dry-run", "--diff", "--keep-going", "--quiet", "--help", "--version", "-n",
                              "-k", "-q", "-h", "-b, --backup=SUFFIX", "SEARCH REPLACEMENT FILE...",
                              "--pairs=LIST", "-v, --verbose", "--encoding=auto|sjis|utf-8",
-                             "--keep-line-ends", "--keep-mtime"})
+                             "--keep-line-ends", "--keep-mtime", "--durable"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -5,7 +5,11 @@
 // program changing the file in between), opens for writing counted or
 // refused (a read-only file), and access rights that cannot be copied, with
 // a look at the new file just before they would be.
-// A fresh object has no faults; each test makes its own.
+// It can also stop the program: at a chosen write, write at an offset or
+// set-length call it throws ProgramStopped, as a kill would end the
+// program there, with that call's bytes reached the file whole or torn (its
+// first atomic units only). A fresh object has no faults; each test makes
+// its own.
 #pragma once
 
 #include <cerrno>
@@ -19,11 +23,32 @@
 
 #include "textfile/ForwardingFileSystem.h"
 
+// Thrown where the program is stopped: nothing after it runs.
+struct ProgramStopped {};
+
 class FaultyFileSystem : public fileio::ForwardingFileSystem {
  public:
   FaultyFileSystem() : ForwardingFileSystem(fileio::SystemFileSystem()) {}
 
-  // Writes fail once bytes more bytes have gone through (counted over all
+  // How a stopping call leaves its bytes.
+  enum class StoppedWrite {
+    Whole,  // all written, then the stop
+    Torn,   // the first half of its atomic units (none of one unit), then the stop
+  };
+  // The program stops at the call-th write, write at an offset or
+  // set-length call from now (1: the next one; 0: never). A torn
+  // set-length call does nothing.
+  void StopAtCall(int call, StoppedWrite how = StoppedWrite::Whole) {
+    callsUntilStop_ = call;
+    stoppedWrite_ = how;
+    calls_ = 0;
+  }
+  // The write, write at an offset and set-length calls since StopAtCall.
+  int Calls() const { return calls_; }
+  // The atomic write size the rewrite is told of (0: the system's).
+  void SetAtomicWriteSize(std::size_t bytes) { atomicWriteSize_ = bytes; }
+
+  // Writes (from the start or at an offset) fail once bytes more bytes have gone through (counted over all
   // files from this call on); the bytes up to the limit still reach the
   // file. failures: how many writes fail before writes work again (a fault
   // that passes, so that a rewrite fails and putting the original back
@@ -70,19 +95,32 @@ class FaultyFileSystem : public fileio::ForwardingFileSystem {
     return system_.OpenForWriting(path);
   }
   bool WriteAll(const fileio::File& file, const void* data, std::size_t size) override {
-    if (writeBudget_ < 0) return system_.WriteAll(file, data, size);
-    if (static_cast<std::uint64_t>(writeBudget_) >= size) {
-      writeBudget_ -= static_cast<std::int64_t>(size);
-      return system_.WriteAll(file, data, size);
+    if (StopsHere()) {
+      system_.WriteAll(file, data, stoppedWrite_ == StoppedWrite::Whole ? size : TornPart(size));
+      throw ProgramStopped();
     }
-    const std::size_t allowed = static_cast<std::size_t>(writeBudget_);
-    writeBudget_ = 0;
-    if (writeFailuresLeft_ > 0 && --writeFailuresLeft_ == 0) writeBudget_ = -1;
+    const std::size_t allowed = Allowed(size);
+    if (allowed == size) return system_.WriteAll(file, data, size);
     system_.WriteAll(file, data, allowed);
     Injected(kDiskFull);
     return false;
   }
+  bool WriteAt(const fileio::File& file, std::int64_t offset, const void* data, std::size_t size) override {
+    if (StopsHere()) {
+      system_.WriteAt(file, offset, data, stoppedWrite_ == StoppedWrite::Whole ? size : TornPart(size));
+      throw ProgramStopped();
+    }
+    const std::size_t allowed = Allowed(size);
+    if (allowed == size) return system_.WriteAt(file, offset, data, size);
+    system_.WriteAt(file, offset, data, allowed);
+    Injected(kDiskFull);
+    return false;
+  }
   bool SetLength(const fileio::File& file, std::int64_t length) override {
+    if (StopsHere()) {
+      if (stoppedWrite_ == StoppedWrite::Whole) system_.SetLength(file, length);
+      throw ProgramStopped();
+    }
     if (setLengthsUntilFault_ > 0 && --setLengthsUntilFault_ == 0) {
       if (--setLengthFailuresLeft_ > 0) setLengthsUntilFault_ = 1;
       Injected(kDiskFull);
@@ -121,6 +159,9 @@ class FaultyFileSystem : public fileio::ForwardingFileSystem {
   std::size_t ReadBlockSize() const override {
     return blockSize_ ? blockSize_ : system_.ReadBlockSize();
   }
+  std::size_t AtomicWriteSize() const override {
+    return atomicWriteSize_ ? atomicWriteSize_ : system_.AtomicWriteSize();
+  }
 
   // The codes of the faults made here, as the system would give them.
 #ifdef _WIN32
@@ -130,6 +171,27 @@ class FaultyFileSystem : public fileio::ForwardingFileSystem {
 #endif
 
  private:
+  // The bytes of a write of size that reach the file before the budget
+  // of FailWritesAfter runs out: size when the write goes through.
+  std::size_t Allowed(std::size_t size) {
+    if (writeBudget_ < 0) return size;
+    if (static_cast<std::uint64_t>(writeBudget_) >= size) {
+      writeBudget_ -= static_cast<std::int64_t>(size);
+      return size;
+    }
+    const std::size_t allowed = static_cast<std::size_t>(writeBudget_);
+    writeBudget_ = 0;
+    if (writeFailuresLeft_ > 0 && --writeFailuresLeft_ == 0) writeBudget_ = -1;
+    return allowed;
+  }
+  // Counts a call that may stop the program; true when it is the one.
+  bool StopsHere() { return ++calls_ == callsUntilStop_; }
+  // The bytes of a torn write of size bytes: half its atomic units.
+  std::size_t TornPart(std::size_t size) const {
+    const std::size_t unit = AtomicWriteSize();
+    return size / unit / 2 * unit;
+  }
+
   // A fault made here is the last failure until the system records another.
   void Injected(int code) {
     injectedError_ = code;
@@ -146,6 +208,10 @@ class FaultyFileSystem : public fileio::ForwardingFileSystem {
   int closesUntilFault_ = 0;       // the close that fails, counting from 1; 0: none
   std::size_t blockSize_ = 0;      // 0: the system's sizes
   bool refuseOpenForWriting_ = false;
+  int callsUntilStop_ = 0;  // the call that stops the program, counting from 1; 0: none
+  int calls_ = 0;
+  StoppedWrite stoppedWrite_ = StoppedWrite::Whole;
+  std::size_t atomicWriteSize_ = 0;
   bool refuseAccessRights_ = false;
   int opensForWriting_ = 0;
   std::set<std::string> refusedListings_;

@@ -12,12 +12,12 @@ namespace {
 bool Same(const StoredRunSetting& a, const StoredRunSetting& b) {
   return a.encoding == b.encoding && a.keepLineEnds == b.keepLineEnds &&
          a.keepModificationTime == b.keepModificationTime && a.keepGoing == b.keepGoing && a.backup == b.backup &&
-         a.backupSuffix == b.backupSuffix;
+         a.backupSuffix == b.backupSuffix && a.durable == b.durable;
 }
 
 TEST(RunSetting, EveryChoiceComesBackThroughTheFile) {
   for (EncodingChoice encoding : {EncodingChoice::Auto, EncodingChoice::ShiftJis, EncodingChoice::Utf8})
-    for (int flags = 0; flags < 16; ++flags) {
+    for (int flags = 0; flags < 32; ++flags) {
       StoredRunSetting run;
       run.encoding = encoding;
       run.keepLineEnds = flags & 1;
@@ -25,6 +25,7 @@ TEST(RunSetting, EveryChoiceComesBackThroughTheFile) {
       run.keepGoing = flags & 4;
       run.backup = flags & 8;
       run.backupSuffix = flags & 8 ? "~ 元.orig" : ".bak";
+      run.durable = flags & 16;
       Settings settings;
       settings.Set("pairs.count", "0");
       StoreRunSetting(settings, run);
@@ -43,6 +44,7 @@ TEST(RunSetting, TheWordsOfTheFile) {
   EXPECT_EQ(settings.Get("encoding"), "utf-8");
   EXPECT_EQ(settings.Get("keepLineEnds"), "0");
   EXPECT_EQ(settings.Get("keepModificationTime"), "1");
+  EXPECT_EQ(settings.Get("durable"), "0");
   EXPECT_EQ(settings.Get("keepGoing"), "0");
   EXPECT_EQ(settings.Get("backup"), "0");
   EXPECT_EQ(settings.Get("backupSuffix"), ".bak");
@@ -76,6 +78,7 @@ TEST(RunSetting, AMissingOrBadValueGivesItsDefaultAlone) {
     const char* file;
     EncodingChoice encoding;
     bool keepLineEnds, keepTime;
+    bool durable = false;
   };
   const Case cases[] = {
       {"", EncodingChoice::Auto, false, false},
@@ -85,12 +88,15 @@ TEST(RunSetting, AMissingOrBadValueGivesItsDefaultAlone) {
       {"encoding= utf-8\nkeepLineEnds=yes\nkeepModificationTime=2\n", EncodingChoice::Auto, false, false},
       {"encoding=utf-8\nkeepLineEnds=\nkeepModificationTime=1 \n", EncodingChoice::Utf8, false, false},
       {"encoding=sjis\nencoding=bad\n", EncodingChoice::Auto, false, false},  // the last value holds
+      {"durable=1\n", EncodingChoice::Auto, false, false, true},
+      {"durable=on\nkeepLineEnds=1\n", EncodingChoice::Auto, true, false, false},
   };
   for (const Case& c : cases) {
     const StoredRunSetting run = RestoreRunSetting(ParseSettings(c.file));
     EXPECT_EQ(run.encoding, c.encoding) << c.file;
     EXPECT_EQ(run.keepLineEnds, c.keepLineEnds) << c.file;
     EXPECT_EQ(run.keepModificationTime, c.keepTime) << c.file;
+    EXPECT_EQ(run.durable, c.durable) << c.file;
   }
 }
 

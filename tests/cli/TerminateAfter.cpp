@@ -1,0 +1,135 @@
+// terminate_after.exe: a program ended from outside in the middle of its
+// run, as Task Manager's End Task or a crash ends it: TerminateProcess, no
+// handler of the program's own runs.
+//
+//   terminate_after.exe <delay in ms> <program> [argument...]
+//   terminate_after.exe --window <search> <replacement> <delay in ms> <solmina.exe> [file...]
+//   terminate_after.exe --when-idle <program> [argument...]
+//
+// Starts the program, waits the delay (or until it ends), then terminates
+// it with exit code 1. With --window the program is the window: once its
+// main window is there, its two fields get the search and the replacement
+// and its ソルミナ button is clicked, and the delay counts from the click.
+// With --when-idle it is terminated once its start-up is done and it waits
+// for input (a message box it shows at start included). Exit code: 0 when
+// it was terminated, 3 when it had ended before, 125 when this tool failed
+// (bad command line, the program could not be started, no window).
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The argument as the program's command line takes it again.
+std::wstring Quoted(const wchar_t* argument) {
+  std::wstring quoted = L"\"";
+  for (const wchar_t* p = argument; *p; ++p) {
+    if (*p == L'"') quoted += L'\\';
+    quoted += *p;
+  }
+  return quoted + L"\"";
+}
+
+// The visible top-level window of the process, waiting up to 20 s.
+HWND MainWindowOf(DWORD process) {
+  struct Search {
+    DWORD process;
+    HWND found;
+  } search{process, nullptr};
+  for (int tries = 0; tries < 200 && !search.found; ++tries) {
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          Search& s = *reinterpret_cast<Search*>(data);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          if (owner != s.process || !IsWindowVisible(window) || GetWindow(window, GW_OWNER)) return TRUE;
+          s.found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.found) Sleep(100);
+  }
+  return search.found;
+}
+
+// The child windows of parent of class className, in their order.
+std::vector<HWND> ChildrenOf(HWND parent, const wchar_t* className) {
+  struct Search {
+    const wchar_t* className;
+    std::vector<HWND> found;
+  } search{className, {}};
+  EnumChildWindows(
+      parent,
+      [](HWND window, LPARAM data) -> BOOL {
+        Search& s = *reinterpret_cast<Search*>(data);
+        wchar_t name[64];
+        if (GetClassNameW(window, name, 64) && _wcsicmp(name, s.className) == 0) s.found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Fills the window's fields and clicks its ソルミナ button; false when they
+// are not found.
+bool StartWindowRun(DWORD process, const wchar_t* search, const wchar_t* replacement) {
+  const HWND main = MainWindowOf(process);
+  if (!main) return false;
+  const std::vector<HWND> edits = ChildrenOf(main, L"Edit");
+  HWND run = nullptr;
+  for (HWND button : ChildrenOf(main, L"Button")) {
+    wchar_t caption[32] = {};
+    GetWindowTextW(button, caption, 32);
+    if (std::wstring(caption) == L"ソルミナ") run = button;
+  }
+  if (edits.size() < 2 || !run) return false;
+  SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(search));
+  SendMessageW(edits[1], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(replacement));
+  PostMessageW(run, BM_CLICK, 0, 0);
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  int count = 0;
+  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!args || count < 3) {
+    std::fprintf(stderr, "usage: terminate_after.exe <delay in ms> <program> [argument...]\n");
+    return 125;
+  }
+  const bool window = std::wstring(args[1]) == L"--window";
+  const bool whenIdle = std::wstring(args[1]) == L"--when-idle";
+  if (window && count < 6) {
+    std::fprintf(stderr, "usage: terminate_after.exe [--window SEARCH REPLACEMENT] <delay in ms> <program> [argument...]\n");
+    return 125;
+  }
+  const DWORD delay = whenIdle ? 0 : static_cast<DWORD>(std::wcstoul(args[window ? 4 : 1], nullptr, 10));
+  const int program = window ? 5 : 2;  // the program's place
+  std::wstring line;
+  for (int i = program; i < count; ++i) line += (i > program ? L" " : L"") + Quoted(args[i]);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    std::fprintf(stderr, "terminate_after.exe: cannot start the program (error %lu)\n", GetLastError());
+    return 125;
+  }
+  if (whenIdle) {
+    WaitForInputIdle(process.hProcess, 20000);
+    Sleep(200);  // the box of the start, drawn
+  }
+  if (window && !StartWindowRun(process.dwProcessId, args[2], args[3])) {
+    std::fprintf(stderr, "terminate_after.exe: no window with two fields and a ソルミナ button\n");
+    TerminateProcess(process.hProcess, 1);
+    return 125;
+  }
+  if (WaitForSingleObject(process.hProcess, delay) == WAIT_OBJECT_0) return 3;
+  TerminateProcess(process.hProcess, 1);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  return 0;
+}

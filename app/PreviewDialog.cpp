@@ -10,6 +10,7 @@
 #include "engine/CharacterRule.h"
 #include "app/CountText.h"
 #include "app/EncodingText.h"
+#include "app/RunResultText.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ std::string ContentText(const PreviewRow& row, std::size_t index, std::size_t st
     return text + (r.oddUtf16Length ? "変更しません（UTF-16 なのにバイト数が奇数のため、テキストではありません）"
                                     : "変更しません（NUL バイトを含むため、テキストではありません）");
   if (r.skippedNotHeld) return text + NotHeldText(r);
+  if (r.skippedTooCostly) return text + "変更しません（" + kTooCostlyWords + "）";
   if (!r.changed) {
     text += "変更なし";
   } else {
@@ -426,7 +428,8 @@ std::string TPreviewDialog::FileViewData(int item, int column) {
   switch (column) {
     case 0: return NameThenFolder(row.Path());
     case 1:
-      return row.failed || row.report.skippedNotText || row.report.skippedNotHeld ? std::string()
+      return row.failed || row.report.skippedNotText || row.report.skippedNotHeld || row.report.skippedTooCostly
+                 ? std::string()
                                                                                  : Count(row.report.replacements);
     case 3: return row.failed || row.report.skippedNotText ? std::string() : EncodingCaption(row.report.encoding);
     default: return ContentText(row, static_cast<std::size_t>(item), stopRow_);

@@ -41,6 +41,7 @@ std::string SkipWords(const RunEntry& entry) {
         text = text.substr(open.size(), text.size() - open.size() - 3);  // the closing "）"
       return text;
     }
+    case SkipReason::TooCostly: return kTooCostlyWords;
     case SkipReason::None: break;
   }
   return "";
@@ -72,6 +73,7 @@ std::string RunOptionsText(const StoredRunSetting& setting) {
   if (setting.keepModificationTime) text += "、更新日時を保持";
   if (setting.keepGoing) text += "、エラーを飛ばして続ける";
   if (setting.backup) text += "、バックアップ " + setting.backupSuffix;
+  if (setting.regex) text += "、正規表現";
   return text;
 }
 

@@ -18,6 +18,9 @@ std::string EntryResultText(const RunEntry& entry);
 // "、バックアップ SUFFIX" when they were on.
 std::string RunOptionsText(const StoredRunSetting& setting);
 
+// Why a file a pattern was too costly for was left as it was.
+inline constexpr const char* kTooCostlyWords = "この正規表現ではこのファイルの検索に時間がかかりすぎるため";
+
 // What the run did, on one line: "4 ファイル: 変更 3、変更なし 1、置換 12 件",
 // with "、スキップ n", "、エラー n", "、未処理 n" where there were any and
 // "（中止）" for a stopped run, then the options in square brackets.

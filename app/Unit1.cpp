@@ -100,6 +100,9 @@ TForm1::TForm1(TComponent* Owner)
   KeepGoing1->OnClick = Handler(this, &TForm1::KeepGoing1Click);
   Backup1->OnClick = Handler(this, &TForm1::Backup1Click);
   Durable1->OnClick = Handler(this, &TForm1::Durable1Click);
+  Regex1 = MenuItem(this, "正規表現(&R)");
+  Setting1->Add(Regex1);
+  Regex1->OnClick = Handler(this, &TForm1::Regex1Click);
   SetRunSetting(runSetting_);  // the defaults' checks, until start-up reads the file
   MainMenu1->Items()->Add(About1);
   About1->Add(About2);

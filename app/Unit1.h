@@ -73,6 +73,7 @@ class TForm1 : public TForm {
   TMenuItem* KeepGoing1;     // > エラーのファイルを飛ばして続ける
   TMenuItem* Backup1;        // > バックアップを作成... (the backup dialog)
   TMenuItem* Durable1;       // > 停電にも備えて書き込む
+  TMenuItem* Regex1;         // > 正規表現 (the search is a pattern)
   TMenuItem* AddFolder1;     // File > ﾌｫﾙﾀﾞを追加..., below Open1 (Unit1FolderAdd.cpp)
   TMenuItem* Results1;       // Edit > 実行結果..., the last item (Unit1Results.cpp)
   // The last run's line, at the progress bar's place, shown while the bar
@@ -100,6 +101,8 @@ class TForm1 : public TForm {
   void KeepGoing1Click(TObject* Sender);
   void Backup1Click(TObject* Sender);
   void Durable1Click(TObject* Sender);
+  void Regex1Click(TObject* Sender);
+  void ShowResultLine();
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void AddFolder1Click(TObject* Sender);
   void Results1Click(TObject* Sender);  // the results window, brought to the front

@@ -31,6 +31,13 @@ class WindowRunSink : public RunSink {
 
   // Esc, taken while pending messages were handled after a file.
   bool StopRequested() override { return run_.StopRequested(); }
+  // During a regular expression's search, which ends before the file is
+  // written: pending messages are handled there too, so that Esc is taken
+  // within a long one, the file left as it was.
+  bool StopRequestedWithinFile() override {
+    Application->ProcessMessages();
+    return run_.StopRequested();
+  }
 
   // The files left as they were, the pair having a character their
   // encoding cannot hold (Shift-JIS files, in auto mode).

@@ -22,6 +22,19 @@ void ShowLine(TLabel& label, const std::string& text) {
 
 }  // namespace
 
+// The pattern mode while it is on (so that a run is never started in it
+// unawares), then what the last run did. Kept hidden while the bar shows.
+void TForm1::ShowResultLine() {
+  std::string text = runSetting_.regex ? "【正規表現】" : "";
+  if (Results1->Enabled()) text += (text.empty() ? "" : " ") + RunSummaryText(lastResults_, resultsSetting_);
+  if (text.empty() || ProgressBar1->Visible()) {
+    ResultLabel1->SetCaption(text);
+    ResultLabel1->SetVisible(false);
+    return;
+  }
+  ShowLine(*ResultLabel1, text);
+}
+
 TRunResultsWindow& TForm1::ResultsWindowMade() {
   if (!resultsWindow_) {
     resultsWindow_ = new TRunResultsWindow(this);
@@ -33,8 +46,8 @@ TRunResultsWindow& TForm1::ResultsWindowMade() {
 void TForm1::TakeRunResults(RunResults results) {
   lastResults_ = std::move(results);
   resultsSetting_ = runSetting_;
-  ShowLine(*ResultLabel1, RunSummaryText(lastResults_, resultsSetting_));
   Results1->SetEnabled(true);
+  ShowResultLine();
   if (resultsWindow_) resultsWindow_->SetResults(lastResults_, resultsSetting_);
   if (!lastResults_.NeedsAttention() || Application->Terminated()) return;
   const int failed = lastResults_.FirstFailed();

@@ -53,6 +53,31 @@ bool ListShiftJisPairs(const std::vector<ReplacePair>& utf8Pairs, std::vector<Re
   return false;
 }
 
+// False, after a box that says what is wrong and where, when the patterns
+// cannot run: nothing is touched.
+bool PatternsCanRun(const PairSet& pairs) {
+  const PatternFault* fault = pairs.Refusal();
+  if (!fault) return true;
+  const bool inPattern = fault->kind == PatternFault::Kind::BadPattern;
+  const std::string field = inPattern ? "検索文字列" : "置換文字列";
+  const std::string at = std::to_string(fault->at + 1) + " 文字目";
+  std::string what;
+  switch (fault->kind) {
+    case PatternFault::Kind::BadPattern:
+      what = field + "の正規表現が正しくありません（" + at + "）。\n" + fault->message;
+      break;
+    case PatternFault::Kind::NoSuchGroup:
+      what = field + "の " + (fault->name.empty() ? "$" + std::to_string(fault->group) : "${" + fault->name + "}") +
+             " に当たるグループが、検索文字列の正規表現にありません（" + at + "）。";
+      break;
+    default:
+      what = field + "の書き方が正しくありません（" + at + "）。";
+      break;
+  }
+  MessageDlg(what + "\n置換は行いませんでした。", mtError, {mbOK}, 0);
+  return false;
+}
+
 // The inputs a run locks, in the order of locking and unlocking. The
 // Replace button is not among them; the fields stay disabled while the
 // replacement list is in use.
@@ -96,6 +121,13 @@ bool RunListPass(TForm1& form, const ListPass& pass) {
   std::vector<ReplacePair> listPairs;
   const bool list = form.PairListInUse();
   const bool shiftJisOnly = form.RunSetting().encoding == EncodingChoice::ShiftJis;
+  const bool patterns = form.RunSetting().regex;
+  if (list && patterns) {
+    // The list's fields are kept with their escapes decoded, which a
+    // pattern's own notation cannot be told back from.
+    MessageDlg("正規表現(R) がオンのときは、置換リストを使えません。\n置換は行いませんでした。", mtError, {mbOK}, 0);
+    return false;
+  }
   if (!list && shiftJisOnly &&
       (!FieldText(*form.Edit1, "検索文字列", search) || !FieldText(*form.Edit2, "置換文字列", replacement)))
     return false;
@@ -105,18 +137,22 @@ bool RunListPass(TForm1& form, const ListPass& pass) {
     replacement = Utf8(form.Edit2->WideText());
   }
 
-  RunLock lock(form);
-  form.ProgressBar1->SetVisible(true);
-  form.ProgressBar1->SetMax(form.ListBox1->Items->Count());
-  form.ProgressBar1->SetPosition(0);
-  ListBoxFileList files(*form.ListBox1->Items);
   HeldPairs held;
   held.list = list;
   if (list) held.listPairs = shiftJisOnly ? std::move(listPairs) : form.PairList().pairs;
   held.search = std::move(search);
   held.replacement = std::move(replacement);
   held.shiftJis = shiftJisOnly;
-  pass(files, RunPairs(std::move(held)));
+  held.patterns = patterns;
+  const PairSet pairs = RunPairs(std::move(held));
+  if (!PatternsCanRun(pairs)) return false;
+
+  RunLock lock(form);
+  form.ProgressBar1->SetVisible(true);
+  form.ProgressBar1->SetMax(form.ListBox1->Items->Count());
+  form.ProgressBar1->SetPosition(0);
+  ListBoxFileList files(*form.ListBox1->Items);
+  pass(files, pairs);
   return true;
 }
 

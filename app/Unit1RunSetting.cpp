@@ -54,6 +54,7 @@ void TForm1::SetRunSetting(const StoredRunSetting& run) {
   KeepGoing1->SetChecked(run.keepGoing);
   Backup1->SetChecked(run.backup);
   Durable1->SetChecked(run.durable);
+  Regex1->SetChecked(run.regex);
 }
 
 void TForm1::ApplyRunSetting(RunOptions& options) const {
@@ -107,6 +108,14 @@ void TForm1::Backup1Click(TObject*) {
   StoreRunSetting();
 }
 
+void TForm1::Regex1Click(TObject*) {
+  StoredRunSetting run = runSetting_;
+  run.regex = !run.regex;
+  SetRunSetting(run);
+  StoreRunSetting();
+  ShowResultLine();
+}
+
 void TForm1::Durable1Click(TObject*) {
   StoredRunSetting run = runSetting_;
   run.durable = !run.durable;
@@ -118,6 +127,7 @@ void TForm1::RestoreRunSetting() {
   const std::string path = SettingsPath();
   if (path.empty()) return;
   SetRunSetting(::RestoreRunSetting(LoadSettings(fileio::SystemFileSystem(), path)));
+  ShowResultLine();
 }
 
 void TForm1::StoreRunSetting() {

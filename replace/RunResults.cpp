@@ -31,6 +31,10 @@ void RunResults::Add(const FileReport& report) {
     entry.skip = SkipReason::NotHeld;
     entry.refused = report.refused;
     entry.replacements = 0;
+  } else if (report.skippedTooCostly) {
+    entry.result = EntryResult::Skipped;
+    entry.skip = SkipReason::TooCostly;
+    entry.replacements = 0;
   } else {
     entry.result = report.changed ? EntryResult::Changed : EntryResult::Unchanged;
   }

@@ -20,7 +20,7 @@ enum class EntryResult {
 };
 
 // Why a skipped entry was left.
-enum class SkipReason { None, NotText, OddUtf16Length, NotHeld };
+enum class SkipReason { None, NotText, OddUtf16Length, NotHeld, TooCostly };
 
 struct RunEntry {
   int index = 0;

@@ -10,6 +10,7 @@ const char kKeepGoingKey[] = "keepGoing";
 const char kBackupKey[] = "backup";
 const char kBackupSuffixKey[] = "backupSuffix";
 const char kDurableKey[] = "durable";
+const char kRegexKey[] = "regex";
 
 struct EncodingWord {
   EncodingChoice choice;
@@ -29,6 +30,7 @@ void StoreRunSetting(Settings& settings, const StoredRunSetting& run) {
   settings.Set(kBackupKey, run.backup ? "1" : "0");
   settings.Set(kBackupSuffixKey, run.backupSuffix);
   settings.Set(kDurableKey, run.durable ? "1" : "0");
+  settings.Set(kRegexKey, run.regex ? "1" : "0");
 }
 
 bool IsBackupSuffix(const std::string& suffix) { return !suffix.empty(); }
@@ -45,5 +47,6 @@ StoredRunSetting RestoreRunSetting(const Settings& settings) {
   const std::string suffix = settings.Get(kBackupSuffixKey);
   if (IsBackupSuffix(suffix)) run.backupSuffix = suffix;
   run.durable = settings.Flag(kDurableKey, run.durable);
+  run.regex = settings.Flag(kRegexKey, run.regex);
   return run;
 }

@@ -7,9 +7,10 @@
 //   backup=0               (1: a file rewritten keeps its old bytes beside it)
 //   backupSuffix=.bak      (what the backup's name adds to the file's)
 //   durable=0              (1: written so that a power loss leaves each file whole)
+//   regex=0                (1: the search is a regular expression)
 //
 // A key that is missing or holds anything else gives its default (auto,
-// 0, 0, 0, 0, .bak, 0), each key on its own: one bad value costs only that
+// 0, 0, 0, 0, .bak, 0, 0), each key on its own: one bad value costs only that
 // setting (an empty suffix is a bad one, as the command line's -b refuses it).
 #pragma once
 
@@ -24,6 +25,7 @@ struct StoredRunSetting {
   bool backup = false;
   std::string backupSuffix = ".bak";  // never empty
   bool durable = false;
+  bool regex = false;
 };
 
 // The suffix a backup may take: the command line's rule, not empty.

@@ -487,3 +487,88 @@ TEST_F(RunSettingTest, BackupsKeepTheOldBytesBesideEachChangedFile) {
   Form1->Button3->Click();
   EXPECT_EQ(GetFileAttributesW(Widen(a + ".orig").c_str()), INVALID_FILE_ATTRIBUTES);
 }
+
+namespace {
+
+// 設定 > 正規表現: off by default and below the other items; on, the line
+// at the bar's place says so before any run, the preview and the run take
+// the search as a pattern in each file's own encoding (a Shift-JIS file's
+// 表 untouched by \\), the undo gives the bytes back; a bad pattern or a
+// group the pattern lacks gets a box and touches nothing; the list is
+// refused in this mode; the choice comes back at the next start.
+TEST_F(RememberedRunSettingTest, RegularExpressionsFromTheSettingsMenu) {
+  Restart();
+  const int items = GetMenuItemCount(SettingMenu());
+  ASSERT_GT(items, 0);
+  EXPECT_EQ(guitest::MenuEntryAt(SettingMenu(), items - 1).text, "正規表現(&R)") << "the last item";
+  EXPECT_FALSE(guitest::MenuEntryAt(SettingMenu(), items - 1).checked);
+  EXPECT_FALSE(Form1->ResultLabel1->Visible());
+
+  Choose(Form1->Regex1);
+  EXPECT_TRUE(guitest::MenuEntryAt(SettingMenu(), items - 1).checked);
+  EXPECT_TRUE(Form1->ResultLabel1->Visible());
+  EXPECT_NE(Form1->ResultLabel1->Caption().find("正規表現"), std::string::npos) << Form1->ResultLabel1->Caption();
+  EXPECT_NE(guitest::ReadFileBytes(SettingsFile()).find("regex=1\r\n"), std::string::npos);
+
+  guitest::TempFolder folder;
+  const std::string sjisBefore = Sjis("表\\ 2026/01/04\r\n"), utf8Before = "日付 2025/12/31\r\n";
+  const std::string sjis = folder.Write("s.txt", sjisBefore), utf8 = folder.Write("u.txt", utf8Before);
+  Form1->ListBox1->Items->Add(sjis);
+  Form1->ListBox1->Items->Add(utf8);
+  Form1->Edit1->SetText("(\\d{4})/(\\d{2})/(\\d{2})");
+  Form1->Edit2->SetText("$1-$2-$3");
+
+  std::vector<std::string> counts;
+  WhenShown<TPreviewDialog> shown([&](TPreviewDialog& dialog) {
+    for (int i = 0; i < dialog.FileView->Count(); ++i) counts.push_back(dialog.FileView->Cell(i, 1));
+    dialog.CloseButton->Click();
+  });
+  PressKeys({VK_SHIFT, VK_F3});
+  ASSERT_TRUE(shown.Came());
+  EXPECT_EQ(counts, (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(guitest::ReadFileBytes(sjis), sjisBefore) << "the preview writes nothing";
+
+  RunObserver observer;
+  SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(guitest::ReadFileBytes(sjis), Sjis("表\\ 2026-01-04\r\n"));
+  EXPECT_EQ(guitest::ReadFileBytes(utf8), "日付 2025-12-31\r\n");
+  EXPECT_NE(Form1->ResultLabel1->Caption().find("置換 2 件"), std::string::npos) << Form1->ResultLabel1->Caption();
+  Form1->Undo1Click(Form1->Undo1);
+  EXPECT_EQ(guitest::ReadFileBytes(sjis), sjisBefore);
+  EXPECT_EQ(guitest::ReadFileBytes(utf8), utf8Before);
+
+  // \\ in the pattern is a backslash: the one typed after 表 is matched,
+  // the 5C that is 表's second byte never.
+  Form1->Edit1->SetText("\\\\");
+  Form1->Edit2->SetText("/");
+  SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(guitest::ReadFileBytes(sjis), Sjis("表/ 2026/01/04\r\n"));
+
+  const struct {
+    const char* search;
+    const char* replacement;
+    const char* box;
+  } refused[] = {
+      {"(a", "x", "検索文字列の正規表現が正しくありません（"},
+      {"(a)", "$2", "置換文字列の $2 に当たるグループが、検索文字列の正規表現にありません"},
+  };
+  for (const auto& c : refused) {
+    recorder.messageDialogs.clear();
+    const std::string now = guitest::ReadFileBytes(sjis);
+    Form1->Edit1->SetText(c.search);
+    Form1->Edit2->SetText(c.replacement);
+    SendMessageW(Form1->Button3->Handle(), BM_CLICK, 0, 0);
+    ASSERT_EQ(recorder.messageDialogs.size(), 1u) << c.search;
+    EXPECT_NE(Utf8(recorder.messageDialogs[0].text).find(c.box), std::string::npos)
+        << Utf8(recorder.messageDialogs[0].text);
+    EXPECT_EQ(guitest::ReadFileBytes(sjis), now) << "nothing ran";
+  }
+
+  Restart();
+  EXPECT_TRUE(Form1->RunSetting().regex) << "remembered";
+  EXPECT_TRUE(Form1->ResultLabel1->Visible());
+  Choose(Form1->Regex1);
+  EXPECT_FALSE(Form1->ResultLabel1->Visible()) << "off, and no run yet";
+}
+
+}  // namespace

@@ -12,12 +12,12 @@ namespace {
 bool Same(const StoredRunSetting& a, const StoredRunSetting& b) {
   return a.encoding == b.encoding && a.keepLineEnds == b.keepLineEnds &&
          a.keepModificationTime == b.keepModificationTime && a.keepGoing == b.keepGoing && a.backup == b.backup &&
-         a.backupSuffix == b.backupSuffix && a.durable == b.durable;
+         a.backupSuffix == b.backupSuffix && a.durable == b.durable && a.regex == b.regex;
 }
 
 TEST(RunSetting, EveryChoiceComesBackThroughTheFile) {
   for (EncodingChoice encoding : {EncodingChoice::Auto, EncodingChoice::ShiftJis, EncodingChoice::Utf8})
-    for (int flags = 0; flags < 32; ++flags) {
+    for (int flags = 0; flags < 64; ++flags) {
       StoredRunSetting run;
       run.encoding = encoding;
       run.keepLineEnds = flags & 1;
@@ -26,6 +26,7 @@ TEST(RunSetting, EveryChoiceComesBackThroughTheFile) {
       run.backup = flags & 8;
       run.backupSuffix = flags & 8 ? "~ 元.orig" : ".bak";
       run.durable = flags & 16;
+      run.regex = flags & 32;
       Settings settings;
       settings.Set("pairs.count", "0");
       StoreRunSetting(settings, run);
@@ -45,6 +46,7 @@ TEST(RunSetting, TheWordsOfTheFile) {
   EXPECT_EQ(settings.Get("keepLineEnds"), "0");
   EXPECT_EQ(settings.Get("keepModificationTime"), "1");
   EXPECT_EQ(settings.Get("durable"), "0");
+  EXPECT_EQ(settings.Get("regex"), "0");
   EXPECT_EQ(settings.Get("keepGoing"), "0");
   EXPECT_EQ(settings.Get("backup"), "0");
   EXPECT_EQ(settings.Get("backupSuffix"), ".bak");

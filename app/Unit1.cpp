@@ -90,13 +90,13 @@ TForm1::TForm1(TComponent* Owner)
   }
   Setting1->Add(KeepLineEnds1);
   Setting1->Add(KeepTime1);
-  Setting1->Add(Durable1);
   KeepLineEnds1->OnClick = Handler(this, &TForm1::KeepLineEnds1Click);
   KeepTime1->OnClick = Handler(this, &TForm1::KeepTime1Click);
   KeepGoing1 = MenuItem(this, "エラーのファイルを飛ばして続ける(&K)");
   Backup1 = MenuItem(this, "バックアップを作成(&B)...");
   Setting1->Add(KeepGoing1);
   Setting1->Add(Backup1);
+  Setting1->Add(Durable1);
   KeepGoing1->OnClick = Handler(this, &TForm1::KeepGoing1Click);
   Backup1->OnClick = Handler(this, &TForm1::Backup1Click);
   Durable1->OnClick = Handler(this, &TForm1::Durable1Click);

@@ -99,8 +99,8 @@ TEST_F(MainWindowTest, StartsWithTheDesignedLayoutEmptyAndFocusInTheSearchField)
       // then a line, the replacement list and the last run's results.
       {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del", "", "ﾌﾟﾚﾋﾞｭｰ(&P)\tShift+F3",
        "置換を元に戻す(&U)", "", "置換ﾘｽﾄ(&L)...", "実行結果(&R)..."},
-      {"設定(&S)", "文字コード(&C)", "改行コードを保持(&L)", "更新日時を保持(&T)", "停電にも備えて書き込む(&D)",
-       "エラーのファイルを飛ばして続ける(&K)", "バックアップを作成(&B)...", "正規表現(&R)"},
+      {"設定(&S)", "文字コード(&C)", "改行コードを保持(&L)", "更新日時を保持(&T)",
+       "エラーのファイルを飛ばして続ける(&K)", "バックアップを作成(&B)...", "停電にも備えて書き込む(&D)", "正規表現(&R)"},
       {"ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報"},
   };
   for (int m = 0; m < 4; ++m) {

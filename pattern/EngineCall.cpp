@@ -59,6 +59,39 @@ int CompileCode(const std::string& pattern, OnigRegex* regex, OnigErrorInfo* inf
                   &gSyntax, info);
 }
 
+// The engine (6.9.8) takes a pattern that may begin with a (?s) .* (after
+// assertions only) as one that can match only where the search starts:
+// (?s)(?!い).* finds nothing in いbc, (?s)$.* nothing at the end. As one
+// branch of an alternation beside one that never matches, the pattern
+// means the same and is searched at every place. Only patterns that turn
+// (?s) on are taken so (what the shortcut costs the others is their
+// literal prefilter): true when some group of options in pattern sets s.
+bool MayLeadWithDotAll(const std::string& pattern) {
+  for (std::size_t i = pattern.find("(?"); i != std::string::npos; i = pattern.find("(?", i + 2)) {
+    for (std::size_t k = i + 2; k < pattern.size(); ++k) {
+      const char c = pattern[k];
+      if (c == 's') return true;
+      if (c != 'i' && c != 'm' && c != 'x' && c != 'a' && c != 'u' && c != 'd' && c != 'l') break;
+    }
+  }
+  return false;
+}
+
+// compiled (of pattern) as the same pattern without the shortcut above; the
+// compiled one itself when the other form does not compile alike (a (?x)
+// comment running to the end would take its closing parenthesis).
+OnigRegex WithoutLeadingDotAllShortcut(const std::string& pattern, OnigRegex compiled) {
+  OnigRegex wrapped = nullptr;
+  OnigErrorInfo info{};
+  if (CompileCode("(?:(?!)|" + pattern + ")", &wrapped, &info) != ONIG_NORMAL) return compiled;
+  if (onig_number_of_captures(wrapped) != onig_number_of_captures(compiled)) {
+    onig_free(wrapped);
+    return compiled;
+  }
+  onig_free(compiled);
+  return wrapped;
+}
+
 bool IsCost(int code) {
   return code == ONIGERR_RETRY_LIMIT_IN_MATCH_OVER || code == ONIGERR_RETRY_LIMIT_IN_SEARCH_OVER ||
          code == ONIGERR_MATCH_STACK_LIMIT_OVER;
@@ -82,6 +115,7 @@ bool CompileEngineRegex(const std::string& pattern, EngineRegex& regex, EngineFa
   OnigErrorInfo info{};
   const int code = CompileCode(pattern, &compiled, &info);
   if (code == ONIG_NORMAL) {
+    if (MayLeadWithDotAll(pattern)) compiled = WithoutLeadingDotAllShortcut(pattern, compiled);
     regex.regex = std::shared_ptr<void>(compiled, [](void* r) { onig_free(static_cast<OnigRegex>(r)); });
     return true;
   }

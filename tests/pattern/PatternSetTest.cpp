@@ -141,6 +141,10 @@ TEST(PatternSet, RangesClassesAndEscapesMeanCodePointsInEveryEncoding) {
       {"(?<=あ)い", "I", "いあい", "いあI"},
       {"a.b", "X", "a\nb", "a\nb"},
       {"(?s)a.b", "X", "a\nb", "X"},
+      // A (?s) .* after assertions is searched at every place, not only at the start.
+      {"(?s)(?!い).*", "X", "いbc", "いXX"},
+      {"(?s)\\B.*", "X", "いbc", "いX"},
+      {"(?s)$.*", ";", "ab", "ab;"},
       {"a\\nb", "X", "a\nb", "X"},
       {"b$\\n^c", "X", "ab\ncd", "aXd"},
       {"x", "1\\n2", "axb", "a1\n2b"},

@@ -171,13 +171,12 @@ struct EngineSearch::State {
     return !StopsAfter(stop, bytes + (ranOut ? WorkStop::kBytesBetweenQuestions : kBytesPerCall));
   }
   void Take(EngineRegion* into, EngineMatch* match) {
-    std::vector<std::size_t> spans(2 * region->num_regs);
+    std::size_t* spans = into->Resize(region->num_regs);
     for (int g = 0; g < region->num_regs; ++g) {
       const bool took = region->beg[g] >= 0;
       spans[2 * g] = took ? static_cast<std::size_t>(region->beg[g]) : EngineRegion::kNone;
       spans[2 * g + 1] = took ? static_cast<std::size_t>(region->end[g]) : EngineRegion::kNone;
     }
-    into->Assign(spans.data(), region->num_regs);
     match->found = true;
     match->start = static_cast<std::size_t>(region->beg[0]);
     match->end = static_cast<std::size_t>(region->end[0]);

@@ -51,6 +51,11 @@ class EngineRegion {
   std::size_t End(int group) const { return spans_[2 * group + 1]; }
   // groups start/end pairs from spans, kNone for a group that took no part.
   void Assign(const std::size_t* spans, int groups) { spans_.assign(spans, spans + 2 * groups); }
+  // Room for groups start/end pairs, to be written there.
+  std::size_t* Resize(int groups) {
+    spans_.resize(2 * static_cast<std::size_t>(groups));
+    return spans_.data();
+  }
 
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 

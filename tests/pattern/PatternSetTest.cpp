@@ -228,6 +228,25 @@ TEST(PatternSet, AListTakesTheLeftmostMatchThenTheEarlierPairEachWithItsOwnGroup
   EXPECT_EQ(Rewritten(*empty, "ab"), "-A-b-");
 }
 
+TEST(PatternSet, MoreMatchesThanTheRecordHoldsAreRewrittenAlike) {
+  // 300,000 matches: more than the record of a rewrite keeps for a text this
+  // size, so the pieces come from a second search.
+  std::string text, expected;
+  for (int i = 0; i < 100000; ++i) {
+    text += "ab表";
+    expected += "BA表";
+  }
+  const PatternKind sjis = KindOf(FileEncoding::ShiftJis);
+  auto set = Compiled({{"(a)(b)", "\\U$2$1"}, {"表", "表"}}, sjis);
+  ASSERT_TRUE(set);
+  std::size_t counts[2] = {};
+  std::size_t replacements = 0;
+  EXPECT_EQ(Rewritten(*set, In(FileEncoding::ShiftJis, text), &replacements, counts), In(FileEncoding::ShiftJis, expected));
+  EXPECT_EQ(replacements, 200000u);
+  EXPECT_EQ(counts[0], 100000u);
+  EXPECT_EQ(counts[1], 100000u);
+}
+
 TEST(PatternSet, EachMatchAndTheFirstMatchAreTheRewritesInTheTextsBytes) {
   const PatternKind sjis = KindOf(FileEncoding::ShiftJis, PatternLineEnds::FileCrLf);
   auto set = Compiled({{"字+", "x"}, {"$", ";"}}, sjis);

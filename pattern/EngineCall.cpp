@@ -19,11 +19,11 @@ namespace {
 
 // Backtracking steps: one place of a call of the engine may take this many
 // per byte of the text, at least kRetryFloor and at most kRetryCeiling (some
-// 0.25 s of one processor); the whole call twice as many, so that one place
+// 0.1 s of one processor); the whole call twice as many, so that one place
 // that runs out is told from many places that together do.
 constexpr unsigned long kRetriesPerByte = 32;
 constexpr unsigned long kRetryFloor = 1ul << 20;
-constexpr unsigned long kRetryCeiling = 1ul << 25;
+constexpr unsigned long kRetryCeiling = 1ul << 24;
 // The depth of the engine's backtracking stack (entries of a few tens of
 // bytes each): a greedy (?s).* over a text of more characters than this is
 // too costly, rather than a stack the size of the text, many times over.
@@ -156,6 +156,10 @@ struct EngineSearch::State {
   OnigRegion* region = onig_region_new();
   OnigMatchParam* param = onig_new_match_param();
   int runsOut = 0;
+  int carefulCalls = 0;
+  // How many start places a call takes: fewer after a call ran out, more
+  // after each that did not (kept from one search of the text to the next).
+  std::size_t window = ~std::size_t{0};
   ~State() {
     onig_region_free(region, 1);
     onig_free_match_param(param);
@@ -219,10 +223,13 @@ SearchOutcome EngineSearch::Find(const EngineRegex& engineRegex, std::size_t at,
     if (from >= s.end) return SearchOutcome::Done;
     from = s.CharacterStart(from + 1);
   }
-  std::size_t window = static_cast<std::size_t>(s.end - from) + 1;
   for (;;) {
-    const OnigUChar* range = s.CharacterStart(from + std::min(window, static_cast<std::size_t>(s.end - from)));
+    const std::size_t left = static_cast<std::size_t>(s.end - from);
+    const bool careful = s.window <= left;
+    if (careful && ++s.carefulCalls > kMaxCarefulCalls) return SearchOutcome::TooCostly;
+    const OnigUChar* range = s.CharacterStart(from + std::min(s.window, left));
     const int r = onig_search_with_param(regex, s.begin, s.end, from, range, s.region, ONIG_OPTION_NONE, s.param);
+    if (r >= 0 || r == ONIG_MISMATCH) s.window = s.window > ~std::size_t{0} / 2 ? s.window : 2 * s.window;
     if (r >= 0) {
       const std::size_t passed = static_cast<std::size_t>(s.begin + r - from);
       if (acceptable()) s.Take(region, match);
@@ -233,7 +240,6 @@ SearchOutcome EngineSearch::Find(const EngineRegex& engineRegex, std::size_t at,
       if (range >= s.end) return s.GoOn(passed, false) ? SearchOutcome::Done : SearchOutcome::Stopped;
       if (!s.GoOn(passed, false)) return SearchOutcome::Stopped;
       from = range;
-      window *= 2;
       continue;
     }
     if (!IsCost(r)) return SearchOutcome::TooCostly;  // the engine failed otherwise (memory): no match taken
@@ -242,6 +248,6 @@ SearchOutcome EngineSearch::Find(const EngineRegex& engineRegex, std::size_t at,
         s.CharacterStart(from + 1) >= range)
       return SearchOutcome::TooCostly;
     if (!s.GoOn(0, true)) return SearchOutcome::Stopped;
-    window = std::max<std::size_t>(1, static_cast<std::size_t>(range - from) / 2);
+    s.window = std::max<std::size_t>(1, static_cast<std::size_t>(range - from) / 2);
   }
 }

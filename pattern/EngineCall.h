@@ -10,9 +10,12 @@
 // size up to a bound that keeps a call of the engine within a fraction of a
 // second, one call twice that over all its start places, and the
 // backtracking stack a bounded depth. A call that runs out over many places
-// is tried again over half as many, down to one character; a text on which
-// one place runs out, or on which calls ran out kMaxRunsOut times, is too
-// costly.
+// is tried again over half as many, down to one character, and the calls
+// after it take twice as many places each time one does not run out. A text
+// on which one place runs out, on which calls ran out kMaxRunsOut times, or
+// which took more than kMaxCarefulCalls calls over fewer places than the
+// rest of the text, is too costly: the time spent on it is bounded by
+// about kMaxRunsOut + kMaxCarefulCalls calls' budgets.
 #pragma once
 
 #include <cstddef>
@@ -72,6 +75,7 @@ struct EngineMatch {
 class EngineSearch {
  public:
   static constexpr int kMaxRunsOut = 16;
+  static constexpr int kMaxCarefulCalls = 48;
 
   // text[0, size): UTF-8 (well-formed) that outlives this value.
   EngineSearch(const char* text, std::size_t size, WorkStop* stop);

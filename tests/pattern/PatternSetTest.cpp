@@ -334,17 +334,23 @@ TEST(PatternSet, ACostlySearchLeavesTheTextAsItWasWithinATimeBound) {
 }
 
 TEST(PatternSet, AStopIsAskedWithinALongSearch) {
-  const std::string text(std::size_t{8} << 20, 'a');
-  auto set = Compiled({{"(a|aa)*?c", "X"}, {"a", "b"}}, KindOf(FileEncoding::Utf8));
+  // Each place backtracks over the rest of its line of letters: no single
+  // place runs out of its budget, but calls over many places do, again and
+  // again.
+  std::string text;
+  for (int i = 0; i < 80; ++i) text += std::string(100000, 'a') + "\n";
+  auto set = Compiled({{"\\w+\\s\\d", "X"}}, KindOf(FileEncoding::Utf8));
   ASSERT_TRUE(set);
   int asked = 0;
   WorkStop stop([&] { return ++asked >= 1; });
   bool emitted = false;
   const SearchResult r =
       set->Rewrite(text.data(), text.size(), [&](const char*, std::size_t) { emitted = true; }, nullptr, &stop);
-  EXPECT_GE(asked, 1);
-  EXPECT_TRUE(r.outcome == SearchOutcome::Stopped || r.outcome == SearchOutcome::TooCostly);
+  EXPECT_EQ(r.outcome, SearchOutcome::Stopped);
+  EXPECT_EQ(asked, 1);
   EXPECT_FALSE(emitted);
+  // Without a stop the same search ends as too costly, not as a match.
+  EXPECT_EQ(Rewritten(*set, text), "<too costly>");
   // Many cheap matches: the stop is asked as they pass.
   auto cheap = Compiled({{"a", "b"}}, KindOf(FileEncoding::Utf8));
   int cheapAsked = 0;

@@ -73,11 +73,12 @@ std::string Prose(std::size_t megabytes) {
   };
   const std::size_t n = sizeof kSentences / sizeof kSentences[0];
   while (utf8.size() < target) {
-    for (int s = 1 + next() % 4; s > 0; --s) {
+    for (unsigned s = 1 + next() % 4; s > 0; --s) {
       utf8 += kSentences[next() % n];
       if (next() % 8 == 0) {
         char date[32];
-        std::snprintf(date, sizeof date, "%04u-%02u-%02u、", 1900 + next() % 200, 1 + next() % 12, 1 + next() % 28);
+        const unsigned year = 1900 + next() % 200, month = 1 + next() % 12, day = 1 + next() % 28;
+        std::snprintf(date, sizeof date, "%04u-%02u-%02u、", year, month, day);
         utf8 += date;
       }
     }

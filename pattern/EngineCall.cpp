@@ -144,9 +144,8 @@ int GroupCount(const EngineRegex& regex) { return onig_number_of_captures(Regex(
 std::vector<int> GroupNumbersOfName(const EngineRegex& regex, const std::string& name) {
   int* numbers = nullptr;
   const int n = onig_name_to_group_numbers(Regex(regex), Bytes(name), Bytes(name) + name.size(), &numbers);
-  std::vector<int> out;
-  for (int i = 0; i < n; ++i) out.push_back(numbers[i]);
-  return out;
+  if (n <= 0) return {};
+  return std::vector<int>(numbers, numbers + n);
 }
 
 struct EngineSearch::State {
@@ -176,7 +175,7 @@ struct EngineSearch::State {
   }
   void Take(EngineRegion* into, EngineMatch* match) {
     std::size_t* spans = into->Resize(region->num_regs);
-    for (int g = 0; g < region->num_regs; ++g) {
+    for (std::size_t g = 0; g < static_cast<std::size_t>(region->num_regs); ++g) {
       const bool took = region->beg[g] >= 0;
       spans[2 * g] = took ? static_cast<std::size_t>(region->beg[g]) : EngineRegion::kNone;
       spans[2 * g + 1] = took ? static_cast<std::size_t>(region->end[g]) : EngineRegion::kNone;
@@ -208,7 +207,7 @@ unsigned long EngineSearch::RetryLimit(std::size_t size) {
 SearchOutcome EngineSearch::Find(const EngineRegex& engineRegex, std::size_t at, bool notEmpty,
                                  EngineRegion* region, EngineMatch* match) {
   State& s = *state_;
-  const OnigRegex regex = Regex(engineRegex);
+  OnigRegex regex = Regex(engineRegex);
   *match = EngineMatch();
   const bool endsWithLf = s.end > s.begin && s.end[-1] == '\n';
   auto acceptable = [&]() { return !(endsWithLf && s.region->beg[0] == s.end - s.begin); };

@@ -38,8 +38,9 @@ Utf8Form FormOf(char32_t c) {
 // one is in the basic plane, so each has its UTF-8 form beside it.
 struct Cp932Table {
   std::array<char32_t, 256> single{};
-  std::unique_ptr<char32_t[]> pair{new char32_t[128 * 256]};
-  std::unique_ptr<Utf8Form[]> pairForm{new Utf8Form[128 * 256]};
+  static constexpr std::size_t kPairs = std::size_t{128} * 256;
+  std::unique_ptr<char32_t[]> pair{new char32_t[kPairs]};
+  std::unique_ptr<Utf8Form[]> pairForm{new Utf8Form[kPairs]};
   Cp932Table() {
     for (int b = 0; b < 256; ++b) {
       const char byte = static_cast<char>(b);
@@ -51,7 +52,7 @@ struct Cp932Table {
         const char code[2] = {static_cast<char>(lead), static_cast<char>(trail)};
         char32_t c;
         const bool assigned = IsLeadByte(code[0]) && cp932char::Decode(code, 2, c) && c < 0x10000;
-        const std::size_t i = static_cast<std::size_t>((lead - 0x80) * 256 + trail);
+        const std::size_t i = static_cast<std::size_t>(lead - 0x80) * 256 + static_cast<std::size_t>(trail);
         pair[i] = assigned ? c : kNoCharacter;
         pairForm[i] = FormOf(pair[i]);
       }

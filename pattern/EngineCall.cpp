@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "charset/Unicode.h"
+#include "pattern/LiteralPrefixes.h"
 
 namespace {
 
@@ -117,6 +118,10 @@ bool CompileEngineRegex(const std::string& pattern, EngineRegex& regex, EngineFa
   if (code == ONIG_NORMAL) {
     if (MayLeadWithDotAll(pattern)) compiled = WithoutLeadingDotAllShortcut(pattern, compiled);
     regex.regex = std::shared_ptr<void>(compiled, [](void* r) { onig_free(static_cast<OnigRegex>(r)); });
+    std::vector<std::string> prefixes;
+    regex.prefixes = LiteralPrefixes(pattern, prefixes)
+                         ? std::make_shared<const ListSearcher>(prefixes, CharacterStarts::EveryByte)
+                         : nullptr;
     return true;
   }
   if (!fault) return false;
@@ -204,6 +209,17 @@ unsigned long EngineSearch::RetryLimit(std::size_t size) {
   return std::clamp(scaled, kRetryFloor, kRetryCeiling);
 }
 
+// The first place at or after at where one of prefixes stands, or null.
+const unsigned char* EngineSearch::FirstPrefix(const ListSearcher& prefixes, const unsigned char* at) const {
+  const OnigUChar* candidate = nullptr;
+  prefixes.ForEachMatch(reinterpret_cast<const char*>(at), static_cast<std::size_t>(state_->end - at),
+                        [&candidate](const char* hit, std::size_t) {
+                          candidate = reinterpret_cast<const OnigUChar*>(hit);
+                          return false;
+                        });
+  return candidate;
+}
+
 SearchOutcome EngineSearch::Find(const EngineRegex& engineRegex, std::size_t at, bool notEmpty,
                                  EngineRegion* region, EngineMatch* match) {
   State& s = *state_;
@@ -221,6 +237,15 @@ SearchOutcome EngineSearch::Find(const EngineRegex& engineRegex, std::size_t at,
     if (IsCost(r)) return SearchOutcome::TooCostly;  // one place ran out
     if (from >= s.end) return SearchOutcome::Done;
     from = s.CharacterStart(from + 1);
+  }
+  if (engineRegex.prefixes) {
+    // No match begins before the first place where a prefix stands: the
+    // engine's search starts there (its own budget and steps unchanged).
+    const OnigUChar* first = FirstPrefix(*engineRegex.prefixes, from);
+    const std::size_t skipped = static_cast<std::size_t>((first ? first : s.end) - from);
+    if (!s.GoOn(skipped, false)) return SearchOutcome::Stopped;
+    if (!first) return SearchOutcome::Done;
+    from = first;
   }
   for (;;) {
     const std::size_t left = static_cast<std::size_t>(s.end - from);

@@ -23,11 +23,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/ListSearch.h"
 #include "pattern/PatternSet.h"
 #include "textfile/WorkStop.h"
 
 struct EngineRegex {
   std::shared_ptr<void> regex;  // the engine's compiled pattern
+  // The texts every match begins with, when the pattern shows them
+  // (LiteralPrefixes.h): each search skips to the first place where one
+  // stands before the engine searches on from there.
+  std::shared_ptr<const ListSearcher> prefixes;
 };
 
 struct EngineFault {
@@ -95,6 +100,8 @@ class EngineSearch {
                      EngineMatch* match);
 
  private:
+  const unsigned char* FirstPrefix(const ListSearcher& prefixes, const unsigned char* at) const;
+
   struct State;
   std::unique_ptr<State> state_;
 };

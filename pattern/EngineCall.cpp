@@ -14,16 +14,17 @@
 #include <mutex>
 
 #include "charset/Unicode.h"
+#include "pattern/LiteralPrefixes.h"
 
 namespace {
 
 // Backtracking steps: one place of a call of the engine may take this many
 // per byte of the text, at least kRetryFloor and at most kRetryCeiling (some
-// 0.25 s of one processor); the whole call twice as many, so that one place
+// 0.1 s of one processor); the whole call twice as many, so that one place
 // that runs out is told from many places that together do.
 constexpr unsigned long kRetriesPerByte = 32;
 constexpr unsigned long kRetryFloor = 1ul << 20;
-constexpr unsigned long kRetryCeiling = 1ul << 25;
+constexpr unsigned long kRetryCeiling = 1ul << 24;
 // The depth of the engine's backtracking stack (entries of a few tens of
 // bytes each): a greedy (?s).* over a text of more characters than this is
 // too costly, rather than a stack the size of the text, many times over.
@@ -59,6 +60,39 @@ int CompileCode(const std::string& pattern, OnigRegex* regex, OnigErrorInfo* inf
                   &gSyntax, info);
 }
 
+// The engine (6.9.8) takes a pattern that may begin with a (?s) .* (after
+// assertions only) as one that can match only where the search starts:
+// (?s)(?!い).* finds nothing in いbc, (?s)$.* nothing at the end. As one
+// branch of an alternation beside one that never matches, the pattern
+// means the same and is searched at every place. Only patterns that turn
+// (?s) on are taken so (what the shortcut costs the others is their
+// literal prefilter): true when some group of options in pattern sets s.
+bool MayLeadWithDotAll(const std::string& pattern) {
+  for (std::size_t i = pattern.find("(?"); i != std::string::npos; i = pattern.find("(?", i + 2)) {
+    for (std::size_t k = i + 2; k < pattern.size(); ++k) {
+      const char c = pattern[k];
+      if (c == 's') return true;
+      if (c != 'i' && c != 'm' && c != 'x' && c != 'a' && c != 'u' && c != 'd' && c != 'l') break;
+    }
+  }
+  return false;
+}
+
+// compiled (of pattern) as the same pattern without the shortcut above; the
+// compiled one itself when the other form does not compile alike (a (?x)
+// comment running to the end would take its closing parenthesis).
+OnigRegex WithoutLeadingDotAllShortcut(const std::string& pattern, OnigRegex compiled) {
+  OnigRegex wrapped = nullptr;
+  OnigErrorInfo info{};
+  if (CompileCode("(?:(?!)|" + pattern + ")", &wrapped, &info) != ONIG_NORMAL) return compiled;
+  if (onig_number_of_captures(wrapped) != onig_number_of_captures(compiled)) {
+    onig_free(wrapped);
+    return compiled;
+  }
+  onig_free(compiled);
+  return wrapped;
+}
+
 bool IsCost(int code) {
   return code == ONIGERR_RETRY_LIMIT_IN_MATCH_OVER || code == ONIGERR_RETRY_LIMIT_IN_SEARCH_OVER ||
          code == ONIGERR_MATCH_STACK_LIMIT_OVER;
@@ -82,7 +116,12 @@ bool CompileEngineRegex(const std::string& pattern, EngineRegex& regex, EngineFa
   OnigErrorInfo info{};
   const int code = CompileCode(pattern, &compiled, &info);
   if (code == ONIG_NORMAL) {
+    if (MayLeadWithDotAll(pattern)) compiled = WithoutLeadingDotAllShortcut(pattern, compiled);
     regex.regex = std::shared_ptr<void>(compiled, [](void* r) { onig_free(static_cast<OnigRegex>(r)); });
+    std::vector<std::string> prefixes;
+    regex.prefixes = LiteralPrefixes(pattern, prefixes)
+                         ? std::make_shared<const ListSearcher>(prefixes, CharacterStarts::EveryByte)
+                         : nullptr;
     return true;
   }
   if (!fault) return false;
@@ -110,9 +149,8 @@ int GroupCount(const EngineRegex& regex) { return onig_number_of_captures(Regex(
 std::vector<int> GroupNumbersOfName(const EngineRegex& regex, const std::string& name) {
   int* numbers = nullptr;
   const int n = onig_name_to_group_numbers(Regex(regex), Bytes(name), Bytes(name) + name.size(), &numbers);
-  std::vector<int> out;
-  for (int i = 0; i < n; ++i) out.push_back(numbers[i]);
-  return out;
+  if (n <= 0) return {};
+  return std::vector<int>(numbers, numbers + n);
 }
 
 struct EngineSearch::State {
@@ -122,6 +160,10 @@ struct EngineSearch::State {
   OnigRegion* region = onig_region_new();
   OnigMatchParam* param = onig_new_match_param();
   int runsOut = 0;
+  int carefulCalls = 0;
+  // How many start places a call takes: fewer after a call ran out, more
+  // after each that did not (kept from one search of the text to the next).
+  std::size_t window = ~std::size_t{0};
   ~State() {
     onig_region_free(region, 1);
     onig_free_match_param(param);
@@ -137,13 +179,12 @@ struct EngineSearch::State {
     return !StopsAfter(stop, bytes + (ranOut ? WorkStop::kBytesBetweenQuestions : kBytesPerCall));
   }
   void Take(EngineRegion* into, EngineMatch* match) {
-    std::vector<std::size_t> spans(2 * region->num_regs);
-    for (int g = 0; g < region->num_regs; ++g) {
+    std::size_t* spans = into->Resize(region->num_regs);
+    for (std::size_t g = 0; g < static_cast<std::size_t>(region->num_regs); ++g) {
       const bool took = region->beg[g] >= 0;
       spans[2 * g] = took ? static_cast<std::size_t>(region->beg[g]) : EngineRegion::kNone;
       spans[2 * g + 1] = took ? static_cast<std::size_t>(region->end[g]) : EngineRegion::kNone;
     }
-    into->Assign(spans.data(), region->num_regs);
     match->found = true;
     match->start = static_cast<std::size_t>(region->beg[0]);
     match->end = static_cast<std::size_t>(region->end[0]);
@@ -168,10 +209,21 @@ unsigned long EngineSearch::RetryLimit(std::size_t size) {
   return std::clamp(scaled, kRetryFloor, kRetryCeiling);
 }
 
+// The first place at or after at where one of prefixes stands, or null.
+const unsigned char* EngineSearch::FirstPrefix(const ListSearcher& prefixes, const unsigned char* at) const {
+  const OnigUChar* candidate = nullptr;
+  prefixes.ForEachMatch(reinterpret_cast<const char*>(at), static_cast<std::size_t>(state_->end - at),
+                        [&candidate](const char* hit, std::size_t) {
+                          candidate = reinterpret_cast<const OnigUChar*>(hit);
+                          return false;
+                        });
+  return candidate;
+}
+
 SearchOutcome EngineSearch::Find(const EngineRegex& engineRegex, std::size_t at, bool notEmpty,
                                  EngineRegion* region, EngineMatch* match) {
   State& s = *state_;
-  const OnigRegex regex = Regex(engineRegex);
+  OnigRegex regex = Regex(engineRegex);
   *match = EngineMatch();
   const bool endsWithLf = s.end > s.begin && s.end[-1] == '\n';
   auto acceptable = [&]() { return !(endsWithLf && s.region->beg[0] == s.end - s.begin); };
@@ -186,10 +238,22 @@ SearchOutcome EngineSearch::Find(const EngineRegex& engineRegex, std::size_t at,
     if (from >= s.end) return SearchOutcome::Done;
     from = s.CharacterStart(from + 1);
   }
-  std::size_t window = static_cast<std::size_t>(s.end - from) + 1;
+  if (engineRegex.prefixes) {
+    // No match begins before the first place where a prefix stands: the
+    // engine's search starts there (its own budget and steps unchanged).
+    const OnigUChar* first = FirstPrefix(*engineRegex.prefixes, from);
+    const std::size_t skipped = static_cast<std::size_t>((first ? first : s.end) - from);
+    if (!s.GoOn(skipped, false)) return SearchOutcome::Stopped;
+    if (!first) return SearchOutcome::Done;
+    from = first;
+  }
   for (;;) {
-    const OnigUChar* range = s.CharacterStart(from + std::min(window, static_cast<std::size_t>(s.end - from)));
+    const std::size_t left = static_cast<std::size_t>(s.end - from);
+    const bool careful = s.window <= left;
+    if (careful && ++s.carefulCalls > kMaxCarefulCalls) return SearchOutcome::TooCostly;
+    const OnigUChar* range = s.CharacterStart(from + std::min(s.window, left));
     const int r = onig_search_with_param(regex, s.begin, s.end, from, range, s.region, ONIG_OPTION_NONE, s.param);
+    if (r >= 0 || r == ONIG_MISMATCH) s.window = s.window > ~std::size_t{0} / 2 ? s.window : 2 * s.window;
     if (r >= 0) {
       const std::size_t passed = static_cast<std::size_t>(s.begin + r - from);
       if (acceptable()) s.Take(region, match);
@@ -200,7 +264,6 @@ SearchOutcome EngineSearch::Find(const EngineRegex& engineRegex, std::size_t at,
       if (range >= s.end) return s.GoOn(passed, false) ? SearchOutcome::Done : SearchOutcome::Stopped;
       if (!s.GoOn(passed, false)) return SearchOutcome::Stopped;
       from = range;
-      window *= 2;
       continue;
     }
     if (!IsCost(r)) return SearchOutcome::TooCostly;  // the engine failed otherwise (memory): no match taken
@@ -209,6 +272,6 @@ SearchOutcome EngineSearch::Find(const EngineRegex& engineRegex, std::size_t at,
         s.CharacterStart(from + 1) >= range)
       return SearchOutcome::TooCostly;
     if (!s.GoOn(0, true)) return SearchOutcome::Stopped;
-    window = std::max<std::size_t>(1, static_cast<std::size_t>(range - from) / 2);
+    s.window = std::max<std::size_t>(1, static_cast<std::size_t>(range - from) / 2);
   }
 }

@@ -10,9 +10,12 @@
 // size up to a bound that keeps a call of the engine within a fraction of a
 // second, one call twice that over all its start places, and the
 // backtracking stack a bounded depth. A call that runs out over many places
-// is tried again over half as many, down to one character; a text on which
-// one place runs out, or on which calls ran out kMaxRunsOut times, is too
-// costly.
+// is tried again over half as many, down to one character, and the calls
+// after it take twice as many places each time one does not run out. A text
+// on which one place runs out, on which calls ran out kMaxRunsOut times, or
+// which took more than kMaxCarefulCalls calls over fewer places than the
+// rest of the text, is too costly: the time spent on it is bounded by
+// about kMaxRunsOut + kMaxCarefulCalls calls' budgets.
 #pragma once
 
 #include <cstddef>
@@ -20,11 +23,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/ListSearch.h"
 #include "pattern/PatternSet.h"
 #include "textfile/WorkStop.h"
 
 struct EngineRegex {
   std::shared_ptr<void> regex;  // the engine's compiled pattern
+  // The texts every match begins with, when the pattern shows them
+  // (LiteralPrefixes.h): each search skips to the first place where one
+  // stands before the engine searches on from there.
+  std::shared_ptr<const ListSearcher> prefixes;
 };
 
 struct EngineFault {
@@ -51,6 +59,11 @@ class EngineRegion {
   std::size_t End(int group) const { return spans_[2 * group + 1]; }
   // groups start/end pairs from spans, kNone for a group that took no part.
   void Assign(const std::size_t* spans, int groups) { spans_.assign(spans, spans + 2 * groups); }
+  // Room for groups start/end pairs, to be written there.
+  std::size_t* Resize(int groups) {
+    spans_.resize(2 * static_cast<std::size_t>(groups));
+    return spans_.data();
+  }
 
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
@@ -67,6 +80,7 @@ struct EngineMatch {
 class EngineSearch {
  public:
   static constexpr int kMaxRunsOut = 16;
+  static constexpr int kMaxCarefulCalls = 48;
 
   // text[0, size): UTF-8 (well-formed) that outlives this value.
   EngineSearch(const char* text, std::size_t size, WorkStop* stop);
@@ -86,6 +100,8 @@ class EngineSearch {
                      EngineMatch* match);
 
  private:
+  const unsigned char* FirstPrefix(const ListSearcher& prefixes, const unsigned char* at) const;
+
   struct State;
   std::unique_ptr<State> state_;
 };

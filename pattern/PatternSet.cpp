@@ -3,6 +3,7 @@
 #include "pattern/PatternSet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 #include "charset/Unicode.h"
@@ -14,9 +15,12 @@
 namespace {
 
 // The record of the matches a rewrite keeps before it hands out its first
-// piece may take this many bytes, or an eighth of the text if more; beyond,
-// the text is searched a second time for its pieces.
+// piece may take this many bytes, or a quarter of the text if more; beyond
+// (or for a text of 4 GB or more, whose places take more than 32 bits), the
+// text is searched a second time for its pieces.
 constexpr std::size_t kRecordFloor = std::size_t{1} << 20;
+using RecordWord = std::uint32_t;
+constexpr RecordWord kNoPlace = ~RecordWord{0};
 
 // One piece of a replacement, ready to write: text already in the kind's
 // bytes (or as code points, when a case mark may change it), a group by
@@ -293,9 +297,11 @@ class Expansion {
   Case mode_ = Case::None, next_ = Case::None;
 };
 
-// The bytes a record of one match takes, for the rewrite's bound.
-std::size_t RecordBytes(const PatternSet::Compiled& pair) {
-  return sizeof(std::size_t) * 3 + (pair.usesGroups ? 2 * sizeof(std::size_t) * (pair.groupCount + 1) : 0);
+// The words a record of one match of pair takes: its start and end, its
+// pair when there are several, its groups' starts and ends when its
+// replacement copies some.
+std::size_t RecordWords(const PatternSet::Compiled& pair, bool severalPairs) {
+  return 2 + (severalPairs ? 1 : 0) + (pair.usesGroups ? 2 * (static_cast<std::size_t>(pair.groupCount) + 1) : 0);
 }
 
 }  // namespace
@@ -308,11 +314,11 @@ SearchResult PatternSet::Rewrite(const char* text, std::size_t size, Emit emit, 
     return result;
   }
   const SearchedText searched(text, size, kind_);
-  // The matches, kept until the whole text is searched: start, end, pair,
-  // then (for a pair that uses groups) each group's start and end.
-  std::vector<std::size_t> record;
-  const std::size_t recordBound = std::max(kRecordFloor, size / 8) / sizeof(std::size_t);
-  bool recordFull = false;
+  // The matches, kept until the whole text is searched (RecordWords).
+  const bool several = pairs_.size() > 1;
+  std::vector<RecordWord> record;
+  const std::size_t recordBound = std::max(kRecordFloor, size / 4) / sizeof(RecordWord);
+  bool recordFull = searched.Size() >= kNoPlace;
   {
     Scan scan(pairs_, searched, stop);
     ScanMatch m;
@@ -324,19 +330,18 @@ SearchResult PatternSet::Rewrite(const char* text, std::size_t size, Emit emit, 
       ++result.matches;
       if (recordFull) continue;
       const Compiled& pair = *pairs_[m.pair];
-      if ((record.size() + RecordBytes(pair) / sizeof(std::size_t)) > recordBound) {
+      if (record.size() + RecordWords(pair, several) > recordBound) {
         recordFull = true;
-        record.clear();
-        record.shrink_to_fit();
+        std::vector<RecordWord>().swap(record);
         continue;
       }
-      record.push_back(m.start);
-      record.push_back(m.end);
-      record.push_back(m.pair);
+      record.push_back(static_cast<RecordWord>(m.start));
+      record.push_back(static_cast<RecordWord>(m.end));
+      if (several) record.push_back(static_cast<RecordWord>(m.pair));
       if (pair.usesGroups)
         for (int g = 0; g <= pair.groupCount; ++g) {
-          record.push_back(m.region->Took(g) ? m.region->Start(g) : static_cast<std::size_t>(-1));
-          record.push_back(m.region->Took(g) ? m.region->End(g) : static_cast<std::size_t>(-1));
+          record.push_back(m.region->Took(g) ? static_cast<RecordWord>(m.region->Start(g)) : kNoPlace);
+          record.push_back(m.region->Took(g) ? static_cast<RecordWord>(m.region->End(g)) : kNoPlace);
         }
     }
   }
@@ -356,12 +361,14 @@ SearchResult PatternSet::Rewrite(const char* text, std::size_t size, Emit emit, 
   if (!recordFull) {
     EngineRegion kept;
     for (std::size_t i = 0; i < record.size();) {
-      const std::size_t start = record[i], end = record[i + 1], pairIndex = record[i + 2];
-      i += 3;
+      const std::size_t start = record[i], end = record[i + 1];
+      const std::size_t pairIndex = several ? record[i + 2] : 0;
+      i += several ? 3 : 2;
       const Compiled& pair = *pairs_[pairIndex];
       if (pair.usesGroups) {
-        kept.Assign(&record[i], pair.groupCount + 1);
-        i += 2 * (pair.groupCount + 1);
+        std::size_t* spans = kept.Resize(pair.groupCount + 1);
+        for (int k = 0; k < 2 * (pair.groupCount + 1); ++k, ++i)
+          spans[k] = record[i] == kNoPlace ? EngineRegion::kNone : record[i];
       }
       replace(start, end, pairIndex, kept);
     }

@@ -2,7 +2,8 @@
 // the rewrite, each match, and the first match of a text of that kind.
 //
 // What a pattern means, the same in every encoding: Perl's syntax with named
-// groups (Oniguruma's ONIG_SYNTAX_PERL_NG), every group captured, matched on
+// groups (Oniguruma's ONIG_SYNTAX_PERL_NG, with \uHHHH beside \x{H...}),
+// every group captured, matched on
 // the text's code points (SearchedText.h): a range or a class is of Unicode
 // code points, \x{3042} and \u3042 are code points, . is one character and
 // never a line end unless (?s), \d \w \s \b are Unicode's (as Python's re
@@ -25,6 +26,8 @@
 // a fraction of a second); a text whose search runs out of it is "too
 // costly", and nothing of it is taken as a match. A stop is asked between
 // searches, so it is answered within a fraction of a second.
+//
+// A compiled set is immutable: several threads may search with it at once.
 #pragma once
 
 #include <cstddef>

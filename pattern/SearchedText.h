@@ -66,6 +66,14 @@ class SearchedText {
     std::size_t searched, original;  // a character start in both
   };
 
+  // A place of the way back for the character at p, about to be read into
+  // the copy, when one is due.
+  void PlaceIfDue(const unsigned char* p);
+  // Reads Shift-JIS p[0, end - p) into the copy, with its places; returns end.
+  const unsigned char* ReadShiftJis(const unsigned char* p, const unsigned char* end);
+  // Appends p[0, q - p), bytes that are their own UTF-8, with the places due in them.
+  void CopyRun(const unsigned char* p, const unsigned char* q);
+
   PatternKind kind_;
   const unsigned char* bytes_;
   std::size_t size_;

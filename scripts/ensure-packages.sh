@@ -32,6 +32,21 @@ ensure_packages() {
   fi
   ensure_oniguruma_source
 }
+# What the benchmark's rows of regular expressions compare with (bench/regex.sh):
+# sd, a regex replacer on the Rust regex engine, and GNU time for peak memory.
+solmina_bench_packages=(sd time)
+ensure_bench_packages() {
+  local missing=() p
+  for p in "${solmina_bench_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   ensure_packages
 fi

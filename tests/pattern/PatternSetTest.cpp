@@ -141,6 +141,10 @@ TEST(PatternSet, RangesClassesAndEscapesMeanCodePointsInEveryEncoding) {
       {"(?<=あ)い", "I", "いあい", "いあI"},
       {"a.b", "X", "a\nb", "a\nb"},
       {"(?s)a.b", "X", "a\nb", "X"},
+      // A (?s) .* after assertions is searched at every place, not only at the start.
+      {"(?s)(?!い).*", "X", "いbc", "いXX"},
+      {"(?s)\\B.*", "X", "いbc", "いX"},
+      {"(?s)$.*", ";", "ab", "ab;"},
       {"a\\nb", "X", "a\nb", "X"},
       {"b$\\n^c", "X", "ab\ncd", "aXd"},
       {"x", "1\\n2", "axb", "a1\n2b"},
@@ -222,6 +226,25 @@ TEST(PatternSet, AListTakesTheLeftmostMatchThenTheEarlierPairEachWithItsOwnGroup
   auto empty = Compiled({{"x*", "-"}, {"a", "A"}}, utf8);
   ASSERT_TRUE(empty);
   EXPECT_EQ(Rewritten(*empty, "ab"), "-A-b-");
+}
+
+TEST(PatternSet, MoreMatchesThanTheRecordHoldsAreRewrittenAlike) {
+  // 300,000 matches: more than the record of a rewrite keeps for a text this
+  // size, so the pieces come from a second search.
+  std::string text, expected;
+  for (int i = 0; i < 100000; ++i) {
+    text += "ab表";
+    expected += "BA表";
+  }
+  const PatternKind sjis = KindOf(FileEncoding::ShiftJis);
+  auto set = Compiled({{"(a)(b)", "\\U$2$1"}, {"表", "表"}}, sjis);
+  ASSERT_TRUE(set);
+  std::size_t counts[2] = {};
+  std::size_t replacements = 0;
+  EXPECT_EQ(Rewritten(*set, In(FileEncoding::ShiftJis, text), &replacements, counts), In(FileEncoding::ShiftJis, expected));
+  EXPECT_EQ(replacements, 200000u);
+  EXPECT_EQ(counts[0], 100000u);
+  EXPECT_EQ(counts[1], 100000u);
 }
 
 TEST(PatternSet, EachMatchAndTheFirstMatchAreTheRewritesInTheTextsBytes) {
@@ -311,17 +334,23 @@ TEST(PatternSet, ACostlySearchLeavesTheTextAsItWasWithinATimeBound) {
 }
 
 TEST(PatternSet, AStopIsAskedWithinALongSearch) {
-  const std::string text(std::size_t{8} << 20, 'a');
-  auto set = Compiled({{"(a|aa)*?c", "X"}, {"a", "b"}}, KindOf(FileEncoding::Utf8));
+  // Each place backtracks over the rest of its line of letters: no single
+  // place runs out of its budget, but calls over many places do, again and
+  // again.
+  std::string text;
+  for (int i = 0; i < 80; ++i) text += std::string(100000, 'a') + "\n";
+  auto set = Compiled({{"\\w+\\s\\d", "X"}}, KindOf(FileEncoding::Utf8));
   ASSERT_TRUE(set);
   int asked = 0;
   WorkStop stop([&] { return ++asked >= 1; });
   bool emitted = false;
   const SearchResult r =
       set->Rewrite(text.data(), text.size(), [&](const char*, std::size_t) { emitted = true; }, nullptr, &stop);
-  EXPECT_GE(asked, 1);
-  EXPECT_TRUE(r.outcome == SearchOutcome::Stopped || r.outcome == SearchOutcome::TooCostly);
+  EXPECT_EQ(r.outcome, SearchOutcome::Stopped);
+  EXPECT_EQ(asked, 1);
   EXPECT_FALSE(emitted);
+  // Without a stop the same search ends as too costly, not as a match.
+  EXPECT_EQ(Rewritten(*set, text), "<too costly>");
   // Many cheap matches: the stop is asked as they pass.
   auto cheap = Compiled({{"a", "b"}}, KindOf(FileEncoding::Utf8));
   int cheapAsked = 0;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Suite: clang-tidy (checks in .clang-tidy) and cppcheck over the native core
-# sources: charset, engine, textfile, replace, filelist, cli, settings. Passes only when both are
+# sources: charset, engine, textfile, pattern, replace, filelist, cli, settings. Passes only when both are
 # clean. The sources and their flags come from the compile database of the
 # native build (build/native/compile_commands.json, or the build folder given
 # in ANALYSERS_BUILD_DIR); the Windows-only sources of the core, absent from
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 db_dir=${ANALYSERS_BUILD_DIR:-build/native}
 db=$db_dir/compile_commands.json
-core='charset|engine|textfile|replace|filelist|cli|settings'
+core='charset|engine|textfile|pattern|replace|filelist|cli|settings'
 [ -f "$db" ] || { echo "no $db: configure the native build first" >&2; exit 1; }
 
 mapfile -t sources < <(sed -nE "s#^ *\"file\": \"($root/($core)/[^\"]+)\",?\$#\1#p" "$db" | sort -u)

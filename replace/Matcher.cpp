@@ -9,7 +9,10 @@ std::shared_ptr<const Matcher> Matcher::Literal(std::vector<ReplacePair> pairs, 
   auto m = std::shared_ptr<Matcher>(new Matcher);
   m->pairs_ = std::move(pairs);
   for (const char32_t c : unwritable)
-    if (c != 0) m->unwritable_ = unwritable;
+    if (c != 0) {
+      m->unwritable_ = std::move(unwritable);
+      break;
+    }
   for (const ReplacePair& p : m->pairs_) m->differs_ = m->differs_ || p.search != p.replacement;
   if (needles.empty() ||
       (needles.size() == 1 && !needles[0].search.HasChoices() && !needles[0].fileSearch.HasChoices())) {

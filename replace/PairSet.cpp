@@ -65,6 +65,7 @@ bool Utf8AsCp932(const std::string& utf8, std::string& cp932, char32_t* refused)
 
 std::vector<PatternPair> PatternPairs(const std::vector<ReplacePair>& pairs) {
   std::vector<PatternPair> out;
+  out.reserve(pairs.size());
   for (const ReplacePair& p : pairs) out.push_back({p.search, p.replacement});
   return out;
 }
@@ -147,7 +148,7 @@ PairSet PairSet::FromTypedUnicode(const std::string& typedSearch, const std::str
   return FromUnicode({{DecodeEscapesUtf8(typedSearch), DecodeEscapesUtf8(typedReplacement)}});
 }
 
-PairSet::PairSet(std::vector<ReplacePair> cp932Pairs) : held_(std::make_shared<Held>()) {
+PairSet::PairSet(const std::vector<ReplacePair>& cp932Pairs) : held_(std::make_shared<Held>()) {
   held_->typedInCp932 = true;
   for (const ReplacePair& p : cp932Pairs) held_->typed.AddHeld(p);
 }

@@ -41,7 +41,7 @@ class PairSet {
   // path; none replaces nothing. Empty searches never match. Bytes that are
   // no characters of code page 932 are searched as they are in Shift-JIS
   // files, and refused for the others (see MatcherFor).
-  explicit PairSet(std::vector<ReplacePair> cp932Pairs);
+  explicit PairSet(const std::vector<ReplacePair>& cp932Pairs);
 
   // Pairs already decoded, in UTF-8 (well-formed).
   static PairSet FromUnicode(const std::vector<ReplacePair>& utf8Pairs);

@@ -325,7 +325,9 @@ std::vector<RecoveryNote> RecoverInterruptedRewrites(fileio::FileSystem& files, 
     // <id>-<count>.journal: a running program's own is left to it.
     const unsigned long id = std::strtoul(name.c_str(), nullptr, 10);
     if (id != 0 && id != OwnProcessId() && ProcessIsRunning(id)) continue;
-    const std::string path = folder + kSeparator + name;
+    std::string path = folder;
+    path += kSeparator;
+    path += name;
     RecoveryNote note;
     if (!RecoverFromJournal(files, path, &note)) {
       files.Remove(path.c_str());  // nothing in hand, or cut short before the file was touched

@@ -29,7 +29,7 @@ PairSet RunPairs(HeldPairs held) {
     }
     return PairSet::Patterns(pairs);
   }
-  if (held.list) return held.shiftJis ? PairSet(std::move(held.listPairs)) : PairSet::FromUnicode(held.listPairs);
+  if (held.list) return held.shiftJis ? PairSet(held.listPairs) : PairSet::FromUnicode(held.listPairs);
   return held.shiftJis ? PairSet::FromTyped(held.search, held.replacement)
                        : PairSet::FromTypedUnicode(held.search, held.replacement);
 }

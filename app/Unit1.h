@@ -74,6 +74,12 @@ class TForm1 : public TForm {
   TMenuItem* Backup1;        // > バックアップを作成... (the backup dialog)
   TMenuItem* AddFolder1;     // File > ﾌｫﾙﾀﾞを追加..., below Open1 (Unit1FolderAdd.cpp)
   TMenuItem* Results1;       // Edit > 実行結果..., the last item (Unit1Results.cpp)
+  // File > ﾘｽﾄを保存... and ﾘｽﾄを読み込む..., below the folder command, with
+  // their dialogs (Unit1ListFile.cpp).
+  TMenuItem* SaveList1;
+  TMenuItem* LoadList1;
+  TSaveDialog* SaveListDialog;
+  TOpenDialog* LoadListDialog;
   // The last run's line, at the progress bar's place, shown while the bar
   // is hidden once a run has ended (Unit1Results.cpp).
   TLabel* ResultLabel1;
@@ -101,6 +107,8 @@ class TForm1 : public TForm {
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void AddFolder1Click(TObject* Sender);
   void Results1Click(TObject* Sender);  // the results window, brought to the front
+  void SaveList1Click(TObject* Sender);
+  void LoadList1Click(TObject* Sender);
 
  protected:
   // WM_DROPFILES: appends the dropped files to the file list; a dropped

@@ -93,8 +93,10 @@ TEST_F(MainWindowTest, StartsWithTheDesignedLayoutEmptyAndFocusInTheSearchField)
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(GetMenuItemCount(bar), 4);
   const std::vector<std::vector<std::string>> menus = {
-      // The one item between specified ones: the folder dialog, below the open command.
-      {"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙを開く\tCtrl+O", "ﾌｫﾙﾀﾞを追加(&A)...\tShift+Ctrl+O", "終了(&X)"},
+      // The items between specified ones: the folder dialog below the open
+      // command, then the list saved and read back.
+      {"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙを開く\tCtrl+O", "ﾌｫﾙﾀﾞを追加(&A)...\tShift+Ctrl+O", "ﾘｽﾄを保存(&S)...",
+       "ﾘｽﾄを読み込む(&L)...", "終了(&X)"},
       // Below the three commands: a line (no text), the preview, the undo;
       // then a line, the replacement list and the last run's results.
       {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del", "", "ﾌﾟﾚﾋﾞｭｰ(&P)\tShift+F3",

@@ -190,7 +190,8 @@ class TForm1 : public TForm {
                   const std::string& undoNote);
 
   // A run has ended with results: its line, the menu item, the results
-  // window if shown; then, when the run did not do all it was asked (after
+  // window if shown, the taskbar button red after a failure; then, when the
+  // run did not do all it was asked (after
   // the boxes of the run), the window by itself, without taking the focus,
   // and the failed entry selected in the file list.
   void TakeRunResults(RunResults results);

@@ -36,8 +36,15 @@ void TForm1::TakeRunResults(RunResults results) {
   ShowLine(*ResultLabel1, RunSummaryText(lastResults_, resultsSetting_));
   Results1->SetEnabled(true);
   if (resultsWindow_) resultsWindow_->SetResults(lastResults_, resultsSetting_);
-  if (!lastResults_.NeedsAttention() || Application->Terminated()) return;
   const int failed = lastResults_.FirstFailed();
+  // A failure leaves the taskbar button red where the run came, until the
+  // next pass.
+  if (failed >= 0) {
+    const int reached = static_cast<int>(lastResults_.Entries().size()) - lastResults_.CountOf(EntryResult::NotProcessed);
+    Outside().taskbarProgress(Handle(), TaskbarState::Error, reached,
+                              static_cast<int>(lastResults_.Entries().size()));
+  }
+  if (!lastResults_.NeedsAttention() || Application->Terminated()) return;
   if (failed >= 0 && failed < ListBox1->Items->Count()) ListBox1->SetSelected(failed, true);
   TRunResultsWindow& window = ResultsWindowMade();
   window.SetResults(lastResults_, resultsSetting_);

@@ -80,6 +80,7 @@ RunLock::RunLock(TForm1& form) : form_(form), focused_(GetFocus()) {
 // the pass get their dialogs once it has ended.
 RunLock::~RunLock() {
   form_.ProgressBar1->SetVisible(false);
+  Outside().taskbarProgress(form_.Handle(), TaskbarState::None, 0, 0);
   form_.ResultLabel1->SetVisible(!form_.ResultLabel1->Caption().empty());
   SetInputsEnabled(form_, true);
   TWinControl* control = TWinControl::FindControl(focused_);
@@ -109,6 +110,7 @@ bool RunListPass(TForm1& form, const ListPass& pass) {
   form.ProgressBar1->SetVisible(true);
   form.ProgressBar1->SetMax(form.ListBox1->Items->Count());
   form.ProgressBar1->SetPosition(0);
+  Outside().taskbarProgress(form.Handle(), TaskbarState::Normal, 0, form.ProgressBar1->Max());
   ListBoxFileList files(*form.ListBox1->Items);
   HeldPairs held;
   held.list = list;
@@ -123,4 +125,5 @@ bool RunListPass(TForm1& form, const ListPass& pass) {
 void StepAfterFile(TProgressBar& bar) {
   Application->ProcessMessages();
   bar.SetPosition(bar.Position() + 1);
+  Outside().taskbarProgress(GetAncestor(bar.Handle(), GA_ROOT), TaskbarState::Normal, bar.Position(), bar.Max());
 }

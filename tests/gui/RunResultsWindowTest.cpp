@@ -146,3 +146,38 @@ TEST_F(RunResultsTest, TheWindowShowsTheLastRunOnly) {
   Form1->Button3->Click();
   EXPECT_FALSE(ResultsShown()) << "a run without trouble does not bring it back";
 }
+
+// The taskbar button shows the run's progress: going from 0 with the bar,
+// a step per file, gone at the end; red where a failed run came, until the
+// next run starts.
+TEST_F(RunResultsTest, TheTaskbarButtonShowsTheProgressAndAFailure) {
+  guitest::TempFolder folder;
+  const std::string a = folder.Write("a.txt", "a\r\n"), b = folder.Write("b.txt", "a\r\n");
+  const std::string missing = folder.Path() + "\\missing.txt";
+  for (const std::string& p : {a, b}) Form1->ListBox1->Items->Add(p);
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  auto told = [this] {
+    std::string text;
+    for (const auto& call : recorder.taskbarCalls) {
+      EXPECT_EQ(call.window, Form1->Handle());
+      const char* states[] = {"none", "normal", "error"};
+      text += states[static_cast<int>(call.state)];
+      if (call.state != TaskbarState::None) text += " " + std::to_string(call.done) + "/" + std::to_string(call.total);
+      text += "; ";
+    }
+    recorder.taskbarCalls.clear();
+    return text;
+  };
+  Form1->Button3->Click();
+  EXPECT_EQ(told(), "normal 0/2; normal 1/2; normal 2/2; none; ");
+  Form1->ListBox1->Items->Add(missing);
+  Form1->ListBox1->Items->Add(a);
+  Form1->Button3->Click();
+  EXPECT_EQ(told(), "normal 0/4; normal 1/4; normal 2/4; none; error 3/4; ")
+      << "red up to the failed file, where the run stopped";
+  Form1->ResultsWindow()->Close();
+  Form1->ListBox1->Items->Delete(2);
+  Form1->Button3->Click();
+  EXPECT_EQ(told(), "normal 0/3; normal 1/3; normal 2/3; normal 3/3; none; ");
+}

@@ -100,6 +100,9 @@ TForm1::TForm1(TComponent* Owner)
   Backup1 = MenuItem(this, "バックアップを作成(&B)...");
   Setting1->Add(KeepGoing1);
   Setting1->Add(Backup1);
+  ClearHistory1 = MenuItem(this, "入力履歴を消去(&H)");
+  Setting1->Add(ClearHistory1);
+  ClearHistory1->OnClick = Handler(this, &TForm1::ClearHistory1Click);
   KeepGoing1->OnClick = Handler(this, &TForm1::KeepGoing1Click);
   Backup1->OnClick = Handler(this, &TForm1::Backup1Click);
   SetRunSetting(runSetting_);  // the defaults' checks, until start-up reads the file

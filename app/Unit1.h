@@ -23,6 +23,7 @@
 #include "app/WindowRun.h"
 #include "replace/RunResults.h"
 #include "settings/FolderAddSetting.h"
+#include "settings/HistorySetting.h"
 #include "settings/PairListSetting.h"
 #include "settings/RunSetting.h"
 
@@ -72,6 +73,7 @@ class TForm1 : public TForm {
   TMenuItem* KeepTime1;      // > 更新日時を保持
   TMenuItem* KeepGoing1;     // > エラーのファイルを飛ばして続ける
   TMenuItem* Backup1;        // > バックアップを作成... (the backup dialog)
+  TMenuItem* ClearHistory1;  // > 入力履歴を消去 (Unit1History.cpp)
   TMenuItem* AddFolder1;     // File > ﾌｫﾙﾀﾞを追加..., below Open1 (Unit1FolderAdd.cpp)
   TMenuItem* Results1;       // Edit > 実行結果..., the last item (Unit1Results.cpp)
   // File > ﾘｽﾄを保存... and ﾘｽﾄを読み込む..., below the folder command, with
@@ -104,6 +106,7 @@ class TForm1 : public TForm {
   void KeepTime1Click(TObject* Sender);
   void KeepGoing1Click(TObject* Sender);
   void Backup1Click(TObject* Sender);
+  void ClearHistory1Click(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void AddFolder1Click(TObject* Sender);
   void Results1Click(TObject* Sender);  // the results window, brought to the front
@@ -160,6 +163,11 @@ class TForm1 : public TForm {
   // folder; "" when the system names no such folder.
   static std::string SettingsPath();
 
+  // The texts a run or a preview took from the two fields go first in
+  // their history, which the fields offer and the settings file keeps.
+  void RememberTypedStrings();
+  const StoredHistory& History() const { return history_; }
+
   // The last run's results (empty before the first run), and the window
   // that shows them (null until first shown; owned by the form).
   const RunResults& LastResults() const { return lastResults_; }
@@ -208,6 +216,10 @@ class TForm1 : public TForm {
   // silently failing (Unit1RunSetting.cpp).
   void RestoreRunSetting();
   void StoreRunSetting();
+  // The history kept in the settings file, offered from start (none for a
+  // missing or bad file); the fields offer history_ (Unit1History.cpp).
+  void RestoreHistory();
+  void OfferHistory();
   // Reads the settings file again, lets change set its keys and writes it
   // whole, so that the keys of other settings stay; nothing when the
   // system names no folder, and a failure is silent.
@@ -228,6 +240,7 @@ class TForm1 : public TForm {
   StoredPairList pairList_;
   StoredRunSetting runSetting_;
   StoredFolderAdd folderAdd_;
+  StoredHistory history_;
   std::deque<std::string> droppedFolders_;  // waiting for their dialogs
   bool openingDroppedFolders_ = false;      // their dialogs are being shown
   // What the fields held when the list was put in use, given back when it is put aside.

@@ -63,6 +63,7 @@ void TForm1::FormCreate(TObject*) {
   RestorePairList();
   RestoreRunSetting();
   RestoreFolderAdd();
+  RestoreHistory();
 }
 
 // Dropped files go in as delivered: no expansion, no check. Drops during a

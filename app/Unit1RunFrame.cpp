@@ -106,6 +106,7 @@ bool RunListPass(TForm1& form, const ListPass& pass) {
     replacement = Utf8(form.Edit2->WideText());
   }
 
+  if (!list) form.RememberTypedStrings();
   RunLock lock(form);
   form.ProgressBar1->SetVisible(true);
   form.ProgressBar1->SetMax(form.ListBox1->Items->Count());

@@ -49,14 +49,10 @@ void TForm1::TakeRunResults(RunResults results) {
   TRunResultsWindow& window = ResultsWindowMade();
   window.SetResults(lastResults_, resultsSetting_);
   if (window.Visible()) return;
-  // Shown without taking the focus from where the user is (a system may
-  // activate a new window all the same: the focus is given back then).
-  const HWND focused = GetFocus();
+  // In sight above the main window, without taking the focus from where
+  // the user is.
   window.Show(SW_SHOWNOACTIVATE);
-  if (focused && GetFocus() != focused && IsWindow(focused)) {
-    SetActiveWindow(Handle());
-    ::SetFocus(focused);
-  }
+  SetWindowPos(window.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TForm1::Results1Click(TObject*) {

@@ -16,6 +16,15 @@ using Row = std::vector<std::string>;
 
 bool ResultsShown() { return Form1->ResultsWindow() && IsWindowVisible(Form1->ResultsWindow()->Handle()); }
 
+// True when a comes before b in the order of the top-level windows, from the top.
+bool Above(HWND a, HWND b) {
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == a) return true;
+    if (w == b) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 using RunResultsTest = MainWindowTest;
@@ -80,6 +89,7 @@ TEST_F(RunResultsTest, AFailedRunOpensTheResultsByItselfWithEveryEntry) {
   EXPECT_EQ(Utf8(recorder.messageDialogs[0].text), "ファイル　オープンエラー") << "the specified box first";
   ASSERT_TRUE(ResultsShown()) << "the results came by themselves";
   EXPECT_EQ(GetFocus(), Form1->Edit2->Handle()) << "the focus stays where the user was";
+  EXPECT_TRUE(Above(Form1->ResultsWindow()->Handle(), Form1->Handle())) << "in sight, above the main window";
   TRunResultsWindow& window = *Form1->ResultsWindow();
   EXPECT_EQ(window.Caption(), "実行結果");
   const std::vector<Row> rows = Rows(*window.EntryView, 4);

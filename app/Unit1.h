@@ -83,7 +83,8 @@ class TForm1 : public TForm {
   TSaveDialog* SaveListDialog;
   TOpenDialog* LoadListDialog;
   // The last run's line, at the progress bar's place, shown while the bar
-  // is hidden once a run has ended (Unit1Results.cpp).
+  // is hidden once a run has ended; during a run or a preview, "n / N" right
+  // below the bar, where nothing else stands (Unit1Results.cpp).
   TLabel* ResultLabel1;
 
   // Event handlers
@@ -172,6 +173,12 @@ class TForm1 : public TForm {
   // that shows them (null until first shown; owned by the form).
   const RunResults& LastResults() const { return lastResults_; }
   TRunResultsWindow* ResultsWindow() const { return resultsWindow_; }
+  // The line during a pass: n of total files done, below the bar (at the
+  // start and the end, and at most once per kDrawInterval between); and
+  // back at the bar's place with the last run's words when the pass ends
+  // (hidden before the first run).
+  void ShowRunCount(int done, int total);
+  void ShowLastRunLine();
   // Opens path (UTF-8) with its associated program, as the list's Enter does.
   void OpenWithItsProgram(const std::string& path);
 
@@ -233,6 +240,8 @@ class TForm1 : public TForm {
   void WalkAndAdd(const StoredFolderAdd& choice);
 
   RunResults lastResults_;
+  std::string lastRunLine_;                        // "" before the first run
+  ULONGLONG countShownAt_ = 0;                     // when "n / N" was last drawn
   StoredRunSetting resultsSetting_;                // the options the last run had
   TRunResultsWindow* resultsWindow_ = nullptr;     // owned by the form
   std::shared_ptr<UndoStore> lastRunUndo_;  // of the last run that changed files

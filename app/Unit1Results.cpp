@@ -8,10 +8,13 @@
 namespace {
 
 // The line stops at the button column: a longer one ends in "…" (the
-// whole line is in the results window).
+// whole line is in the results window). Its two places: the bar's, and
+// below the bar while the bar shows.
 constexpr int kLineRightEdge = 321;
+constexpr int kLineTop = 24, kCountTop = 42;
 
-void ShowLine(TLabel& label, const std::string& text) {
+void ShowLine(TLabel& label, const std::string& text, int top) {
+  label.SetBounds(label.Left(), top, label.Width(), label.Height());
   label.SetCaption(text);
   if (label.Left() + label.Width() > kLineRightEdge) {
     SetWindowLongW(label.Handle(), GWL_STYLE, GetWindowLongW(label.Handle(), GWL_STYLE) | SS_ENDELLIPSIS);
@@ -21,6 +24,23 @@ void ShowLine(TLabel& label, const std::string& text) {
 }
 
 }  // namespace
+
+// Paced as the bar's drawing is (TProgressBar::kDrawInterval): a label
+// drawn again for each of many small files would cost more than the files.
+void TForm1::ShowRunCount(int done, int total) {
+  const ULONGLONG now = GetTickCount64();
+  if (done != 0 && done != total && now - countShownAt_ < TProgressBar::kDrawInterval) return;
+  countShownAt_ = now;
+  ShowLine(*ResultLabel1, std::to_string(done) + " / " + std::to_string(total), kCountTop);
+}
+
+void TForm1::ShowLastRunLine() {
+  if (lastRunLine_.empty()) {
+    ResultLabel1->SetVisible(false);
+    return;
+  }
+  ShowLine(*ResultLabel1, lastRunLine_, kLineTop);
+}
 
 TRunResultsWindow& TForm1::ResultsWindowMade() {
   if (!resultsWindow_) {
@@ -33,7 +53,8 @@ TRunResultsWindow& TForm1::ResultsWindowMade() {
 void TForm1::TakeRunResults(RunResults results) {
   lastResults_ = std::move(results);
   resultsSetting_ = runSetting_;
-  ShowLine(*ResultLabel1, RunSummaryText(lastResults_, resultsSetting_));
+  lastRunLine_ = RunSummaryText(lastResults_, resultsSetting_);
+  ShowLastRunLine();
   Results1->SetEnabled(true);
   if (resultsWindow_) resultsWindow_->SetResults(lastResults_, resultsSetting_);
   const int failed = lastResults_.FirstFailed();

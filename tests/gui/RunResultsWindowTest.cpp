@@ -6,6 +6,7 @@
 // list copied as text, and a row opened as the list's Enter opens a file.
 #include "tests/gui/MainWindowFixture.h"
 #include "app/RunResultsWindow.h"
+#include "tests/gui/RunObserver.h"
 
 using guitest::PressKeys;
 using guitest::Rows;
@@ -190,4 +191,33 @@ TEST_F(RunResultsTest, TheTaskbarButtonShowsTheProgressAndAFailure) {
   Form1->ListBox1->Items->Delete(2);
   Form1->Button3->Click();
   EXPECT_EQ(told(), "normal 0/3; normal 1/3; normal 2/3; normal 3/3; none; ");
+}
+
+// During a run the line shows "n / N" right below the bar, never over it
+// nor over the buttons; after it, the line is back at the bar's place.
+TEST_F(RunResultsTest, DuringARunTheLineCountsTheFilesBelowTheBar) {
+  guitest::TempFolder folder;
+  for (int i = 0; i < 3; ++i) Form1->ListBox1->Items->Add(folder.Write("f" + std::to_string(i) + ".txt", "a\r\n"));
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  const RECT bar = guitest::RectInParent(Form1->ProgressBar1->Handle());
+  const RECT button1 = guitest::RectInParent(Form1->Button1->Handle());
+  const RECT panel = guitest::RectInParent(Form1->Panel1->Handle());
+  std::vector<std::string> counts;
+  bool clear = true;
+  RunObserver observer([&](const RunSnapshot&) {
+    counts.push_back(guitest::WindowText(Form1->ResultLabel1->Handle()));
+    const RECT line = guitest::RectInParent(Form1->ResultLabel1->Handle());
+    clear = clear && IsWindowVisible(Form1->ResultLabel1->Handle()) && line.top >= bar.bottom &&
+            line.bottom <= panel.top && line.right <= button1.left;
+  });
+  Form1->Button3->Click();
+  ASSERT_FALSE(counts.empty());
+  EXPECT_EQ(counts.front(), "0 / 3") << "from the start";
+  EXPECT_EQ(counts.back(), "3 / 3") << "the last step is shown";
+  EXPECT_TRUE(clear) << "the count stands below the bar, clear of the buttons and the list";
+  const RECT line = guitest::RectInParent(Form1->ResultLabel1->Handle());
+  EXPECT_GE(line.top, bar.top);
+  EXPECT_LE(line.bottom, bar.bottom) << "back at the bar's place after the run";
+  EXPECT_EQ(guitest::WindowText(Form1->ResultLabel1->Handle()).rfind("3 ファイル: ", 0), 0u);
 }

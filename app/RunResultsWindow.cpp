@@ -8,8 +8,8 @@ TRunResultsWindow::TRunResultsWindow(TComponent* Owner) : TForm(Owner) {
   SetCaption("実行結果");
   SetBorderIcons(biSystemMenu | biMaximize);
   SetPosition(poMainFormCenter);
-  SetClientSize(600, 300);
-  SetMinClientSize(600, 300);
+  SetClientSize(680, 300);
+  SetMinClientSize(680, 300);
   SetFont("ＭＳ Ｐゴシック", -12);
 
   SummaryLabel = new TLabel(this);
@@ -18,11 +18,11 @@ TRunResultsWindow::TRunResultsWindow(TComponent* Owner) : TForm(Owner) {
 
   EntryView = new TListView(this);
   EntryView->SetParent(this);
-  EntryView->SetBounds(8, 26, 584, 235);
+  EntryView->SetBounds(8, 26, 664, 235);
   EntryView->SetAnchors(akLeft | akTop | akRight | akBottom);
   EntryView->SetTabOrder(0);
   EntryView->AddColumn("番号", 44, taRightJustify);
-  EntryView->AddColumn("結果", 220);
+  EntryView->AddColumn("結果", 300);
   EntryView->AddColumn("文字コード", 80);
   EntryView->AddColumn("ファイル", 220);
   EntryView->SetStretchColumn(3);
@@ -32,7 +32,7 @@ TRunResultsWindow::TRunResultsWindow(TComponent* Owner) : TForm(Owner) {
 
   CopyButton = new TButton(this);
   CopyButton->SetParent(this);
-  CopyButton->SetBounds(436, 268, 75, 25);
+  CopyButton->SetBounds(516, 268, 75, 25);
   CopyButton->SetAnchors(akRight | akBottom);
   CopyButton->SetCaption("コピー(&C)");
   CopyButton->SetTabOrder(1);
@@ -40,7 +40,7 @@ TRunResultsWindow::TRunResultsWindow(TComponent* Owner) : TForm(Owner) {
 
   CloseButton = new TButton(this);
   CloseButton->SetParent(this);
-  CloseButton->SetBounds(517, 268, 75, 25);
+  CloseButton->SetBounds(597, 268, 75, 25);
   CloseButton->SetAnchors(akRight | akBottom);
   CloseButton->SetCaption("閉じる");
   CloseButton->SetCancel(true);

@@ -49,6 +49,11 @@ TForm1::TForm1(TComponent* Owner)
   File1->Add(Open1);
   // Where Windows programs keep it: right below the open command, above Exit.
   File1->Add(AddFolder1);
+  // Then the list saved and read back, above Exit.
+  SaveList1 = MenuItem(this, "ﾘｽﾄを保存(&S)...");
+  LoadList1 = MenuItem(this, "ﾘｽﾄを読み込む(&L)...");
+  File1->Add(SaveList1);
+  File1->Add(LoadList1);
   File1->Add(Close1);
   MainMenu1->Items()->Add(Edit3);
   Edit3->Add(Replace1);
@@ -96,6 +101,9 @@ TForm1::TForm1(TComponent* Owner)
   Backup1 = MenuItem(this, "バックアップを作成(&B)...");
   Setting1->Add(KeepGoing1);
   Setting1->Add(Backup1);
+  ClearHistory1 = MenuItem(this, "入力履歴を消去(&H)");
+  Setting1->Add(ClearHistory1);
+  ClearHistory1->OnClick = Handler(this, &TForm1::ClearHistory1Click);
   Setting1->Add(Durable1);
   KeepGoing1->OnClick = Handler(this, &TForm1::KeepGoing1Click);
   Backup1->OnClick = Handler(this, &TForm1::Backup1Click);
@@ -108,6 +116,8 @@ TForm1::TForm1(TComponent* Owner)
   About1->Add(About2);
   Open1->OnClick = Handler(this, &TForm1::Open1Click);
   AddFolder1->OnClick = Handler(this, &TForm1::AddFolder1Click);
+  SaveList1->OnClick = Handler(this, &TForm1::SaveList1Click);
+  LoadList1->OnClick = Handler(this, &TForm1::LoadList1Click);
   Close1->OnClick = Handler(this, &TForm1::Close1Click);
   Replace1->OnClick = Handler(this, &TForm1::Replace1Click);
   N2->OnClick = Handler(this, &TForm1::N2Click);
@@ -193,6 +203,15 @@ TForm1::TForm1(TComponent* Owner)
       "データファイル (*.dat)|*.dat|すべて (*)|*");
   OpenDialog1->SetFilterIndex(4);
   OpenDialog1->SetOptions(ofHideReadOnly | ofAllowMultiSelect | ofFileMustExist);
+
+  const char listFilter[] = "ファイルのリスト (*.txt)|*.txt|すべて (*)|*";
+  SaveListDialog = new TSaveDialog(this);
+  SaveListDialog->SetFilter(listFilter);
+  SaveListDialog->SetDefaultExt("txt");
+  SaveListDialog->SetOptions(ofHideReadOnly);
+  LoadListDialog = new TOpenDialog(this);
+  LoadListDialog->SetFilter(listFilter);
+  LoadListDialog->SetOptions(ofHideReadOnly | ofFileMustExist);
 
   OnCreate = Handler(this, &TForm1::FormCreate);
   SetKeyPreview(true);  // Esc stops a run whichever control has the focus

@@ -23,6 +23,7 @@
 #include "app/WindowRun.h"
 #include "replace/RunResults.h"
 #include "settings/FolderAddSetting.h"
+#include "settings/HistorySetting.h"
 #include "settings/PairListSetting.h"
 #include "settings/RunSetting.h"
 
@@ -74,10 +75,18 @@ class TForm1 : public TForm {
   TMenuItem* Backup1;        // > バックアップを作成... (the backup dialog)
   TMenuItem* Durable1;       // > 停電にも備えて書き込む
   TMenuItem* Regex1;         // > 正規表現 (the search is a pattern)
+  TMenuItem* ClearHistory1;  // > 入力履歴を消去 (Unit1History.cpp)
   TMenuItem* AddFolder1;     // File > ﾌｫﾙﾀﾞを追加..., below Open1 (Unit1FolderAdd.cpp)
   TMenuItem* Results1;       // Edit > 実行結果..., the last item (Unit1Results.cpp)
+  // File > ﾘｽﾄを保存... and ﾘｽﾄを読み込む..., below the folder command, with
+  // their dialogs (Unit1ListFile.cpp).
+  TMenuItem* SaveList1;
+  TMenuItem* LoadList1;
+  TSaveDialog* SaveListDialog;
+  TOpenDialog* LoadListDialog;
   // The last run's line, at the progress bar's place, shown while the bar
-  // is hidden once a run has ended (Unit1Results.cpp).
+  // is hidden once a run has ended; during a run or a preview, "n / N" right
+  // below the bar, where nothing else stands (Unit1Results.cpp).
   TLabel* ResultLabel1;
 
   // Event handlers
@@ -102,10 +111,12 @@ class TForm1 : public TForm {
   void Backup1Click(TObject* Sender);
   void Durable1Click(TObject* Sender);
   void Regex1Click(TObject* Sender);
-  void ShowResultLine();
+  void ClearHistory1Click(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void AddFolder1Click(TObject* Sender);
   void Results1Click(TObject* Sender);  // the results window, brought to the front
+  void SaveList1Click(TObject* Sender);
+  void LoadList1Click(TObject* Sender);
 
  protected:
   // WM_DROPFILES: appends the dropped files to the file list; a dropped
@@ -157,10 +168,21 @@ class TForm1 : public TForm {
   // folder; "" when the system names no such folder.
   static std::string SettingsPath();
 
+  // The texts a run or a preview took from the two fields go first in
+  // their history, which the fields offer and the settings file keeps.
+  void RememberTypedStrings();
+  const StoredHistory& History() const { return history_; }
+
   // The last run's results (empty before the first run), and the window
   // that shows them (null until first shown; owned by the form).
   const RunResults& LastResults() const { return lastResults_; }
   TRunResultsWindow* ResultsWindow() const { return resultsWindow_; }
+  // The line during a pass: n of total files done, below the bar (at the
+  // start and the end, and at most once per kDrawInterval between); and
+  // back at the bar's place with the last run's words when the pass ends
+  // (hidden before the first run).
+  void ShowRunCount(int done, int total);
+  void ShowLastRunLine();
   // Opens path (UTF-8) with its associated program, as the list's Enter does.
   void OpenWithItsProgram(const std::string& path);
 
@@ -189,7 +211,8 @@ class TForm1 : public TForm {
                   const std::string& undoNote);
 
   // A run has ended with results: its line, the menu item, the results
-  // window if shown; then, when the run did not do all it was asked (after
+  // window if shown, the taskbar button red after a failure; then, when the
+  // run did not do all it was asked (after
   // the boxes of the run), the window by itself, without taking the focus,
   // and the failed entry selected in the file list.
   void TakeRunResults(RunResults results);
@@ -209,6 +232,10 @@ class TForm1 : public TForm {
   // Brings back the file of a run stopped part way before this start, and
   // tells what became of it (Unit1Recovery.cpp).
   void RecoverInterruptedRun();
+  // The history kept in the settings file, offered from start (none for a
+  // missing or bad file); the fields offer history_ (Unit1History.cpp).
+  void RestoreHistory();
+  void OfferHistory();
   // Reads the settings file again, lets change set its keys and writes it
   // whole, so that the keys of other settings stay; nothing when the
   // system names no folder, and a failure is silent.
@@ -222,6 +249,8 @@ class TForm1 : public TForm {
   void WalkAndAdd(const StoredFolderAdd& choice);
 
   RunResults lastResults_;
+  std::string lastRunLine_;                        // "" before the first run
+  ULONGLONG countShownAt_ = 0;                     // when "n / N" was last drawn
   StoredRunSetting resultsSetting_;                // the options the last run had
   TRunResultsWindow* resultsWindow_ = nullptr;     // owned by the form
   std::shared_ptr<UndoStore> lastRunUndo_;  // of the last run that changed files
@@ -229,6 +258,7 @@ class TForm1 : public TForm {
   StoredPairList pairList_;
   StoredRunSetting runSetting_;
   StoredFolderAdd folderAdd_;
+  StoredHistory history_;
   std::deque<std::string> droppedFolders_;  // waiting for their dialogs
   bool openingDroppedFolders_ = false;      // their dialogs are being shown
   // What the fields held when the list was put in use, given back when it is put aside.

@@ -64,6 +64,7 @@ void TForm1::FormCreate(TObject*) {
   RestoreRunSetting();
   RestoreFolderAdd();
   RecoverInterruptedRun();
+  RestoreHistory();
 }
 
 // Dropped files go in as delivered: no expansion, no check. Drops during a

@@ -105,7 +105,8 @@ RunLock::RunLock(TForm1& form) : form_(form), focused_(GetFocus()) {
 // the pass get their dialogs once it has ended.
 RunLock::~RunLock() {
   form_.ProgressBar1->SetVisible(false);
-  form_.ResultLabel1->SetVisible(!form_.ResultLabel1->Caption().empty());
+  Outside().taskbarProgress(form_.Handle(), TaskbarState::None, 0, 0);
+  form_.ShowLastRunLine();
   SetInputsEnabled(form_, true);
   TWinControl* control = TWinControl::FindControl(focused_);
   if (control && control->CanFocus() && GetActiveWindow() == form_.Handle()) control->SetFocus();
@@ -147,16 +148,24 @@ bool RunListPass(TForm1& form, const ListPass& pass) {
   const PairSet pairs = RunPairs(std::move(held));
   if (!PatternsCanRun(pairs)) return false;
 
+  if (!list) form.RememberTypedStrings();
   RunLock lock(form);
+  form.ShowRunCount(0, form.ListBox1->Items->Count());  // as the bar comes
   form.ProgressBar1->SetVisible(true);
   form.ProgressBar1->SetMax(form.ListBox1->Items->Count());
   form.ProgressBar1->SetPosition(0);
+  Outside().taskbarProgress(form.Handle(), TaskbarState::Normal, 0, form.ProgressBar1->Max());
   ListBoxFileList files(*form.ListBox1->Items);
   pass(files, pairs);
   return true;
 }
 
+// The count is shown with the bar's step, before it.
 void StepAfterFile(TProgressBar& bar) {
   Application->ProcessMessages();
-  bar.SetPosition(bar.Position() + 1);
+  const int position = bar.Position() + 1;
+  const HWND window = GetAncestor(bar.Handle(), GA_ROOT);
+  if (auto* form = dynamic_cast<TForm1*>(TWinControl::FindControl(window))) form->ShowRunCount(position, bar.Max());
+  bar.SetPosition(position);
+  Outside().taskbarProgress(window, TaskbarState::Normal, bar.Position(), bar.Max());
 }

@@ -44,5 +44,6 @@ class RunLock {
 bool RunListPass(TForm1& form, const ListPass& pass);
 
 // After each file of a pass: pending messages are handled once, then the
-// bar steps.
+// bar steps, and the taskbar button's progress and the line's "n / N" with
+// it (which the pass's start sets going and its lock's end takes away).
 void StepAfterFile(TProgressBar& bar);

@@ -113,7 +113,7 @@ void TForm1::Regex1Click(TObject*) {
   run.regex = !run.regex;
   SetRunSetting(run);
   StoreRunSetting();
-  ShowResultLine();
+  ShowLastRunLine();
 }
 
 void TForm1::Durable1Click(TObject*) {
@@ -127,7 +127,7 @@ void TForm1::RestoreRunSetting() {
   const std::string path = SettingsPath();
   if (path.empty()) return;
   SetRunSetting(::RestoreRunSetting(LoadSettings(fileio::SystemFileSystem(), path)));
-  ShowResultLine();
+  ShowLastRunLine();
 }
 
 void TForm1::StoreRunSetting() {

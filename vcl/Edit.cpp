@@ -24,3 +24,12 @@ void TEdit::SetText(const std::string& utf8) { SetWindowTextW(Handle(), Widen(ut
 void TEdit::SetWideText(const std::wstring& text) { SetWindowTextW(Handle(), text.c_str()); }
 
 void TEdit::Clear() { SetWindowTextW(Handle(), L""); }
+
+void TEdit::SetSuggestions(const std::vector<std::string>& utf8) {
+  if (!suggestions_) suggestions_.reset(new EditSuggestions(Handle()));
+  suggestions_->SetStrings(utf8);
+}
+
+std::vector<std::string> TEdit::Suggestions() const {
+  return suggestions_ ? suggestions_->Enumerated() : std::vector<std::string>();
+}

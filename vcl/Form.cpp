@@ -132,7 +132,9 @@ void TForm::Show(int showCommand) {
   }
   shownBefore_ = true;
   ShowWindow(Handle(), showCommand);
-  if (showCommand != SW_SHOWMINNOACTIVE) SetForegroundWindow(Handle());
+  const bool activates = showCommand != SW_SHOWMINNOACTIVE && showCommand != SW_SHOWNOACTIVATE &&
+                         showCommand != SW_SHOWNA && showCommand != SW_SHOWMINIMIZED;
+  if (activates) SetForegroundWindow(Handle());
 }
 
 void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }

@@ -74,7 +74,8 @@ class TForm : public TWinControl {
   // An exception from the handler is shown and creation goes on.
   void DoCreate();
 
-  // Shows the window with the given show command and activates it.
+  // Shows the window with the given show command and activates it, unless
+  // the command says not to (SW_SHOWNOACTIVATE, SW_SHOWNA, the minimised ones).
   void Show(int showCommand = SW_SHOW);
   void Hide();
   void Close();

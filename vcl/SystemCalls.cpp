@@ -32,6 +32,7 @@ SystemCalls RealCalls() {
     CoTaskMemFree(folder);  // also when the call failed
     return path;
   };
+  calls.taskbarProgress = ShowTaskbarProgress;
   return calls;
 }
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "vcl/Taskbar.h"
+
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel };
 using TMsgDlgButtons = std::vector<TMsgDlgBtn>;
@@ -50,6 +52,8 @@ struct SystemCalls {
   // The user's roaming application-data folder (SHGetKnownFolderPath,
   // FOLDERID_RoamingAppData) in the path form; "" when the system names none.
   std::function<std::string()> appDataFolder;
+  // The progress on a window's taskbar button (ShowTaskbarProgress).
+  std::function<void(HWND window, TaskbarState state, int done, int total)> taskbarProgress;
 };
 
 // The calls in force: tests may assign members; RestoreSystemCalls puts the

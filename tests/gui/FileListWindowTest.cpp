@@ -4,6 +4,7 @@
 // the open dialog (through the seam and the real one driven from a second
 // thread), Delete, Enter and double-click, and the
 // real shell call with a logging program as the association.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <thread>
@@ -259,6 +260,54 @@ TEST_F(FileListTest, AnEntryWiderThanTheListScrollsSideways) {
   Form1->ListBox1->Clear();
   EXPECT_EQ(extent(), 0);
   EXPECT_FALSE(barShown());
+}
+
+// ﾘｽﾄを保存 writes the list one path a line, UTF-8 with its mark, in
+// order, duplicates kept, any name as it is; ﾘｽﾄを読み込む appends what a
+// list file holds after the entries there. A list with a line that is no
+// text gets a box, and the list stays as it was.
+TEST_F(FileListTest, TheListIsSavedAndReadBackAppended) {
+  guitest::TempFolder folder;
+  const std::string listPath = folder.Path() + "\\一覧.txt";
+  std::wstring answer = Widen(listPath);
+  auto answerWith = [&answer](OPENFILENAMEW& request) -> BOOL {
+    std::copy(answer.begin(), answer.end(), request.lpstrFile);
+    request.lpstrFile[answer.size()] = L'\0';
+    return TRUE;
+  };
+  recorder.openFileName = answerWith;
+  recorder.saveFileName = answerWith;
+  const std::vector<std::string> paths = {"C:\\データ\\表.txt", "C:\\same 𠮷 café 한국어.txt", "C:\\a.txt",
+                                          "C:\\a.txt"};
+  for (const std::string& p : paths) Form1->ListBox1->Items->Add(p);
+  Form1->SaveList1Click(Form1->SaveList1);
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+  EXPECT_EQ(guitest::ReadFileBytes(listPath),
+            "\xEF\xBB\xBF" "C:\\データ\\表.txt\r\nC:\\same 𠮷 café 한국어.txt\r\nC:\\a.txt\r\nC:\\a.txt\r\n");
+  EXPECT_EQ(recorder.saveDefaultExts.back(), L"txt");
+
+  Form1->ListBox1->Clear();
+  Form1->ListBox1->Items->Add("C:\\first.txt");
+  Form1->LoadList1Click(Form1->LoadList1);
+  std::vector<std::string> expected = {"C:\\first.txt"};
+  expected.insert(expected.end(), paths.begin(), paths.end());
+  std::vector<std::string> shown;
+  for (int i = 0; i < Form1->ListBox1->Items->Count(); ++i) shown.push_back(Form1->ListBox1->Items->Strings(i));
+  EXPECT_EQ(shown, expected) << "appended in order after the entry there";
+  EXPECT_TRUE(recorder.messageDialogs.empty());
+
+  // A Shift-JIS list (as dir /b writes it) reads too; a line of neither is refused.
+  answer = Widen(folder.Write("sjis.txt", Sjis("C:\\表.txt\r\n")));
+  Form1->ListBox1->Clear();
+  Form1->LoadList1Click(Form1->LoadList1);
+  EXPECT_EQ(Form1->ListBox1->Items->Strings(0), "C:\\表.txt");
+  const std::string bad = folder.Write("bad.txt", "C:\\ok.txt\r\n\x81\x20\r\n");
+  answer = Widen(bad);
+  Form1->LoadList1Click(Form1->LoadList1);
+  EXPECT_EQ(Form1->ListBox1->Items->Count(), 1) << "nothing of a bad list";
+  ASSERT_EQ(recorder.messageDialogs.size(), 1u);
+  EXPECT_EQ(Utf8(recorder.messageDialogs[0].text),
+            "ファイルのリストを読み込めません。\n" + bad + "\n2 行目が UTF-8 でもシフトJIS でもありません。\nファイルの一覧は変わっていません。");
 }
 
 TEST_F(FileListTest, DeleteRemovesOnlyTheSelectedEntry) {

@@ -212,10 +212,10 @@ class FolderAddTest : public MainWindowTest {
 
 TEST_F(FolderAddTest, TheItemStandsBelowOpenAndCtrlShiftOOpensTheDialogWithItsDefaults) {
   HMENU file = GetSubMenu(GetMenu(Form1->Handle()), 0);
-  ASSERT_EQ(GetMenuItemCount(file), 3);
+  ASSERT_EQ(GetMenuItemCount(file), 5);  // the list's two items below the folder
   EXPECT_EQ(guitest::MenuEntryAt(file, 0).text, "ﾌｧｲﾙを開く\tCtrl+O");
   EXPECT_EQ(guitest::MenuEntryAt(file, 1).text, "ﾌｫﾙﾀﾞを追加(&A)...\tShift+Ctrl+O");
-  EXPECT_EQ(guitest::MenuEntryAt(file, 2).text, "終了(&X)");
+  EXPECT_EQ(guitest::MenuEntryAt(file, 4).text, "終了(&X)");
 
   std::string shown, caption, labels, buttons;
   WhenShown<TFolderAddDialog> opened([&](TFolderAddDialog& dialog) {

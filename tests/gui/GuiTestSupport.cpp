@@ -77,6 +77,9 @@ void Recorder::Install() {
     messageBoxes.push_back({text, caption, flags});
     return IDOK;
   };
+  calls.taskbarProgress = [this](HWND window, TaskbarState state, int done, int total) {
+    taskbarCalls.push_back({window, state, done, total});
+  };
   calls.messageDialog = [this](const MessageDialogRequest& request) {
     messageDialogs.push_back(request);
     return messageDialogResult;

@@ -54,6 +54,12 @@ struct Recorder {
   };
   std::vector<Box> messageBoxes;
   std::vector<MessageDialogRequest> messageDialogs;
+  struct Taskbar {
+    HWND window;
+    TaskbarState state;
+    int done, total;
+  };
+  std::vector<Taskbar> taskbarCalls;
   int messageDialogResult = 6;  // what every message dialog answers: mrYes unless a test says
   std::vector<Shell> shellCalls;
   // Answers GetOpenFileNameW: null result (cancel) or the text to put in

@@ -93,14 +93,17 @@ TEST_F(MainWindowTest, StartsWithTheDesignedLayoutEmptyAndFocusInTheSearchField)
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(GetMenuItemCount(bar), 4);
   const std::vector<std::vector<std::string>> menus = {
-      // The one item between specified ones: the folder dialog, below the open command.
-      {"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙを開く\tCtrl+O", "ﾌｫﾙﾀﾞを追加(&A)...\tShift+Ctrl+O", "終了(&X)"},
+      // The items between specified ones: the folder dialog below the open
+      // command, then the list saved and read back.
+      {"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙを開く\tCtrl+O", "ﾌｫﾙﾀﾞを追加(&A)...\tShift+Ctrl+O", "ﾘｽﾄを保存(&S)...",
+       "ﾘｽﾄを読み込む(&L)...", "終了(&X)"},
       // Below the three commands: a line (no text), the preview, the undo;
       // then a line, the replacement list and the last run's results.
       {"編集(&E)", "ソルミナ\tF3", "文字列ｸﾘｱ\tCtrl+D", "ﾌｧｲﾙﾘｽﾄｸﾘｱ\tCtrl+Del", "", "ﾌﾟﾚﾋﾞｭｰ(&P)\tShift+F3",
        "置換を元に戻す(&U)", "", "置換ﾘｽﾄ(&L)...", "実行結果(&R)..."},
       {"設定(&S)", "文字コード(&C)", "改行コードを保持(&L)", "更新日時を保持(&T)",
-       "エラーのファイルを飛ばして続ける(&K)", "バックアップを作成(&B)...", "停電にも備えて書き込む(&D)", "正規表現(&R)"},
+       "エラーのファイルを飛ばして続ける(&K)", "バックアップを作成(&B)...", "入力履歴を消去(&H)", "停電にも備えて書き込む(&D)",
+       "正規表現(&R)"},
       {"ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報"},
   };
   for (int m = 0; m < 4; ++m) {

@@ -6,6 +6,7 @@
 // list copied as text, and a row opened as the list's Enter opens a file.
 #include "tests/gui/MainWindowFixture.h"
 #include "app/RunResultsWindow.h"
+#include "tests/gui/RunObserver.h"
 
 using guitest::PressKeys;
 using guitest::Rows;
@@ -15,6 +16,15 @@ namespace {
 using Row = std::vector<std::string>;
 
 bool ResultsShown() { return Form1->ResultsWindow() && IsWindowVisible(Form1->ResultsWindow()->Handle()); }
+
+// True when a comes before b in the order of the top-level windows, from the top.
+bool Above(HWND a, HWND b) {
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == a) return true;
+    if (w == b) return false;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -80,6 +90,7 @@ TEST_F(RunResultsTest, AFailedRunOpensTheResultsByItselfWithEveryEntry) {
   EXPECT_EQ(Utf8(recorder.messageDialogs[0].text), "ファイル　オープンエラー") << "the specified box first";
   ASSERT_TRUE(ResultsShown()) << "the results came by themselves";
   EXPECT_EQ(GetFocus(), Form1->Edit2->Handle()) << "the focus stays where the user was";
+  EXPECT_TRUE(Above(Form1->ResultsWindow()->Handle(), Form1->Handle())) << "in sight, above the main window";
   TRunResultsWindow& window = *Form1->ResultsWindow();
   EXPECT_EQ(window.Caption(), "実行結果");
   const std::vector<Row> rows = Rows(*window.EntryView, 4);
@@ -145,4 +156,68 @@ TEST_F(RunResultsTest, TheWindowShowsTheLastRunOnly) {
   Form1->ResultsWindow()->Close();
   Form1->Button3->Click();
   EXPECT_FALSE(ResultsShown()) << "a run without trouble does not bring it back";
+}
+
+// The taskbar button shows the run's progress: going from 0 with the bar,
+// a step per file, gone at the end; red where a failed run came, until the
+// next run starts.
+TEST_F(RunResultsTest, TheTaskbarButtonShowsTheProgressAndAFailure) {
+  guitest::TempFolder folder;
+  const std::string a = folder.Write("a.txt", "a\r\n"), b = folder.Write("b.txt", "a\r\n");
+  const std::string missing = folder.Path() + "\\missing.txt";
+  for (const std::string& p : {a, b}) Form1->ListBox1->Items->Add(p);
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  auto told = [this] {
+    std::string text;
+    for (const auto& call : recorder.taskbarCalls) {
+      EXPECT_EQ(call.window, Form1->Handle());
+      const char* states[] = {"none", "normal", "error"};
+      text += states[static_cast<int>(call.state)];
+      if (call.state != TaskbarState::None) text += " " + std::to_string(call.done) + "/" + std::to_string(call.total);
+      text += "; ";
+    }
+    recorder.taskbarCalls.clear();
+    return text;
+  };
+  Form1->Button3->Click();
+  EXPECT_EQ(told(), "normal 0/2; normal 1/2; normal 2/2; none; ");
+  Form1->ListBox1->Items->Add(missing);
+  Form1->ListBox1->Items->Add(a);
+  Form1->Button3->Click();
+  EXPECT_EQ(told(), "normal 0/4; normal 1/4; normal 2/4; none; error 3/4; ")
+      << "red up to the failed file, where the run stopped";
+  Form1->ResultsWindow()->Close();
+  Form1->ListBox1->Items->Delete(2);
+  Form1->Button3->Click();
+  EXPECT_EQ(told(), "normal 0/3; normal 1/3; normal 2/3; normal 3/3; none; ");
+}
+
+// During a run the line shows "n / N" right below the bar, never over it
+// nor over the buttons; after it, the line is back at the bar's place.
+TEST_F(RunResultsTest, DuringARunTheLineCountsTheFilesBelowTheBar) {
+  guitest::TempFolder folder;
+  for (int i = 0; i < 3; ++i) Form1->ListBox1->Items->Add(folder.Write("f" + std::to_string(i) + ".txt", "a\r\n"));
+  Form1->Edit1->SetText("a");
+  Form1->Edit2->SetText("b");
+  const RECT bar = guitest::RectInParent(Form1->ProgressBar1->Handle());
+  const RECT button1 = guitest::RectInParent(Form1->Button1->Handle());
+  const RECT panel = guitest::RectInParent(Form1->Panel1->Handle());
+  std::vector<std::string> counts;
+  bool clear = true;
+  RunObserver observer([&](const RunSnapshot&) {
+    counts.push_back(guitest::WindowText(Form1->ResultLabel1->Handle()));
+    const RECT line = guitest::RectInParent(Form1->ResultLabel1->Handle());
+    clear = clear && IsWindowVisible(Form1->ResultLabel1->Handle()) && line.top >= bar.bottom &&
+            line.bottom <= panel.top && line.right <= button1.left;
+  });
+  Form1->Button3->Click();
+  ASSERT_FALSE(counts.empty());
+  EXPECT_EQ(counts.front(), "0 / 3") << "from the start";
+  EXPECT_EQ(counts.back(), "3 / 3") << "the last step is shown";
+  EXPECT_TRUE(clear) << "the count stands below the bar, clear of the buttons and the list";
+  const RECT line = guitest::RectInParent(Form1->ResultLabel1->Handle());
+  EXPECT_GE(line.top, bar.top);
+  EXPECT_LE(line.bottom, bar.bottom) << "back at the bar's place after the run";
+  EXPECT_EQ(guitest::WindowText(Form1->ResultLabel1->Handle()).rfind("3 ファイル: ", 0), 0u);
 }

@@ -488,6 +488,44 @@ TEST_F(RunSettingTest, BackupsKeepTheOldBytesBesideEachChangedFile) {
   EXPECT_EQ(GetFileAttributesW(Widen(a + ".orig").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// The history of the two fields: each run (and preview) puts the typed
+// texts first, each once; the fields offer them, newest first, through
+// their autocomplete; they come back at the next start from the settings
+// file; 入力履歴を消去 clears them, there too.
+using HistoryTest = RestartingWindowTest<MainWindowTest>;
+
+TEST_F(HistoryTest, TheTypedTextsAreOfferedAgainAfterARestartUntilCleared) {
+  EXPECT_EQ(guitest::MenuEntryAt(SettingMenu(), 5).text, "入力履歴を消去(&H)");
+  guitest::TempFolder folder;
+  Form1->ListBox1->Items->Add(folder.Write("a.txt", "x\r\n"));
+  const std::pair<const char*, const char*> typed[] = {{"旧社名", "新社名"}, {"株式会社", "(株)"}, {"旧社名", "NEW"}};
+  for (const auto& [search, replacement] : typed) {
+    Form1->Edit1->SetText(search);
+    Form1->Edit2->SetText(replacement);
+    Form1->Button3->Click();
+  }
+  Form1->Edit1->SetText("😀 only previewed");
+  WhenShown<TPreviewDialog> preview([](TPreviewDialog& dialog) { dialog.Close(); });
+  Form1->Preview1->Click();
+  ASSERT_TRUE(preview.Came());
+  const std::vector<std::string> searches = {"😀 only previewed", "旧社名", "株式会社"};
+  const std::vector<std::string> replacements = {"NEW", "(株)", "新社名"};
+  EXPECT_EQ(Form1->Edit1->Suggestions(), searches) << "newest first, each once";
+  EXPECT_EQ(Form1->Edit2->Suggestions(), replacements);
+
+  Restart();
+  EXPECT_EQ(Form1->Edit1->Suggestions(), searches) << "after a restart";
+  EXPECT_EQ(Form1->Edit2->Suggestions(), replacements);
+  EXPECT_NE(guitest::ReadFileBytes(SettingsFile()).find("history.search.2=旧社名"), std::string::npos);
+
+  Choose(Form1->ClearHistory1);
+  EXPECT_TRUE(Form1->Edit1->Suggestions().empty());
+  EXPECT_TRUE(Form1->Edit2->Suggestions().empty());
+  Restart();
+  EXPECT_TRUE(Form1->Edit1->Suggestions().empty()) << "cleared in the file too";
+  EXPECT_EQ(guitest::ReadFileBytes(SettingsFile()).find("history."), std::string::npos);
+}
+
 namespace {
 
 // 設定 > 正規表現: off by default and below the other items; on, the line

@@ -36,6 +36,15 @@ class WindowRunSink : public RunSink {
   std::vector<std::string> notHeld;
 
   void FileFailed(const RunFailure& failure) override {
+    if (failure.kind == FailureKind::JournalFailed) {
+      // Named, as the command line names it: the box of an open error
+      // would send the user to the file, not to the journal's folder.
+      MessageDlg("ファイル　オープンエラー\n" + failure.path +
+                     "\n途中で止められたときに元に戻すための記録（ジャーナル）を書けないため、"
+                     "元のままにしました。",
+                 mtConfirmation, {mbYes}, 0);
+      return;
+    }
     if (LeftFileUntouched(failure.kind)) {
       MessageDlg("ファイル　オープンエラー", mtConfirmation, {mbYes}, 0);
       return;

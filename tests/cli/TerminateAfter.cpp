@@ -19,13 +19,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The argument as the program's command line takes it again.
+// The argument as the program's command line takes it again: quoted only
+// where it must be, so that 5000 short names fit one command line.
 std::wstring Quoted(const wchar_t* argument) {
+  if (*argument && !std::wcspbrk(argument, L" \t\"")) return argument;
   std::wstring quoted = L"\"";
   for (const wchar_t* p = argument; *p; ++p) {
     if (*p == L'"') quoted += L'\\';

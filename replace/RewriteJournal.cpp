@@ -233,7 +233,10 @@ constexpr char kSeparator = '/';
 }  // namespace
 
 std::string NewJournalPath(const std::string& folder) {
-  return folder.empty() ? std::string() : folder + kSeparator + NewJournalName();
+  if (folder.empty()) return std::string();
+  std::string path = folder;
+  path += kSeparator;
+  return path += NewJournalName();
 }
 
 RunJournal::RunJournal(fileio::FileSystem& files, std::string path, bool durable)
@@ -325,7 +328,9 @@ std::vector<RecoveryNote> RecoverInterruptedRewrites(fileio::FileSystem& files, 
     // <id>-<count>.journal: a running program's own is left to it.
     const unsigned long id = std::strtoul(name.c_str(), nullptr, 10);
     if (id != 0 && id != OwnProcessId() && ProcessIsRunning(id)) continue;
-    const std::string path = folder + kSeparator + name;
+    std::string path = folder;
+    path += kSeparator;
+    path += name;
     RecoveryNote note;
     if (!RecoverFromJournal(files, path, &note)) {
       files.Remove(path.c_str());  // nothing in hand, or cut short before the file was touched

@@ -10,6 +10,7 @@
 #include "app/CountText.h"
 #include "replace/ReplaceRun.h"
 #include "replace/RewriteJournal.h"
+#include "textfile/FileSystem.h"
 #include "app/Unit1.h"
 #include "app/Unit1RunFrame.h"
 
@@ -75,7 +76,9 @@ void TForm1::Button3Click(TObject*) {
     RunOptions options(*Files);
     ApplyRunSetting(options);
     options.observer = StartUndoRecord();
-    RunJournal journal(*Files, NewJournalPath(JournalFolder()), DurableWrites());
+    // The journal is the program's own file, not one of the list's: the
+    // system's files, whatever Files the run's files go through.
+    RunJournal journal(fileio::SystemFileSystem(), NewJournalPath(JournalFolder()), DurableWrites());
     options.journal = &journal;
     totals = RunReplace(list, replacer, sink, options);
     listed = list.Count();

@@ -265,8 +265,6 @@ bool RunJournal::Begin(const JournalEntry& entry, const char* original, std::siz
   return !durable_ || files_.Flush(file_);
 }
 
-bool RunJournal::FlushFile(const fileio::File& file) { return !durable_ || files_.Flush(file); }
-
 void RunJournal::Done() {
   if (!inHand_) return;
   std::string state;

@@ -11,6 +11,7 @@
 #include "replace/ReplaceRun.h"
 #include "replace/RunResults.h"
 #include "replace/RewriteJournal.h"
+#include "textfile/FileSystem.h"
 #include "app/Unit1.h"
 #include "app/Unit1RunFrame.h"
 
@@ -47,6 +48,15 @@ class WindowRunSink : public RunSink {
   void FileFailed(const RunFailure& failure) override {
     // Going on past failures, the run reports them at its end (its results).
     if (keepGoing) return;
+    if (failure.kind == FailureKind::JournalFailed) {
+      // Named, as the command line names it: the box of an open error
+      // would send the user to the file, not to the journal's folder.
+      MessageDlg("ファイル　オープンエラー\n" + failure.path +
+                     "\n途中で止められたときに元に戻すための記録（ジャーナル）を書けないため、"
+                     "元のままにしました。",
+                 mtConfirmation, {mbYes}, 0);
+      return;
+    }
     if (LeftFileUntouched(failure.kind)) {
       MessageDlg("ファイル　オープンエラー", mtConfirmation, {mbYes}, 0);
       return;
@@ -80,7 +90,9 @@ void TForm1::Button3Click(TObject*) {
     ApplyRunSetting(options);
     sink.keepGoing = options.keepGoing;
     options.observer = StartUndoRecord();
-    RunJournal journal(*Files, NewJournalPath(JournalFolder()), DurableWrites());
+    // The journal is the program's own file, not one of the list's: the
+    // system's files, whatever Files the run's files go through.
+    RunJournal journal(fileio::SystemFileSystem(), NewJournalPath(JournalFolder()), DurableWrites());
     options.journal = &journal;
     totals = RunReplace(list, pairs, collecting, options);
     results.Finish(list, totals.stopped);

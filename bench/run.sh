@@ -57,7 +57,7 @@ REPLACEMENT=kitsune
 TOOLS=(floor cp solmina preview sed perl)
 SETS=(big lf files small line)
 # BENCH_WITHOUT_JOURNAL=<solmina-cli>: a build from before the journal (the
-# commit before it), timed beside solmina as "nojournal" on the sets the
+# commit before it), timed beside solmina as "nojrnl" on the sets the
 # journal's target names, so that each row shows what the journal costs.
 WITHOUT_JOURNAL=${BENCH_WITHOUT_JOURNAL:-}
 JOURNAL_SETS=" big lf small utf8 "
@@ -139,7 +139,7 @@ command_of() {  # command_of <tool>: the timed command for the files of $set, in
     cp) CMD=(cp -- "${files[@]}" "$WORK/$set-cp/") ;;
     solmina) CMD=("$CLI" -q -- "$SEARCH" "$REPLACEMENT" "${files[@]}") ;;
     durable) CMD=("$CLI" -q --durable -- "$SEARCH" "$REPLACEMENT" "${files[@]}") ;;
-    nojournal) CMD=("$WITHOUT_JOURNAL" -q -- "$SEARCH" "$REPLACEMENT" "${files[@]}") ;;
+    nojrnl) CMD=("$WITHOUT_JOURNAL" -q -- "$SEARCH" "$REPLACEMENT" "${files[@]}") ;;
     preview) CMD=("$CLI" -n -k -q -- "$SEARCH" "$REPLACEMENT" "${files[@]}") ;;
     sed) CMD=(env LC_ALL=C sed -i "s/$SEARCH/$REPLACEMENT/g" "${files[@]}") ;;
     perl) CMD=(perl -pi -e "s/$SEARCH/$REPLACEMENT/g" "${files[@]}") ;;
@@ -230,7 +230,7 @@ if wants native; then
   say "copies timed in $WORK ($(df -T "$WORK" | awk 'NR == 2 { print $2 }'))"
   for set in "${SETS[@]}"; do
     tools=("${TOOLS[@]}")
-    [ -n "$WITHOUT_JOURNAL" ] && [[ $JOURNAL_SETS == *" $set "* ]] && tools+=(nojournal)
+    [ -n "$WITHOUT_JOURNAL" ] && [[ $JOURNAL_SETS == *" $set "* ]] && tools+=(nojrnl)
     time_set "$set" "$set" "${tools[@]}"
     if [ "$set" = files ]; then
       # System calls per file, counted by strace over the whole set.
@@ -249,7 +249,7 @@ if wants native; then
     rm -rf "${WORK:?}/$set" "${WORK:?}/$set-cp"
   done
   tools=("${UTF8_TOOLS[@]}")
-  [ -n "$WITHOUT_JOURNAL" ] && tools+=(nojournal)
+  [ -n "$WITHOUT_JOURNAL" ] && tools+=(nojrnl)
   time_set utf8 utf8 "${tools[@]}"
   rm -rf "${WORK:?}/utf8" "${WORK:?}/utf8-cp"
 fi
@@ -266,7 +266,7 @@ if wants disk; then
       "trunc: the floor cutting each file to length 0 first"
   for set in "${DISK_SETS[@]}"; do
     tools=("${DISK_TOOLS[@]}")
-    [ -n "$WITHOUT_JOURNAL" ] && tools+=(nojournal)
+    [ -n "$WITHOUT_JOURNAL" ] && tools+=(nojrnl)
     time_set "disk.$set" "$set" "${tools[@]}"
     rm -rf "${WORK:?}/$set" "${WORK:?}/$set-cp"
   done
@@ -342,11 +342,11 @@ if [ -n "$WITHOUT_JOURNAL" ] && { wants native || wants disk; }; then
   # of their paired medians.
   wants native && for set in big small lf utf8; do
     row "$set: with the journal / without it <= 1.1" \
-      "$(ratio "${RATIO_OF[$set.solmina]}" "${RATIO_OF[$set.nojournal]}")" 1.1 '<='
+      "$(ratio "${RATIO_OF[$set.solmina]}" "${RATIO_OF[$set.nojrnl]}")" 1.1 '<='
   done
   wants disk && for set in "${DISK_SETS[@]}"; do
     row "on disk, $set: with the journal / without it <= 1.1" \
-      "$(ratio "${RATIO_OF[disk.$set.solmina]}" "${RATIO_OF[disk.$set.nojournal]}")" 1.1 '<='
+      "$(ratio "${RATIO_OF[disk.$set.solmina]}" "${RATIO_OF[disk.$set.nojrnl]}")" 1.1 '<='
   done
 fi
 if wants native; then

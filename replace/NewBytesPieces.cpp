@@ -5,7 +5,7 @@
 #include <cstring>
 
 NewBytesPieces::NewBytesPieces(const char* original, std::size_t size)
-    : original_(original), originalSize_(size) {}
+    : original_(original), originalSize_(size), givenUp_(size >= kLargest) {}
 
 void NewBytesPieces::Add(const char* p, std::size_t n) {
   if (givenUp_ || n == 0) return;
@@ -15,23 +15,24 @@ void NewBytesPieces::Add(const char* p, std::size_t n) {
                           at - start >= keptEnd_;
   if (ofOriginal) {
     const std::uint64_t from = at - start;
-    if (!pieces_.empty() && pieces_.back().kept && pieces_.back().from + pieces_.back().length == from) {
-      pieces_.back().length += n;  // a stretch handed on in two parts
+    Piece* const last = pieces_.empty() ? nullptr : &pieces_.back();
+    if (last && last->kept && last->from + std::uint64_t{last->length} == from) {
+      last->length += static_cast<std::uint32_t>(n);  // a stretch handed on in two parts
     } else {
-      pieces_.push_back(Piece{size_, from, n, true});
+      pieces_.push_back(Piece{size_, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(n), 1});
     }
     keptEnd_ = from + n;
   } else if (!pieces_.empty() && !pieces_.back().kept) {
     inserted_.append(p, n);
-    pieces_.back().length += n;
+    pieces_.back().length += static_cast<std::uint32_t>(n);
   } else {
-    pieces_.push_back(Piece{size_, inserted_.size(), n, false});
+    pieces_.push_back(Piece{size_, static_cast<std::uint32_t>(inserted_.size()), static_cast<std::uint32_t>(n), 0});
     inserted_.append(p, n);
   }
   size_ += n;
   if (pieces_.size() * sizeof(Piece) + inserted_.size() > originalSize_ / 4 + 4096) {
     givenUp_ = true;
-    pieces_ = std::vector<Piece>();
+    pieces_ = std::deque<Piece>();
     inserted_ = std::string();
   }
 }

@@ -5,8 +5,21 @@
 #include <functional>
 #include <queue>
 
+namespace {
+
+// The page size as a shift: pages are a power of two bytes, and a shift
+// spares a division for each piece of a file with many.
+int PageShift(std::size_t pageSize) {
+  int shift = 0;
+  while ((std::size_t{1} << shift) < pageSize) ++shift;
+  return shift;
+}
+
+}  // namespace
+
 std::vector<std::uint64_t> ChangedPages(const NewBytesPieces& pieces, std::uint64_t oldSize,
                                         std::size_t pageSize) {
+  const int shift = PageShift(pageSize);
   const std::uint64_t size = pieces.Size();
   const std::uint64_t pages = (size + pageSize - 1) / pageSize;
   // Per page, how many of its bytes are kept at their own place.
@@ -14,7 +27,7 @@ std::vector<std::uint64_t> ChangedPages(const NewBytesPieces& pieces, std::uint6
   for (const NewBytesPieces::Piece& piece : pieces.Pieces()) {
     if (!piece.kept || piece.from != piece.newStart) continue;
     for (std::uint64_t at = piece.newStart, end = piece.newStart + piece.length; at < end;) {
-      const std::uint64_t page = at / pageSize;
+      const std::uint64_t page = at >> shift;
       const std::uint64_t pageEnd = std::min(end, (page + 1) * pageSize);
       same[page] += pageEnd - at;
       at = pageEnd;
@@ -31,6 +44,7 @@ std::vector<std::uint64_t> ChangedPages(const NewBytesPieces& pieces, std::uint6
 
 std::vector<PageRun> OverwriteOrder(const NewBytesPieces& pieces, const std::vector<std::uint64_t>& changed,
                                     std::size_t pageSize, std::size_t maxRunPages) {
+  const int shift = PageShift(pageSize);
   std::vector<PageRun> order;
   if (changed.empty()) return order;
   const std::uint64_t size = pieces.Size();
@@ -48,14 +62,14 @@ std::vector<PageRun> OverwriteOrder(const NewBytesPieces& pieces, const std::vec
   auto edges = [&](bool fill) {
     for (const NewBytesPieces::Piece& piece : pieces.Pieces()) {
       if (!piece.kept || piece.from == piece.newStart) continue;
-      const std::uint64_t end = std::min(piece.from + piece.length, size);
+      const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t{piece.from} + piece.length, size);
       for (std::uint64_t at = piece.from; at < end;) {
-        const std::uint64_t page = at / pageSize;
+        const std::uint64_t page = at >> shift;
         const std::uint64_t pageEnd = std::min(end, (page + 1) * pageSize);
         const std::uint64_t to = at - piece.from + piece.newStart;
         const std::uint64_t toLast = to + (pageEnd - at) - 1;
         if (slot[page] != kNone) {
-          for (std::uint64_t target = to / pageSize; target <= toLast / pageSize; ++target) {
+          for (std::uint64_t target = to >> shift; target <= toLast >> shift; ++target) {
             if (target == page) continue;  // in place by the same write
             if (fill) {
               waiters[--firstWaiter[slot[target]]] = slot[page];

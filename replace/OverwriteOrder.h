@@ -4,8 +4,8 @@
 // file can then always be put back from its bytes and the undo's recipe
 // (RewriteJournal.h), as memmove chooses its direction.
 //
-// The file is cut into pages of the file system's atomic write size, which a
-// stopped write puts in place whole or not at all. A page is written only
+// The file is cut into pages of the file system's atomic write size (a
+// power of two), which a stopped write puts in place whole or not at all. A page is written only
 // when its new bytes differ from the old (some piece there is inserted or
 // moved). Writing page q destroys the old bytes there; those of them that
 // move (a kept stretch at another place) must already be in place, so q

@@ -35,7 +35,10 @@ void PagePrints(const NewBytesPieces& pieces, const char* original, std::uint64_
   // A thread for every 4 MB at least: a small file is done here at once.
   constexpr std::size_t kBytesPerThread = std::size_t{4} << 20;
   const std::size_t wanted = pages.size() * pageSize / kBytesPerThread;
-  const std::size_t threads = std::max<std::size_t>(1, std::min<std::size_t>({wanted, ProcessorsAtHand(), 8}));
+  // (The processors are counted only for a file that wants more than one:
+  // the count costs system calls.)
+  const std::size_t threads =
+      wanted < 2 ? 1 : std::max<std::size_t>(1, std::min<std::size_t>({wanted, ProcessorsAtHand(), 8}));
   std::unique_ptr<char[]> buffers(new char[threads * pageSize]);
   const std::size_t share = (pages.size() + threads - 1) / threads;
   std::vector<std::thread> helpers;

@@ -23,7 +23,12 @@
 // When a write or the close fails, the file's original bytes (the read
 // buffer, turned back from the text where it held it) are written back; when
 // that fails too, they are saved to a recovery file (see SaveRecoveryCopy)
-// whose path is reported. A file too large for the memory at hand is
+// whose path is reported. With a journal (RunOptions::journal) what puts
+// the file back after a stop of the program comes first (RewriteJournal.h):
+// a file rewritten over its own bytes is then written page by page in the
+// order of OverwriteOrder.h, any other with its original copied into the
+// journal; a journal that cannot be written leaves the file as it was
+// (FailureKind::JournalFailed). A file too large for the memory at hand is
 // reported and left as it was. Nothing else runs between the read and the
 // rewrite. The path is in the path form (textfile/PathText.h), passed on
 // unchanged.

@@ -233,7 +233,10 @@ constexpr char kSeparator = '/';
 }  // namespace
 
 std::string NewJournalPath(const std::string& folder) {
-  return folder.empty() ? std::string() : folder + kSeparator + NewJournalName();
+  if (folder.empty()) return std::string();
+  std::string path = folder;
+  path += kSeparator;
+  return path += NewJournalName();
 }
 
 RunJournal::RunJournal(fileio::FileSystem& files, std::string path, bool durable)
@@ -261,8 +264,6 @@ bool RunJournal::Begin(const JournalEntry& entry, const char* original, std::siz
   inHand_ = true;
   return !durable_ || files_.Flush(file_);
 }
-
-bool RunJournal::FlushFile(const fileio::File& file) { return !durable_ || files_.Flush(file); }
 
 void RunJournal::Done() {
   if (!inHand_) return;

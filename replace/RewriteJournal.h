@@ -83,9 +83,6 @@ class RunJournal {
   // A whole copy's original bytes are original[0, originalSize), not
   // entry.original (no second copy of a file in memory).
   bool Begin(const JournalEntry& entry, const char* original = nullptr, std::size_t originalSize = 0);
-  // Before the entry is marked done with durable: the file's bytes
-  // flushed. False when the flush failed.
-  bool FlushFile(const fileio::File& file);
   // The file's new bytes and length are all written (or its original put
   // back): nothing is in hand.
   void Done();

@@ -255,7 +255,7 @@ class FileSystem {
   // at all, when the program is killed during it: a page of the system's
   // file cache (a write is copied in page by page, and a kill stops it only
   // between pages). A write of many such units that is stopped has put
-  // some first ones in place and none of the others.
+  // some first ones in place and none of the others. A power of two.
   virtual std::size_t AtomicWriteSize() const { return 4096; }
   // Bytes asked for per read call: as many as the caller has room for.
   virtual std::size_t ReadBlockSize() const { return SIZE_MAX; }

@@ -4,12 +4,15 @@
 //
 //   terminate_after.exe <delay in ms> <program> [argument...]
 //   terminate_after.exe --window <search> <replacement> <delay in ms> <solmina.exe> [file...]
+//   terminate_after.exe --window-from-change <file> <search> <replacement> <delay in ms> <solmina.exe> [file...]
 //   terminate_after.exe --when-idle <program> [argument...]
 //
 // Starts the program, waits the delay (or until it ends), then terminates
 // it with exit code 1. With --window the program is the window: once its
 // main window is there, its two fields get the search and the replacement
-// and its ソルミナ button is clicked, and the delay counts from the click.
+// and its ソルミナ button is clicked, and the delay counts from the click;
+// with --window-from-change, from the first change of the file's last-write
+// time after the click (the run's first write to it; at most 60 s).
 // With --when-idle it is terminated once its start-up is done and it waits
 // for input (a message box it shows at start included). Exit code: 0 when
 // it was terminated, 3 when it had ended before, 125 when this tool failed
@@ -19,13 +22,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The argument as the program's command line takes it again.
+// The argument as the program's command line takes it again: quoted only
+// where it must be, so that 5000 short names fit one command line.
 std::wstring Quoted(const wchar_t* argument) {
+  if (*argument && !std::wcspbrk(argument, L" \t\"")) return argument;
   std::wstring quoted = L"\"";
   for (const wchar_t* p = argument; *p; ++p) {
     if (*p == L'"') quoted += L'\\';
@@ -93,6 +99,13 @@ bool StartWindowRun(DWORD process, const wchar_t* search, const wchar_t* replace
   return true;
 }
 
+// The file's last-write time (zero when it cannot be read).
+FILETIME LastWriteOf(const wchar_t* path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  GetFileAttributesExW(path, GetFileExInfoStandard, &data);
+  return data.ftLastWriteTime;
+}
+
 }  // namespace
 
 int main() {
@@ -102,14 +115,28 @@ int main() {
     std::fprintf(stderr, "usage: terminate_after.exe <delay in ms> <program> [argument...]\n");
     return 125;
   }
-  const bool window = std::wstring(args[1]) == L"--window";
-  const bool whenIdle = std::wstring(args[1]) == L"--when-idle";
-  if (window && count < 6) {
-    std::fprintf(stderr, "usage: terminate_after.exe [--window SEARCH REPLACEMENT] <delay in ms> <program> [argument...]\n");
+  // The options, then the delay (not with --when-idle), then the program.
+  const std::wstring mode = args[1];
+  const wchar_t* watched = nullptr;  // --window-from-change
+  int at = 1;
+  if (mode == L"--window-from-change" && count > 2) {
+    watched = args[2];
+    at = 3;
+  } else if (mode == L"--window") {
+    at = 2;
+  }
+  const bool window = at > 1;
+  const bool whenIdle = mode == L"--when-idle";
+  if (whenIdle) at = 2;
+  const wchar_t* search = window && count > at + 1 ? args[at] : nullptr;
+  const wchar_t* replacement = window && count > at + 1 ? args[at + 1] : nullptr;
+  if (window) at += 2;
+  const DWORD delay = whenIdle ? 0 : static_cast<DWORD>(std::wcstoul(count > at ? args[at] : L"0", nullptr, 10));
+  const int program = whenIdle ? at : at + 1;  // the program's place
+  if (program >= count) {
+    std::fprintf(stderr, "usage: see the head of TerminateAfter.cpp\n");
     return 125;
   }
-  const DWORD delay = whenIdle ? 0 : static_cast<DWORD>(std::wcstoul(args[window ? 4 : 1], nullptr, 10));
-  const int program = window ? 5 : 2;  // the program's place
   std::wstring line;
   for (int i = program; i < count; ++i) line += (i > program ? L" " : L"") + Quoted(args[i]);
   STARTUPINFOW startup{};
@@ -123,10 +150,18 @@ int main() {
     WaitForInputIdle(process.hProcess, 20000);
     Sleep(200);  // the box of the start, drawn
   }
-  if (window && !StartWindowRun(process.dwProcessId, args[2], args[3])) {
+  if (window && !StartWindowRun(process.dwProcessId, search, replacement)) {
     std::fprintf(stderr, "terminate_after.exe: no window with two fields and a ソルミナ button\n");
     TerminateProcess(process.hProcess, 1);
     return 125;
+  }
+  if (watched) {
+    const FILETIME before = LastWriteOf(watched);
+    for (int i = 0; i < 60000; ++i) {
+      const FILETIME now = LastWriteOf(watched);
+      if (CompareFileTime(&before, &now) != 0) break;
+      if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) return 3;
+    }
   }
   if (WaitForSingleObject(process.hProcess, delay) == WAIT_OBJECT_0) return 3;
   TerminateProcess(process.hProcess, 1);

@@ -45,7 +45,8 @@ class FaultyFileSystem : public fileio::ForwardingFileSystem {
   }
   // The write, write at an offset and set-length calls since StopAtCall.
   int Calls() const { return calls_; }
-  // The atomic write size the rewrite is told of (0: the system's).
+  // The atomic write size the rewrite is told of, a power of two (0: the
+  // system's).
   void SetAtomicWriteSize(std::size_t bytes) { atomicWriteSize_ = bytes; }
 
   // Writes (from the start or at an offset) fail once bytes more bytes have gone through (counted over all

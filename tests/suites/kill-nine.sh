@@ -71,6 +71,9 @@ failures=0
 check() {
   local label=$1 form=$2
   shift 2
+  # A journal left by the run ended: the start has a file to look at.
+  local held=no
+  [ -n "$(ls "${JOURNALS:-$journals}" 2>/dev/null)" ] && held=yes
   local status=0
   (cd "$work/run" && "$@" >"$work/again.out" 2>"$work/again.err") || status=$?
   local verdict
@@ -101,7 +104,7 @@ PY
   fi
   local said
   said=$(grep -c "was stopped while rewriting it" "$work/again.err" || true)
-  echo "$label: $verdict; the next start told of $said file(s)"
+  echo "$label: $verdict; a journal left: $held; the next start told of $said file(s)"
   case $verdict in *FAILED*) sed 's/^/  stderr: /' "$work/again.err" | head -5 ;; esac
 }
 
@@ -180,14 +183,23 @@ if [ -f "$wine_cli" ] && [ -f "$terminate_after" ] && command -v wine >/dev/null
     for ((i = 0; i < window_runs; i++)); do
       form=crlf; ((i % 2)) && form=small
       [ -n "${whole[wine-$form]:-}" ] || whole[wine-$form]=$(measure $form "" wine "$wine_cli")
-      # From the click: the window's run takes about the command line's time.
-      delay=$(python3 -c "import random; print(round(random.uniform(0.05, ${whole[wine-$form]}), 3))")
-      ms=$(python3 -c "print(int($delay * 1000))")
       rm -rf "$work/run"
       cp -r "$work/orig-$form" "$work/run"
-      (cd "$work/run" && wine "$terminate_after" --window old older "$ms" "$window_windows" $(names $form) \
+      if [ $form = small ]; then
+        # From the click: the window's run takes about the command line's time.
+        delay=$(python3 -c "import random; print(round(random.uniform(0.05, ${whole[wine-$form]}), 3))")
+        how=(--window)
+        after="the click"
+      else
+        # From the large file's first change: a moment of its writes.
+        delay=$(python3 -c "import random; print(round(random.uniform(0, 0.2 * ${whole[wine-$form]}), 3))")
+        how=(--window-from-change "$(winepath -w "$work/run/big.txt")")
+        after="its first write"
+      fi
+      ms=$(python3 -c "print(int($delay * 1000))")
+      (cd "$work/run" && wine "$terminate_after" "${how[@]}" old older "$ms" "$window_windows" $(names $form) \
         >/dev/null 2>"$work/window.err") || { [ $? -eq 125 ] && cat "$work/window.err"; }
-      check "window $((i + 1))/$window_runs: $form, TerminateProcess ${delay}s after the click" $form \
+      check "window $((i + 1))/$window_runs: $form, TerminateProcess ${delay}s after $after" $form \
         wine "$terminate_after" --when-idle "$window_windows"
     done
   fi

@@ -56,7 +56,7 @@ TEST_F(AboutBoxTest, HoldsTheNameVersionIconAndADefaultOkButton) {
   EXPECT_TRUE(GetWindowLongW(AboutBox->Handle(), GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
 
   EXPECT_EQ(WindowText(AboutBox->ProductName->Handle()), "ソルミナ");
-  EXPECT_EQ(WindowText(AboutBox->Version->Handle()), "Version 1.24");
+  EXPECT_EQ(WindowText(AboutBox->Version->Handle()), "Version 1.25");
   for (TLabel* line : {AboutBox->Copyright, AboutBox->Label1, AboutBox->Label2}) {
     EXPECT_FALSE(line->Caption().empty());
     RECT r = guitest::RectInParent(line->Handle());

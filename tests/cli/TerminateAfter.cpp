@@ -40,43 +40,49 @@ std::wstring Quoted(const wchar_t* argument) {
   return quoted + L"\"";
 }
 
+// What MainWindowOf looks for, and what it found.
+struct WindowSearch {
+  DWORD process;
+  HWND found;
+};
+
+// EnumWindows's callback (stdcall on 32-bit Windows, which a lambda is not).
+BOOL CALLBACK TakeMainWindow(HWND window, LPARAM data) {
+  WindowSearch& s = *reinterpret_cast<WindowSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != s.process || !IsWindowVisible(window) || GetWindow(window, GW_OWNER)) return TRUE;
+  s.found = window;
+  return FALSE;
+}
+
 // The visible top-level window of the process, waiting up to 20 s.
 HWND MainWindowOf(DWORD process) {
-  struct Search {
-    DWORD process;
-    HWND found;
-  } search{process, nullptr};
+  WindowSearch search{process, nullptr};
   for (int tries = 0; tries < 200 && !search.found; ++tries) {
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-          Search& s = *reinterpret_cast<Search*>(data);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(window, &owner);
-          if (owner != s.process || !IsWindowVisible(window) || GetWindow(window, GW_OWNER)) return TRUE;
-          s.found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumWindows(TakeMainWindow, reinterpret_cast<LPARAM>(&search));
     if (!search.found) Sleep(100);
   }
   return search.found;
 }
 
+// What ChildrenOf looks for, and what it found.
+struct ChildSearch {
+  const wchar_t* className;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK TakeChild(HWND window, LPARAM data) {
+  ChildSearch& s = *reinterpret_cast<ChildSearch*>(data);
+  wchar_t name[64];
+  if (GetClassNameW(window, name, 64) && _wcsicmp(name, s.className) == 0) s.found.push_back(window);
+  return TRUE;
+}
+
 // The child windows of parent of class className, in their order.
 std::vector<HWND> ChildrenOf(HWND parent, const wchar_t* className) {
-  struct Search {
-    const wchar_t* className;
-    std::vector<HWND> found;
-  } search{className, {}};
-  EnumChildWindows(
-      parent,
-      [](HWND window, LPARAM data) -> BOOL {
-        Search& s = *reinterpret_cast<Search*>(data);
-        wchar_t name[64];
-        if (GetClassNameW(window, name, 64) && _wcsicmp(name, s.className) == 0) s.found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ChildSearch search{className, {}};
+  EnumChildWindows(parent, TakeChild, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

@@ -76,11 +76,6 @@ NeedleForms FormsIn(const std::string& search, FileEncoding encoding, LfAs lfAs)
   return encoding == FileEncoding::ShiftJis ? ShiftJisForms(search, lfAs) : UnicodeForms(search, encoding, lfAs);
 }
 
-// The bytes in the file that an LF of a replacement becomes.
-const char* KeptLineEndBytes(LineEnds lineEnds) {
-  return lineEnds == LineEnds::KeptCrLf ? "\r\n" : lineEnds == LineEnds::KeptLf ? "\n" : "\r";
-}
-
 CharacterStarts StartsIn(FileEncoding encoding) {
   return encoding == FileEncoding::ShiftJis ? CharacterStarts::ShiftJis
          : IsUtf16(encoding)                ? CharacterStarts::EvenOffset
@@ -103,7 +98,7 @@ std::shared_ptr<const Matcher> CompileLiterals(const std::vector<ReplacePair>& p
       needles.push_back({forms, forms});
       std::string replacement;
       for (const char c : p.replacement)
-        replacement += c == '\n' ? std::string(KeptLineEndBytes(kind.lineEnds)) : std::string(1, c);
+        replacement += c == '\n' ? std::string(KeptLineEnd(kind.lineEnds)) : std::string(1, c);
       fileReplacements.push_back(shiftJis ? replacement : Encode(replacement, encoding));
     } else {
       needles.push_back({FormsIn(p.search, encoding, LfAs::Lf), FormsIn(p.search, encoding, LfAs::CrLf)});

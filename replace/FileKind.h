@@ -18,3 +18,9 @@ struct FileKind {
 };
 
 inline bool IsKept(LineEnds lineEnds) { return lineEnds != LineEnds::AsText; }
+
+// The characters of a kept line end, which an LF of a replacement becomes
+// (CR LF for AsText, as a file in text form holds its line ends).
+inline const char* KeptLineEnd(LineEnds lineEnds) {
+  return lineEnds == LineEnds::KeptLf ? "\n" : lineEnds == LineEnds::KeptCr ? "\r" : "\r\n";
+}

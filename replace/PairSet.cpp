@@ -72,9 +72,8 @@ std::vector<PatternPair> PatternPairs(const std::vector<ReplacePair>& pairs) {
 
 // The bytes of a kept line end in encoding.
 std::string LineEndBytes(LineEnds lineEnds, FileEncoding encoding) {
-  const char* const end = lineEnds == LineEnds::KeptCrLf ? "\r\n" : lineEnds == LineEnds::KeptLf ? "\n" : "\r";
   std::string bytes;
-  for (const char* c = end; *c; ++c) {
+  for (const char* c = KeptLineEnd(lineEnds); *c; ++c) {
     if (encoding == FileEncoding::Utf16Be) bytes += '\0';
     bytes += *c;
     if (encoding == FileEncoding::Utf16Le) bytes += '\0';

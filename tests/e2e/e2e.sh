@@ -85,8 +85,18 @@ wait_until() {
 # start <files...>: starts the program with the files (Linux paths) and
 # waits for its main window; sets APP_PID and WINDOW.
 start() {
-  local args=() file
-  for file in "$@"; do args+=("$(winepath -w "$file" 2>/dev/null)"); done
+  local args=() file named
+  # winepath can fail while a wineserver of the last start is still going
+  # away: an empty argument would drop that file from the list unseen.
+  for file in "$@"; do
+    named=""
+    for _ in 1 2 3 4 5; do
+      named=$(winepath -w "$file" 2>/dev/null) && [ -n "$named" ] && break
+      sleep 1
+    done
+    [ -n "$named" ] || { fail "winepath could not name $file"; return 1; }
+    args+=("$named")
+  done
   wine "$EXE" "${args[@]}" </dev/null >"$WORK/app.log" 2>&1 &
   APP_PID=$!
   WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^ソルミナ$' 2>/dev/null | head -n 1)

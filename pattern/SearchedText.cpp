@@ -99,21 +99,6 @@ bool WellFormedUtf8(const unsigned char* p, std::size_t n) {
   return true;
 }
 
-// The character at p, a byte below 0x80 in Shift-JIS or UTF-8: itself, or
-// a line end (one LF for its bytes) as the kind takes line ends.
-std::size_t AsciiCharacter(const PatternKind& kind, const unsigned char* p, std::size_t left, char32_t& c) {
-  const unsigned char b = p[0];
-  if (IsLineEndByte(b)) {
-    const std::size_t n = LineEndBytes(kind.lineEnds, b, left > 1 ? p[1] : 0, 1);
-    if (n > 0) {
-      c = U'\n';
-      return n;
-    }
-  }
-  c = b;
-  return 1;
-}
-
 }  // namespace
 
 std::size_t NextCharacter(const PatternKind& kind, const unsigned char* p, const unsigned char* end,
@@ -122,7 +107,17 @@ std::size_t NextCharacter(const PatternKind& kind, const unsigned char* p, const
   switch (kind.encoding) {
     case FileEncoding::ShiftJis: {
       const unsigned char b = p[0];
-      if (b < 0x80) return AsciiCharacter(kind, p, left, c);
+      if (b < 0x80) {
+        if (IsLineEndByte(b)) {
+          const std::size_t n = LineEndBytes(kind.lineEnds, b, left > 1 ? p[1] : 0, 1);
+          if (n > 0) {
+            c = U'\n';
+            return n;
+          }
+        }
+        c = b;
+        return 1;
+      }
       if (!IsLeadByte(b)) {
         c = Cp932().single[b];
         return 1;
@@ -158,7 +153,17 @@ std::size_t NextCharacter(const PatternKind& kind, const unsigned char* p, const
     }
     default: {  // UTF-8, with or without its mark
       const unsigned char b = p[0];
-      if (b < 0x80) return AsciiCharacter(kind, p, left, c);
+      if (b < 0x80) {
+        if (IsLineEndByte(b)) {
+          const std::size_t n = LineEndBytes(kind.lineEnds, b, left > 1 ? p[1] : 0, 1);
+          if (n > 0) {
+            c = U'\n';
+            return n;
+          }
+        }
+        c = b;
+        return 1;
+      }
       const std::size_t n = Utf8SequenceLength(p, left);
       if (n == 0) {
         c = kNoCharacter;
